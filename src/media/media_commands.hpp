@@ -1,0 +1,29 @@
+#pragma once
+// Camera and microphone commands. States are created empty by the start-up
+// and registered as managed state, camera first, then microphone.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "framework/app_handle.hpp"
+#include "framework/invocation.hpp"
+
+namespace media {
+
+struct CameraState;
+struct MicrophoneState;
+
+std::shared_ptr<CameraState> make_camera_state();
+std::shared_ptr<MicrophoneState> make_microphone_state();
+
+CommandResult list_cameras(AppHandle& app);
+CommandResult start_camera(AppHandle& app, CameraState& state, std::uint32_t index);
+CommandResult stop_camera(CameraState& state);
+CommandResult get_camera_frame(CameraState& state);
+
+CommandResult list_microphones();
+CommandResult start_microphone(MicrophoneState& state, std::uint64_t index);
+CommandResult stop_microphone(MicrophoneState& state);
+CommandResult get_microphone_chunk(MicrophoneState& state, std::optional<std::uint64_t> chunk_size);
+
+}  // namespace media

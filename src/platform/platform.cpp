@@ -1,0 +1,1 @@
+// Linux back-ends of the platform interfaces live beside this file.

@@ -1,0 +1,17 @@
+#pragma once
+// Screen capture commands. The state is created empty by the start-up.
+#include <memory>
+
+#include "framework/app_handle.hpp"
+#include "framework/invocation.hpp"
+
+namespace screen_share {
+
+struct ScreenShareState;
+
+std::shared_ptr<ScreenShareState> make_screen_share_state();
+
+CommandResult start_screen_share(AppHandle& app, ScreenShareState& state);
+CommandResult stop_screen_share(ScreenShareState& state);
+
+}  // namespace screen_share
