@@ -25,3 +25,9 @@ CommandResult show_notification(AppHandle& app, const std::string& title, const 
 void download_file(AppHandle& app, Invocation call, Responder respond);
 
 }  // namespace desktop
+
+namespace desktop {
+// Wires the real platform back-ends (secret store, dialogs, notifications) into
+// managed state. Called once by the start-up.
+void register_services(StateRegistry& state);
+}  // namespace desktop

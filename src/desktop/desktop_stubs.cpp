@@ -24,3 +24,7 @@ void download_file(AppHandle&, Invocation, Responder respond) { respond(unavaila
 namespace desktop {
 CommandResult get_deep_link(AppHandle&) { return Json::array(); }
 }  // namespace desktop
+
+namespace desktop {
+void register_services(StateRegistry&) {}
+}  // namespace desktop

@@ -23,3 +23,7 @@ CommandResult stop_microphone(MicrophoneState&) { return Json(nullptr); }
 CommandResult get_microphone_chunk(MicrophoneState&, std::optional<std::uint64_t>) { return Json(""); }
 
 }  // namespace media
+
+namespace media {
+void register_backends(StateRegistry&) {}
+}  // namespace media

@@ -27,3 +27,9 @@ CommandResult stop_microphone(MicrophoneState& state);
 CommandResult get_microphone_chunk(MicrophoneState& state, std::optional<std::uint64_t> chunk_size);
 
 }  // namespace media
+
+namespace media {
+// Wires the capture back-ends (V4L2 or the synthetic camera, PulseAudio,
+// X11 screen) into managed state. Called once by the start-up.
+void register_backends(StateRegistry& state);
+}  // namespace media
