@@ -9,7 +9,7 @@ const VARIANT_CLASSES: Record<ButtonVariant, string> = {
   default: 'bg-primary text-primary-foreground hover:bg-primary/90',
   ghost: 'bg-transparent text-text hover:bg-border/50',
   secondary: 'border border-border bg-surface text-text hover:bg-border/50',
-  destructive: 'bg-error text-white hover:bg-error/90',
+  destructive: 'bg-destructive text-white hover:bg-destructive/90',
 };
 
 const SIZE_CLASSES: Record<ButtonSize, string> = {
