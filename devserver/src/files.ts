@@ -26,7 +26,7 @@ function isTextual(mimeType: string): boolean {
 /** File records, presigned single and multipart uploads, the form upload, downloads and previews. */
 export function registerFileRoutes(router: Router, app: App): void {
   const { store, config } = app;
-  const urls = new UrlSigner(config.publicUrl);
+  const urls = new UrlSigner(() => config.publicUrl);
 
   async function access(ctx: Ctx): Promise<OrgAccess> {
     return organisationAccess(app, ctx, await authenticate(app, ctx));

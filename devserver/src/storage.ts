@@ -6,11 +6,11 @@ const URL_TTL_SECONDS = 3600;
 export class UrlSigner {
   private readonly key = randomBytes(32);
 
-  constructor(private readonly baseUrl: string) {}
+  constructor(private readonly baseUrl: () => string) {}
 
   sign(method: string, path: string, now = Date.now()): string {
     const expires = Math.floor(now / 1000) + URL_TTL_SECONDS;
-    return `${this.baseUrl}${path}?expires=${expires}&signature=${this.mac(method, path, expires)}`;
+    return `${this.baseUrl()}${path}?expires=${expires}&signature=${this.mac(method, path, expires)}`;
   }
 
   verify(method: string, path: string, query: URLSearchParams, now = Date.now()): boolean {
