@@ -113,5 +113,9 @@ export function registerControlRoutes(router: Router, app: App, deps: ControlDep
     return undefined;
   });
 
-  router.get('/__control/state', () => ({ sockets: deps.hub.socketCount() }));
+  /** Figures for benchmarks: sockets, relayed client messages, this process's CPU time and memory. */
+  router.get('/__control/state', () => {
+    const cpu = process.cpuUsage();
+    return { sockets: deps.hub.socketCount(), relayed: deps.hub.relayed, cpuUserMicros: cpu.user, cpuSystemMicros: cpu.system, rssBytes: process.memoryUsage().rss };
+  });
 }
