@@ -13,8 +13,12 @@ const server = await startServer({
 });
 console.log(`devserver listening on http://localhost:${server.port}${server.app.config.testControl ? ' (test control on)' : ''}`);
 
-for (const signal of ['SIGINT', 'SIGTERM'] as const) {
-  process.once(signal, () => {
-    server.close().finally(() => process.exit(0));
-  });
-}
+const stop = () => server.close().finally(() => process.exit(0));
+for (const signal of ['SIGINT', 'SIGTERM'] as const) process.once(signal, stop);
+
+// Started in the background by a script (`npm start -w devserver &`), the server would outlive a
+// launcher that is killed without passing the signal on, and keep the port busy: stop with it.
+const launcher = process.ppid;
+setInterval(() => {
+  if (process.ppid !== launcher) stop();
+}, 1000).unref();
