@@ -168,6 +168,15 @@ describe('server events', () => {
     expect(await note).toMatchObject({ title: 'Hello', resourceType: 'task', read: false });
   });
 
+  it('sends sync with the file tag after an upload', async () => {
+    const mike = await member('member');
+    const sync = nextEvent(mike.socket, 'sync');
+    const form = new FormData();
+    form.append('file', new Blob(['x']), 'x.bin');
+    const uploaded = await call(server, '/files/upload', { method: 'POST', raw: form, token: mike.accessToken, org: ACME });
+    expect(await sync).toEqual({ tag: 'file.created', resourceId: uploaded.body.id });
+  });
+
   it('closes the sockets of a revoked session from the server side', async () => {
     const mike = await member('member');
     const closed = nextEvent(mike.socket, 'disconnect');
@@ -182,3 +191,18 @@ describe('server events', () => {
     expect(await closed).toBe('io server disconnect');
   });
 });
+
+describe('malformed client messages', () => {
+  const events = ['join-organisation', 'join', 'join-project', 'join-meeting', 'leave', 'typing', 'presence', 'message.read', 'call.ring', 'call.cancel', 'call.response'];
+  const payloads = [null, 42, 'text', [], [1, 2], { room: 42 }, { room: 'organisation:x', status: { a: 1 } }, { meetingId: 'm', userIds: 'all' }, { meetingId: { $gt: '' } }];
+
+  it('are ignored without harming the server or the connection', async () => {
+    const mike = await member('member');
+    for (const event of events) for (const payload of payloads) mike.socket.emit(event, payload);
+    mike.socket.emit('no-such-event', { x: 1 });
+    expect(await emitWithAck(mike.socket, 'join', CHANNELS.general)).toEqual({ ok: true });
+    expect(mike.socket.connected).toBe(true);
+    expect((await call(server, '/health')).status).toBe(200);
+  });
+});
+
