@@ -84,6 +84,11 @@ export class RealtimeHub implements Hub {
     return count;
   }
 
+  /** Forgets every ringing call (the store is being reset). */
+  forgetCalls(): void {
+    this.rings.clear();
+  }
+
   socketCount(): number {
     return this.nsp?.sockets.size ?? 0;
   }

@@ -61,6 +61,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   };
   const reset = async () => {
     hub.disconnectWhere(() => true);
+    hub.forgetCalls();
     faults.clear();
     app.loginLimiter.clear();
     await applySeed(store, seed);
