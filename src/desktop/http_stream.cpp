@@ -7,6 +7,10 @@
 
 namespace desktop {
 
+namespace {
+constexpr std::string_view kTerminatedEarly = "Connection terminated unexpectedly";
+}  // namespace
+
 std::string download_user_agent() { return concat(config::kProductSlug, "/", config::kVersion); }
 
 struct HttpStream::Impl {
@@ -14,6 +18,8 @@ struct HttpStream::Impl {
   SoupSession* session = nullptr;
   SoupMessage* message = nullptr;
   GInputStream* body = nullptr;
+  goffset expected_length = -1;  // bytes the response declares, when they arrive undecoded
+  goffset received = 0;
 
   Impl() : context(g_main_context_new()) { g_main_context_push_thread_default(context); }
   ~Impl() {
@@ -43,6 +49,13 @@ std::expected<HttpStream, std::string> HttpStream::open(const std::string& url) 
   g_autoptr(GError) error = nullptr;
   impl->body = soup_session_send(impl->session, impl->message, nullptr, &error);
   if (!impl->body) return std::unexpected(std::string(error ? error->message : "request failed"));
+  // The client reports a connection closed before the declared length as a
+  // normal end of the body; keep the length to tell the two apart.
+  SoupMessageHeaders* headers = soup_message_get_response_headers(impl->message);
+  const char* coding = soup_message_headers_get_one(headers, "Content-Encoding");
+  bool identity = !coding || g_ascii_strcasecmp(coding, "identity") == 0;
+  if (identity && soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH)
+    impl->expected_length = soup_message_headers_get_content_length(headers);
   return HttpStream(std::move(impl));
 }
 
@@ -62,6 +75,9 @@ std::expected<std::size_t, std::string> HttpStream::read(void* buffer, std::size
   g_autoptr(GError) error = nullptr;
   gssize n = g_input_stream_read(impl_->body, buffer, size, nullptr, &error);
   if (n < 0) return std::unexpected(std::string(error ? error->message : "read failed"));
+  impl_->received += n;
+  if (n == 0 && impl_->expected_length >= 0 && impl_->received < impl_->expected_length)
+    return std::unexpected(std::string(kTerminatedEarly));
   return static_cast<std::size_t>(n);
 }
 
