@@ -25,7 +25,7 @@ class FakeAppHandle : public AppHandle {
   const PackageInfo& package() const override { return package_; }
   void exit(int) override {}
 
-  // Registers desktop services built from fakes; returns them for inspection.
+  // Registers desktop services built from fakes (once per handle); returns them.
   std::shared_ptr<desktop::DesktopServices> use_services(std::shared_ptr<SecretStore> secrets,
                                                          std::shared_ptr<FileDialogs> dialogs) {
     auto s = std::make_shared<desktop::DesktopServices>();
