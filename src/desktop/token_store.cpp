@@ -21,13 +21,17 @@ std::optional<std::size_t> marker_count(std::string_view value) {
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Removes pieces from `first` upward: every one below `known_count`, then on
-// until the first one that is missing. Failures are ignored.
+// Removes pieces from `first` upward: on through every one below `known_count`,
+// then until the first that is missing. A run of misses ends the walk early, so
+// a marker naming an absurd count cannot keep it going.
 void remove_pieces_from(SecretStore& store, std::string_view service, std::string_view account, std::size_t first,
                         std::size_t known_count) {
+  constexpr int kMissesToGiveUp = 16;
+  int misses = 0;
   for (std::size_t i = first;; ++i) {
-    auto removed = store.remove(service, piece_account(account, i));
-    if (!removed && i + 1 >= known_count) break;
+    bool removed = store.remove(service, piece_account(account, i)).has_value();
+    misses = removed ? 0 : misses + 1;
+    if (!removed && (i + 1 >= known_count || misses >= kMissesToGiveUp)) break;
   }
 }
 
@@ -58,7 +62,9 @@ std::expected<void, std::string> store_token(SecretStore& store, std::string_vie
     if (auto n = marker_count(**old_main)) old_count = *n;
   }
 
-  if (token.size() <= kTokenPieceSize) {
+  // A short value that reads like a marker is stored as one piece, so that it
+  // reads back as itself.
+  if (token.size() <= kTokenPieceSize && !marker_count(token)) {
     auto written = store.write(service, account, token);
     if (!written) return written;
     remove_pieces_from(store, service, account, 0, old_count);
@@ -69,7 +75,7 @@ std::expected<void, std::string> store_token(SecretStore& store, std::string_vie
   // readable meanwhile by holding it whole in the main item.
   if (old_count > 0) {
     auto old_value = read_token(store, service, account);
-    if (old_value && *old_value) {
+    if (old_value && *old_value && !marker_count(**old_value)) {
       auto kept = store.write(service, account, **old_value);
       if (!kept) return kept;
     }

@@ -2,7 +2,8 @@
 // Session tokens in the secure store. A value of up to 2000 bytes is one item at
 // (service, account). A longer value is split into pieces of at most 2000 bytes,
 // cut only between UTF-8 characters, stored at (service, account + "#" + i);
-// the main item then holds the marker "chunked:" + the number of pieces.
+// the main item then holds the marker "chunked:" + the number of pieces. A short
+// value that itself reads like a marker is stored as one piece.
 //
 // Writes never lose the value stored before: pieces first, the marker last, and
 // an older piecewise value is first copied whole into the main item so that

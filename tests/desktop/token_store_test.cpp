@@ -45,6 +45,8 @@ std::vector<TokenCase> token_cases() {
       {"four_byte_2", "zz" + repeat("\xF0\x9F\x98\x80", 2500)},
       {"four_byte_3", "zzz" + repeat("\xF0\x9F\x98\x80", 2500)},
       {"not_a_marker", "chunked:abc"},
+      {"looks_like_a_marker", "chunked:2"},
+      {"empty", ""},
   };
 }
 
@@ -161,6 +163,14 @@ TEST_P(TokenStore, MissingPieceIsTheMissingItemText) {
   auto got = read_token(*store_, service_, "t");
   ASSERT_FALSE(got);
   EXPECT_EQ(got.error(), kNoMatchingEntry);
+}
+
+TEST_P(TokenStore, DeleteGivesUpOnAMarkerWithAnAbsurdCount) {
+  ASSERT_TRUE(store_->write(service_, "w", "chunked:99999999999"));
+  ASSERT_TRUE(store_->write(service_, "w#0", "a"));
+  ASSERT_TRUE(delete_token(*store_, service_, "w"));
+  EXPECT_FALSE(*store_->read(service_, "w"));
+  EXPECT_FALSE(*store_->read(service_, "w#0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, TokenStore,
