@@ -1,10 +1,10 @@
 // "download_file": runs on the asynchronous runtime. The save dialog is shown on
 // the main thread; the transfer then streams on this worker, chunk by chunk,
 // into a temporary file that replaces the chosen one only when complete.
+#include <glib.h>
+
 #include <future>
 #include <vector>
-
-#include <glib.h>
 
 #include "desktop/desktop_commands.hpp"
 #include "desktop/desktop_services.hpp"

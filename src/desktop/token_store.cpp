@@ -93,7 +93,7 @@ std::expected<void, std::string> store_token(SecretStore& store, std::string_vie
 }
 
 std::expected<std::optional<std::string>, std::string> read_token(SecretStore& store, std::string_view service,
-                                                                 std::string_view account) {
+                                                                  std::string_view account) {
   auto main = store.read(service, account);
   if (!main || !*main) return main;
   auto count = marker_count(**main);

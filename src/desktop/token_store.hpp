@@ -30,7 +30,7 @@ std::expected<void, std::string> store_token(SecretStore& store, std::string_vie
                                              std::string_view token);
 // The token, or nullopt when the main item does not exist.
 std::expected<std::optional<std::string>, std::string> read_token(SecretStore& store, std::string_view service,
-                                                                 std::string_view account);
+                                                                  std::string_view account);
 // Removes the main item and every piece at the address, including pieces of an
 // earlier longer value. A missing main item is reported with kNoMatchingEntry.
 std::expected<void, std::string> delete_token(SecretStore& store, std::string_view service, std::string_view account);

@@ -24,8 +24,8 @@ class DbusNotifier : public Notifier {
     GVariantBuilder actions, hints;
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    GVariant* args = g_variant_new("(susssasa{sv}i)", app_name_.c_str(), 0u, "", t.c_str(), b.c_str(), &actions,
-                                   &hints, -1);
+    GVariant* args =
+        g_variant_new("(susssasa{sv}i)", app_name_.c_str(), 0u, "", t.c_str(), b.c_str(), &actions, &hints, -1);
     g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
         "Notify", args, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);

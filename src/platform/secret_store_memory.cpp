@@ -7,7 +7,7 @@ std::pair<std::string, std::string> key(std::string_view service, std::string_vi
 }  // namespace
 
 std::expected<std::optional<std::string>, std::string> MemorySecretStore::read(std::string_view service,
-                                                                              std::string_view account) {
+                                                                               std::string_view account) {
   auto it = items_.find(key(service, account));
   if (it == items_.end()) return std::nullopt;
   return it->second;

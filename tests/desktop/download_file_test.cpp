@@ -123,8 +123,8 @@ TEST_F(DownloadFile, ASlowDripCompletes) {
 // Each failure leaves the chosen file as it was and no temporary file behind.
 struct Failure {
   const char* name;
-  std::string path;       // route on the server
-  std::string want;       // exact text, or empty for "any text"
+  std::string path;  // route on the server
+  std::string want;  // exact text, or empty for "any text"
   friend void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
 };
 
@@ -139,7 +139,8 @@ TEST_P(DownloadFailure, LeavesTheChosenFileUntouched) {
     TestHttpServer::send_all(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
     TestHttpServer::send_all(fd, "10000\r\n" + std::string(30000, 'c'));
   });
-  server_.route("/busy", [](int fd) { TestHttpServer::send_all(fd, TestHttpServer::head("503 Service Unavailable", 0)); });
+  server_.route("/busy",
+                [](int fd) { TestHttpServer::send_all(fd, TestHttpServer::head("503 Service Unavailable", 0)); });
   for (bool existed : {false, true}) {
     if (existed) std::ofstream(target_) << "precious";
     // An empty route stands for a port where nothing listens.
@@ -197,8 +198,10 @@ TEST_F(DownloadFile, LocationWithoutAPathIsRefused) {
 }
 
 TEST_F(DownloadFile, SuggestsTheLastPieceOfTheName) {
-  for (auto [given, want] : std::vector<std::pair<std::string, std::string>>{
-           {"folder/sub\\name.csv", "name.csv"}, {"folder/", "download"}, {"  ", "download"}, {" a b.txt ", "a b.txt"}}) {
+  for (auto [given, want] : std::vector<std::pair<std::string, std::string>>{{"folder/sub\\name.csv", "name.csv"},
+                                                                             {"folder/", "download"},
+                                                                             {"  ", "download"},
+                                                                             {" a b.txt ", "a b.txt"}}) {
     auto got = download(server_.url("/file"), given, {"cancel"});
     ASSERT_TRUE(got);
     EXPECT_EQ(dialogs_->suggested_names(), std::vector<std::string>{want}) << given;

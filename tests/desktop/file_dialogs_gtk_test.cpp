@@ -19,7 +19,8 @@ gboolean answer_chooser(gpointer data) {
   GList* windows = gtk_window_list_toplevels();
   GtkWidget* chooser = nullptr;
   for (GList* w = windows; w; w = w->next)
-    if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) chooser = GTK_WIDGET(w->data);
+    if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+      chooser = GTK_WIDGET(w->data);
   g_list_free(windows);
   if (!chooser) return G_SOURCE_CONTINUE;
   auto* files = GTK_FILE_CHOOSER(chooser);
@@ -46,7 +47,8 @@ gboolean answer_chooser(gpointer data) {
 class GtkFileDialogsTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!g_getenv("DISPLAY") || !gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display (run under the test harness)";
+    if (!g_getenv("DISPLAY") || !gtk_init_check(nullptr, nullptr))
+      GTEST_SKIP() << "no display (run under the test harness)";
     g_setenv("GTK_USE_PORTAL", "0", TRUE);
   }
   DialogAnswer run(Member& member, bool save, std::string_view suggested = {}) {

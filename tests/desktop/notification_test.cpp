@@ -53,13 +53,12 @@ class NotificationListener {
     g_main_context_push_thread_default(context);
     g_autoptr(GError) error = nullptr;
     g_autofree char* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    g_autoptr(GDBusConnection) bus =
-        address ? g_dbus_connection_new_for_address_sync(
-                      address,
-                      GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                      nullptr, nullptr, &error)
-                : nullptr;
+    g_autoptr(GDBusConnection) bus = address ? g_dbus_connection_new_for_address_sync(
+                                                   address,
+                                                   GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                   nullptr, nullptr, &error)
+                                             : nullptr;
     bool ok = false;
     if (bus) {
       g_autoptr(GDBusNodeInfo) node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
@@ -93,7 +92,8 @@ class NotificationListener {
     g_variant_get(params, "(&su&s&s&sasa{sv}i)", &app, &replaces, &icon, &title, &body, &actions, &hints, &expires);
     {
       std::lock_guard lock(me->mutex_);
-      me->calls_.push_back({app, icon, title, body, g_variant_iter_n_children(actions), g_variant_iter_n_children(hints)});
+      me->calls_.push_back(
+          {app, icon, title, body, g_variant_iter_n_children(actions), g_variant_iter_n_children(hints)});
     }
     if (std::string_view(title) == "refuse")
       g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.Notifications.Error.Refused",

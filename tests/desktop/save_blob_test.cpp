@@ -27,24 +27,19 @@ TEST_P(HeaderFileName, DecodesTheSuggestion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeaderFileName,
-    testing::Values(NameCase{"percent_space", "report%202024.pdf", "report 2024.pdf"},
-                    NameCase{"plus_space", "a+b.txt", "a b.txt"},
-                    NameCase{"bad_escape_kept", "%zz.txt", "%zz.txt"},
-                    NameCase{"short_escape_kept", "a%2", "a%2"},
-                    NameCase{"either_case_hex", "%e2%82%AC.txt", "\xE2\x82\xAC.txt"},
-                    NameCase{"invalid_utf8_replaced", "%FF.txt", "\xEF\xBF\xBD.txt"},
-                    NameCase{"raw_non_ascii", "r\xC3\xA9sum\xC3\xA9.pdf", "download"},
-                    NameCase{"control_character", "a\x01.txt", "download"},
-                    NameCase{"absent", std::nullopt, "download"},
-                    NameCase{"blank", " \t ", "download"},
-                    NameCase{"encoded_blank", "%20%20", "download"},
-                    NameCase{"trimmed", "\t%20notes.txt+", "notes.txt"},
-                    NameCase{"encoded_slashes", "..%2F..%2Fetc%2Fpasswd", "passwd"},
-                    NameCase{"raw_slashes", "../../x.txt", "x.txt"},
-                    NameCase{"backslashes", "C:\\Users\\me\\x.txt", "x.txt"},
-                    NameCase{"encoded_backslash", "dir%5Cx.txt", "x.txt"},
-                    NameCase{"trailing_slash", "folder%2F", "download"},
-                    NameCase{"dot_dot", "..", "download"}),
+    testing::Values(
+        NameCase{"percent_space", "report%202024.pdf", "report 2024.pdf"}, NameCase{"plus_space", "a+b.txt", "a b.txt"},
+        NameCase{"bad_escape_kept", "%zz.txt", "%zz.txt"}, NameCase{"short_escape_kept", "a%2", "a%2"},
+        NameCase{"either_case_hex", "%e2%82%AC.txt", "\xE2\x82\xAC.txt"},
+        NameCase{"invalid_utf8_replaced", "%FF.txt", "\xEF\xBF\xBD.txt"},
+        NameCase{"raw_non_ascii", "r\xC3\xA9sum\xC3\xA9.pdf", "download"},
+        NameCase{"control_character", "a\x01.txt", "download"}, NameCase{"absent", std::nullopt, "download"},
+        NameCase{"blank", " \t ", "download"}, NameCase{"encoded_blank", "%20%20", "download"},
+        NameCase{"trimmed", "\t%20notes.txt+", "notes.txt"},
+        NameCase{"encoded_slashes", "..%2F..%2Fetc%2Fpasswd", "passwd"},
+        NameCase{"raw_slashes", "../../x.txt", "x.txt"}, NameCase{"backslashes", "C:\\Users\\me\\x.txt", "x.txt"},
+        NameCase{"encoded_backslash", "dir%5Cx.txt", "x.txt"}, NameCase{"trailing_slash", "folder%2F", "download"},
+        NameCase{"dot_dot", "..", "download"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class FileCommands : public testing::Test {

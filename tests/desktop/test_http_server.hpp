@@ -46,7 +46,9 @@ class TestHttpServer {
     std::lock_guard lock(mutex_);
     routes_[path] = std::move(r);
   }
-  std::string url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(path); }
+  std::string url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  }
   int requests() const { return requests_; }
   std::string last_request_head() const {
     std::lock_guard lock(mutex_);

@@ -174,7 +174,8 @@ TEST_P(TokenStore, DeleteGivesUpOnAMarkerWithAnAbsurdCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, TokenStore,
-                         testing::Values(StoreKind{"Memory", [] { return std::make_unique<MemorySecretStore>(); }, false},
+                         testing::Values(StoreKind{"Memory", [] { return std::make_unique<MemorySecretStore>(); },
+                                                   false},
                                          StoreKind{"Keyring", [] { return make_libsecret_store(); }, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
