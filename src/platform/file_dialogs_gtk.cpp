@@ -4,9 +4,23 @@
 
 namespace {
 
+// The app's window the member is working in, so the chooser sits on top of it.
+GtkWindow* active_window() {
+  GtkWindow* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w; w = w->next) {
+    auto* window = GTK_WINDOW(w->data);
+    if (!gtk_widget_get_visible(GTK_WIDGET(window))) continue;
+    if (!found || gtk_window_is_active(window)) found = window;
+  }
+  g_list_free(windows);
+  return found;
+}
+
 DialogAnswer run_chooser(GtkFileChooserAction action, const char* title, const char* accept,
                          const char* suggested_name) {
-  g_autoptr(GtkFileChooserNative) chooser = gtk_file_chooser_native_new(title, nullptr, action, accept, nullptr);
+  g_autoptr(GtkFileChooserNative) chooser =
+      gtk_file_chooser_native_new(title, active_window(), action, accept, nullptr);
   auto* files = GTK_FILE_CHOOSER(chooser);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
   gtk_file_chooser_set_select_multiple(files, FALSE);
