@@ -37,8 +37,9 @@ std::vector<std::string> names_in(const fs::path& dir) {
 class DownloadFile : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zo-download-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');  // parameterised names hold a slash
+    dir_ = fs::temp_directory_path() / ("zo-download-" + std::to_string(::getpid()) + "-" + test);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     target_ = dir_ / "chosen.bin";
