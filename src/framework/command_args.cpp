@@ -9,7 +9,7 @@ namespace {
 std::string describe(const Json& v) {
   switch (v.type()) {
     case Json::value_t::null: return "unit value";
-    case Json::value_t::boolean: return concat("boolean `", v.get<bool>(), "`");
+    case Json::value_t::boolean: return concat("boolean `", v.get<bool>() ? "true" : "false", "`");
     case Json::value_t::number_integer: return concat("integer `", v.get<std::int64_t>(), "`");
     case Json::value_t::number_unsigned: return concat("integer `", v.get<std::uint64_t>(), "`");
     case Json::value_t::number_float: return concat("floating point `", v.get<double>(), "`");
