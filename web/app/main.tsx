@@ -1,10 +1,14 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './styles.css';
+import { QueryClientProvider } from '@tanstack/react-query';
 import { Placeholder } from './placeholder';
+import { queryClient } from './query/query_client';
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <Placeholder />
+    <QueryClientProvider client={queryClient}>
+      <Placeholder />
+    </QueryClientProvider>
   </StrictMode>,
 );
