@@ -4,6 +4,9 @@ import './styles.css';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { Placeholder } from './placeholder';
 import { queryClient } from './query/query_client';
+import { installTimeZoneFormatting } from './lib/time_zone';
+
+installTimeZoneFormatting();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
