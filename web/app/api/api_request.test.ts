@@ -136,6 +136,7 @@ describe('401: one shared refresh and one retry', () => {
   it('50 concurrent requests that meet 401 cause exactly one refresh and are each retried once', async () => {
     signedIn();
     let refreshes = 0;
+    let answered = 0;
     const requests = installFakeTransport(async (request) => {
       if (request.url.endsWith('/auth/refresh')) {
         refreshes++;
@@ -144,7 +145,7 @@ describe('401: one shared refresh and one retry', () => {
       }
       // the old token's 401s arrive spread out, some after the refresh has finished
       if (request.headers.Authorization === `Bearer ${OLD}`) {
-        await new Promise((resolve) => setTimeout(resolve, Math.floor(Math.random() * 15)));
+        await new Promise((resolve) => setTimeout(resolve, (answered++ * 7) % 15));
         return answer(401, { message: 'jwt expired' });
       }
       return answer(200, { path: new URL(request.url).pathname });
