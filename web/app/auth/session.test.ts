@@ -124,6 +124,12 @@ describe('expiry and the timer', () => {
     expect(time.liveTimers()).toHaveLength(0);
   });
 
+  it('requests made together at start-up read the access token item once', async () => {
+    const vault = installMemoryVault({ [ACCESS_TOKEN_ACCOUNT]: 'a1' });
+    expect(await Promise.all([getAccessToken(), getAccessToken(), getAccessToken()])).toEqual(['a1', 'a1', 'a1']);
+    expect(vault.reads.filter((account) => account === ACCESS_TOKEN_ACCOUNT)).toHaveLength(1);
+  });
+
   it('after clearing, the access token is known to be none without asking the vault', async () => {
     const vault = installMemoryVault({ [ACCESS_TOKEN_ACCOUNT]: 'a1' });
     await clearAccessToken();

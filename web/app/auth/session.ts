@@ -29,6 +29,7 @@ const RETRY_AFTER_CAP_MS = 15_000;
 let accessToken: string | null | undefined; // undefined: not read from the vault yet
 let refreshToken: string | null = null;
 let pendingRefresh: Promise<string | null> | null = null;
+let pendingRead: Promise<void> | null = null;
 let timer: unknown = null;
 let onCleared: (() => void) | null = null;
 // Bumped by every clearing, so a refresh that started before a sign-out cannot revive the session.
@@ -42,11 +43,19 @@ function emit(event: SessionEvent): void {
 /** The access token; the first call reads the vault, later calls answer from memory. */
 export async function getAccessToken(): Promise<string | null> {
   if (accessToken === undefined) {
-    const startedIn = epoch;
-    const stored = await tokenVault().read(ACCESS_TOKEN_ACCOUNT);
-    if (accessToken === undefined && startedIn === epoch) accessToken = stored;
+    // Requests made together at start-up share one read of the vault.
+    pendingRead ??= readAccessItem().finally(() => {
+      pendingRead = null;
+    });
+    await pendingRead;
   }
   return accessToken ?? null;
+}
+
+async function readAccessItem(): Promise<void> {
+  const startedIn = epoch;
+  const stored = await tokenVault().read(ACCESS_TOKEN_ACCOUNT);
+  if (accessToken === undefined && startedIn === epoch) accessToken = stored;
 }
 
 /** The refresh token: read from the vault each time, remembered when found. */
@@ -193,6 +202,7 @@ export function resetSessionMemory(): void {
   accessToken = undefined;
   refreshToken = null;
   pendingRefresh = null;
+  pendingRead = null;
   onCleared = null;
   listeners.clear();
 }
