@@ -1,19 +1,16 @@
 import { useEffect, useState } from 'react';
-
-type ShellBridge = { invoke: (cmd: string, args?: unknown) => Promise<unknown> };
+import { invokeShell, isDesktopShell } from './platform/runtime';
 
 /** Start page until the sign-in flow exists: the app's name, version and a bridge check. */
 export function Placeholder() {
   const [version, setVersion] = useState<string>('1.3.9');
   const [bridge, setBridge] = useState<string>('checking…');
   useEffect(() => {
-    const shell = (window as unknown as { __ZENTROVA_ONE__?: ShellBridge }).__ZENTROVA_ONE__;
-    if (!shell) {
+    if (!isDesktopShell()) {
       setBridge('browser (no desktop bridge)');
       return;
     }
-    shell
-      .invoke('get_app_info')
+    invokeShell('get_app_info')
       .then((info) => {
         setVersion(String((info as { version?: string }).version ?? '?'));
         setBridge('desktop bridge ready');

@@ -1,0 +1,12 @@
+export { api, ADMIN_MANAGED_ROLE_CATEGORIES, type Api } from './api';
+export { apiRequest, rateLimitWaitMs, type ApiRequestOptions } from './api_request';
+export { apiGetBlob } from './api_get_blob';
+export { guestRequest, type GuestRequestOptions } from './guest_request';
+export { ApiError, isApiError } from './api_error';
+export { humanizeError, friendlyAuthMessage } from './humanize_error';
+export { DEFAULT_ERROR_MESSAGE } from './error_messages';
+export { apiPath, path, withQuery, encodePathSegment, unsafePathReason, UnsafePathError } from './api_path';
+export { API_BASE_URL } from './config';
+export { deviceLabel, sessionDeviceLabel } from './device_label';
+export { setTransport, type Transport, type TransportRequest, type TransportResponse } from './transport';
+export type * from './records';

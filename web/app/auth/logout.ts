@@ -1,0 +1,17 @@
+import { apiRequest } from '../api/api_request';
+import { setActiveOrganisation } from './active_organisation';
+import { clearAccessToken, readRefreshToken } from './session';
+
+/** Signs out: tells the server (failures ignored), ends the session here and forgets the organisation. */
+export async function logout(): Promise<void> {
+  const refreshToken = await readRefreshToken();
+  if (refreshToken) {
+    try {
+      await apiRequest('/auth/logout', { method: 'POST', body: { refreshToken }, org: null }, false);
+    } catch {
+      // the session ends on this device either way
+    }
+  }
+  await clearAccessToken();
+  setActiveOrganisation(null);
+}

@@ -1,0 +1,11 @@
+export { PermissionProvider, usePermissionContext, type PermissionContextValue } from './permission_context';
+export {
+  PermissionGate,
+  useAiFeatureEnabled,
+  useCan,
+  useHasPermission,
+  useHomeRoleClass,
+  useIsRecruiter,
+  usePermissions,
+  type Permissions,
+} from './permission_hooks';

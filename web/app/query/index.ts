@@ -1,0 +1,10 @@
+export { queryClient, createAppQueryClient, type AppQueryMeta } from './query_client';
+export { setErrorToaster, errorToaster, notifyError, notifyErrorThrottled, type ErrorToaster } from './error_toasts';
+export * from './query_keys';
+export { appendToNewestPage, flattenCursorPages, nextPageCursor, type CursorPage } from './cursor_pages';
+export { useActiveOrganisation, useActiveOrganisationKey } from './use_active_organisation';
+export * from './account_queries';
+export { useOrganisations, useMyContext } from './organisation_queries';
+export * from './notification_queries';
+export * from './file_queries';
+export * from './assistant_mutations';
