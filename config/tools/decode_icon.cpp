@@ -13,18 +13,16 @@ int main(int argc, char** argv) {
     std::cerr << "usage: decode_icon <icon.png> <output.cpp>\n";
     return 2;
   }
-  GError* error = nullptr;
-  GdkPixbuf* icon = gdk_pixbuf_new_from_file(argv[1], &error);
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(GdkPixbuf) icon = gdk_pixbuf_new_from_file(argv[1], &error);
   if (!icon) {
     std::cerr << "decode_icon: " << (error ? error->message : "cannot read the icon") << "\n";
     return 1;
   }
-  GdkPixbuf* rgba = gdk_pixbuf_add_alpha(icon, FALSE, 0, 0, 0);
-  g_object_unref(icon);
+  g_autoptr(GdkPixbuf) rgba = gdk_pixbuf_add_alpha(icon, FALSE, 0, 0, 0);
   int w = gdk_pixbuf_get_width(rgba), h = gdk_pixbuf_get_height(rgba), stride = gdk_pixbuf_get_rowstride(rgba);
   if (w != 32 || h != 32 || gdk_pixbuf_get_bits_per_sample(rgba) != 8) {
     std::cerr << "decode_icon: the window icon must be a 32x32 image with 8-bit samples\n";
-    g_object_unref(rgba);
     return 1;
   }
   const guchar* px = gdk_pixbuf_read_pixels(rgba);
@@ -41,6 +39,5 @@ int main(int argc, char** argv) {
   out << "\n};\n}  // namespace\n\n"
          "std::span<const std::uint8_t, kWindowIconBytes> window_icon_rgba() { return kPixels; }\n\n"
          "}  // namespace config\n";
-  g_object_unref(rgba);
   return out ? 0 : 1;
 }

@@ -272,6 +272,21 @@ TEST(EmbeddedAssets, PolicyListsExactlyTheHashesOfTheTablesScripts) {
             "'self' blob: ipc: http://localhost:3000 ws://localhost:3000");
 }
 
+TEST(EmbeddedAssets, OurOwnImagesAndSoundsAreServedByKind) {
+  if (!embedded_assets().find("/index.html")) GTEST_SKIP() << "this build embeds no web client";
+  struct Case {
+    const char* target;
+    const char* type;
+  };
+  for (auto c : {Case{"/Zentrova%20One.svg", "image/svg+xml"}, Case{"/Zentrova%20One-Splash-logo.svg", "image/svg+xml"},
+                 Case{"/Splash-background.png", "image/png"}, Case{"/sounds/notification-sound.mp3", "audio/mpeg"}}) {
+    auto served = serve_asset(c.target);
+    EXPECT_EQ(served.status, 200) << c.target;
+    EXPECT_EQ(served.content_type, c.type) << c.target;
+    EXPECT_FALSE(served.content_security_policy) << c.target;
+  }
+}
+
 TEST(EmbeddedAssets, RootAndIndexServeTheSamePageWithFreshNonces) {
   if (!embedded_assets().find("/index.html")) GTEST_SKIP() << "this build embeds no web client";
   auto root = serve_asset("/"), index = serve_asset("/index.html"), other = serve_asset("/no/such/view");
