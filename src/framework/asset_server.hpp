@@ -18,3 +18,9 @@ struct ServedAsset {
 
 // `request_target` is the request line's target ("/assets/x.js?v=1").
 ServedAsset serve_asset(std::string_view request_target);
+
+struct AssetTable;
+struct PolicySettings;
+
+// The same rules over any table and policy settings (tests, benchmarks).
+ServedAsset serve_asset_from(const AssetTable& table, std::string_view request_target, const PolicySettings& policy);

@@ -1,0 +1,64 @@
+#include "content_security_policy.hpp"
+
+#include <utility>
+
+namespace {
+
+void add_nonces(std::string& sources, const std::vector<std::string>& nonces) {
+  for (const auto& n : nonces) {
+    sources += " 'nonce-";
+    sources += n;
+    sources += "'";
+  }
+}
+
+}  // namespace
+
+std::string build_content_security_policy(const PolicySettings& settings, const PageSources& page) {
+  std::string script = "'self'";
+  for (auto hash : page.script_hashes) {
+    script += ' ';
+    script += hash;
+  }
+  add_nonces(script, page.script_nonces);
+
+  std::string style = "'self' 'unsafe-inline'";
+  if (settings.style_nonces == StyleNonces::kAnnounce) add_nonces(style, page.style_nonces);
+
+  std::string connect = "'self' blob: ipc:";
+  for (const auto& host : settings.connect_hosts) {
+    connect += ' ';
+    connect += host;
+  }
+
+  const std::pair<std::string_view, std::string_view> directives[] = {
+      {"default-src", "'self'"},
+      {"object-src", "'none'"},
+      {"script-src", script},
+      {"style-src", style},
+      {"img-src", "'self' data: blob:"},
+      {"media-src", "'self' blob:"},
+      {"connect-src", connect},
+      {"font-src", "'self'"},
+      {"frame-ancestors", "'none'"},
+      {"base-uri", "'self'"},
+      {"form-action", "'self'"},
+  };
+  std::string policy;
+  for (const auto& [name, sources] : directives) {
+    if (!policy.empty()) policy += "; ";
+    policy += name;
+    policy += ' ';
+    policy += sources;
+  }
+  return policy;
+}
+
+const PolicySettings& app_policy_settings() {
+  static const PolicySettings settings = [] {
+    PolicySettings s;
+    for (auto host : configured_connect_hosts()) s.connect_hosts.emplace_back(host);
+    return s;
+  }();
+  return settings;
+}

@@ -1,0 +1,160 @@
+#include "sql_database.hpp"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "framework/text.hpp"
+#include "sql_statement.hpp"
+
+namespace {
+
+constexpr const char* kBookkeeping =
+    "CREATE TABLE IF NOT EXISTS _zo_migrations ("
+    "version INTEGER PRIMARY KEY, description TEXT NOT NULL, applied_at TEXT NOT NULL)";
+
+Json column_value(sqlite3_stmt* stmt, int c) {
+  switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER: return sqlite3_column_int64(stmt, c);
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, c);
+    case SQLITE_TEXT: {
+      auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+      return valid_utf8(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+    }
+    case SQLITE_BLOB: {
+      auto p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, c));
+      auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+      Json bytes = Json::array();
+      for (std::size_t i = 0; i < n; ++i) bytes.push_back(p[i]);
+      return bytes;
+    }
+    default: return nullptr;
+  }
+}
+
+// Length of the UTF-8 sequence at `s[i]`, or 0 when it is malformed.
+std::size_t sequence_length(std::string_view s, std::size_t i) {
+  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  auto cont = [&](std::size_t k) { return k < s.size() && (b(k) & 0xC0) == 0x80; };
+  unsigned char c = b(i);
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (!cont(i + 1) || !cont(i + 2)) return 0;
+    if (c == 0xE0 && b(i + 1) < 0xA0) return 0;   // overlong
+    if (c == 0xED && b(i + 1) >= 0xA0) return 0;  // surrogates
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
+    if (c == 0xF0 && b(i + 1) < 0x90) return 0;  // overlong
+    if (c == 0xF4 && b(i + 1) >= 0x90) return 0;  // above U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string valid_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (auto n = sequence_length(text, i)) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open(
+    const std::filesystem::path& file, std::span<const Migration> migrations) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(raw));
+  if (rc != SQLITE_OK) return std::unexpected(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+  sqlite3_busy_timeout(raw, 5000);
+  sqlite3_extended_result_codes(raw, 1);
+  if (auto ok = db->migrate(migrations); !ok) return std::unexpected(ok.error());
+  return db;
+}
+
+std::expected<void, std::string> SqliteDatabase::exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message ? message : sqlite3_errmsg(db_.get());
+    sqlite3_free(message);
+    return std::unexpected(text);
+  }
+  return {};
+}
+
+std::expected<void, std::string> SqliteDatabase::migrate(std::span<const Migration> migrations) {
+  if (auto ok = exec(kBookkeeping); !ok) return ok;
+  std::set<int> applied;
+  {
+    auto stmt = prepare_one(db_.get(), "SELECT version FROM _zo_migrations");
+    if (!stmt) return std::unexpected(stmt.error());
+    int rc;
+    while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW) applied.insert(sqlite3_column_int(stmt->get(), 0));
+    if (rc != SQLITE_DONE) return std::unexpected(sqlite3_errmsg(db_.get()));
+  }
+  std::vector<Migration> pending;
+  for (const auto& m : migrations)
+    if (!applied.contains(m.version)) pending.push_back(m);
+  std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.version < b.version; });
+
+  for (const auto& m : pending) {
+    if (applied.contains(m.version)) continue;  // listed twice: the first one counts
+    auto failed = [&](std::string why) {
+      exec("ROLLBACK");
+      return std::unexpected(concat("migration ", m.version, " (", m.description, ") failed: ", why));
+    };
+    if (auto ok = exec("BEGIN IMMEDIATE"); !ok) return failed(ok.error());
+    if (auto ok = exec(m.sql.c_str()); !ok) return failed(ok.error());
+    auto record = prepare_one(db_.get(),
+                              "INSERT INTO _zo_migrations (version, description, applied_at) "
+                              "VALUES (?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))");
+    if (!record) return failed(record.error());
+    if (auto ok = bind_values(record->get(), Json::array({m.version, m.description})); !ok) return failed(ok.error());
+    if (sqlite3_step(record->get()) != SQLITE_DONE) return failed(sqlite3_errmsg(db_.get()));
+    if (auto ok = exec("COMMIT"); !ok) return failed(ok.error());
+    applied.insert(m.version);
+  }
+  return {};
+}
+
+std::expected<Json, std::string> SqliteDatabase::execute(std::string_view query, const Json& values) {
+  auto stmt = prepare_one(db_.get(), query);
+  if (!stmt) return std::unexpected(stmt.error());
+  if (auto ok = bind_values(stmt->get(), values); !ok) return std::unexpected(ok.error());
+  int rc;
+  while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) return std::unexpected(sqlite3_errmsg(db_.get()));
+  std::int64_t changed = sqlite3_stmt_readonly(stmt->get()) ? 0 : sqlite3_changes64(db_.get());
+  return Json::array({changed, sqlite3_last_insert_rowid(db_.get())});
+}
+
+std::expected<Json, std::string> SqliteDatabase::select(std::string_view query, const Json& values) {
+  auto stmt = prepare_one(db_.get(), query);
+  if (!stmt) return std::unexpected(stmt.error());
+  if (auto ok = bind_values(stmt->get(), values); !ok) return std::unexpected(ok.error());
+  Json rows = Json::array();
+  int columns = sqlite3_column_count(stmt->get());
+  int rc;
+  while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW) {
+    Json row = Json::object();
+    for (int c = 0; c < columns; ++c) {
+      const char* name = sqlite3_column_name(stmt->get(), c);
+      row[valid_utf8(name ? name : "")] = column_value(stmt->get(), c);
+    }
+    rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) return std::unexpected(sqlite3_errmsg(db_.get()));
+  return rows;
+}
