@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Browser end-to-end tests: starts the development server (with its test control API) and
+# a static server for the built client (dist/), runs Playwright with Debian's Chromium, stops both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+log=$(mktemp -d /tmp/zentrova-e2e.XXXXXX)
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
+trap cleanup EXIT
+
+ZO_TEST_CONTROL=1 PORT=3000 npm start -w devserver >"$log/devserver.log" 2>&1 &
+pids+=($!)
+npx -w web vite preview --port 4173 --strictPort >"$log/preview.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 150); do
+  if curl -fs http://localhost:3000/health >/dev/null 2>&1 && curl -fs http://localhost:4173/ >/dev/null 2>&1; then break; fi
+  sleep 0.2
+done
+curl -fs http://localhost:3000/health >/dev/null || { cat "$log/devserver.log"; exit 1; }
+npm run test:browser -w e2e -- "$@"
