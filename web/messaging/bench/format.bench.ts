@@ -31,6 +31,7 @@ const plain20k = PROSE.repeat(Math.ceil(20_000 / PROSE.length)).slice(0, 20_000)
 const adversarial20k = adversarial(20_000);
 const unclosedStars20k = '*a '.repeat(6_700).replace(/ /g, '\n');
 const openBrackets20k = '[a '.repeat(6_700);
+const blankFenceHead20k = '```' + ' '.repeat(20_000) + 'x\ncode\n```';
 
 const TYPICAL = [
   'Morning all! Standup in 5 minutes.',
@@ -64,6 +65,7 @@ describe('parser, 20 kB', () => {
   bench('adversarial, inline rules over the whole text (preview)', () => void parseInline(adversarial20k));
   bench('unclosed single stars', () => void parseMessage(unclosedStars20k));
   bench('open brackets', () => void parseMessage(openBrackets20k));
+  bench('fence head of 20,000 blanks', () => void parseMessage(blankFenceHead20k));
 });
 
 describe('parser, typical messages', () => {

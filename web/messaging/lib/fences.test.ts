@@ -12,6 +12,8 @@ describe('fence heads', () => {
     ['only one trailing line break is removed', 'go\nx\n\n', { language: 'go', title: '', code: 'x\n' }],
     ['a head that is not a language keeps the whole piece as code', 'hello world\nx\n', { language: '', title: '', code: 'hello world\nx\n' }],
     ['no line break: all code', 'npm ci', { language: '', title: '', code: 'npm ci' }],
+    ['many blanks around the language', `${' '.repeat(50_000)}go${' '.repeat(50_000)}x\ny`, { language: '', title: '', code: `${' '.repeat(50_000)}go${' '.repeat(50_000)}x\ny` }],
+    ['a blank inside the language', 'j s|T\nx', { language: '', title: '', code: 'j s|T\nx' }],
     ['CRLF line ends', 'js|T\r\nx\r\n', { language: 'js', title: 'T', code: 'x' }],
   ])('%s', (_name, piece, want) => {
     expect(readCodePiece(piece)).toEqual(want);

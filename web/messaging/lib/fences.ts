@@ -11,8 +11,8 @@ export type ContentPiece = { kind: 'text'; text: string } | { kind: 'code'; bloc
 
 const FENCE = '```';
 
-/** Language characters, then optionally "|" and a title; blanks around the language are allowed. */
-const FENCE_HEAD = /^[ \t]*([A-Za-z0-9_+.#-]*)[ \t]*(?:\|(.*))?$/;
+/** The characters of a language word; blanks around it are allowed. */
+const LANGUAGE_WORD = /^[A-Za-z0-9_+.#-]*$/;
 
 /**
  * Splits message content into text and code pieces. Empty text pieces are skipped; an opening fence
@@ -40,8 +40,9 @@ export function readCodePiece(piece: string): CodeBlock {
   const lineBreak = piece.indexOf('\n');
   if (lineBreak === -1) return { code: piece, language: '', title: '' };
   const head = piece.slice(0, lineBreak).replace(/\r$/, '');
-  const match = FENCE_HEAD.exec(head);
-  if (!match) return { code: piece, language: '', title: '' };
+  const bar = head.indexOf('|');
+  const language = (bar === -1 ? head : head.slice(0, bar)).trim();
+  if (!LANGUAGE_WORD.test(language)) return { code: piece, language: '', title: '' };
   const code = piece.slice(lineBreak + 1).replace(/\r?\n$/, '');
-  return { code, language: (match[1] ?? '').trim().toLowerCase(), title: (match[2] ?? '').trim() };
+  return { code, language: language.toLowerCase(), title: bar === -1 ? '' : head.slice(bar + 1).trim() };
 }

@@ -18,7 +18,10 @@ const OPEN_BRACKET = 91;
 const LESS_THAN = 60;
 const AT = 64;
 const LOWER_H = 104;
+const CLOSE_BRACKET = 93;
+const OPEN_PAREN = 40;
 const CLOSE_PAREN = 41;
+const GREATER_THAN = 62;
 const LINE_FEED = 10;
 
 const EMPHASIS_BY_MARKER: Record<string, EmphasisStyle> = {
@@ -33,13 +36,33 @@ export function parseInline(text: string, meter: StepMeter = { steps: 0 }): Inli
   return new InlineParser(text, meter).parseRange(0, text.length);
 }
 
+type SearchKind = '```' | '***' | '**' | '~~' | '`' | '*' | '~' | ']' | ')' | 'blank' | 'lineBreak';
+
 class InlineParser {
-  private readonly searches = new Map<string, ForwardSearch>();
+  /** One remembered forward search per kind of closing text. */
+  private readonly next: Record<SearchKind, ForwardSearch>;
 
   constructor(
     private readonly text: string,
     private readonly meter: StepMeter,
-  ) {}
+  ) {
+    const at = (code: number) => (p: number) => text.charCodeAt(p) === code;
+    const occurrence = (marker: string) => (p: number) => text.startsWith(marker, p);
+    const search = (matches: (p: number) => boolean) => new ForwardSearch(text.length, matches, meter);
+    this.next = {
+      '```': search(occurrence('```')),
+      '***': search(occurrence('***')),
+      '**': search(occurrence('**')),
+      '~~': search(occurrence('~~')),
+      '`': search(at(BACKTICK)),
+      '*': search((p) => this.isLone(p, STAR)),
+      '~': search((p) => this.isLone(p, TILDE)),
+      ']': search(at(CLOSE_BRACKET)),
+      ')': search(at(CLOSE_PAREN)),
+      blank: search((p) => isBlankCode(text.charCodeAt(p))),
+      lineBreak: search(at(LINE_FEED)),
+    };
+  }
 
   parseRange(start: number, end: number): InlineNode[] {
     const { text } = this;
@@ -88,12 +111,12 @@ class InlineParser {
   private code(i: number, end: number) {
     const { text } = this;
     if (this.has('```', i, end)) {
-      const close = this.nextOccurrence('```', i + 3);
+      const close = this.next['```'].next(i + 3);
       if (close > i + 3 && close + 3 <= end) {
         return { node: { kind: 'code', marker: '```', code: text.slice(i + 3, close) } as const, end: close + 3 };
       }
     }
-    const close = this.search('`', (p) => text.charCodeAt(p) === BACKTICK).next(i + 1);
+    const close = this.next['`'].next(i + 1);
     if (close > i + 1 && close < end && this.nextLineBreak(i + 1) > close) {
       return { node: { kind: 'code', marker: '`', code: text.slice(i + 1, close) } as const, end: close + 1 };
     }
@@ -110,10 +133,10 @@ class InlineParser {
     const inner = i + length;
     let close: number;
     if (length > 1) {
-      close = this.nextOccurrence(marker, inner);
+      close = this.next[marker as SearchKind].next(inner);
       if (close === inner || close + length > end) return null;
     } else {
-      close = this.search(`lone${marker}`, (p) => this.isLone(p, ch)).next(inner);
+      close = this.next[marker as SearchKind].next(inner);
       if (close === inner || close >= end || this.nextLineBreak(inner) < close) return null;
     }
     const children = this.parseRange(inner, close);
@@ -129,12 +152,12 @@ class InlineParser {
 
   private link(i: number, end: number) {
     const { text } = this;
-    const labelEnd = this.search(']', (p) => text.charCodeAt(p) === 93).next(i + 1);
+    const labelEnd = this.next[']'].next(i + 1);
     if (labelEnd >= end || this.nextLineBreak(i + 1) < labelEnd) return null;
     const urlStart = labelEnd + 2;
-    if (text.charCodeAt(labelEnd + 1) !== 40 || !this.startsWebUrl(urlStart, end)) return null;
-    const urlEnd = this.search(')', (p) => text.charCodeAt(p) === CLOSE_PAREN).next(urlStart);
-    const blank = this.search('blank', (p) => isBlankCode(text.charCodeAt(p))).next(urlStart);
+    if (text.charCodeAt(labelEnd + 1) !== OPEN_PAREN || !this.startsWebUrl(urlStart, end)) return null;
+    const urlEnd = this.next[')'].next(urlStart);
+    const blank = this.next.blank.next(urlStart);
     if (urlEnd >= end || blank < urlEnd) return null;
     const node = { kind: 'link', label: text.slice(i + 1, labelEnd), url: text.slice(urlStart, urlEnd) } as const;
     return { node, end: urlEnd + 1 };
@@ -168,7 +191,7 @@ class InlineParser {
       this.meter.steps++;
       j++;
     }
-    if (j === i + 2 || j >= end || text.charCodeAt(j) !== 62) return null;
+    if (j === i + 2 || j >= end || text.charCodeAt(j) !== GREATER_THAN) return null;
     return { node: { kind: 'mention', userId: text.slice(i + 2, j) } as const, end: j + 1 };
   }
 
@@ -187,21 +210,7 @@ class InlineParser {
     return i + marker.length <= end && this.text.startsWith(marker, i);
   }
 
-  private nextOccurrence(marker: string, from: number): number {
-    return this.search(marker, (p) => this.text.startsWith(marker, p)).next(from);
-  }
-
   private nextLineBreak(from: number): number {
-    return this.search('\n', (p) => this.text.charCodeAt(p) === LINE_FEED).next(from);
-  }
-
-  /** One remembered search per kind of closing text; `matches` is only read when the kind is new. */
-  private search(kind: string, matches: (p: number) => boolean): ForwardSearch {
-    let search = this.searches.get(kind);
-    if (!search) {
-      search = new ForwardSearch(this.text.length, matches, this.meter);
-      this.searches.set(kind, search);
-    }
-    return search;
+    return this.next.lineBreak.next(from);
   }
 }
