@@ -67,7 +67,9 @@ function usePreviewImage(
 ): string | null {
   const [src, setSrc] = useState<string | null>(null);
   const load = useRef(loadImage);
-  load.current = loadImage;
+  useEffect(() => {
+    load.current = loadImage;
+  });
   useEffect(() => {
     setSrc(null);
     const loadNow = load.current;
