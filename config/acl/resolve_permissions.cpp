@@ -3,7 +3,7 @@
 // given) and one build flavour (flavours/<name>.json), and writes:
 //   <out>/acl_table.cpp               the compiled tables of framework/acl_table.hpp
 //   <out>/config/build_flavour.hpp    the flavour's hosts and update settings
-// Usage: zo_acl_resolve OUT_DIR FLAVOUR_JSON ENDPOINT_OVERRIDE_OR_EMPTY
+// Usage: zo_acl_resolve OUT_DIR FLAVOUR_JSON ENDPOINT_OVERRIDE_OR_EMPTY [--ca-file=PEM]
 //          --capabilities CAP.json... --manifests MANIFEST.json...
 //
 // Manifest rules: every name in "commands" gets "allow-<name>" and
@@ -200,7 +200,8 @@ void write_file(const std::string& path, const std::string& text) {
   out << text;
 }
 
-void write_flavour(const std::string& out_dir, const ordered_json& f, const std::string& endpoint) {
+void write_flavour(const std::string& out_dir, const ordered_json& f, const std::string& endpoint,
+                   const std::string& ca_file) {
   auto s = [&](const char* key) { return literal(f.at(key).get<std::string>()); };
   std::ostringstream h;
   h << "#pragma once\n// Generated from config/acl/flavours/" << f.at("flavour").get<std::string>()
@@ -220,7 +221,10 @@ void write_flavour(const std::string& out_dir, const ordered_json& f, const std:
     << "// The update manifest's one endpoint and the minisign public key (Base64 of the key file).\n"
     << "inline constexpr std::string_view kUpdaterEndpoint = "
     << (endpoint.empty() ? s("updater_endpoint") : literal(endpoint)) << ";\n"
-    << "inline constexpr std::string_view kUpdaterPublicKey = " << s("updater_pubkey") << ";\n\n"
+    << "inline constexpr std::string_view kUpdaterPublicKey = " << s("updater_pubkey") << ";\n"
+    << "// Certificate authorities the updater trusts instead of the system's: set only\n"
+    << "// by builds for the end-to-end tests (a local HTTPS server); empty in products.\n"
+    << "inline constexpr std::string_view kUpdaterCaFile = " << literal(ca_file) << ";\n\n"
     << "// The outside origins of the policy's \"connect-src\", after \"'self' blob: ipc:\", in order:\n"
     << "// API (https), object storage (https), realtime (wss), media relay (wss), API (wss), speech-to-text (wss).\n"
     << "inline constexpr std::array<std::string_view, 6> kConnectSrcOrigins = {\n"
@@ -347,12 +351,15 @@ int main(int argc, char** argv) {
     std::string out_dir = argv[1];
     auto flavour = read_json(argv[2]);
     std::string endpoint = argv[3];
+    std::string ca_file;
     std::vector<ordered_json> capabilities;
     std::vector<Manifest> manifests;
     std::string mode;
     for (int i = 4; i < argc; ++i) {
       std::string a = argv[i];
-      if (a.starts_with("--")) {
+      if (a.starts_with("--ca-file=")) {
+        ca_file = a.substr(10);
+      } else if (a.starts_with("--")) {
         mode = a;
       } else if (mode == "--capabilities") {
         capabilities.push_back(read_json(a));
@@ -363,7 +370,7 @@ int main(int argc, char** argv) {
       }
     }
     Resolver resolver(std::move(manifests));
-    write_flavour(out_dir, flavour, endpoint);
+    write_flavour(out_dir, flavour, endpoint, ca_file);
     write_tables(out_dir, resolver, capabilities, flavour);
     return 0;
   } catch (const std::exception& e) {
