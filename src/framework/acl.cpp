@@ -75,16 +75,20 @@ std::expected<CommandScopes, std::string> check_command(std::string_view command
   if (found == index.end()) return refused();
 
   bool local = page_url.starts_with(kLocalAssetPrefix);
+  // Each origin pattern is matched against the page at most once per call.
   auto origins = acl::origin_patterns();
+  std::vector<signed char> origin_match(origins.size(), -1);
+  auto origin_matches = [&](std::size_t i) {
+    if (origin_match[i] < 0) origin_match[i] = url_matches(origins[i], page_url) ? 1 : 0;
+    return origin_match[i] == 1;
+  };
   bool allowed = false;
   std::set<std::uint32_t> scope_ids;
   for (const acl::Entry* e : found->second) {
     bool window_ok = false;
     for (auto pattern : e->windows) window_ok = window_ok || glob_matches(pattern, window_label);
     if (!window_ok) continue;
-    bool context_ok = e->context == acl::kLocalContext
-                          ? local
-                          : url_matches(origins[static_cast<std::size_t>(e->context)], page_url);
+    bool context_ok = e->context == acl::kLocalContext ? local : origin_matches(static_cast<std::size_t>(e->context));
     if (!context_ok) continue;
     if (e->denied) return refused();
     allowed = true;
