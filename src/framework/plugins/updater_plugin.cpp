@@ -158,6 +158,8 @@ class UpdaterPlugin final : public Plugin {
                      {"version", (*offer)->version},
                      {"date", (*offer)->pub_date ? Json(*(*offer)->pub_date) : Json()},
                      {"body", (*offer)->notes ? Json(*(*offer)->notes) : Json()}};
+      // A new check replaces earlier offers (and their staged files) that are not downloading.
+      std::erase_if(offers_, [](const auto& entry) { return !entry.second.busy; });
       offers_.try_emplace(rid, Offer{std::move(**offer), std::nullopt});
       respond(std::move(answer));
     };
