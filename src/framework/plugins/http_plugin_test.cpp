@@ -38,6 +38,7 @@ class HttpPluginTest : public ::testing::Test {
                LocalHttpServer::redirect(m, 307, "http://localhost:" + std::to_string(server_.port()) + "/hello");
              }},
             {"/loop", [](SoupServerMessage* m) { LocalHttpServer::redirect(m, 302, "/loop"); }},
+            {"/never", [](SoupServerMessage* m) { soup_server_message_pause(m); }},
         }),
         plugin_(make_http_plugin()) {
     big_.resize(1 << 20);
@@ -140,6 +141,18 @@ TEST_F(HttpPluginTest, RefusesBadArgumentsAndUnknownResources) {
   EXPECT_TRUE(call("fetch_cancel", Json{{"rid", *rid}}).has_value());
   EXPECT_EQ(call("fetch_send", Json{{"rid", *rid}}).error(), concat("resource id ", *rid, " is invalid"));
   EXPECT_FALSE(call("no_such_command", Json::object()).has_value());
+}
+
+TEST_F(HttpPluginTest, CancelEndsAWaitingSend) {
+  auto rid = fetch("/never");
+  ASSERT_TRUE(rid.has_value());
+  auto answered = std::make_shared<std::promise<CommandResult>>();
+  Invocation send;
+  send.command = "plugin:http|fetch_send";
+  send.payload = Json{{"rid", *rid}};
+  plugin_->invoke(app_, "fetch_send", send, scopes_, Responder([answered](CommandResult r) { answered->set_value(r); }));
+  EXPECT_TRUE(call("fetch_cancel", Json{{"rid", *rid}}).has_value());
+  EXPECT_EQ(answered->get_future().get().error(), "Request cancelled");
 }
 
 }  // namespace
