@@ -1,5 +1,7 @@
 #include "soup_worker.hpp"
 
+#include <cstdio>
+#include <exception>
 #include <future>
 
 SoupWorker::SoupWorker(SoupWorkerOptions options)
@@ -49,7 +51,13 @@ void SoupWorker::post(std::function<void()> fn) {
   g_main_context_invoke_full(
       context_, G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
+        try {
+          (*static_cast<std::function<void()>*>(data))();
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "Network worker task failed: %s\n", e.what());
+        } catch (...) {
+          std::fputs("Network worker task failed\n", stderr);
+        }
         return G_SOURCE_REMOVE;
       },
       box, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });

@@ -46,6 +46,16 @@ bool token(std::string_view s) {
 
 bool header_value(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
 
+// Servers may send header bytes that are not UTF-8; the page gets them with
+// replacement characters rather than an answer that cannot be encoded.
+std::string utf8(const char* text) {
+  if (g_utf8_validate(text, -1, nullptr)) return text;
+  gchar* valid = g_utf8_make_valid(text, -1);
+  std::string out = valid;
+  g_free(valid);
+  return out;
+}
+
 class HttpPlugin;
 
 struct Pending {
@@ -212,10 +222,10 @@ class HttpPlugin final : public Plugin {
     SoupMessageHeadersIter it;
     const char *k, *v;
     soup_message_headers_iter_init(&it, soup_message_get_response_headers(r.message.get()));
-    while (soup_message_headers_iter_next(&it, &k, &v)) headers.push_back(Json::array({k, v}));
+    while (soup_message_headers_iter_next(&it, &k, &v)) headers.push_back(Json::array({utf8(k), utf8(v)}));
     const char* reason = soup_message_get_reason_phrase(r.message.get());
     return Json{{"status", soup_message_get_status(r.message.get())},
-                {"statusText", reason ? reason : ""},
+                {"statusText", utf8(reason ? reason : "")},
                 {"headers", std::move(headers)},
                 {"url", r.url},
                 {"rid", r.rid}};

@@ -24,7 +24,11 @@ class HttpPluginTest : public ::testing::Test {
  protected:
   HttpPluginTest()
       : server_({
-            {"/hello", [](SoupServerMessage* m) { LocalHttpServer::reply(m, 200, "hello there", "text/plain"); }},
+            {"/hello",
+             [](SoupServerMessage* m) {
+               soup_message_headers_append(soup_server_message_get_response_headers(m), "x-latin1", "caf\xe9");
+               LocalHttpServer::reply(m, 200, "hello there", "text/plain");
+             }},
             {"/echo",
              [](SoupServerMessage* m) {
                const char* h = soup_message_headers_get_one(soup_server_message_get_request_headers(m), "x-test");
@@ -86,6 +90,10 @@ TEST_F(HttpPluginTest, FetchesSendsAndStreamsTheBody) {
   bool has_type = false;
   for (const auto& h : (*head)["headers"]) has_type = has_type || (h[0] == "Content-Type" && h[1] == "text/plain");
   EXPECT_TRUE(has_type);
+  bool latin1 = false;
+  for (const auto& h : (*head)["headers"]) latin1 = latin1 || (h[0] == "x-latin1" && h[1] == "caf\xef\xbf\xbd");
+  EXPECT_TRUE(latin1);
+  EXPECT_NO_THROW((void)head->dump());  // a header that is not UTF-8 still encodes
   EXPECT_EQ(read_all((*head)["rid"].get<std::uint32_t>()), "hello there");
 }
 
