@@ -11,12 +11,26 @@
 
 namespace {
 
+// The active window, else the first visible one.
+GtkWindow* parent_window() {
+  GList* windows = gtk_window_list_toplevels();
+  GtkWindow* parent = nullptr;
+  for (GList* w = windows; w; w = w->next) {
+    auto* window = GTK_WINDOW(w->data);
+    if (!gtk_widget_get_visible(GTK_WIDGET(window)) || GTK_IS_DIALOG(window)) continue;
+    if (gtk_window_is_active(window) || !parent) parent = window;
+  }
+  g_list_free(windows);
+  return parent;
+}
+
 class GtkDialogs final : public DialogBackend {
  public:
   void show(const MessageDialog& d, std::function<void(bool)> done) override {
     GtkMessageType type = d.kind == "error" ? GTK_MESSAGE_ERROR : d.kind == "warning" ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_DESTROY_WITH_PARENT, type, GTK_BUTTONS_NONE, "%s",
-                                               d.message.c_str());
+    // Modal over the application's window; the main loop keeps running meanwhile.
+    GtkWidget* dialog = gtk_message_dialog_new(parent_window(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                               type, GTK_BUTTONS_NONE, "%s", d.message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), d.title.c_str());
     if (!d.cancel_label.empty()) gtk_dialog_add_button(GTK_DIALOG(dialog), d.cancel_label.c_str(), GTK_RESPONSE_REJECT);
     gtk_dialog_add_button(GTK_DIALOG(dialog), d.accept_label.c_str(), GTK_RESPONSE_ACCEPT);

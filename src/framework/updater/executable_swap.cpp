@@ -18,7 +18,13 @@ std::expected<std::filesystem::path, std::string> running_executable() {
   std::error_code ec;
   auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return std::unexpected(concat("cannot find the running program: ", ec.message()));
-  return path;
+  return executable_from_link(path.string());
+}
+
+std::filesystem::path executable_from_link(std::string link_target) {
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (link_target.ends_with(kDeleted)) link_target.resize(link_target.size() - kDeleted.size());
+  return link_target;
 }
 
 std::expected<StagedFile, std::string> StagedFile::create_beside(const std::filesystem::path& target) {

@@ -9,8 +9,11 @@
 #include <span>
 #include <string>
 
-// The running program's file (the target of /proc/self/exe).
+// The running program's file: the target of /proc/self/exe. Once the file has
+// been replaced the link reads "<path> (deleted)" (and still executes the old
+// program), so a restart after an update must execute this path, never the link.
 std::expected<std::filesystem::path, std::string> running_executable();
+std::filesystem::path executable_from_link(std::string link_target);
 
 class StagedFile {
  public:
