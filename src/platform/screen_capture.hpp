@@ -67,7 +67,10 @@ class ScreenLibrary {
 
 // The X server named by DISPLAY. X has no recording consent: access is
 // granted whenever the display can be reached.
-std::shared_ptr<ScreenLibrary> make_x11_screen_library();
+struct X11Options {
+  bool shared_memory = true;  // false: plain GetImage requests, as for a remote display
+};
+std::shared_ptr<ScreenLibrary> make_x11_screen_library(X11Options options = {});
 
 // Scales packed 32-bit pixels (any byte order) to another size; bilinear,
 // after 2x2 averaging while the picture is more than twice the target.

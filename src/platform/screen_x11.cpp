@@ -54,13 +54,13 @@ bool is_bgrx(xcb_connection_t* c, xcb_screen_t* s) {
 
 class X11Capture final : public ScreenCapture {
  public:
-  X11Capture(Connection c, xcb_screen_t* screen, std::uint32_t fps)
+  X11Capture(Connection c, xcb_screen_t* screen, std::uint32_t fps, bool shared_memory)
       : connection_(std::move(c)), screen_(screen), interval_(std::chrono::microseconds(1'000'000 / (fps ? fps : 15))) {
     width_ = screen_->width_in_pixels;
     height_ = screen_->height_in_pixels;
     size_ = capture_size_720p({width_, height_, width_});
     scaled_.resize(std::size_t(size_.width) * size_.height * 4);
-    attach_shared_memory();
+    if (shared_memory) attach_shared_memory();
   }
 
   ~X11Capture() override {
@@ -149,6 +149,7 @@ class X11Capture final : public ScreenCapture {
 
 class X11Library final : public ScreenLibrary {
  public:
+  explicit X11Library(X11Options options) : options_(options) {}
   bool supported() override { return reachable(); }
   bool preflight_access() override { return reachable(); }
   bool request_access() override { return reachable(); }
@@ -159,7 +160,7 @@ class X11Library final : public ScreenLibrary {
     if (!c) return std::unexpected(ScreenBuildError::permission_missing);  // the display went away since the check
     if (!is_bgrx(c.get(), screen) || screen->width_in_pixels < 2 || screen->height_in_pixels < 2)
       return std::unexpected(ScreenBuildError::not_supported);
-    return std::make_unique<X11Capture>(std::move(c), screen, config.max_fps);
+    return std::make_unique<X11Capture>(std::move(c), screen, config.max_fps, options_.shared_memory);
   }
 
  private:
@@ -167,10 +168,11 @@ class X11Library final : public ScreenLibrary {
     xcb_screen_t* screen = nullptr;
     return open_display(&screen) != nullptr;
   }
+  X11Options options_;
 };
 
 }  // namespace
 
-std::shared_ptr<ScreenLibrary> make_x11_screen_library() { return std::make_shared<X11Library>(); }
+std::shared_ptr<ScreenLibrary> make_x11_screen_library(X11Options options) { return std::make_shared<X11Library>(options); }
 
 }  // namespace platform

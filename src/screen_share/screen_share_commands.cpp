@@ -31,8 +31,12 @@ std::expected<void, std::string> screen_permission(AppHandle& app, ScreenShareSt
   auto held = std::make_shared<media::OneShot<bool>::Sender>(std::move(sender));
   auto library_ref = state.library;
   auto task = [held, library_ref] {
-    auto end = std::move(*held);  // released on every way out, also by an exception
-    end.send(library_ref->request_access());
+    auto end = std::move(*held);
+    try {
+      end.send(library_ref->request_access());
+    } catch (...) {
+      // A failed request releases the end unanswered: the command sees "cancelled".
+    }
   };
   if (auto dispatched = media::run_on_main_thread(app, std::move(task)); !dispatched)
     return std::unexpected(concat("Failed to request screen capture permission: ", dispatched.error()));

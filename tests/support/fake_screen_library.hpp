@@ -2,6 +2,7 @@
 // A screen capture library for tests: scripted support and permission
 // answers, and a capture that hands out solid frames when the test releases them.
 #include <condition_variable>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -62,6 +63,7 @@ class FakeScreenLibrary : public platform::ScreenLibrary {
     ++builds;
     if (build_error) return std::unexpected(*build_error);
     ++live_;
+    max_live_ = std::max(max_live_, live_);
     return std::make_unique<Capture>(this);
   }
 
@@ -80,6 +82,15 @@ class FakeScreenLibrary : public platform::ScreenLibrary {
     }
     changed_.notify_all();
   }
+  // Waits (bounded) until a worker waits for its next frame.
+  bool wait_worker_waiting(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return waiting_ > 0; });
+  }
+  int max_live_captures() {
+    std::lock_guard lock(mutex_);
+    return max_live_;
+  }
   int live_captures() {
     std::lock_guard lock(mutex_);
     return live_;
@@ -97,8 +108,11 @@ class FakeScreenLibrary : public platform::ScreenLibrary {
       return !ended_;
     }
     std::unique_lock lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
     changed_.wait_for(lock, std::chrono::seconds(10), [&] { return released_ > 0 || ended_; });
-    if (ended_ || released_ == 0) return false;
+    --waiting_;
+    if (released_ == 0) return false;  // frames released before the end still come
     --released_;
     return true;
   }
@@ -114,5 +128,7 @@ class FakeScreenLibrary : public platform::ScreenLibrary {
   std::condition_variable changed_;
   int released_ = 0;
   int live_ = 0;
+  int max_live_ = 0;
+  int waiting_ = 0;
   bool ended_ = false;
 };
