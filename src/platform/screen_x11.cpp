@@ -124,7 +124,7 @@ class X11Capture final : public ScreenCapture {
     const xcb_shm_seg_t seg = xcb_generate_id(c);
     xcb_generic_error_t* error = p == reinterpret_cast<void*>(-1)
                                      ? nullptr
-                                     : xcb_request_check(c, xcb_shm_attach_checked(c, seg, std::uint32_t(id), 1));
+                                     : xcb_request_check(c, xcb_shm_attach_checked(c, seg, std::uint32_t(id), 0));
     shmctl(id, IPC_RMID, nullptr);  // freed once both sides have let go
     if (p == reinterpret_cast<void*>(-1)) return;
     if (error) {
