@@ -5,7 +5,9 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "media/base64.hpp"
@@ -95,21 +97,42 @@ TEST_F(MicrophonePulse, ARampWrittenToThePipeComesBackBitExactInOrderWithoutGaps
   EXPECT_EQ(std::memcmp(got.data(), ramp.data(), ramp.size() * sizeof(float)), 0);
 }
 
+// Runs a shell command and answers its first output line.
+std::string first_line_of(const std::string& command) {
+  std::string out;
+  if (FILE* f = popen(command.c_str(), "r")) {
+    char line[256];
+    if (fgets(line, sizeof line, f)) out = line;
+    pclose(f);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
 TEST_F(MicrophonePulse, UnloadingTheSourceMidCaptureWritesOneLineAndStopsTheSamples) {
-  ASSERT_TRUE(start_microphone(state, pipe_index));
+  // A pipe source of this test's own, so that the shared "pipe" stays for others.
+  const std::string name = "zo_unload_" + std::to_string(getpid());
+  fifo = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + name;
+  const std::string module = first_line_of("pactl load-module module-pipe-source source_name=" + name + " file=" + fifo +
+                                           " format=float32le rate=48000 channels=1");
+  ASSERT_FALSE(module.empty());
+  auto list = list_microphones(*host);
+  ASSERT_TRUE(list);
+  std::optional<std::uint64_t> index;
+  for (const auto& d : *list)
+    if (d["name"].get<std::string>().find(name) != std::string::npos) index = std::stoull(d["id"].get<std::string>());
+  ASSERT_TRUE(index);
+
+  ASSERT_TRUE(start_microphone(state, *index));
   std::vector<float> head(4800, 0.25f);
   head[0] = 1.0f;
   auto writer = feed(head);
   ASSERT_EQ(collect_ramp(100).size(), 100u);
   writer.join();
   testing::internal::CaptureStderr();
-  ASSERT_EQ(std::system("pactl unload-module module-pipe-source"), 0);
+  ASSERT_EQ(std::system(("pactl unload-module " + module).c_str()), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const std::string lines = testing::internal::GetCapturedStderr();
-  const std::string reload = "pactl load-module module-pipe-source source_name=pipe file=" + fifo +
-                             " format=float32le rate=48000 channels=1 >/dev/null";
-  ASSERT_EQ(std::system(reload.c_str()), 0);
-  EXPECT_EQ(lines,
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "PULSEAUDIO microphone error: The requested device is no longer available. For example, it has been "
             "unplugged.\n");
   while (!get_microphone_chunk(state, std::nullopt)->get<std::string>().empty()) {
@@ -117,6 +140,7 @@ TEST_F(MicrophonePulse, UnloadingTheSourceMidCaptureWritesOneLineAndStopsTheSamp
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(get_microphone_chunk(state, std::nullopt)->get<std::string>(), "");
   EXPECT_TRUE(stop_microphone(state));
+  std::filesystem::remove(fifo);
 }
 
 }  // namespace

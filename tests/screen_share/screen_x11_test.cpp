@@ -1,7 +1,9 @@
 // The screen capture against real X servers (Xvfb): painted colours arrive in
 // the frames, the frame size follows the screen size, and a display that goes
 // away ends the worker with its line. Skipped without an X server or Xvfb.
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <xcb/xcb.h>
@@ -37,22 +39,30 @@ bool paint_root(std::uint32_t colour) {
   return true;
 }
 
-// An Xvfb of its own on a free display number; stopped when destroyed.
+// An Xvfb of its own on a display number it picks itself (-displayfd, so
+// tests running side by side never collide); stopped when destroyed.
 class Xvfb {
  public:
   Xvfb(std::uint32_t width, std::uint32_t height) {
-    int n = 150;
-    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-           std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      ++n;
-    display_ = ":" + std::to_string(n);
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
     const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const char* argv[] = {"Xvfb", display_.c_str(), "-screen", "0", geometry.c_str(), "-nolisten", "tcp", "-noreset", nullptr};
-    if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-    for (int i = 0; i < 100 && pid_ > 0; ++i) {
-      if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(),
+                          "-nolisten", "tcp", "-noreset", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (pid_ > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) stop();
+    display_ = ":" + number;
   }
   ~Xvfb() { stop(); }
   void stop() {
