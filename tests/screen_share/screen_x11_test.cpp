@@ -18,82 +18,10 @@
 #include "screen_share/screen_share_commands.hpp"
 #include "screen_share/screen_share_state.hpp"
 #include "support/fake_app_handle.hpp"
-
-extern char** environ;
+#include "support/xvfb_server.hpp"
 
 namespace screen_share {
 namespace {
-
-// Fills the root window of the display in DISPLAY with one colour (0xRRGGBB).
-bool paint_root(std::uint32_t colour) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return false;
-  }
-  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  xcb_change_window_attributes(c, screen->root, XCB_CW_BACK_PIXEL, &colour);
-  xcb_clear_area(c, 0, screen->root, 0, 0, 0, 0);
-  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // round trip: the paint is done
-  xcb_disconnect(c);
-  return true;
-}
-
-// An Xvfb of its own on a display number it picks itself (-displayfd, so
-// tests running side by side never collide); stopped when destroyed.
-class Xvfb {
- public:
-  Xvfb(std::uint32_t width, std::uint32_t height) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(),
-                          "-nolisten", "tcp", "-noreset", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (pid_ > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) stop();
-    display_ = ":" + number;
-  }
-  ~Xvfb() { stop(); }
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  bool running() const { return pid_ > 0; }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-// Points DISPLAY elsewhere for one scope.
-class DisplayScope {
- public:
-  explicit DisplayScope(const std::string& display) {
-    if (const char* old = std::getenv("DISPLAY")) old_ = old;
-    setenv("DISPLAY", display.c_str(), 1);
-  }
-  ~DisplayScope() {
-    if (old_) setenv("DISPLAY", old_->c_str(), 1);
-    else unsetenv("DISPLAY");
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 std::optional<media::RgbImage> decode_frame(const Json& payload) {
   const auto text = payload.get<std::string>();
