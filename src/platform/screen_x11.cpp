@@ -1,13 +1,17 @@
 // X11 back-end of the screen capture layer: the root window of the display's
 // default screen, read through a shared-memory segment (xcb-shm) or, where
 // that is unavailable (a remote display), through plain GetImage requests.
+// The pointer is drawn in from the XFIXES cursor image.
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -54,13 +58,14 @@ bool is_bgrx(xcb_connection_t* c, xcb_screen_t* s) {
 
 class X11Capture final : public ScreenCapture {
  public:
-  X11Capture(Connection c, xcb_screen_t* screen, std::uint32_t fps, bool shared_memory)
+  X11Capture(Connection c, xcb_screen_t* screen, std::uint32_t fps, bool shared_memory, bool cursor)
       : connection_(std::move(c)), screen_(screen), interval_(std::chrono::microseconds(1'000'000 / (fps ? fps : 15))) {
     width_ = screen_->width_in_pixels;
     height_ = screen_->height_in_pixels;
     size_ = capture_size_720p({width_, height_, width_});
     scaled_.resize(std::size_t(size_.width) * size_.height * 4);
     if (shared_memory) attach_shared_memory();
+    if (cursor) cursor_ = has_xfixes();
   }
 
   ~X11Capture() override {
@@ -76,9 +81,12 @@ class X11Capture final : public ScreenCapture {
     if (now < next_) std::this_thread::sleep_until(next_);
     next_ = std::max(next_ + interval_, std::chrono::steady_clock::now());
     if (xcb_connection_has_error(connection_.get())) return std::unexpected(std::string("the connection to the X server was lost"));
-    const std::uint8_t* pixels = nullptr;
+    std::uint8_t* pixels = nullptr;
     Reply<void> keep(nullptr, &std::free);
     xcb_generic_error_t* error = nullptr;
+    // Asked together with the picture: one round trip for both.
+    std::optional<xcb_xfixes_get_cursor_image_cookie_t> pointer;
+    if (cursor_) pointer = xcb_xfixes_get_cursor_image(connection_.get());
     if (shm_) {
       auto cookie = xcb_shm_get_image(connection_.get(), screen_->root, 0, 0, width_, height_, ~0u,
                                       XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0);
@@ -89,6 +97,11 @@ class X11Capture final : public ScreenCapture {
       auto* reply = xcb_get_image_reply(connection_.get(), cookie, &error);
       keep.reset(reply);
       if (reply && xcb_get_image_data_length(reply) >= int(std::size_t(width_) * height_ * 4)) pixels = xcb_get_image_data(reply);
+    }
+    if (pointer) {
+      Reply<xcb_xfixes_get_cursor_image_reply_t> image(
+          xcb_xfixes_get_cursor_image_reply(connection_.get(), *pointer, nullptr), &std::free);
+      if (image && pixels && !error) draw_pointer(*image, pixels);
     }
     if (error) {
       const int code = error->error_code;
@@ -120,7 +133,7 @@ class X11Capture final : public ScreenCapture {
     const std::size_t bytes = std::size_t(width_) * height_ * 4;
     const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0) return;
-    void* p = shmat(id, nullptr, SHM_RDONLY);
+    void* p = shmat(id, nullptr, 0);  // writable: the pointer is drawn into the picture
     const xcb_shm_seg_t seg = xcb_generate_id(c);
     xcb_generic_error_t* error = p == reinterpret_cast<void*>(-1)
                                      ? nullptr
@@ -136,6 +149,40 @@ class X11Capture final : public ScreenCapture {
     segment_ = seg;
   }
 
+  bool has_xfixes() {
+    xcb_connection_t* c = connection_.get();
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!ext || !ext->present) return false;
+    Reply<xcb_xfixes_query_version_reply_t> version(
+        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr), &std::free);
+    return version && version->major_version >= 1;
+  }
+
+  // Blends the cursor image (premultiplied ARGB) over the picture (B, G, R, X words).
+  void draw_pointer(const xcb_xfixes_get_cursor_image_reply_t& image, std::uint8_t* pixels) const {
+    const std::uint32_t* src = xcb_xfixes_get_cursor_image_cursor_image(&image);
+    const int left = image.x - image.xhot, top = image.y - image.yhot;
+    auto* dst = reinterpret_cast<std::uint32_t*>(pixels);
+    for (int cy = 0; cy < image.height; ++cy) {
+      const int y = top + cy;
+      if (y < 0 || y >= int(height_)) continue;
+      for (int cx = 0; cx < image.width; ++cx) {
+        const int x = left + cx;
+        if (x < 0 || x >= int(width_)) continue;
+        const std::uint32_t s = src[cy * image.width + cx];
+        const std::uint32_t a = s >> 24;
+        if (a == 0) continue;
+        std::uint32_t& d = dst[std::size_t(y) * width_ + x];
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const std::uint32_t c = ((s >> shift) & 0xFF) + (((d >> shift) & 0xFF) * (255 - a) + 127) / 255;
+          out |= std::min<std::uint32_t>(c, 255) << shift;
+        }
+        d = out;
+      }
+    }
+  }
+
   Connection connection_;
   xcb_screen_t* screen_;
   std::chrono::steady_clock::duration interval_;
@@ -145,6 +192,7 @@ class X11Capture final : public ScreenCapture {
   std::vector<std::uint8_t> scaled_;
   std::uint8_t* shm_ = nullptr;
   xcb_shm_seg_t segment_ = 0;
+  bool cursor_ = false;
 };
 
 class X11Library final : public ScreenLibrary {
@@ -160,7 +208,7 @@ class X11Library final : public ScreenLibrary {
     if (!c) return std::unexpected(ScreenBuildError::permission_missing);  // the display went away since the check
     if (!is_bgrx(c.get(), screen) || screen->width_in_pixels < 2 || screen->height_in_pixels < 2)
       return std::unexpected(ScreenBuildError::not_supported);
-    return std::make_unique<X11Capture>(std::move(c), screen, config.max_fps, options_.shared_memory);
+    return std::make_unique<X11Capture>(std::move(c), screen, config.max_fps, options_.shared_memory, config.show_cursor);
   }
 
  private:

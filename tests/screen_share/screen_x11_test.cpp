@@ -57,7 +57,7 @@ TEST(ScreenX11, PaintedColoursArriveInTheFramesThroughSharedMemoryAndPlainReques
       ASSERT_TRUE(app.wait_for("screen-frame", 2));
       auto image = decode_frame(app.events("screen-frame")[1].payload);
       ASSERT_TRUE(image);
-      for (auto [x, y] : {std::pair{0u, 0u}, {image->width / 2, image->height / 2}, {image->width - 1, image->height - 1}}) {
+      for (auto [x, y] : {std::pair{0u, 0u}, {image->width / 4, image->height / 4}, {image->width - 1, image->height - 1}}) {
         const std::uint8_t* p = &image->pixels[(std::size_t(y) * image->width + x) * 3];
         EXPECT_NEAR(p[0], (colour >> 16) & 0xFF, 6) << std::hex << colour << " shm " << shared;
         EXPECT_NEAR(p[1], (colour >> 8) & 0xFF, 6) << std::hex << colour << " shm " << shared;
@@ -66,6 +66,38 @@ TEST(ScreenX11, PaintedColoursArriveInTheFramesThroughSharedMemoryAndPlainReques
     }
     stop_and_join(state);
   }
+}
+
+TEST(ScreenX11, ThePointerIsDrawnIntoThePicture) {
+  if (!has_xvfb()) GTEST_SKIP() << "no Xvfb";
+  Xvfb server(1280, 720);
+  ASSERT_TRUE(server.running());
+  DisplayScope scope(server.display());
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> keeper(c, &xcb_disconnect);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  ASSERT_TRUE(paint_root(0x0000FF));
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  xcb_warp_pointer(c, XCB_NONE, screen->root, 0, 0, 0, 0, 200, 300);
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  FakeAppHandle app;
+  ScreenShareState state(platform::make_x11_screen_library());
+  ASSERT_TRUE(start_screen_share(app, state));
+  ASSERT_TRUE(app.wait_for("screen-frame", 1));
+  auto image = decode_frame(app.events("screen-frame")[0].payload);
+  stop_and_join(state);
+  ASSERT_TRUE(image);
+  auto off_blue = [&](std::uint32_t x0, std::uint32_t y0) {
+    int count = 0;
+    for (std::uint32_t y = y0; y < y0 + 24; ++y)
+      for (std::uint32_t x = x0; x < x0 + 24; ++x) {
+        const std::uint8_t* p = &image->pixels[(std::size_t(y) * image->width + x) * 3];
+        count += p[2] < 128 || p[0] > 128;
+      }
+    return count;
+  };
+  EXPECT_GT(off_blue(190, 290), 10);  // the pointer's shape around (200, 300)
+  EXPECT_EQ(off_blue(600, 100), 0);   // plain background elsewhere
 }
 
 TEST(ScreenX11, FrameSizeFollowsTheScreenSize) {
