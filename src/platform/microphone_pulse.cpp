@@ -225,7 +225,10 @@ class PulseStream final : public InputStream {
     auto st = pa_stream_get_state(s);
     if (me->ready_ && !me->closing_ && !me->lost_ && (st == PA_STREAM_FAILED || st == PA_STREAM_TERMINATED)) {
       me->lost_ = true;  // the source went away (or the server did): stay quiet from now on
-      me->on_error_(kDeviceLostText);
+      try {
+        me->on_error_(kDeviceLostText);
+      } catch (...) {
+      }
     }
   }
 
@@ -235,7 +238,13 @@ class PulseStream final : public InputStream {
     std::size_t bytes = 0;
     while (pa_stream_readable_size(s) > 0) {
       if (pa_stream_peek(s, &data, &bytes) < 0 || bytes == 0) return;
-      if (data && !me->lost_) me->deliver(static_cast<const std::uint8_t*>(data), bytes);
+      if (data && !me->lost_) {
+        try {
+          me->deliver(static_cast<const std::uint8_t*>(data), bytes);
+        } catch (...) {
+          // Nothing may unwind into the sound server's thread; this delivery is lost.
+        }
+      }
       pa_stream_drop(s);  // a hole (no data) is skipped
     }
   }
