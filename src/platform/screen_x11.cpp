@@ -11,6 +11,7 @@
 #include <chrono>
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -30,8 +31,14 @@ template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 Connection open_display(xcb_screen_t** screen_out) {
+  // xcb_connect reads the authority file name through libXau, which keeps it
+  // in a static buffer: connections are made one at a time.
+  static std::mutex connecting;
   int number = 0;
-  Connection c(xcb_connect(nullptr, &number));
+  Connection c = [&] {
+    std::lock_guard lock(connecting);
+    return Connection(xcb_connect(nullptr, &number));
+  }();
   if (!c || xcb_connection_has_error(c.get())) return nullptr;
   auto it = xcb_setup_roots_iterator(xcb_get_setup(c.get()));
   for (int i = 0; i < number && it.rem; ++i) xcb_screen_next(&it);

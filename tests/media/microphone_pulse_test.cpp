@@ -66,7 +66,7 @@ struct MicrophonePulse : testing::Test {
       auto part = base64_decode(chunk->get<std::string>());
       bytes.insert(bytes.end(), part->begin(), part->end());
       values.resize(bytes.size() / 4);
-      std::memcpy(values.data(), bytes.data(), values.size() * 4);
+      if (!values.empty()) std::memcpy(values.data(), bytes.data(), values.size() * 4);
       auto first = std::find(values.begin(), values.end(), 1.0f);
       if (first != values.end() && std::size_t(values.end() - first) >= want)
         return std::vector<float>(first, first + static_cast<std::ptrdiff_t>(want));

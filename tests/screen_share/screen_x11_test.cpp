@@ -52,7 +52,7 @@ TEST(ScreenX11, PaintedColoursArriveInTheFramesThroughSharedMemoryAndPlainReques
     ScreenShareState state(platform::make_x11_screen_library({.shared_memory = shared}));
     ASSERT_TRUE(start_screen_share(app, state));
     for (std::uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu, 0x808080u, 0xFFFFFFu}) {
-      ASSERT_TRUE(paint_root(colour));
+      ASSERT_TRUE(paint_root(keeper.get(), colour));
       app.clear_events();
       ASSERT_TRUE(app.wait_for("screen-frame", 2));
       auto image = decode_frame(app.events("screen-frame")[1].payload);
@@ -76,7 +76,7 @@ TEST(ScreenX11, ThePointerIsDrawnIntoThePicture) {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> keeper(c, &xcb_disconnect);
   ASSERT_FALSE(xcb_connection_has_error(c));
-  ASSERT_TRUE(paint_root(0x0000FF));
+  ASSERT_TRUE(paint_root(c, 0x0000FF));
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   xcb_warp_pointer(c, XCB_NONE, screen->root, 0, 0, 0, 0, 200, 300);
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));

@@ -19,18 +19,15 @@
 
 extern char** environ;
 
-// Fills the root window of the display in DISPLAY with one colour (0xRRGGBB).
-inline bool paint_root(std::uint32_t colour) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return false;
-  }
+// Fills the root window with one colour (0xRRGGBB) through an open connection
+// (libXau's connection set-up is not thread-safe: tests connect before any
+// capture runs and paint through that connection).
+inline bool paint_root(xcb_connection_t* c, std::uint32_t colour) {
+  if (!c || xcb_connection_has_error(c)) return false;
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   xcb_change_window_attributes(c, screen->root, XCB_CW_BACK_PIXEL, &colour);
   xcb_clear_area(c, 0, screen->root, 0, 0, 0, 0);
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // round trip: the paint is done
-  xcb_disconnect(c);
   return true;
 }
 
