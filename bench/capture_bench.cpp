@@ -1,7 +1,7 @@
 // Capture benchmarks. Figures, not pass/fail:
 //   CameraDecodeReencode640x480   one camera frame: MJPEG decode + JPEG re-encode at quality 75
 //   ScreenFrameEncode1080p        one screen frame without X: 1920x1080 -> 1280x720, JPEG 60, frame text
-//   ScreenCaptureSustained        the screen worker for 10 s on an Xvfb of its own at 1920x1080
+//   ScreenCaptureSustained        the screen worker for 60 s on an Xvfb of its own at 1920x1080
 //                                 (15 fps cap): fps, process CPU per frame, grab->emit latency
 //   FfmpegX11grabSustained        ffmpeg -f x11grab on the same kind of display, same size, rate
 //                                 and a matching MJPEG quality: fps and CPU per frame
@@ -146,7 +146,8 @@ class CountingApp : public AppHandle {
   PackageInfo package_;
 };
 
-constexpr auto kRun = std::chrono::seconds(10);
+constexpr auto kRun = std::chrono::seconds(60);        // the screen worker: a minute, for the latency tail
+constexpr auto kFfmpegRun = std::chrono::seconds(20);  // ffmpeg's steady state shows within this
 
 void ScreenCaptureSustained(benchmark::State& state) {
   Xvfb server(1920, 1080);
@@ -175,6 +176,7 @@ void ScreenCaptureSustained(benchmark::State& state) {
     state.counters["cpu_percent"] = cpu * 100 / seconds;
     state.counters["latency_p50_ms"] = l[l.size() / 2];
     state.counters["latency_p95_ms"] = l[l.size() * 95 / 100];
+    state.counters["latency_max_ms"] = l.back();
     state.counters["kbytes_per_frame"] = double(app.bytes) * 3 / 4 / 1024 / frames;  // JPEG bytes (Base64 is 4/3)
   }
 }
@@ -188,7 +190,7 @@ void FfmpegX11grabSustained(benchmark::State& state) {
   std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> keeper(paint_root_pattern(), &xcb_disconnect);
   for (auto _ : state) {
     // libjpeg quality 60 scales the standard tables to 80 %; ffmpeg's MJPEG qscale 6 is the nearest match.
-    const std::string seconds = std::to_string(kRun.count());
+    const std::string seconds = std::to_string(kFfmpegRun.count());
     const char* argv[] = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-f", "x11grab", "-framerate", "15",
                           "-video_size", "1920x1080", "-draw_mouse", "0", "-i", server.display().c_str(), "-t",
                           seconds.c_str(), "-vf", "scale=1280:720:flags=bilinear", "-pix_fmt", "yuvj420p", "-c:v", "mjpeg",
@@ -215,7 +217,7 @@ void FfmpegX11grabSustained(benchmark::State& state) {
     if (f) std::fclose(f);
     std::remove("/tmp/zo_bench_ffmpeg.mjpeg");
     if (frames == 0) return state.SkipWithError("ffmpeg wrote no frames");
-    state.counters["fps"] = double(frames) / double(kRun.count());
+    state.counters["fps"] = double(frames) / double(kFfmpegRun.count());
     state.counters["cpu_ms_per_frame"] = cpu * 1000 / double(frames);
     state.counters["cpu_percent"] = cpu * 100 / wall;
     state.counters["kbytes_per_frame"] = double(bytes) / 1024 / double(frames);

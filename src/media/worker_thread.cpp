@@ -26,13 +26,13 @@ bool WorkerThread::Finish::done() {
   return done_;
 }
 
-WorkerThread::WorkerThread(std::thread thread, std::shared_ptr<Finish> finish)
-    : thread_(std::move(thread)), finish_(std::move(finish)) {}
+WorkerThread::WorkerThread(std::string what, std::thread thread, std::shared_ptr<Finish> finish)
+    : what_(std::move(what)), thread_(std::move(thread)), finish_(std::move(finish)) {}
 
 std::expected<WorkerThread, std::string> WorkerThread::spawn(std::string what, std::function<void()> body) {
   auto finish = std::make_shared<Finish>();
   try {
-    std::thread thread([what = std::move(what), body = std::move(body), finish]() noexcept {
+    std::thread thread([what, body = std::move(body), finish]() noexcept {
       try {
         body();
       } catch (const std::exception& e) {
@@ -42,7 +42,7 @@ std::expected<WorkerThread, std::string> WorkerThread::spawn(std::string what, s
       }
       finish->mark();
     });
-    return WorkerThread(std::move(thread), std::move(finish));
+    return WorkerThread(std::move(what), std::move(thread), std::move(finish));
   } catch (const std::system_error& e) {
     return std::unexpected(std::string(e.what()));
   }
@@ -51,6 +51,7 @@ std::expected<WorkerThread, std::string> WorkerThread::spawn(std::string what, s
 WorkerThread& WorkerThread::operator=(WorkerThread&& other) noexcept {
   if (this != &other) {
     if (thread_.joinable()) thread_.detach();
+    what_ = std::move(other.what_);
     thread_ = std::move(other.thread_);
     finish_ = std::move(other.finish_);
   }
@@ -64,6 +65,7 @@ WorkerThread::~WorkerThread() {
 bool WorkerThread::join_for(std::chrono::milliseconds limit) {
   if (!thread_.joinable()) return true;
   if (!finish_->wait_for(limit)) {
+    std::fputs(concat(what_, " did not end in time; it is left to end on its own\n").c_str(), stderr);
     thread_.detach();
     return false;
   }

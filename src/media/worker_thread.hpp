@@ -41,14 +41,16 @@ class WorkerThread {
   ~WorkerThread();  // lets go of a running thread without waiting
 
   // Waits up to `limit` for the thread to end, then joins it. False when it
-  // overstayed: the thread is then let go and ends on its own.
+  // overstayed: the thread is then let go (with a line on standard error) and
+  // ends on its own.
   bool join_for(std::chrono::milliseconds limit = kWorkerStopTimeout);
   std::shared_ptr<Finish> finish() const { return finish_; }
   // Hands the thread to a short-lived joiner thread; returns at once.
   void join_in_background() &&;
 
  private:
-  WorkerThread(std::thread thread, std::shared_ptr<Finish> finish);
+  WorkerThread(std::string what, std::thread thread, std::shared_ptr<Finish> finish);
+  std::string what_;
   std::thread thread_;
   std::shared_ptr<Finish> finish_;
 };

@@ -107,7 +107,9 @@ TEST(WorkerThread, AWorkerThatOverstaysTheBoundIsLetGo) {
   });
   ASSERT_TRUE(worker);
   auto finish = worker->finish();
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(worker->join_for(std::chrono::milliseconds(20)));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Slow worker did not end in time; it is left to end on its own\n");
   release = true;
   EXPECT_TRUE(finish->wait_for(std::chrono::seconds(5)));
 }

@@ -108,7 +108,9 @@ TEST_F(ScreenShareCommands, EveryLayoutButOthersBecomesAJpegFrame) {
     app.clear_events();
     ASSERT_TRUE(start_screen_share(app, s));
     lib->release_frames(3);
-    if (frames) ASSERT_TRUE(app.wait_for("screen-frame", frames));
+    if (frames) {
+      ASSERT_TRUE(app.wait_for("screen-frame", frames));
+    }
     lib->end_captures();
     EXPECT_TRUE(lib->wait_no_live_capture());
     EXPECT_EQ(app.count("screen-frame"), frames);

@@ -37,7 +37,9 @@ void stop_and_join(ScreenShareState& state) {
   std::shared_ptr<media::WorkerThread::Finish> finish;
   if (auto slot = state.worker.lock(); slot && (*slot)->has_value()) finish = (**slot)->finish();
   EXPECT_EQ(stop_screen_share(state)->dump(), "null");
-  if (finish) EXPECT_TRUE(finish->wait_for(std::chrono::seconds(5)));
+  if (finish) {
+    EXPECT_TRUE(finish->wait_for(std::chrono::seconds(5)));
+  }
 }
 
 bool has_xvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
