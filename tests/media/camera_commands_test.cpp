@@ -3,6 +3,7 @@
 // state each command leaves.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -206,6 +207,15 @@ TEST(CameraDecode, RefusesMalformedRawFramesAndUsesOnlyTheFirstPixels) {
   EXPECT_EQ(gray->pixels, (std::vector<std::uint8_t>{7, 7, 7}));
   auto yuyv = decode_camera_frame(CameraFrame{2, 1, CameraPixelFormat::yuyv, {235, 128, 16, 128}});
   EXPECT_EQ(yuyv->pixels, (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0}));
+}
+
+TEST(CameraBackend, TheSettingChoosesTheSyntheticCamera) {
+  setenv("ZENTROVA_ONE_CAMERA", "synthetic:cameras=3", 1);
+  auto synthetic = platform::make_camera_library_from_environment()->list();
+  unsetenv("ZENTROVA_ONE_CAMERA");
+  ASSERT_TRUE(synthetic);
+  EXPECT_EQ(synthetic->size(), 3u);
+  EXPECT_TRUE(platform::make_camera_library_from_environment()->list());  // V4L2: maybe empty, never an error
 }
 
 TEST(CameraV4l2, ListsAndOpensTheFirstCameraWhenOneIsPresent) {

@@ -114,6 +114,7 @@ TEST_F(ScreenShareCommands, EveryLayoutButOthersBecomesAJpegFrame) {
     lib->end_captures();
     EXPECT_TRUE(lib->wait_no_live_capture());
     EXPECT_EQ(app.count("screen-frame"), frames);
+    EXPECT_EQ(s.latest_frame->lock_even_if_poisoned()->has_value(), frames > 0);  // the newest frame is kept
     for (const auto& e : app.events("screen-frame")) {
       const auto text = e.payload.get<std::string>();
       auto image = media::decode_jpeg_to_rgb(*media::base64_decode(text.substr(media::kFrameTextPrefix.size())));
@@ -123,6 +124,7 @@ TEST_F(ScreenShareCommands, EveryLayoutButOthersBecomesAJpegFrame) {
       EXPECT_NEAR(image->pixels[0], 0x80, 3);
     }
     stop_screen_share(s);
+    EXPECT_FALSE(s.latest_frame->lock_even_if_poisoned()->has_value());  // and dropped by a stop
   }
 }
 
