@@ -114,5 +114,5 @@ class FakeAppHandle : public AppHandle {
   std::vector<std::thread> spawned_;
   bool fail_emits_ = false;
   StateRegistry registry_;
-  PackageInfo package_{"Zentrova One", "1.3.9", "test", "test.zentrova.one"};
+  PackageInfo package_{"Zentrova One", "1.3.9", "test-framework 0.1", "com.morlenix.zentrovaone"};
 };
