@@ -122,6 +122,20 @@ describe('the realtime connection', () => {
     }
   });
 
+  it('refreshes every cached query after a reconnect, not after the first connect', async () => {
+    const t = setUp();
+    const spy = vi.spyOn(t.client, 'invalidateQueries');
+    await t.connection.start();
+    t.socket().serverAccepts();
+    await t.settle();
+    expect(spy).not.toHaveBeenCalled();
+    t.socket().connected = false;
+    t.socket().fire('disconnect', 'transport close');
+    t.socket().serverAccepts();
+    await t.settle();
+    expect(spy).toHaveBeenCalledWith();
+  });
+
   it('after the server closes the socket, checks the session and connects again a second later', async () => {
     const t = setUp();
     await t.connection.start();

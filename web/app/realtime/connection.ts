@@ -76,6 +76,7 @@ export class RealtimeConnection {
   private readonly clock: Clock;
   private identity: { sub: string | null; sid: string | null } = { sub: null, sid: null };
   private flushing = false;
+  private connectedBefore = false;
   private closed = false;
   private retryTimer: unknown = null;
   private retryDelay = RETRY_MIN_MS;
@@ -172,7 +173,6 @@ export class RealtimeConnection {
     const { socket, env } = this;
     socket.on('connect', () => void this.onConnect());
     socket.io.on('reconnect_attempt', () => env.setConnection(this.connectionWhileDown()));
-    socket.io.on('reconnect', () => void env.client.invalidateQueries());
     socket.on('disconnect', (reason: string) => {
       if (this.closed) return;
       env.onConnectedChange(false);
@@ -222,6 +222,9 @@ export class RealtimeConnection {
     if (!socket.connected || this.closed) return;
     env.onConnectedChange(true);
     env.setConnection('connected');
+    // Whatever happened while the socket was down was missed: every cached query is refreshed.
+    if (this.connectedBefore) void env.client.invalidateQueries();
+    this.connectedBefore = true;
     if (env.organisationId) socket.emit('join-organisation', env.organisationId);
     socket.emit('join-user');
     for (const { event, argument } of this.joins.values()) socket.emit(event, argument);
