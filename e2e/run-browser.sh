@@ -14,7 +14,7 @@ npx -w web vite preview --port 4173 --strictPort >"$log/preview.log" 2>&1 &
 pids+=($!)
 # The test-only page for realtime and notifications: its own build, never part of dist/.
 npx -w web vite build -c vite.harness.config.ts >"$log/harness-build.log" 2>&1 || { cat "$log/harness-build.log"; exit 1; }
-npx -w web vite preview -c vite.harness.config.ts >"$log/harness-preview.log" 2>&1 &
+(cd web && exec ../node_modules/.bin/vite preview -c vite.harness.config.ts) >"$log/harness-preview.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 150); do
   if curl -fs http://localhost:3000/health >/dev/null 2>&1 && curl -fs http://localhost:4173/ >/dev/null 2>&1 && curl -fs http://localhost:4174/e2e-harness/realtime.html >/dev/null 2>&1; then break; fi
