@@ -81,7 +81,13 @@ test("a second member's action and a new notification arrive live", async ({ pag
   await expect(page.getByTestId('notification-card')).toContainText('Leave approved');
   await expect(page.getByTestId('unread-count')).toHaveText(String(before + 1));
   await expect(page).toHaveTitle(`(${before + 1}) Zentrova One`);
+  await expect(page.getByTestId('inbox')).toContainText('Your leave was approved');
   await page.screenshot({ path: '../docs/screenshots/realtime-notification-card.png' });
+
+  // Opening it from the inbox marks it read and goes to the member's leave page.
+  await page.getByTestId('inbox').getByText('Leave approved').click();
+  await expect(page.getByTestId('view')).toHaveText('my-leaves');
+  await expect(page.getByTestId('unread-count')).toHaveText(String(before));
 });
 
 test('the server drops the socket; the client reconnects and joins its rooms again', async ({ page }) => {

@@ -15,13 +15,14 @@ import { useAppStore } from '../app/navigation/app_store';
 import { queryClient } from '../app/query/query_client';
 import { useMe, useUnreadCount } from '../app/query';
 import { RealtimeProvider, useRealtime } from '../app/realtime';
-import { NotificationToastStack, useUnreadBadge } from '../app/notifications';
+import { InboxView, NotificationToastStack, useUnreadBadge } from '../app/notifications';
 
 const GENERAL = '92f6fb2e-b9c0-48bf-90a1-27cd2e8020aa';
 
 function Workspace() {
   const realtime = useRealtime();
   const connection = useAppStore((s) => s.connection);
+  const view = useAppStore((s) => s.activeView);
   const me = useMe().data;
   const unread = useUnreadCount().data?.count ?? 0;
   const badge = useUnreadBadge();
@@ -58,7 +59,11 @@ function Workspace() {
       <p>Connects: <span data-testid="connects">{connects}</span></p>
       <p>Unread notifications: <span data-testid="unread-count">{unread}</span> (badge {badge})</p>
       <p>Typing: <span data-testid="typing">{typing.join(',')}</span></p>
+      <p>View: <span data-testid="view">{view}</span></p>
       {signedOut ? <p data-testid="signed-out">Signed out</p> : null}
+      <div className="h-96 max-w-2xl rounded-lg border border-border">
+        <InboxView />
+      </div>
       <NotificationToastStack />
     </main>
   );
