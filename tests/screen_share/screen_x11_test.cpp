@@ -45,7 +45,11 @@ void stop_and_join(ScreenShareState& state) {
 bool has_xvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 TEST(ScreenX11, PaintedColoursArriveInTheFramesThroughSharedMemoryAndPlainRequests) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+  // A display of its own: windows of other tests on the shared display would cover the paint.
+  if (!has_xvfb()) GTEST_SKIP() << "no Xvfb";
+  Xvfb server(1280, 720);
+  ASSERT_TRUE(server.running());
+  DisplayScope scope(server.display());
   // Held open so that the server never resets (and forgets the paint) between clients.
   std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> keeper(xcb_connect(nullptr, nullptr), &xcb_disconnect);
   if (xcb_connection_has_error(keeper.get())) GTEST_SKIP() << "no X server";
