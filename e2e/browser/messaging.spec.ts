@@ -70,3 +70,25 @@ test('a send the server refuses puts the text back and delivers nothing', async 
   await mike.getByRole('button', { name: 'Send' }).click();
   await expect(messageWith(mona, 'Refused words')).toHaveCount(1);
 });
+
+test('messages written while the connection is down are queued, shown pending, and delivered once, in order, on reconnect', async ({ browser }) => {
+  const mike = await signIn(browser, members.member);
+  const mona = await signIn(browser, members.manager);
+  await control('disconnect', { email: members.member.email });
+  await expect(mike.getByTestId('live')).toHaveText('Not live');
+
+  for (const text of ['Written offline one', 'Written offline two']) {
+    await mike.getByLabel('Message').fill(text);
+    await mike.getByRole('button', { name: 'Send' }).click();
+  }
+  await expect(mike.getByText('Sending when online…')).toHaveCount(2);
+  await expect(mike.getByTestId('pending-count')).toHaveText('2 queued');
+  await expect(messageWith(mona, 'Written offline')).toHaveCount(0);
+
+  await mike.getByRole('button', { name: 'Reconnect' }).click();
+  await expect(messageWith(mona, 'Written offline')).toHaveText([/Written offline one/, /Written offline two/]);
+  await expect(mike.getByTestId('pending-count')).toHaveText('0 queued');
+  await expect(mike.getByText('Sending when online…')).toHaveCount(0);
+  await expect(messageWith(mike, 'Written offline')).toHaveCount(2);
+  await expect(messageWith(mona, 'Written offline')).toHaveCount(2);
+});

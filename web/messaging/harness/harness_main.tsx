@@ -53,6 +53,7 @@ function Signed({ userId, channelId }: { userId: string; channelId: string }) {
   return (
     <MessagingServicesProvider value={{ rooms, outbox }}>
       <p data-testid="live">{live ? HARNESS_TEXT.live : HARNESS_TEXT.notLive}</p>
+      {!connected && <button type="button" onClick={() => connection.open()} className="border px-2">{HARNESS_TEXT.reconnect}</button>}
       <HarnessChannel channelId={channelId} userId={userId} />
     </MessagingServicesProvider>
   );

@@ -18,4 +18,5 @@ export const HARNESS_TEXT = {
   deleted: 'This message was deleted',
   pending: 'Sending when online…',
   queued: 'queued',
+  reconnect: 'Reconnect',
 } as const;
