@@ -79,4 +79,5 @@ export {
   type RealtimeHandler,
   type UnreadAlertDeps,
 } from './realtime';
+export { appUnreadAlerts, clearUnreadOfChannelOnScreen, channelOnScreen } from './unread_alerts';
 export { MessagingServicesProvider, useMessagingServices, type ChannelRooms, type MessagingServices } from './realtime_context';
