@@ -7,6 +7,7 @@ import {
   markMessageDeleted,
   replaceMessage,
   withAppended,
+  withServerCopy,
   type MessagePages,
 } from './message_cache';
 
@@ -20,6 +21,13 @@ describe('appending to a cached conversation', () => {
     ['an empty newest page takes it', pages([], ['m1']), 'm2', [['m2'], ['m1']]],
   ])('%s', (_name, data, id, want) => {
     expect(idsOf(withAppended(data, msg(id)))).toEqual(want);
+  });
+
+  it.each([
+    ['takes the place of its queued copy', pages(['m1', 'local-k1', 'local-k2']), [['m1', 's1', 'local-k2']]],
+    ['drops the queued copy when the server copy is already there', pages(['m1', 's1', 'local-k1']), [['m1', 's1']]],
+  ])('a server copy sent with a client id %s', (_name, data, want) => {
+    expect(idsOf(withServerCopy(data, msg('s1', { clientMessageId: 'k1' })))).toEqual(want);
   });
 
   it('changes nothing when the conversation is not loaded', () => {

@@ -37,10 +37,27 @@ export function asDeleted(message: Message, deletedAt: string): Message {
   return { ...message, content: '', attachments: [], deletedAt };
 }
 
-/** Appends to a cached conversation with the id check on every page (server copies). */
+/** The id a queued copy of a message carries: "local-" and the client id it was sent with. */
+export const localIdOf = (clientMessageId: string) => `local-${clientMessageId}`;
+
+/**
+ * The pages with a server copy added: it takes the place of its own queued copy
+ * when one is shown, else joins the newest page; nothing when an id is there.
+ */
+export function withServerCopy(data: MessagePages | undefined, message: Message): MessagePages | undefined {
+  if (!data) return data;
+  const local = message.clientMessageId ? localIdOf(message.clientMessageId) : null;
+  if (!local || !holds(data, local)) return withAppended(data, message);
+  if (holds(data, message.id)) {
+    return { ...data, pages: data.pages.map((page) => ({ ...page, items: page.items.filter((item) => item.id !== local) })) };
+  }
+  return withReplaced(data, local, () => message);
+}
+
+/** Appends a server copy to a cached conversation, with the id check on every page. */
 export function appendMessage(client: QueryClient, key: QueryKey, message: Message): void {
   if (!client.getQueryData(key)) return;
-  client.setQueryData<MessagePages>(key, (data) => withAppended(data, message));
+  client.setQueryData<MessagePages>(key, (data) => withServerCopy(data, message));
 }
 
 /** Appends a local pending copy; local ids are unique, so there is nothing to check. */

@@ -3,12 +3,11 @@ import { isApiError } from '../../app/api';
 import type { ConnectionState } from '../../app/navigation';
 import { messageKeys, threadKeys } from '../keys';
 import type { Message, ReplyToMetadata, SendMessageInput } from '../types';
-import { appendPendingMessage } from './message_cache';
+import { appendPendingMessage, localIdOf } from './message_cache';
 import type { MessageOutbox, QueuedMessagePayload } from './outbox_port';
 
 export const SEND_FAILED_LOG = 'Failed to send message';
 export const SEND_FAILED_MESSAGE = "Couldn't send your message. Please try again.";
-export const LOCAL_ID_PREFIX = 'local-';
 
 export interface SendOrQueueInput {
   channelId: string;
@@ -47,7 +46,7 @@ export interface SendOrQueueDeps {
 export function pendingMessage(input: SendOrQueueInput, id: string, now = new Date()): Message {
   const at = now.toISOString();
   return {
-    id: LOCAL_ID_PREFIX + id,
+    id: localIdOf(id),
     channelId: input.channelId,
     senderId: input.senderId ?? 'me',
     parentMessageId: input.parentMessageId ?? null,
