@@ -23,3 +23,62 @@ export {
   type SaveBlobToDisk,
   type CopyToClipboard,
 } from './components/format_seams';
+
+// Conversations: records, REST calls, query keys, hooks, cache patches, live updates and offline sending.
+export type * from './types';
+export * as messagingApi from './api';
+export {
+  getChannels,
+  createChannel,
+  createDirectChannel,
+  sendMessage,
+  sendCallMessage,
+  forwardMessage,
+  getMessages,
+  fetchLinkPreviewImage,
+  MESSAGE_PAGE_SIZE,
+} from './api';
+export { callMessageLabel } from './lib/call_label';
+export { channelKeys, messageKeys, threadKeys, pinnedKeys, linkPreviewKeys } from './keys';
+export * from './queries';
+export { useSendOrQueue, sendStoredMessage, type UseSendOrQueueOptions } from './send_queries';
+export {
+  appendMessage,
+  appendPendingMessage,
+  replaceMessage,
+  patchMessage,
+  markMessageDeleted,
+  withAppended,
+  withServerCopy,
+  localIdOf,
+  withReplaced,
+  isNewerCopy,
+  type MessagePages,
+} from './lib/message_cache';
+export { applySentMessage } from './lib/sent_message';
+export {
+  sendOrQueue,
+  pendingMessage,
+  SEND_FAILED_MESSAGE,
+  type SendOrQueueInput,
+  type SendOrQueueDeps,
+  type SendOutcome,
+} from './lib/send_or_queue';
+export { flushOutbox, createOutboxDelivery, type OutboxDeliveryDeps } from './lib/outbox_delivery';
+export type { MessageOutbox, QueuedMessage, QueuedMessagePayload } from './lib/outbox_port';
+export { AlertMemory, BoundedIdSet, ALERT_MEMORY_LIMIT, SOUND_GAP_MS } from './lib/alert_memory';
+export {
+  registerMessagingRealtime,
+  onChannelEvent,
+  onMessageCreated,
+  onMessageUpdated,
+  onMessageDeleted,
+  onReactionUpdated,
+  countUnread,
+  CHANNEL_EVENTS,
+  type RealtimeRegistration,
+  type RealtimeHandler,
+  type UnreadAlertDeps,
+} from './realtime';
+export { appUnreadAlerts, clearUnreadOfChannelOnScreen, channelOnScreen } from './unread_alerts';
+export { MessagingServicesProvider, useMessagingServices, type ChannelRooms, type MessagingServices } from './realtime_context';
