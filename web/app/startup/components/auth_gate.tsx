@@ -27,13 +27,14 @@ export interface AuthGateProps {
   onJoinAsGuest?: () => void;
 }
 
-/** Keeps the stored active organisation in step with the one chosen from the member's list. */
+/** Keeps the stored active organisation (token module and app store) in step with the chosen one. */
 function useStoreChosenOrganisation(listLoaded: boolean, chosen: string | null, active: string | null) {
+  const inStore = useAppStore((s) => s.organisationId);
   useEffect(() => {
-    if (!listLoaded || chosen === active) return;
-    setActiveOrganisation(chosen);
-    useAppStore.getState().setOrganisation(chosen);
-  }, [listLoaded, chosen, active]);
+    if (!listLoaded) return;
+    if (chosen !== active) setActiveOrganisation(chosen);
+    if (chosen !== inStore) useAppStore.getState().setOrganisation(chosen);
+  }, [listLoaded, chosen, active, inStore]);
 }
 
 /** A valid session, then the member's organisations, then the workspace of the active one. */

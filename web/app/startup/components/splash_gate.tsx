@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { setOnSessionCleared } from '../../auth/session';
+import { clock } from '../../platform/clock';
 import { AuthGate } from './auth_gate';
 import { SplashScreen } from './splash_screen';
 
@@ -22,8 +23,8 @@ export function SplashGate({ onJoinAsGuest, splashMs = SPLASH_MIN_MS }: SplashGa
   const [generation, setGeneration] = useState(0);
 
   useEffect(() => {
-    const timer = setTimeout(() => setSplashOver(true), splashMs);
-    return () => clearTimeout(timer);
+    const timer = clock().setTimer(() => setSplashOver(true), splashMs);
+    return () => clock().clearTimer(timer);
   }, [splashMs]);
 
   const restart = useCallback(() => {
