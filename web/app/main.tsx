@@ -2,11 +2,11 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './styles.css';
 import { QueryClientProvider } from '@tanstack/react-query';
-import { Placeholder } from './placeholder';
+import { Toaster } from '@zentrova-one/ui';
 import { queryClient } from './query/query_client';
 import { installTimeZoneFormatting } from './lib/time_zone';
+import { AppRoot } from './startup';
 import { wireUiKit } from './ui_wiring';
-import { Toaster } from '@zentrova-one/ui';
 
 installTimeZoneFormatting();
 wireUiKit();
@@ -14,7 +14,7 @@ wireUiKit();
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
     <QueryClientProvider client={queryClient}>
-      <Placeholder />
+      <AppRoot />
       <Toaster />
     </QueryClientProvider>
   </StrictMode>,

@@ -16,6 +16,7 @@ import * as authCalls from './calls/auth_calls';
 import * as fileCalls from './calls/file_calls';
 import * as notificationCalls from './calls/notification_calls';
 import * as organisationCalls from './calls/organisation_calls';
+import * as signInCalls from './calls/sign_in_calls';
 
 /** Role categories whose members are managed by administrators. */
 export const ADMIN_MANAGED_ROLE_CATEGORIES = ['administrative', 'managerial'] as const;
@@ -26,6 +27,7 @@ export const ADMIN_MANAGED_ROLE_CATEGORIES = ['administrative', 'managerial'] as
  */
 export const api = {
   ...authCalls,
+  ...signInCalls,
   ...organisationCalls,
   ...notificationCalls,
   ...fileCalls,

@@ -42,6 +42,13 @@ describe('the query client', () => {
     expect(toasts.error).toHaveLength(2);
   });
 
+  it('leaves a mutation that reports its own failure without the shared toast', async () => {
+    const { client, toasts } = setup();
+    const fail = () => Promise.reject(new ApiError(409, 'taken'));
+    await client.getMutationCache().build(client, { mutationFn: fail, meta: { suppressErrorToast: true } }).execute(undefined).catch(() => {});
+    expect(toasts.error).toEqual([]);
+  });
+
   it('runs a mutation’s own error handler besides the shared toast', async () => {
     const { toasts, wrapper } = setup();
     const own = vi.fn();

@@ -4,13 +4,14 @@ import { notifyError, notifyErrorThrottled } from './error_toasts';
 
 /** Query metadata a hook may set. */
 export interface AppQueryMeta extends Record<string, unknown> {
-  /** The screen reports this query's failure itself. */
+  /** The screen reports this query's (or mutation's) failure itself. */
   suppressErrorToast?: boolean;
 }
 
 declare module '@tanstack/react-query' {
   interface Register {
     queryMeta: AppQueryMeta;
+    mutationMeta: AppQueryMeta;
   }
 }
 
@@ -18,7 +19,7 @@ declare module '@tanstack/react-query' {
  * The page's query cache: no refetch when the window regains focus, no
  * automatic retry (hooks that want one say so), one throttled error toast for
  * failed queries unless they opt out, and an error toast for every failed
- * mutation (its own error handler runs as well).
+ * mutation unless it opts out (its own error handler runs as well).
  */
 export function createAppQueryClient(): QueryClient {
   return new QueryClient({
@@ -29,7 +30,10 @@ export function createAppQueryClient(): QueryClient {
       },
     }),
     mutationCache: new MutationCache({
-      onError: (error) => notifyError(error, DEFAULT_ERROR_MESSAGE),
+      onError: (error, _variables, _context, mutation) => {
+        if (mutation.meta?.suppressErrorToast) return;
+        notifyError(error, DEFAULT_ERROR_MESSAGE);
+      },
     }),
     defaultOptions: {
       queries: { refetchOnWindowFocus: false, retry: false },

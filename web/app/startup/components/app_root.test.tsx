@@ -1,0 +1,65 @@
+import { QueryClientProvider } from '@tanstack/react-query';
+import { act, render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { useAppStore } from '../../navigation/app_store';
+import { createAppQueryClient } from '../../query/query_client';
+import { installFakeClock, installMemoryVault, resetFakes } from '../../testing/fake_network';
+import { installFakeRoutes } from '../../testing/fake_routes';
+import { AppRoot } from './app_root';
+
+const JOIN_TOKEN = `mtg_1.1700000000.${'ab12'.repeat(16)}`;
+
+function renderRoot(splashMs?: number) {
+  installMemoryVault();
+  installFakeRoutes({});
+  return render(
+    <QueryClientProvider client={createAppQueryClient()}>
+      <AppRoot splashMs={splashMs} />
+    </QueryClientProvider>,
+  );
+}
+
+afterEach(() => {
+  resetFakes();
+  delete (window as { __ZENTROVA_ONE__?: unknown }).__ZENTROVA_ONE__;
+});
+
+it('keeps the splash for 4000 ms even though the sign-in screen is ready sooner', async () => {
+  const time = installFakeClock();
+  renderRoot();
+  expect(time.liveTimers().map((t) => t.ms)).toEqual([4000]);
+  // everything else is ready at once, yet the splash stays until its time has come
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  expect(screen.getByTestId('splash')).toBeTruthy();
+  expect(screen.getByAltText('Zentrova One')).toBeTruthy();
+  act(() => time.fireTimer());
+  await screen.findByTestId('sign-in-screen');
+  expect(screen.queryByTestId('splash')).toBeNull();
+});
+
+it('opens a meeting link given at launch inside the shell as the guest screen instead of the splash', async () => {
+  const listeners: string[] = [];
+  (window as { __ZENTROVA_ONE__?: unknown }).__ZENTROVA_ONE__ = {
+    invoke: async (command: string) => (command === 'get_deep_link' ? [`zentrova-one://join/${JOIN_TOKEN}`] : null),
+    listen: async (event: string) => {
+      listeners.push(event);
+      return () => {};
+    },
+  };
+  const user = userEvent.setup({ delay: null });
+  renderRoot(60_000);
+  expect((await screen.findByTestId('guest-token')).textContent).toBe(JOIN_TOKEN);
+  expect(useAppStore.getState().guestMeetingToken).toBe(JOIN_TOKEN);
+  expect(listeners).toContain('deep-link://new-url');
+  await user.click(screen.getByRole('button', { name: 'Back' }));
+  expect(screen.getByTestId('splash')).toBeTruthy();
+  expect(useAppStore.getState().guestMeetingToken).toBeNull();
+});
+
+it('"Join as guest" on the sign-in screen opens the guest screen without a link', async () => {
+  const user = userEvent.setup({ delay: null });
+  renderRoot(0);
+  await user.click(await screen.findByRole('button', { name: 'Join as guest' }));
+  expect(screen.getByText('Paste your meeting link to join.')).toBeTruthy();
+  expect(useAppStore.getState().guestMeetingToken).toBe('');
+});

@@ -1,0 +1,51 @@
+import { toPermissionUser } from '@zentrova-one/authorization';
+import { humanizeError } from '../../api/humanize_error';
+import type { Organisation, User } from '../../api/records';
+import { PermissionProvider } from '../../permissions';
+import { useMeContextQuery } from '../queries';
+import { GateButton, GateMessage, GateSpinner } from './gate_screens';
+import { WorkspacePlaceholder } from './workspace_placeholder';
+
+export const PERMISSION_LOADER_TEXT = {
+  noOrganisation: 'No organisation selected',
+  noOrganisationText: 'Select or create an organisation to continue.',
+  failed: "Couldn't load your permissions",
+  checkConnection: 'Check your connection and try again.',
+  retry: 'Retry',
+};
+const T = PERMISSION_LOADER_TEXT;
+
+export interface PermissionContextLoaderProps {
+  organisationId: string | null;
+  me: User | undefined;
+  organisations: Organisation[];
+}
+
+function Loader({ organisationId, me, organisations }: PermissionContextLoaderProps & { organisationId: string }) {
+  const context = useMeContextQuery(organisationId);
+  if (context.isPending) return <GateSpinner />;
+  if (context.isError || !context.data) {
+    return (
+      <GateMessage
+        testId="permissions-error"
+        title={T.failed}
+        text={humanizeError(context.error, T.checkConnection)}
+        actions={<GateButton label={T.retry} onClick={() => void context.refetch()} />}
+      />
+    );
+  }
+  const organisation = organisations.find((o) => o.id === organisationId);
+  return (
+    <PermissionProvider user={toPermissionUser(context.data)}>
+      <WorkspacePlaceholder me={me} organisation={organisation} organisations={organisations} />
+    </PermissionProvider>
+  );
+}
+
+/** Loads the member's context in the organisation and provides it to the workspace below. */
+export function PermissionContextLoader(props: PermissionContextLoaderProps) {
+  if (!props.organisationId) {
+    return <GateMessage testId="no-organisation" title={T.noOrganisation} text={T.noOrganisationText} />;
+  }
+  return <Loader {...props} organisationId={props.organisationId} />;
+}

@@ -1,0 +1,24 @@
+/** Which organisation is active once the member's list is known. Pure logic. */
+
+/**
+ * The stored organisation while it is still in the list, else the first of
+ * the list; null for an empty list.
+ */
+export function chooseActiveOrganisation(list: ReadonlyArray<{ id: string }>, stored: string | null): string | null {
+  if (list.length === 0) return null;
+  if (stored && list.some((o) => o.id === stored)) return stored;
+  return list[0]!.id;
+}
+
+/**
+ * A readable slug from an organisation name: lower case, only a-z, 0-9,
+ * blanks and "-", blank runs as one "-", no leading or trailing "-".
+ */
+export function organisationSlug(name: string): string {
+  return name
+    .toLowerCase()
+    .replace(/[^a-z0-9\s-]/g, '')
+    .replace(/\s+/g, '-')
+    .replace(/-+/g, '-')
+    .replace(/^-+|-+$/g, '');
+}
