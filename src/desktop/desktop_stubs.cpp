@@ -22,9 +22,5 @@ void download_file(AppHandle&, Invocation, Responder respond) { respond(unavaila
 }  // namespace desktop
 
 namespace desktop {
-CommandResult get_deep_link(AppHandle&) { return Json::array(); }
-}  // namespace desktop
-
-namespace desktop {
 void register_services(StateRegistry&) {}
 }  // namespace desktop
