@@ -154,3 +154,22 @@ describe('the local database', () => {
     });
   });
 });
+
+describe('links opened by the desktop', () => {
+  const env = freshEnv();
+  let app;
+  before(async () => {
+    app = await launchApp({ env });
+    await app.ready();
+  });
+  after(() => app?.close());
+
+  it('reach the running copy through the installed scheme handler', async () => {
+    const { execFileSync } = await import('node:child_process');
+    execFileSync('bash', ['scripts/install.sh'], { env: { ...process.env, ...env }, stdio: 'ignore' });
+    await collectEvents(app, 'deep-link://new-url');
+    execFileSync('gio', ['open', 'zentrova-one://whiteboard/b1'], { env: { ...process.env, ...env }, stdio: 'ignore' });
+    assert.deepEqual(await seenEvents(app, 1), [['zentrova-one://whiteboard/b1']]);
+    assert.equal((await app.windowHandles()).length, 1);
+  });
+});

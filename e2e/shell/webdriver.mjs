@@ -1,6 +1,6 @@
 // A small WebDriver client for WebKitWebDriver driving our own executable
 // (started with --automation). Plain Node: fetch against the driver's HTTP API.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import net from 'node:net';
 import path from 'node:path';
@@ -21,11 +21,11 @@ async function freePort() {
 }
 
 // Starts WebKitWebDriver with `env` (the app inherits it) and opens a session on our executable.
-export async function launchApp({ env = {}, args = [] } = {}) {
+export async function launchApp({ env = {}, args = [], binary = appBinary } = {}) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: { ...process.env, ...env },
-    stdio: ['ignore', 'ignore', 'pipe'],
+    stdio: 'ignore',
   });
   const base = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 100; i++) {
@@ -40,7 +40,7 @@ export async function launchApp({ env = {}, args = [] } = {}) {
     headers: { 'content-type': 'application/json' },
     body: JSON.stringify({
       capabilities: {
-        alwaysMatch: { 'webkitgtk:browserOptions': { binary: appBinary, args: ['--automation', ...args] } },
+        alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } },
       },
     }),
   });
@@ -50,6 +50,14 @@ export async function launchApp({ env = {}, args = [] } = {}) {
     throw new Error(`session failed: ${JSON.stringify(body.value)}`);
   }
   return new AppSession(driver, base, body.value.sessionId, started);
+}
+
+function childrenOf(pid) {
+  try {
+    return execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number);
+  } catch {
+    return [];
+  }
 }
 
 export class AppSession {
@@ -83,13 +91,18 @@ export class AppSession {
     return this.command('GET', '/window/handles');
   }
 
-  // Waits until the page has the bridge object.
-  async ready() {
+  // Waits until `script` returns true in the page.
+  async waitFor(script, what) {
     for (let i = 0; i < 200; i++) {
-      if (await this.execute('return !!window.__ZENTROVA_ONE__ && document.readyState !== "loading"')) return;
+      if (await this.execute(script)) return;
       await sleep(50);
     }
-    throw new Error('the page never got the bridge');
+    throw new Error(`timed out waiting for ${what}`);
+  }
+
+  // Waits until the page has the bridge object.
+  ready() {
+    return this.waitFor('return !!window.__ZENTROVA_ONE__ && document.readyState !== "loading"', 'the bridge');
   }
 
   // Calls a command through the page's bridge: {ok: value} or {err: text}.
@@ -103,11 +116,20 @@ export class AppSession {
   }
 
   async close() {
+    // The app is the driver's child: note it before the driver goes, so that
+    // it never outlives the test even when the driver fails to close it.
+    const apps = childrenOf(this.driver.pid);
     try {
-      await fetch(this.url, { method: 'DELETE' });
+      await fetch(this.url, { method: 'DELETE', signal: AbortSignal.timeout(10000) });
     } catch {}
+    const exited = once(this.driver, 'exit').catch(() => {});
     this.driver.kill();
-    await once(this.driver, 'exit').catch(() => {});
+    await exited;
+    for (const pid of apps) {
+      try {
+        process.kill(pid, 'SIGTERM');
+      } catch {}
+    }
   }
 }
 

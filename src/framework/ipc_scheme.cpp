@@ -3,7 +3,9 @@
 #include <gio/gio.h>
 #include <libsoup/soup.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "application.hpp"
@@ -16,7 +18,6 @@ namespace {
 struct PendingCall {
   Application* app;
   GPtr<WebKitURISchemeRequest> request;
-  GPtr<GOutputStream> body;
   Invocation call;
   std::string origin;
 };
@@ -55,23 +56,33 @@ void dispatch(std::shared_ptr<PendingCall> pending) {
   }));
 }
 
-void body_read(GObject* source, GAsyncResult* result, gpointer data) {
-  std::shared_ptr<PendingCall> pending(*static_cast<std::shared_ptr<PendingCall>*>(data));
-  delete static_cast<std::shared_ptr<PendingCall>*>(data);
-  g_autoptr(GError) error = nullptr;
-  if (g_output_stream_splice_finish(G_OUTPUT_STREAM(source), result, &error) < 0)
+// Reads the whole body in large chunks; runs on the asynchronous runtime so a
+// big upload never holds up the main thread.
+std::optional<Bytes> read_body(GInputStream* stream, std::size_t expected) {
+  Bytes body;
+  body.reserve(expected);
+  constexpr std::size_t kChunk = 4 << 20;
+  for (;;) {
+    std::size_t at = body.size();
+    body.resize(at + kChunk);
+    gssize n = g_input_stream_read(stream, body.data() + at, kChunk, nullptr, nullptr);
+    if (n < 0) return std::nullopt;
+    body.resize(at + static_cast<std::size_t>(n));
+    if (n == 0) return body;
+  }
+}
+
+void body_read(std::shared_ptr<PendingCall> pending, std::optional<Bytes> body) {
+  if (!body)
     return finish(pending->request.get(), 400, json_text(Json("could not read the request body")), pending->origin);
-  g_autoptr(GBytes) bytes = g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(pending->body.get()));
-  gsize size = 0;
-  auto* data_ptr = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &size));
   auto type = pending->call.headers.find("content-type");
   if (type != pending->call.headers.end() && type->second.starts_with("application/json")) {
-    auto args = Json::parse(data_ptr, data_ptr + size, nullptr, false);
+    auto args = Json::parse(body->begin(), body->end(), nullptr, false);
     if (args.is_discarded())
       return finish(pending->request.get(), 400, json_text(Json("invalid JSON body")), pending->origin);
     pending->call.payload = std::move(args);
   } else {
-    pending->call.payload = Bytes(data_ptr, data_ptr + size);
+    pending->call.payload = std::move(*body);
   }
   dispatch(std::move(pending));
 }
@@ -121,11 +132,17 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
     return dispatch(std::move(pending));
   }
   GPtr<GInputStream> owned_body(body);
-  pending->body.reset(g_memory_output_stream_new_resizable());
-  g_output_stream_splice_async(
-      pending->body.get(), body,
-      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-      G_PRIORITY_DEFAULT, nullptr, body_read, new std::shared_ptr<PendingCall>(pending));
+  std::size_t expected = 0;
+  if (auto length = pending->call.headers.find("content-length"); length != pending->call.headers.end())
+    expected = std::min<std::size_t>(std::strtoull(length->second.c_str(), nullptr, 10), std::size_t(1) << 30);
+  // A small body (a JSON call) is read at once; a large one on the asynchronous runtime.
+  constexpr std::size_t kInlineBody = 64 << 10;
+  if (expected > 0 && expected <= kInlineBody) return body_read(std::move(pending), read_body(body, expected));
+  auto stream = std::shared_ptr<GInputStream>(owned_body.release(), GObjectUnref());
+  app.spawn([&app, pending, stream, expected] {
+    auto bytes = std::make_shared<std::optional<Bytes>>(read_body(stream.get(), expected));
+    app.post_to_main([pending, bytes] { body_read(pending, std::move(*bytes)); });
+  });
 }
 
 }  // namespace
