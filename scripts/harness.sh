@@ -32,7 +32,7 @@ harness_start() {
   # Keyring: a fresh login keyring unlocked with a throw-away password.
   local kr
   kr=$(echo -n "harness" | gnome-keyring-daemon --unlock --components=secrets --daemonize 2>/dev/null || true)
-  eval "$(echo "$kr" | sed 's/^/export /')"
+  [[ -n "$kr" ]] && eval "$(echo "$kr" | sed 's/^/export /')"
   [[ -n "${GNOME_KEYRING_PID:-}" ]] && harness_pids+=("$GNOME_KEYRING_PID")
 
   # Sound server: a null sink, and a pipe source that tests feed through a FIFO.
