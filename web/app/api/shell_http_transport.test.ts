@@ -2,11 +2,18 @@ import { createShellHttpTransport } from './shell_http_transport';
 
 function fakeShell(reply: { status: number; headers: Array<[string, string]>; body: string }) {
   const calls: Array<{ command: string; args: Record<string, unknown> | undefined }> = [];
+  // The body arrives in pieces of two bytes, in the shell's binary form, then an empty piece.
+  const bytes = Array.from(new TextEncoder().encode(reply.body));
+  let read = 0;
   const invoke = async (command: string, args?: Record<string, unknown>) => {
     calls.push({ command, args });
     if (command === 'plugin:http|fetch') return 7;
     if (command === 'plugin:http|fetch_send') return { status: reply.status, statusText: '', headers: reply.headers, url: '', rid: 8 };
-    if (command === 'plugin:http|fetch_read_body') return Array.from(new TextEncoder().encode(reply.body));
+    if (command === 'plugin:http|fetch_read_body') {
+      const piece = bytes.slice(read, read + 2);
+      read += piece.length;
+      return { bytes: piece, subtype: null };
+    }
     throw new Error(`unexpected ${command}`);
   };
   return { calls, transport: createShellHttpTransport(invoke) };
@@ -24,11 +31,10 @@ describe('the shell HTTP plug-in transport', () => {
     expect(response.status).toBe(201);
     expect(response.header('retry-after')).toBe('3');
     expect(await response.text()).toBe('{"ok":true}');
-    expect(shell.calls.map((c) => c.command)).toEqual([
-      'plugin:http|fetch',
-      'plugin:http|fetch_send',
-      'plugin:http|fetch_read_body',
-    ]);
+    const commands = shell.calls.map((c) => c.command);
+    expect(commands.slice(0, 2)).toEqual(['plugin:http|fetch', 'plugin:http|fetch_send']);
+    // "{"ok":true}" is 11 bytes: six pieces and the empty one that ends the body.
+    expect(commands.slice(2)).toEqual(Array(7).fill('plugin:http|fetch_read_body'));
     expect(shell.calls[0]!.args).toEqual({
       clientConfig: { method: 'POST', url: 'http://localhost:3000/x', headers: [['Accept', 'application/json']], data: [0xc3, 0xa9] },
     });
@@ -55,7 +61,8 @@ describe('the shell HTTP plug-in transport', () => {
     const blob = await response.blob();
     expect(blob.type).toBe('text/plain');
     expect(blob.size).toBe(3);
-    expect(shell.calls.filter((c) => c.command === 'plugin:http|fetch_read_body')).toHaveLength(1);
+    // Two pieces and the empty one, read once for both text and blob.
+    expect(shell.calls.filter((c) => c.command === 'plugin:http|fetch_read_body')).toHaveLength(3);
   });
 
   it('fails when the plug-in cannot send', async () => {

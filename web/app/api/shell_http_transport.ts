@@ -30,6 +30,9 @@ function toBytes(answer: unknown): Uint8Array {
   if (answer instanceof Uint8Array) return answer;
   if (answer instanceof ArrayBuffer) return new Uint8Array(answer);
   if (Array.isArray(answer)) return Uint8Array.from(answer as number[]);
+  // The shell answers binary values as {bytes: [...]}.
+  const bytes = (answer as { bytes?: unknown } | null)?.bytes;
+  if (Array.isArray(bytes)) return Uint8Array.from(bytes as number[]);
   return new Uint8Array();
 }
 
@@ -41,6 +44,25 @@ function headerLookup(headers: ResponseHead['headers']): (name: string) => strin
     map.set(key, map.has(key) ? `${map.get(key)}, ${value}` : value);
   }
   return (name) => map.get(name.toLowerCase()) ?? null;
+}
+
+/** Reads the body piece by piece: the plug-in answers at most 64 KiB a call and an empty piece at the end. */
+async function readWholeBody(invoke: Invoke, rid: unknown): Promise<Uint8Array> {
+  const pieces: Uint8Array[] = [];
+  let total = 0;
+  for (;;) {
+    const piece = toBytes(await invoke('plugin:http|fetch_read_body', { rid }));
+    if (piece.length === 0) break;
+    pieces.push(piece);
+    total += piece.length;
+  }
+  const out = new Uint8Array(total);
+  let at = 0;
+  for (const p of pieces) {
+    out.set(p, at);
+    at += p.length;
+  }
+  return out;
 }
 
 /** Builds the plug-in transport over an invoke function (the shell's, or a fake in tests). */
@@ -56,7 +78,7 @@ export function createShellHttpTransport(invoke: Invoke): Transport {
     });
     const head = (await invoke('plugin:http|fetch_send', { rid })) as ResponseHead;
     let body: Promise<Uint8Array> | null = null;
-    const readBody = () => (body ??= invoke('plugin:http|fetch_read_body', { rid: head.rid }).then(toBytes));
+    const readBody = () => (body ??= readWholeBody(invoke, head.rid));
     const header = headerLookup(head.headers);
     return {
       status: head.status,

@@ -1,0 +1,97 @@
+// Whole-app figures for the shell, printed (not pass/fail). Run under the test
+// harness after a build:  bash bench/run-shell-bench.sh
+//  1. command round trip, small JSON: script message handler vs the ipc: scheme
+//  2. a 100 MiB raw body through the bridge
+//  3. start-up, exec to first paint (or to the load event when the page paints
+//     nothing), against bench/minimal_webview loading the same page
+import { mkdtempSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launchApp } from '../e2e/shell/webdriver.mjs';
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
+const minimal = path.join(root, 'build/bench/minimal_webview');
+const freshEnv = () => ({ ZENTROVA_ONE_INSTANCE_DIR: path.join(mkdtempSync(path.join(os.tmpdir(), 'zo-bench-')), 'i') });
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+const fmt = (ms) => `${ms.toFixed(3)} ms`;
+
+async function bridgeFigures() {
+  const app = await launchApp({ env: freshEnv() });
+  try {
+    await app.ready();
+    await app.command('POST', '/timeouts', { script: 300000 });
+    const rt = await app.executeAsync(`const done = arguments[0];
+      const z = window.__ZENTROVA_ONE__;
+      const viaHandler = () => z.invoke('greet', { name: 'a' });
+      const viaScheme = () => fetch('ipc://localhost/greet', { method: 'POST',
+        headers: { 'content-type': 'application/json' }, body: JSON.stringify({ name: 'a' }) }).then((r) => r.json());
+      // Timer resolution may be coarse: each sample is the mean of a batch of 10 calls.
+      async function sample(call, batches) {
+        const out = [];
+        for (let b = 0; b < batches; b++) {
+          const t = performance.now();
+          for (let i = 0; i < 10; i++) await call();
+          out.push((performance.now() - t) / 10);
+        }
+        return out.sort((a, b) => a - b);
+      }
+      const stats = (xs) => ({ median: xs[xs.length >> 1], p99: xs[Math.floor(xs.length * 0.99)] });
+      (async () => {
+        await sample(viaHandler, 20); await sample(viaScheme, 20);
+        const h = [], s = [];
+        for (let round = 0; round < 10; round++) { h.push(...await sample(viaHandler, 30)); s.push(...await sample(viaScheme, 30)); }
+        done({ handler: stats(h.sort((a, b) => a - b)), scheme: stats(s.sort((a, b) => a - b)) });
+      })();`);
+    const raw = await app.executeAsync(`const done = arguments[0];
+      const body = new Uint8Array(100 * 1024 * 1024);
+      (async () => {
+        const times = [];
+        for (let i = 0; i < 5; i++) {
+          const t = performance.now();
+          await window.__ZENTROVA_ONE__.invoke('greet', body).catch(() => {});
+          times.push(performance.now() - t);
+        }
+        done(times);
+      })();`);
+    return { rt, raw };
+  } finally {
+    await app.close();
+  }
+}
+
+// Milliseconds from the launch request to the first paint of the page.
+async function startup(binary) {
+  const app = await launchApp({ env: freshEnv(), binary });
+  try {
+    await app.waitFor('return document.readyState === "complete"', 'the page');
+    const t = await app.execute(`const paint = performance.getEntriesByType('paint')[0];
+      const nav = performance.getEntriesByType('navigation')[0];
+      return { origin: performance.timeOrigin, at: paint ? paint.startTime : nav.loadEventEnd, painted: !!paint };`);
+    return { ms: t.origin + t.at - app.started, painted: t.painted };
+  } finally {
+    await app.close();
+  }
+}
+
+const { rt, raw } = await bridgeFigures();
+console.log('command round trip, small JSON ("greet"), per call:');
+console.log(`  message handler  median ${fmt(rt.handler.median)}  p99 ${fmt(rt.handler.p99)}`);
+console.log(`  ipc: scheme      median ${fmt(rt.scheme.median)}  p99 ${fmt(rt.scheme.p99)}`);
+console.log(`  handler / scheme (median): ${(rt.handler.median / rt.scheme.median).toFixed(2)}`);
+const rawMs = median(raw);
+console.log(`100 MiB raw body through the bridge: median ${rawMs.toFixed(0)} ms = ${((100 * 1.048576) / (rawMs / 1000)).toFixed(0)} MB/s`);
+
+const runs = Number(process.env.STARTUP_RUNS ?? 7);
+const ours = [], base = [];
+let painted = true;
+for (let i = 0; i < runs; i++) {
+  const a = await startup(undefined);
+  const b = await startup(minimal);
+  ours.push(a.ms), base.push(b.ms);
+  painted &&= a.painted && b.painted;
+}
+const what = painted ? 'first paint' : 'load event (the page paints nothing yet)';
+console.log(`start-up, exec to ${what}, median of ${runs}:`);
+console.log(`  zentrova-one     ${median(ours).toFixed(0)} ms`);
+console.log(`  minimal_webview  ${median(base).toFixed(0)} ms`);
+console.log(`  ratio            ${(median(ours) / median(base)).toFixed(2)}`);

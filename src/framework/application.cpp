@@ -1,0 +1,167 @@
+#include "application.hpp"
+
+#include <gtk/gtk.h>
+
+#include "bridge_script.hpp"
+#include "ipc_scheme.hpp"
+#include "web_window.hpp"
+
+namespace {
+
+// Frame events replace each other: the page only ever gets the newest.
+bool is_frame_event(std::string_view event) { return event == "screen-frame" || event == "camera-frame"; }
+
+}  // namespace
+
+struct Application::FrameSlot {
+  std::optional<std::string> latest;  // guarded by frames_mutex_
+  bool scheduled = false;             // a flush is queued on the main thread
+  int in_flight = 0;                  // deliveries the page has not taken yet (main thread)
+};
+
+Application::Application(PackageInfo package, std::unique_ptr<StateRegistry> state, CommandRouter router,
+                         bool automation)
+    : package_(std::move(package)),
+      state_(std::move(state)),
+      router_(std::move(router)),
+      automation_(automation),
+      main_thread_(std::this_thread::get_id()) {}
+
+Application::~Application() { windows_.clear(); }
+
+void Application::add_plugin(std::unique_ptr<Plugin> plugin) {
+  router_.add_plugin(plugin.get());
+  plugins_.push_back(std::move(plugin));
+}
+
+void Application::post_to_main(std::function<void()> fn) {
+  auto* task = new std::function<void()>(std::move(fn));
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+void Application::spawn(std::function<void()> fn) { pool_.submit(std::move(fn)); }
+
+void Application::exit(int code) {
+  post_to_main([this, code] {
+    exit_code_ = code;
+    exit_requested_ = true;
+    if (loop_running_) gtk_main_quit();
+  });
+}
+
+WindowHandle* Application::window(std::string_view label) {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+WebWindow* Application::window_for_view(WebKitWebView* view) {
+  for (auto& [label, w] : windows_)
+    if (w->view() == view) return w.get();
+  return nullptr;
+}
+
+WebKitWebView* Application::automation_view() {
+  auto it = windows_.find("main");
+  if (it == windows_.end()) it = windows_.begin();
+  return it == windows_.end() ? nullptr : it->second->view();
+}
+
+void Application::window_closed(WebWindow* closed) {
+  // The window is gone on screen; its owner goes once GTK has finished with it.
+  post_to_main([this, closed] {
+    for (auto it = windows_.begin(); it != windows_.end(); ++it)
+      if (it->second.get() == closed) {
+        windows_.erase(it);
+        break;
+      }
+    if (windows_.empty()) exit(0);  // closing the last window ends the application
+  });
+}
+
+void Application::ensure_web_context() {
+  if (web_context_) return;
+  web_context_ = webkit_web_context_get_default();
+  register_ipc_scheme(web_context_, *this);
+  if (automation_) {
+    webkit_web_context_set_automation_allowed(web_context_, TRUE);
+    // A WebDriver session drives the main window's web view (created controlled by automation).
+    g_signal_connect(web_context_, "automation-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+                       g_signal_connect(session, "create-web-view",
+                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer app) -> WebKitWebView* {
+                                          return static_cast<Application*>(app)->automation_view();
+                                        }),
+                                        self);
+                     }),
+                     this);
+  }
+}
+
+std::expected<WindowHandle*, std::string> Application::create_window(const WindowOptions& options) {
+  if (windows_.contains(options.label)) return std::unexpected("a window labelled " + options.label + " already exists");
+  ensure_web_context();
+  std::string script(kBridgeScript);
+  for (const auto& p : plugins_) {
+    auto extra = p->init_script();
+    if (!extra.empty()) script += "\n" + extra;
+  }
+  auto window = std::make_unique<WebWindow>(*this, options, web_context_, script, automation_);
+  auto* handle = window.get();
+  windows_.emplace(options.label, std::move(window));
+  return handle;
+}
+
+void Application::route(Invocation call, Responder respond) { router_.route(*this, std::move(call), std::move(respond)); }
+
+void Application::emit(std::string_view event, Json payload) {
+  auto text = payload.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string name(event);
+  if (!is_frame_event(name)) {
+    post_to_main([this, name, text = std::move(text)] { deliver(name, text); });
+    return;
+  }
+  std::lock_guard lock(frames_mutex_);
+  auto& slot = frames_[name];
+  if (!slot) slot = std::make_unique<FrameSlot>();
+  slot->latest = std::move(text);
+  if (slot->scheduled) return;
+  slot->scheduled = true;
+  post_to_main([this, name] { deliver_frame(name); });
+}
+
+void Application::deliver(const std::string& event, const std::string& payload) {
+  for (auto& [label, w] : windows_) w->deliver_event(event, payload, {});
+}
+
+void Application::deliver_frame(const std::string& event) {
+  std::string payload;
+  FrameSlot* slot;
+  {
+    std::lock_guard lock(frames_mutex_);
+    slot = frames_[event].get();
+    slot->scheduled = false;
+    if (slot->in_flight > 0 || !slot->latest) return;  // the page is still busy: the newest waits
+    payload = std::move(*slot->latest);
+    slot->latest.reset();
+  }
+  for (auto& [label, w] : windows_) {
+    ++slot->in_flight;
+    w->deliver_event(event, payload, [this, slot, event] {
+      if (--slot->in_flight == 0) deliver_frame(event);
+    });
+  }
+}
+
+int Application::run_loop() {
+  if (exit_requested_) return exit_code_;
+  loop_running_ = true;
+  gtk_main();
+  loop_running_ = false;
+  return exit_code_;
+}

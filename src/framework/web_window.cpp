@@ -1,0 +1,190 @@
+#include "web_window.hpp"
+
+#include <gio/gio.h>
+
+#include "application.hpp"
+#include "bridge_script.hpp"
+#include "navigation_lock.hpp"
+
+namespace {
+
+std::string origin_of(const std::string& url) {
+  g_autoptr(GUri) uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri || !g_uri_get_host(uri)) return url;
+  g_autofree char* text =
+      g_uri_join(G_URI_FLAGS_NONE, g_uri_get_scheme(uri), nullptr, g_uri_get_host(uri), g_uri_get_port(uri), "",
+                 nullptr, nullptr);
+  return text;
+}
+
+// One pending reply to a script message; the page's promise settles when it is used.
+struct PendingReply {
+  PendingReply(WebKitScriptMessageReply* r, JSCContext* c) : reply(webkit_script_message_reply_ref(r)), context(g_ref(c)) {}
+  ~PendingReply() { webkit_script_message_reply_unref(reply); }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+  WebKitScriptMessageReply* reply;
+  GPtr<JSCContext> context;
+};
+
+void send_reply(const PendingReply& slot, const CommandResult& result) {
+  if (result) {
+    auto text = result->dump(-1, ' ', false, Json::error_handler_t::replace);
+    GPtr<JSCValue> value(jsc_value_new_string(slot.context.get(), text.c_str()));
+    webkit_script_message_reply_return_value(slot.reply, value.get());
+  } else {
+    webkit_script_message_reply_return_error_message(slot.reply, result.error().c_str());
+  }
+}
+
+std::optional<Invocation> parse_message(JSCValue* value) {
+  if (!jsc_value_is_string(value)) return std::nullopt;
+  g_autofree char* text = jsc_value_to_string(value);
+  auto message = Json::parse(text, nullptr, false);
+  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) return std::nullopt;
+  Invocation call;
+  call.command = message["cmd"].get<std::string>();
+  call.payload = message.contains("args") ? std::move(message["args"]) : Json::object();
+  if (auto it = message.find("headers"); it != message.end() && it->is_object()) {
+    for (auto& [name, v] : it->items()) {
+      if (!v.is_string()) continue;
+      g_autofree char* lower = g_ascii_strdown(name.c_str(), -1);
+      call.headers[lower] = v.get<std::string>();
+    }
+  }
+  return call;
+}
+
+}  // namespace
+
+WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebContext* context,
+                     const std::string& init_script, bool automation)
+    : app_(app), label_(options.label), origin_(origin_of(options.url)) {
+  content_.reset(webkit_user_content_manager_new());
+  WebKitUserScript* script =
+      webkit_user_script_new(init_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_.get(), script);
+  webkit_user_script_unref(script);
+  std::string signal = "script-message-with-reply-received::" + std::string(kBridgeHandlerName);
+  g_signal_connect(content_.get(), signal.c_str(), G_CALLBACK(on_script_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), kBridgeHandlerName.data(),
+                                                                         nullptr);
+
+  auto* view = g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_.get(),
+                            "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr);
+  view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+  WebKitSettings* settings = webkit_web_view_get_settings(view_.get());
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
+
+  // Drops are left to the web view, which hands them to the page as HTML drag
+  // events; a drop the page ignores would navigate to file:, which the lock refuses.
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window_), options.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), options.width, options.height);
+  gtk_widget_set_size_request(GTK_WIDGET(view_.get()), options.min_width, options.min_height);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_.get()));
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  if (options.maximized) gtk_window_maximize(GTK_WINDOW(window_));
+  gtk_widget_show_all(window_);
+  webkit_web_view_load_uri(view_.get(), options.url.c_str());
+}
+
+WebWindow::~WebWindow() {
+  if (window_) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(window_);
+  }
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
+  g_signal_handlers_disconnect_by_data(content_.get(), this);
+}
+
+void WebWindow::unminimize() {
+  if (window_) gtk_window_deiconify(GTK_WINDOW(window_));
+}
+void WebWindow::show() {
+  if (window_) gtk_widget_show(window_);
+}
+void WebWindow::focus() {
+  if (window_) gtk_window_present_with_time(GTK_WINDOW(window_), GDK_CURRENT_TIME);
+}
+
+std::string WebWindow::page_url() const {
+  const char* uri = webkit_web_view_get_uri(view_.get());
+  return uri ? uri : "";
+}
+
+void WebWindow::on_destroy(GtkWidget*, gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  w->window_ = nullptr;
+  w->app_.window_closed(w);
+}
+
+gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                      gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  auto slot = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  auto call = parse_message(value);
+  if (!call) {
+    send_reply(*slot, std::unexpected(std::string("invalid bridge message")));
+    return TRUE;
+  }
+  // Who is calling comes from WebKit: this window and the page it shows now.
+  call->window_label = w->label_;
+  call->page_url = w->page_url();
+  Application& app = w->app_;
+  w->app_.route(std::move(*call), Responder([&app, slot](CommandResult result) {
+    if (app.on_main_thread()) return send_reply(*slot, result);
+    app.post_to_main([slot, result = std::move(result)] { send_reply(*slot, result); });
+  }));
+  return TRUE;
+}
+
+gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                     gpointer self) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* w = static_cast<WebWindow*>(self);
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  std::string target = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  auto kind = NavigationKind::Scripted;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    kind = NavigationKind::NewWindow;
+  else if (webkit_navigation_action_is_user_gesture(action) ||
+           webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED)
+    kind = NavigationKind::UserInitiated;
+
+  switch (judge_navigation(target, w->origin_, kind)) {
+    case NavigationVerdict::Show:
+      webkit_policy_decision_use(decision);
+      break;
+    case NavigationVerdict::OpenExternally:
+      webkit_policy_decision_ignore(decision);
+      g_app_info_launch_default_for_uri_async(target.c_str(), nullptr, nullptr, nullptr, nullptr);
+      break;
+    case NavigationVerdict::Drop:
+      webkit_policy_decision_ignore(decision);
+      break;
+  }
+  return TRUE;
+}
+
+void WebWindow::deliver_event(const std::string& event, const std::string& payload_json, std::function<void()> done) {
+  GVariantDict args;
+  g_variant_dict_init(&args, nullptr);
+  g_variant_dict_insert(&args, "event", "s", event.c_str());
+  g_variant_dict_insert(&args, "payload", "s", payload_json.c_str());
+  auto* pending = new std::function<void()>(std::move(done));
+  webkit_web_view_call_async_javascript_function(
+      view_.get(), kDeliverEventFunction.data(), static_cast<gssize>(kDeliverEventFunction.size()),
+      g_variant_dict_end(&args), nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void()>> then(static_cast<std::function<void()>*>(data));
+        g_autoptr(GError) error = nullptr;
+        GPtr<JSCValue> value(
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error));
+        if (*then) (*then)();
+      },
+      pending);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// One top-level window holding a web view: the window properties, the JSON
+// half of the bridge (a script message handler with reply), the navigation
+// lock and event delivery to the page.
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+
+#include "app_handle.hpp"
+#include "gobject_ptr.hpp"
+
+class Application;
+struct WindowOptions;
+
+class WebWindow final : public WindowHandle {
+ public:
+  WebWindow(Application& app, const WindowOptions& options, WebKitWebContext* context, const std::string& init_script,
+            bool automation);
+  ~WebWindow() override;
+  WebWindow(const WebWindow&) = delete;
+  WebWindow& operator=(const WebWindow&) = delete;
+
+  std::string label() const override { return label_; }
+  void unminimize() override;
+  void show() override;
+  void focus() override;
+
+  WebKitWebView* view() const { return view_.get(); }
+  // The URL of the page shown now, as WebKit reports it.
+  std::string page_url() const;
+  // The origin this window is locked to, "http://localhost:1234".
+  const std::string& origin() const { return origin_; }
+
+  // Hands one event to the page's listeners; `done` runs on the main thread
+  // once the page has taken it (or failed to).
+  void deliver_event(const std::string& event, const std::string& payload_json, std::function<void()> done);
+
+ private:
+  static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                    gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+
+  Application& app_;
+  std::string label_;
+  std::string origin_;
+  GPtr<WebKitUserContentManager> content_;
+  GPtr<WebKitWebView> view_;
+  GtkWidget* window_ = nullptr;  // owned by GTK's toplevel list until destroyed
+};

@@ -1,0 +1,32 @@
+#include "lib/setup.hpp"
+
+#include "config/app_config.hpp"
+#include "framework/text.hpp"
+#include "platform/tray.hpp"
+
+namespace app {
+
+SetupHook make_setup(std::uint16_t port, std::string icon_dir) {
+  return [port, icon_dir](Application& application) -> std::expected<void, std::string> {
+    // Tray: lives as long as the application (kept as managed state).
+    auto tray = platform::create_tray(std::string(config::kProductSlug), std::string(config::kProductName), icon_dir,
+                                      [&application] { application.exit(0); });
+    if (!tray) return std::unexpected(tray.error());
+    application.state().manage(std::shared_ptr<platform::Tray>(std::move(*tray)));
+
+    // Deep links need nothing of ours here: the plug-in keeps the current link
+    // and second launches deliver theirs (second_launch.cpp).
+
+    WindowOptions main;
+    main.label = "main";
+    main.url = concat("http://localhost:", port);
+    main.title = std::string(config::kProductName);
+    main.width = 1200, main.height = 800;
+    main.min_width = 800, main.min_height = 600;
+    main.maximized = true;
+    if (auto window = application.create_window(main); !window) return std::unexpected(window.error());
+    return {};
+  };
+}
+
+}  // namespace app

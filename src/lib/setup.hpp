@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "framework/app_builder.hpp"
+
+namespace app {
+
+// The set-up step: the tray item with "Quit", then window "main" at
+// "http://localhost:{port}". `icon_dir` is a private directory for the tray icon.
+SetupHook make_setup(std::uint16_t port, std::string icon_dir);
+
+}  // namespace app
