@@ -1,0 +1,17 @@
+export { isDesktopShell, invoke, invokeWithBody, listen, type Unlisten } from './shell';
+export { http, sql, clipboard, opener, dialog, updater, process, type SqlValue, type UpdateMetadata, type DialogKind } from './plugins';
+export { copyToClipboard } from './clipboard';
+export { openExternalUrl, openableUrl } from './external_url';
+export {
+  startScreenShare,
+  stopScreenShare,
+  createScreenFrameStream,
+  screenShareUsers,
+  type ScreenFrameStream,
+} from './screen_share';
+export { routeDeepLink, linkId, type DeepLinkAction } from './deep_links';
+export { handleDeepLinks, startDeepLinkRouting, appDeepLinkTargets, type DeepLinkTargets } from './deep_link_router';
+export { DeepLinkRouter } from './deep_link_router_view';
+export { beginConnectFlow, acceptConnectFlow, type ConnectFlowKind } from './connect_flows';
+export { extractMeetingJoinToken } from './meeting_join_token';
+export { PROVIDER_CONNECT_ERROR_REASONS, PENDING_EMAIL_CONNECT_KEY } from './deep_link_texts';
