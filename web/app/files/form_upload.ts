@@ -5,7 +5,7 @@ import { UNREACHABLE_MESSAGE } from '../api/error_messages';
 import { getActiveOrganisation } from '../auth/active_organisation';
 import { getValidAccessToken } from '../auth/session';
 import { uploadNetwork } from './upload_network';
-import type { DrivePlacement, FileRecord, UploadTarget } from './types';
+import { uploadName, type DrivePlacement, type FileRecord, type UploadTarget } from './types';
 
 /**
  * The fallback upload through the API server: one multipart form, with the
@@ -18,7 +18,7 @@ export async function formUpload(file: Blob, target: UploadTarget | undefined, p
   if (token) headers.Authorization = `Bearer ${token}`;
   if (organisation) headers['x-organisation-id'] = organisation;
   const form = new FormData();
-  form.append('file', file, file instanceof File ? file.name : 'upload');
+  form.append('file', file, uploadName(file));
   if (target) {
     form.append('resourceType', target.resourceType);
     form.append('resourceId', target.resourceId);

@@ -44,3 +44,9 @@ export interface UploadedPart {
 }
 
 export type PreviewKind = 'thumbnail' | 'preview';
+
+/** The name of a picked file, or "upload" for a blob made in the client. */
+export function uploadName(file: Blob): string {
+  const name = (file as Partial<File>).name;
+  return typeof name === 'string' && name !== '' ? name : 'upload';
+}

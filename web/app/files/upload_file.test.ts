@@ -1,11 +1,32 @@
-import { createHash } from 'node:crypto';
 import type { TransportRequest } from '../api/transport';
 import { setActiveOrganisation } from '../auth/active_organisation';
 import { answer, installFakeTransport, installMemoryVault, resetFakes, toResponse, type FakeAnswer } from '../testing/fake_network';
 import { setUploadNetwork, type PutOptions, type PutResult } from './upload_network';
 import { uploadFile } from './upload_file';
+import { sha256OfBlob } from './lib/sha256';
 
 const MiB = 1024 * 1024;
+
+/**
+ * A large file of zeros that holds no bytes: slices are made on demand, so
+ * the tests of 64 MiB and more stay small and quick.
+ */
+class ZeroFile extends Blob {
+  constructor(private readonly total: number, readonly name = '', type = '') {
+    super([], { type });
+  }
+  override get size() {
+    return this.total;
+  }
+  override slice(start = 0, end = this.total): Blob {
+    const size = Math.max(0, Math.min(end, this.total) - start);
+    return { size, type: '', arrayBuffer: async () => new ArrayBuffer(size) } as unknown as Blob;
+  }
+}
+
+// Hashing itself is proven in sha256.test.ts; here every file has this digest.
+const DIGEST = 'ab'.repeat(32);
+vi.mock('./lib/sha256', () => ({ sha256OfBlob: vi.fn(async () => DIGEST) }));
 const RECORD = { id: 'f1', originalName: 'a.bin', mimeType: 'application/octet-stream', size: 1, status: 'processed' };
 
 interface Put {
@@ -65,7 +86,7 @@ const multipartServer = (partSize: number, partCount: number) => ({
 
 describe('multipart uploads', () => {
   it('a 65 MiB file with 8 MiB parts goes as 9 parts in one batch, one parts report and one completion', async () => {
-    const file = new File([new Uint8Array(65 * MiB)], 'big.bin', { type: 'video/mp4' });
+    const file = new ZeroFile(65 * MiB, 'big.bin', 'video/mp4');
     const requests = route(multipartServer(8 * MiB, 9));
     const progress: number[] = [];
     await expect(uploadFile(file, { resourceType: 'channel', resourceId: 'c1' }, { folderId: 'd1' }, (p) => progress.push(p))).resolves.toEqual(RECORD);
@@ -77,7 +98,7 @@ describe('multipart uploads', () => {
     ]);
     expect(body(requests[0]!)).toMatchObject({
       fileName: 'big.bin', mimeType: 'video/mp4', size: 65 * MiB, category: 'attachment', resourceType: 'channel', resourceId: 'c1', folderId: 'd1',
-      sha256: createHash('sha256').update(new Uint8Array(65 * MiB)).digest('hex'),
+      sha256: DIGEST,
     });
     expect(body(requests[1]!)).toEqual({ partNumbers: [1, 2, 3, 4, 5, 6, 7, 8, 9] });
     expect(puts.map((p) => p.size)).toEqual([...Array(8).fill(8 * MiB), MiB]);
@@ -90,7 +111,7 @@ describe('multipart uploads', () => {
 
   it('collects the ETags of 260 parts and reports them a batch at a time', async () => {
     const partSize = 256 * 1024;
-    const file = new Blob([new Uint8Array(65 * MiB)]);
+    const file = new ZeroFile(65 * MiB);
     const requests = route(multipartServer(partSize, 260));
     await uploadFile(file);
     const reports = requests.filter((r) => r.url.endsWith('/parts')).map((r) => body(r).parts);
@@ -107,7 +128,7 @@ describe('multipart uploads', () => {
   ])('%s aborts the session on the server', async (_, second, status, raw) => {
     putAnswer = async (put) => (put.url.endsWith('/2') ? second : { status: 200, etag: '"e"' });
     const requests = route({ ...multipartServer(8 * MiB, 9), 'POST /files/presign-upload': () => answer(403, { message: 'Forbidden' }) });
-    const error = await uploadFile(new Blob([new Uint8Array(65 * MiB)])).catch((e: unknown) => e);
+    const error = await uploadFile(new ZeroFile(65 * MiB)).catch((e: unknown) => e);
     expect(requested(requests)).toContain('POST /files/multipart/s1/abort');
     expect(requested(requests)).not.toContain('PUT /files/multipart/s1/parts');
     if (status === 0) expect(error).toMatchObject({ status: 403 }); // status 0 goes on to the presigned path, refused here
@@ -123,16 +144,23 @@ describe('single uploads and the fallbacks', () => {
     });
     await expect(uploadFile(new File(['hello'], 'h.txt', { type: 'text/plain' }))).resolves.toEqual(RECORD);
     expect(puts[0]!.headers).toEqual({ 'Content-Type': 'text/plain', 'x-amz-acl': 'private' });
-    expect(body(requests[1]!)).toEqual({ sha256: createHash('sha256').update('hello').digest('hex') });
+    expect(body(requests[1]!)).toEqual({ sha256: DIGEST });
   });
 
   it('a server without the multipart and presign endpoints still receives the file through the form upload', async () => {
     route({});
-    const file = new File([new Uint8Array(64 * MiB)], 'big.bin');
+    const file = new ZeroFile(64 * MiB, 'big.bin');
     await expect(uploadFile(file, { resourceType: 'task', resourceId: 't1', metadata: { a: 1 } }, { driveId: 'dr' })).resolves.toMatchObject({ id: 'from-form' });
     const form = forms[0]!;
     expect([...form.keys()]).toEqual(['file', 'resourceType', 'resourceId', 'metadata', 'driveId']);
-    expect([(form.get('file') as File).size, form.get('metadata')]).toEqual([64 * MiB, '{"a":1}']);
+    expect([(form.get('file') as File).name, form.get('metadata')]).toEqual(['big.bin', '{"a":1}']);
+  });
+
+  it('a platform that cannot hash goes straight to the form upload', async () => {
+    vi.mocked(sha256OfBlob).mockResolvedValueOnce(null);
+    const requests = route({});
+    await expect(uploadFile(new Blob(['x']))).resolves.toMatchObject({ id: 'from-form' });
+    expect(requests).toEqual([]);
   });
 
   it('a failed presigned PUT falls back to the form upload', async () => {

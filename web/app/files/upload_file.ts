@@ -6,7 +6,7 @@ import { sha256OfBlob } from './lib/sha256';
 import { multipartUpload } from './multipart_upload';
 import { cancelledError, uploadNetwork } from './upload_network';
 import { UPLOAD_FAILED_TEXT } from './upload_texts';
-import type { DrivePlacement, FileRecord, UploadDescription, UploadTarget } from './types';
+import { uploadName, type DrivePlacement, type FileRecord, type UploadDescription, type UploadTarget } from './types';
 
 const isFallbackStatus = (error: unknown, ...statuses: number[]) => isApiError(error) && statuses.includes(error.status);
 
@@ -45,7 +45,7 @@ export async function uploadFile(
   if (signal?.aborted) throw cancelledError();
   if (sha256 === null) return formUpload(file, target, placement);
   const description: UploadDescription = {
-    fileName: file instanceof File ? file.name : 'upload',
+    fileName: uploadName(file),
     mimeType,
     size: file.size,
     category: 'attachment',
