@@ -55,8 +55,8 @@ interface MessageOptions {
 
 export const dialog = {
   /** A message with one button. */
-  message: (message: string, options: MessageOptions & { okLabel?: string } = {}) =>
-    invoke<boolean>('plugin:dialog|message', { message, ...options, buttons: options.okLabel ? { Ok: options.okLabel } : 'Ok' }),
+  message: (message: string, options: MessageOptions = {}) =>
+    invoke<boolean>('plugin:dialog|message', { message, ...options, buttons: 'Ok' }),
   /** A Yes/No question; true for Yes. */
   ask: (message: string, options: MessageOptions = {}) =>
     invoke<boolean>('plugin:dialog|message', { message, ...options, buttons: 'YesNo' }).then((answer) => answer === true),

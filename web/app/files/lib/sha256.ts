@@ -1,5 +1,5 @@
 /** Bytes read at a time while hashing: the file is never held whole. */
-export const HASH_CHUNK_BYTES = 8 * 1024 * 1024;
+export const HASH_CHUNK_BYTES = 4 * 1024 * 1024;
 
 /**
  * The SHA-256 of a file as lower-case hex, read slice by slice, so a file of
