@@ -15,3 +15,5 @@ export { DeepLinkRouter } from './deep_link_router_view';
 export { beginConnectFlow, acceptConnectFlow, type ConnectFlowKind } from './connect_flows';
 export { extractMeetingJoinToken } from './meeting_join_token';
 export { PROVIDER_CONNECT_ERROR_REASONS, PENDING_EMAIL_CONNECT_KEY } from './deep_link_texts';
+export { devicePlatform, desktopSystem, formFactor, getPrivacySettingsHint, type DevicePlatform, type DesktopSystem, type FormFactor } from './device';
+export { useViewport, readViewport, type Viewport } from './use_viewport';
