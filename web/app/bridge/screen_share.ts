@@ -138,7 +138,14 @@ export async function createScreenFrameStream(fps = 15, deps: FrameStreamDeps = 
     timer = clock().setTimer(watchdog, WATCHDOG_PERIOD_MS);
   };
   let timer = clock().setTimer(watchdog, WATCHDOG_PERIOD_MS);
-  await listening;
+  try {
+    await listening;
+  } catch (error) {
+    stopped = true;
+    clock().clearTimer(timer);
+    void stopScreenShare();
+    throw error;
+  }
 
   return {
     stream: surface.capture(fps),

@@ -1,10 +1,14 @@
+import { Blob as NodeBlob } from 'node:buffer';
 import { createHash } from 'node:crypto';
 import { sha256OfBlob } from './sha256';
 
-/** A blob that refuses to be read whole, as a multi-gigabyte file should never be. */
+/** A blob that refuses to be read whole, as a multi-gigabyte file should never be, and has no stream. */
 class WholeReadRefused extends Blob {
   override arrayBuffer(): Promise<ArrayBuffer> {
     throw new Error('read whole');
+  }
+  override stream(): ReadableStream<Uint8Array<ArrayBuffer>> {
+    throw new TypeError('no streams here');
   }
 }
 
@@ -17,6 +21,14 @@ describe('incremental SHA-256', () => {
     await expect(sha256OfBlob(new WholeReadRefused([bytes]), (n) => read.push(n), chunk)).resolves.toBe(want);
     expect(read[read.length - 1]).toBe(1000);
     expect(read.length).toBe(Math.ceil(1000 / chunk));
+  });
+
+  it('reads a streamable file into one reused buffer', async () => {
+    const big = Uint8Array.from({ length: 3 * 1024 * 1024 + 5 }, (_, i) => i % 256);
+    const blob = new NodeBlob([big]) as unknown as Blob;
+    const read: number[] = [];
+    await expect(sha256OfBlob(blob, (n) => read.push(n))).resolves.toBe(createHash('sha256').update(big).digest('hex'));
+    expect(read[read.length - 1]).toBe(big.length);
   });
 
   it('hashes an empty file', async () => {
