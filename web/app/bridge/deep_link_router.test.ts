@@ -142,3 +142,27 @@ it('outside the shell the router does nothing', () => {
   startDeepLinkRouting(targets)();
   expect(done).toEqual([]);
 });
+
+describe('the root hook', () => {
+  afterEach(() => {
+    removeFakeShell();
+    resetDeepLinkRouting();
+  });
+
+  it('hands a meeting link to the latest guest callback and stops on unmount', async () => {
+    const { renderHook } = await import('@testing-library/react');
+    const { useDeepLinks } = await import('./deep_link_router_view');
+    const shell = installFakeShell(() => []);
+    const seen: string[] = [];
+    const { rerender, unmount } = renderHook(({ tag }) => useDeepLinks({ onGuestToken: (t) => seen.push(`${tag}:${t}`) }), {
+      initialProps: { tag: 'first' },
+    });
+    rerender({ tag: 'second' });
+    await vi.waitFor(() => expect(shell.listenerCount('deep-link://new-url')).toBe(1));
+    const token = `g.1.${'a'.repeat(64)}`;
+    shell.emit('deep-link://new-url', [`zentrova-one://join/${token}`]);
+    unmount();
+    await vi.waitFor(() => expect(shell.listenerCount('deep-link://new-url')).toBe(0));
+    expect(seen).toEqual([`second:${token}`]);
+  });
+});

@@ -11,7 +11,7 @@ export {
 } from './screen_share';
 export { routeDeepLink, linkId, type DeepLinkAction } from './deep_links';
 export { handleDeepLinks, startDeepLinkRouting, appDeepLinkTargets, type DeepLinkTargets } from './deep_link_router';
-export { DeepLinkRouter } from './deep_link_router_view';
+export { DeepLinkRouter, useDeepLinks, type DeepLinkHandlers } from './deep_link_router_view';
 export { beginConnectFlow, acceptConnectFlow, type ConnectFlowKind } from './connect_flows';
 export { extractMeetingJoinToken } from './meeting_join_token';
 export { PROVIDER_CONNECT_ERROR_REASONS, PENDING_EMAIL_CONNECT_KEY } from './deep_link_texts';

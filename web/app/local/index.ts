@@ -10,7 +10,7 @@ export {
   flushOutbox,
   setOutboxSender,
   setOutboxRefusalReporter,
+  offlineOutboxAccess,
   type OutboxSender,
 } from './offline_outbox';
-export { deliverOutboxOnConnect, type OutboxConnectTargets } from './outbox_on_connect';
 export { OUTBOX_STORAGE_KEY, type OutboxItem, type OutboxPayload, type OutboxRefusal } from './outbox_store';

@@ -14,7 +14,6 @@ import {
   setOutboxRefusalReporter,
   setOutboxSender,
 } from './offline_outbox';
-import { deliverOutboxOnConnect } from './outbox_on_connect';
 import { OUTBOX_STORAGE_KEY, type OutboxItem, type OutboxPayload } from './outbox_store';
 
 let database: SqlPluginDouble;
@@ -146,21 +145,6 @@ describe('the outbox on the local database', () => {
     await expect(flushOutbox()).resolves.toBe(3);
     expect(sent).toEqual(['before', 'during', 'after']);
     expect(readStoredValue(OUTBOX_STORAGE_KEY)).toBeNull();
-  });
-
-  it('on connect reports syncing, the counts, and refreshes the message lists', async () => {
-    await queue('one', 'two');
-    const seen: unknown[] = [];
-    const targets = {
-      setPendingCount: (n: number) => seen.push(['count', n]),
-      setConnection: (state: string) => seen.push(['state', state]),
-      invalidateMessages: () => seen.push(['refresh']),
-    };
-    await expect(deliverOutboxOnConnect(targets)).resolves.toBe(2);
-    expect(seen).toEqual([['count', 2], ['state', 'syncing'], ['state', 'connected'], ['count', 0], ['refresh']]);
-    seen.length = 0;
-    await deliverOutboxOnConnect(targets);
-    expect(seen).toEqual([['count', 0]]);
   });
 });
 

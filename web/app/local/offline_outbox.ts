@@ -127,3 +127,13 @@ export function flushOutbox(): Promise<number> {
   });
   return running;
 }
+
+/**
+ * What the realtime connection needs on every connect: it counts the queued
+ * messages, shows "syncing", flushes, and refreshes the message lists. Given
+ * to the connection at start-up (`registerOutbox(offlineOutboxAccess)`).
+ */
+export const offlineOutboxAccess = {
+  count: countOfflineMessages,
+  flush: flushOutbox,
+};
