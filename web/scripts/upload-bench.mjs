@@ -181,16 +181,25 @@ try {
       const hashStart = performance.now();
       await files.sha256OfBlob(f);
       const hashMs = performance.now() - hashStart;
+      performance.clearResourceTimings();
+      performance.setResourceTimingBufferSize(1000);
       const t1 = performance.now();
       const record = await files.uploadFile(f, undefined, {}, undefined, undefined);
       const ms = performance.now() - t1;
+      const entries = performance.getEntriesByType('resource');
+      const sum = (re) => entries.filter((e) => re.test(e.name)).reduce((n, e) => n + e.duration, 0);
+      const partsMs = sum(/\/storage\/multipart\//);
+      const completeMs = sum(/\/files\/multipart\/[^/]+\/complete/);
       await api.api.deleteFile(record.id);
-      return { ms, hashMs, firstMs: t1 - t0, status: record.status, size: record.size };
+      return { ms, hashMs, partsMs, completeMs, firstMs: t1 - t0, status: record.status, size: record.size };
     }));
     const c = client[client.length - 1];
     const b = baseline[baseline.length - 1];
     if (c.status !== 'processed' || c.size !== SIZE || b.status !== 200) throw new Error(`run ${run} failed: ${JSON.stringify({ c, b })}`);
-    console.log(`run ${run + 1}: uploadFile ${c.ms.toFixed(0)} ms (hash alone ${c.hashMs.toFixed(0)} ms), raw PUT ${b.ms.toFixed(0)} ms`);
+    console.log(
+      `run ${run + 1}: uploadFile ${c.ms.toFixed(0)} ms (hash alone ${c.hashMs.toFixed(0)} ms; part PUTs ${c.partsMs.toFixed(0)} ms; ` +
+        `server completion ${c.completeMs.toFixed(0)} ms), raw PUT ${b.ms.toFixed(0)} ms`,
+    );
   }
 
   const uploadMs = median(client.map((r) => r.ms));
