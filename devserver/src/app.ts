@@ -24,6 +24,8 @@ export interface ServerConfig {
 /** How routes reach the realtime hub without knowing socket.io. */
 export interface Hub {
   toRoom(room: string, event: string, payload: unknown): void;
+  /** One delivery per socket, however many of the rooms it is in. */
+  toRooms(rooms: string[], event: string, payload: unknown): void;
   toUser(userId: string, event: string, payload: unknown): void;
   /** `sync` {tag, resourceId} to everyone in the organisation. */
   sync(organisationId: string, tag: string, resourceId?: string): void;

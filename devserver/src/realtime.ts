@@ -59,6 +59,10 @@ export class RealtimeHub implements Hub {
     this.nsp?.to(room).emit(event, payload);
   }
 
+  toRooms(rooms: string[], event: string, payload: unknown): void {
+    if (rooms.length) this.nsp?.to(rooms).emit(event, payload);
+  }
+
   toUser(userId: string, event: string, payload: unknown): void {
     this.toRoom(`user:${userId}`, event, payload);
   }

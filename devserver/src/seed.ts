@@ -3,6 +3,7 @@ import { randomUUID } from 'node:crypto';
 import { Store, type AiPolicy } from './store.ts';
 import { hashPassword, digest } from './passwords.ts';
 import { isRoleCategory, type RoleCategory } from './roles.ts';
+import { applyMessageSeed, type SeedMessage } from './message_seed.ts';
 
 interface SeedMember {
   id?: string;
@@ -41,6 +42,7 @@ export interface Seed {
   projects?: SeedRoom[];
   meetings?: SeedRoom[];
   invitations?: { id?: string; organisationId: string; email: string; roleCategory: RoleCategory; token: string }[];
+  messages?: SeedMessage[];
   notifications?: { user: string; organisationId?: string; title: string; body?: string; link?: string; resourceType?: string; resourceId?: string; actor?: string }[];
 }
 
@@ -114,8 +116,13 @@ export async function applySeed(store: Store, seed: Seed): Promise<void> {
     }
   }
   for (const c of seed.channels ?? []) {
-    store.channels.insert({ id: c.id, organisationId: c.organisationId, name: c.name ?? '', type: c.type ?? 'public', memberIds: (c.members ?? []).map(userId) });
+    const memberIds = (c.members ?? []).map(userId);
+    store.channels.insert({
+      id: c.id, organisationId: c.organisationId, name: c.name ?? '', type: c.type ?? 'public', memberIds,
+      moderatorIds: [], workspaceId: null, createdBy: memberIds[0], createdAt: now, updatedAt: now,
+    });
   }
+  applyMessageSeed(store, seed.messages ?? [], userId);
   for (const p of seed.projects ?? []) {
     store.projects.insert({ id: p.id, organisationId: p.organisationId, name: p.name ?? '', memberIds: (p.members ?? []).map(userId) });
   }

@@ -3,6 +3,9 @@ import type { AddressInfo } from 'node:net';
 import { registerAccountRoutes } from './account.ts';
 import type { App, ServerConfig } from './app.ts';
 import { registerAuthRoutes } from './auth.ts';
+import { registerChannelRoutes } from './channels.ts';
+import { registerLinkPreviewRoutes } from './link_previews.ts';
+import { registerMessageRoutes } from './messaging.ts';
 import { registerControlRoutes } from './control.ts';
 import { applyCors } from './cors.ts';
 import { FaultTable } from './faults.ts';
@@ -73,6 +76,9 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   registerOrganisationRoutes(router, app);
   registerFileRoutes(router, app);
   registerNotificationRoutes(router, app);
+  registerChannelRoutes(router, app);
+  registerMessageRoutes(router, app);
+  registerLinkPreviewRoutes(router, app);
   if (config.testControl) registerControlRoutes(router, app, { faults, hub, reset });
 
   const server = createServer((req, res) => {

@@ -75,6 +75,34 @@ export interface Channel {
   name: string;
   type: 'public' | 'private' | 'direct';
   memberIds: string[];
+  moderatorIds?: string[];
+  workspaceId?: string | null;
+  createdBy?: string;
+  createdAt?: string;
+  updatedAt?: string;
+}
+
+/** A posted message; `seq` orders messages of the server (pages and cursors follow it). */
+export interface StoredMessage {
+  id: string;
+  seq: number;
+  channelId: string;
+  senderId: string;
+  parentMessageId: string | null;
+  content: string;
+  type: string | null;
+  metadata: Record<string, unknown> | null;
+  attachmentFileIds: string[];
+  reactions: { emoji: string; userId: string }[];
+  /** Followers of the thread under this message. */
+  threadParticipantIds: string[];
+  clientMessageId: string | null;
+  pinnedAt: string | null;
+  pinnedUntil: string | null;
+  editedAt: string | null;
+  deletedAt: string | null;
+  createdAt: string;
+  updatedAt: string;
 }
 
 export interface Project {
@@ -192,6 +220,7 @@ export class Store {
   organisations = new Collection<Organisation>();
   memberships = new Collection<Membership>();
   channels = new Collection<Channel>();
+  messages = new Collection<StoredMessage>();
   projects = new Collection<Project>();
   meetings = new Collection<Meeting>();
   invitations = new Collection<Invitation>();

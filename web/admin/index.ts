@@ -1,0 +1,17 @@
+// Organisation administration: records, REST calls, query keys, hooks and the sync refresh (screens come later).
+export type * from './types';
+export * as adminApi from './api';
+export { filterQuery, createOrganisation, getMembers, getWorkspaces, getClients, getRoles, type InviteMemberInput } from './api';
+export { adminKeys, platformKeys, DEFAULT_AUDIT_FILTER } from './keys';
+export * from './queries';
+export { createWorkspace, type WorkspaceCreation } from './workspace_creation';
+export { slugifyOrganisationName, randomSlugSuffix, personalOrganisationName } from './lib/organisation_slug';
+export {
+  ADMIN_MANAGED_ROLE_CATEGORIES,
+  isOwnerRoleName,
+  directoryRoleName,
+  roleLabel,
+  isExternalRole,
+  permissionLabel,
+} from './lib/roles';
+export { adminSyncKeys, onAdminSync } from './realtime';

@@ -1,0 +1,22 @@
+/** Texts of the development harness (not a product screen). */
+export const HARNESS_TEXT = {
+  title: 'Messaging data harness',
+  email: 'E-mail',
+  password: 'Password',
+  code: 'Authenticator code',
+  channel: 'Channel id',
+  signIn: 'Sign in',
+  live: 'Live in channel',
+  notLive: 'Not live',
+  message: 'Message',
+  send: 'Send',
+  edit: 'Edit',
+  save: 'Save',
+  react: 'React 👍',
+  remove: 'Delete',
+  edited: '(edited)',
+  deleted: 'This message was deleted',
+  pending: 'Sending when online…',
+  queued: 'queued',
+  reconnect: 'Reconnect',
+} as const;

@@ -1,0 +1,183 @@
+import { ApiError } from '../../app/api';
+import type { ConnectionState } from '../../app/navigation';
+import { messageKeys } from '../keys';
+import { idsOf, msg, pages, testClient } from '../testing/message_fixtures';
+import type { Message, SendMessageInput } from '../types';
+import type { MessagePages } from './message_cache';
+import { createOutboxDelivery, flushOutbox } from './outbox_delivery';
+import type { MessageOutbox, QueuedMessage } from './outbox_port';
+import { SEND_FAILED_MESSAGE, sendOrQueue, type SendOrQueueDeps } from './send_or_queue';
+
+function memoryOutbox(): MessageOutbox & { items: QueuedMessage[] } {
+  let n = 0;
+  const items: QueuedMessage[] = [];
+  return {
+    items,
+    enqueue: async (payload) => void items.push({ id: `q${++n}`, payload }),
+    count: async () => items.length,
+    list: async () => [...items],
+    remove: async (id) => void items.splice(items.findIndex((item) => item.id === id), 1),
+  };
+}
+
+/** A server that stores each client id once: a repeated send answers the stored message. */
+function fakeServer() {
+  const stored: Message[] = [];
+  const store = (input: SendMessageInput) => {
+    const existing = stored.find((m) => m.clientMessageId === input.clientMessageId);
+    if (existing) return existing;
+    const message = msg(`s${stored.length + 1}`, { channelId: input.channelId, content: input.content, clientMessageId: input.clientMessageId });
+    stored.push(message);
+    return message;
+  };
+  return { stored, store };
+}
+
+function deps(overrides: Partial<SendOrQueueDeps> & { send: SendOrQueueDeps['send'] }) {
+  const client = testClient();
+  client.setQueryData(messageKeys.channel('c1'), pages(['m1']));
+  const state = { connection: 'connected' as ConnectionState, pending: 0 };
+  const failures: string[] = [];
+  const restored: string[] = [];
+  const outbox = memoryOutbox();
+  let id = 0;
+  const d: SendOrQueueDeps = {
+    client,
+    outbox,
+    isBrowserOnline: () => true,
+    connection: () => state.connection,
+    setConnection: (s) => (state.connection = s),
+    setPendingCount: (c) => (state.pending = c),
+    onSent: () => {},
+    notifyFailure: (_error, fallback) => failures.push(fallback),
+    onSendFailed: (text) => restored.push(text),
+    newId: () => `uuid-${++id}`,
+    ...overrides,
+  };
+  return { d, client, state, failures, restored, outbox };
+}
+
+beforeEach(() => vi.spyOn(console, 'error').mockImplementation(() => {}));
+afterEach(() => vi.restoreAllMocks());
+
+describe('sendOrQueue', () => {
+  it('sends online once, with a client id, and queues nothing', async () => {
+    const server = fakeServer();
+    const t = deps({ send: async (input) => server.store(input) });
+    const outcome = await sendOrQueue({ channelId: 'c1', content: 'hello' }, t.d);
+    expect(outcome.status).toBe('sent');
+    expect(server.stored.map((m) => [m.content, m.clientMessageId])).toEqual([['hello', 'uuid-1']]);
+    expect(t.outbox.items).toEqual([]);
+  });
+
+  it.each<[string, Partial<SendOrQueueDeps>]>([
+    ['the browser is offline', { isBrowserOnline: () => false }],
+    ['the connection is down', { connection: () => 'connecting' }],
+  ])('queues without sending when %s and shows a pending copy', async (_name, overrides) => {
+    const send = vi.fn();
+    const t = deps({ send, ...overrides });
+    const outcome = await sendOrQueue({ channelId: 'c1', content: 'later', senderId: 'u1' }, t.d);
+    expect(send).not.toHaveBeenCalled();
+    expect(outcome.status).toBe('queued');
+    expect(t.outbox.items.map((i) => i.payload)).toEqual([
+      { channelId: 'c1', content: 'later', attachmentIds: [], parentMessageId: null, replyToMessageId: null, clientMessageId: 'uuid-1' },
+    ]);
+    const newest = t.client.getQueryData<MessagePages>(messageKeys.channel('c1'))!.pages[0]!.items;
+    expect(newest.map((m) => [m.id, m.pending, m.senderId])).toEqual([['m1', undefined, 'u2'], ['local-uuid-1', true, 'u1']]);
+    expect(t.state).toEqual({ connection: 'offline', pending: 1 });
+  });
+
+  it.each([403, 400, 500])('on a refusal (%i) toasts, hands the text back and queues nothing', async (status) => {
+    const t = deps({ send: async () => { throw new ApiError(status, 'Insufficient permissions'); } });
+    const outcome = await sendOrQueue({ channelId: 'c1', content: 'my long text' }, t.d);
+    expect(outcome.status).toBe('failed');
+    expect(t.failures).toEqual([SEND_FAILED_MESSAGE]);
+    expect(t.restored).toEqual(['my long text']);
+    expect(t.outbox.items).toEqual([]);
+    expect(idsOf(t.client.getQueryData(messageKeys.channel('c1')))).toEqual([['m1']]);
+  });
+
+  it('hands the text back when there is no outbox to queue into', async () => {
+    const t = deps({ send: async () => { throw new ApiError(0, 'unreachable'); }, outbox: undefined });
+    expect((await sendOrQueue({ channelId: 'c1', content: 'kept' }, t.d)).status).toBe('failed');
+    expect(t.restored).toEqual(['kept']);
+  });
+
+  it('delivers once a send that reached the server but timed out, when the outbox retries it', async () => {
+    const server = fakeServer();
+    let reachable = false;
+    const send = async (input: SendMessageInput) => {
+      server.store(input); // the server stores it ...
+      if (!reachable) throw new ApiError(0, 'timed out'); // ... but the answer never comes back
+      return server.store(input);
+    };
+    const t = deps({ send });
+    expect((await sendOrQueue({ channelId: 'c1', content: 'once' }, t.d)).status).toBe('queued');
+    expect(t.outbox.items).toHaveLength(1);
+    reachable = true;
+    expect(await flushOutbox(t.outbox, send)).toBe(1);
+    expect(server.stored.map((m) => m.content)).toEqual(['once']);
+    expect(t.outbox.items).toEqual([]);
+  });
+});
+
+describe('delivering the outbox on connect', () => {
+  function delivery(send: (input: SendMessageInput) => Promise<Message>) {
+    const client = testClient();
+    const outbox = memoryOutbox();
+    const states: string[] = [];
+    const counts: number[] = [];
+    const deliver = createOutboxDelivery({ client, outbox, send, setConnection: (s) => states.push(s), setPendingCount: (c) => counts.push(c) });
+    const queue = (...texts: string[]) =>
+      Promise.all(texts.map((content, i) => outbox.enqueue({ channelId: 'c1', content, attachmentIds: [], parentMessageId: null, replyToMessageId: null, clientMessageId: `k${i}` })));
+    return { client, outbox, states, counts, deliver, queue };
+  }
+
+  it('sends three queued messages in order and empties the queue', async () => {
+    const server = fakeServer();
+    const t = delivery(async (input) => server.store(input));
+    await t.queue('one', 'two', 'three');
+    t.client.setQueryData(messageKeys.channel('c1'), pages(['local-x']));
+    expect(await t.deliver()).toBe(3);
+    expect(server.stored.map((m) => m.content)).toEqual(['one', 'two', 'three']);
+    expect([t.states, t.counts]).toEqual([['syncing', 'connected'], [3, 0]]);
+    expect(t.client.getQueryState(messageKeys.channel('c1'))!.isInvalidated).toBe(true);
+  });
+
+  it('stops at the first refused item; it and the later ones wait, in order, for the next connect', async () => {
+    const server = fakeServer();
+    let refuse = true;
+    const t = delivery(async (input) => {
+      if (input.content === 'two' && refuse) throw new ApiError(500, 'boom');
+      return server.store(input);
+    });
+    await t.queue('one', 'two', 'three');
+    expect(await t.deliver()).toBe(1);
+    expect(t.outbox.items.map((i) => i.payload.content)).toEqual(['two', 'three']);
+    refuse = false;
+    expect(await t.deliver()).toBe(2);
+    expect(server.stored.map((m) => m.content)).toEqual(['one', 'two', 'three']);
+  });
+
+  it('a connect during a running delivery does not send the items twice', async () => {
+    const server = fakeServer();
+    let release!: () => void;
+    const gate = new Promise<void>((r) => (release = r));
+    const t = delivery(async (input) => {
+      await gate;
+      return server.store({ ...input, clientMessageId: `${input.clientMessageId}-${server.stored.length}` });
+    });
+    await t.queue('one', 'two');
+    const first = t.deliver();
+    const second = t.deliver();
+    release();
+    expect([await first, await second]).toEqual([2, 2]);
+    expect(server.stored.map((m) => m.content)).toEqual(['one', 'two']);
+  });
+
+  it('does nothing but count when the queue is empty', async () => {
+    const t = delivery(async () => msg('x'));
+    expect(await t.deliver()).toBe(0);
+    expect([t.states, t.counts]).toEqual([[], [0]]);
+  });
+});

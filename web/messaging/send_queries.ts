@@ -1,0 +1,52 @@
+import { useCallback, useState } from 'react';
+import { useQueryClient } from '@tanstack/react-query';
+import { useAppStore } from '../app/navigation';
+import { notifyError } from '../app/query';
+import * as api from './api';
+import { applySentMessage } from './lib/sent_message';
+import { sendOrQueue, type SendOrQueueInput, type SendOutcome } from './lib/send_or_queue';
+import { useMessagingServices } from './realtime_context';
+import type { SendMessageInput } from './types';
+
+export const sendStoredMessage = (input: SendMessageInput) =>
+  api.sendMessage(input.channelId, input.content, input.attachmentIds, input.parentMessageId, input.replyToMessageId, input.clientMessageId);
+
+export interface UseSendOrQueueOptions {
+  /** Called with the member's text when the server refuses the send, so the composer can put it back. */
+  onSendFailed?(text: string, input: SendOrQueueInput, error: unknown): void;
+}
+
+/** How every composer sends: online now, offline into the outbox; `isPending` while an online send is in flight. */
+export function useSendOrQueue(options: UseSendOrQueueOptions = {}) {
+  const client = useQueryClient();
+  const { outbox } = useMessagingServices();
+  const [inFlight, setInFlight] = useState(0);
+  const { onSendFailed } = options;
+
+  const send = useCallback(
+    async (input: SendOrQueueInput): Promise<SendOutcome> => {
+      const store = useAppStore.getState;
+      return sendOrQueue(input, {
+        client,
+        outbox,
+        isBrowserOnline: () => typeof navigator === 'undefined' || navigator.onLine !== false,
+        connection: () => store().connection,
+        setConnection: (state) => store().setConnection(state),
+        setPendingCount: (count) => store().setPendingCount(count),
+        send: async (request) => {
+          setInFlight((n) => n + 1);
+          try {
+            return await sendStoredMessage(request);
+          } finally {
+            setInFlight((n) => n - 1);
+          }
+        },
+        onSent: (request, message) => applySentMessage(client, request, message),
+        notifyFailure: notifyError,
+        onSendFailed,
+      });
+    },
+    [client, outbox, onSendFailed],
+  );
+  return { sendOrQueue: send, isPending: inFlight > 0 };
+}
