@@ -166,3 +166,9 @@ describe('outside the shell', () => {
     await expect(countOfflineMessages()).resolves.toBe(1);
   });
 });
+
+it("fits the realtime connection's outbox registration", async () => {
+  const { registerOutbox } = await import('../realtime');
+  const unregister = registerOutbox((await import('./offline_outbox')).offlineOutboxAccess);
+  unregister();
+});
