@@ -6,10 +6,11 @@ import { Toaster } from '@zentrova-one/ui';
 import { queryClient } from './query/query_client';
 import { installTimeZoneFormatting } from './lib/time_zone';
 import { AppRoot } from './startup';
-import { wireUiKit } from './ui_wiring';
+import { wireOutbox, wireUiKit } from './ui_wiring';
 
 installTimeZoneFormatting();
 wireUiKit();
+wireOutbox();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

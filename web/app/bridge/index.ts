@@ -1,70 +1,19 @@
-/**
- * Stand-in for the desktop bridge module until it lands: the clipboard wrapper
- * and the deep-link entry the start-up root uses. Only meeting join links are
- * recognised here; the full router replaces this file.
- */
-import { useEffect, useRef } from 'react';
-import { invokeShell, isDesktopShell, listenShell } from '../platform/runtime';
-
-const JOIN_TOKEN = /^[A-Za-z0-9_-]+\.\d+\.[0-9a-f]{64}$/;
-
-/** The guest join token a meeting link carries, or null. */
-export function extractMeetingJoinToken(text: string | null | undefined): string | null {
-  const trimmed = (text ?? '').trim();
-  if (!trimmed) return null;
-  const segment = /\/join\/([^/?#\s]+)/.exec(trimmed)?.[1];
-  let candidate = trimmed;
-  if (segment !== undefined) {
-    try {
-      candidate = decodeURIComponent(segment);
-    } catch {
-      return null;
-    }
-  }
-  return JOIN_TOKEN.test(candidate) ? candidate : null;
-}
-
-/** Copies text; the stand-in uses the page's clipboard. */
-export async function copyToClipboard(text: string): Promise<void> {
-  await navigator.clipboard.writeText(text);
-}
-
-export interface DeepLinkHandlers {
-  /** A meeting join link arrived: the root switches to guest mode with its token. */
-  onGuestToken(token: string): void;
-}
-
-function urlsOf(payload: unknown): string[] {
-  if (typeof payload === 'string') return [payload];
-  return Array.isArray(payload) ? payload.filter((u): u is string => typeof u === 'string') : [];
-}
-
-/** Inside the shell: the launch link once, then every link handed over while the page lives. */
-export function useDeepLinks(handlers: DeepLinkHandlers): void {
-  const latest = useRef(handlers);
-  latest.current = handlers;
-  useEffect(() => {
-    if (!isDesktopShell()) return;
-    let live = true;
-    const route = (payload: unknown) => {
-      for (const url of urlsOf(payload)) {
-        const token = extractMeetingJoinToken(url);
-        if (token && live) {
-          latest.current.onGuestToken(token);
-          return;
-        }
-      }
-    };
-    invokeShell('get_deep_link').then(route, () => {});
-    const stop = listenShell('deep-link://new-url', route);
-    return () => {
-      live = false;
-      void stop.then((unlisten) => unlisten());
-    };
-  }, []);
-}
-
-export function DeepLinkRouter(props: DeepLinkHandlers): null {
-  useDeepLinks(props);
-  return null;
-}
+export { isDesktopShell, invoke, invokeWithBody, listen, type Unlisten } from './shell';
+export { http, sql, clipboard, opener, dialog, updater, process, type SqlValue, type UpdateMetadata, type DialogKind } from './plugins';
+export { copyToClipboard } from './clipboard';
+export { openExternalUrl, openableUrl } from './external_url';
+export {
+  startScreenShare,
+  stopScreenShare,
+  createScreenFrameStream,
+  screenShareUsers,
+  type ScreenFrameStream,
+} from './screen_share';
+export { routeDeepLink, linkId, type DeepLinkAction } from './deep_links';
+export { handleDeepLinks, startDeepLinkRouting, appDeepLinkTargets, type DeepLinkTargets } from './deep_link_router';
+export { DeepLinkRouter, useDeepLinks, type DeepLinkHandlers } from './deep_link_router_view';
+export { beginConnectFlow, acceptConnectFlow, type ConnectFlowKind } from './connect_flows';
+export { extractMeetingJoinToken } from './meeting_join_token';
+export { PROVIDER_CONNECT_ERROR_REASONS, PENDING_EMAIL_CONNECT_KEY } from './deep_link_texts';
+export { devicePlatform, desktopSystem, formFactor, getPrivacySettingsHint, type DevicePlatform, type DesktopSystem, type FormFactor } from './device';
+export { useViewport, readViewport, type Viewport } from './use_viewport';

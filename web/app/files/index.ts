@@ -1,18 +1,23 @@
-/**
- * Stand-in for the downloads module until it lands: saves a blob through the
- * browser's download. The real module saves through the shell's file dialog.
- */
-export async function saveBlobToDisk(blob: Blob, fileName: string): Promise<void> {
-  const url = URL.createObjectURL(blob);
-  try {
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = fileName;
-    link.rel = 'noopener';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-  } finally {
-    setTimeout(() => URL.revokeObjectURL(url), 0);
-  }
-}
+export { uploadFile } from './upload_file';
+export { multipartUpload } from './multipart_upload';
+export { formUpload } from './form_upload';
+export { useUploadFile, type UploadState } from './use_upload_file';
+export { saveBlobToDisk, downloadFileToDisk, startBrowserDownload } from './downloads';
+export {
+  getFile,
+  getFiles,
+  deleteFile,
+  downloadFile,
+  fetchFilePreview,
+  presignUpload,
+  completeUpload,
+  initMultipartUpload,
+  signUploadParts,
+  reportUploadedParts,
+  completeMultipartUpload,
+  abortMultipartUpload,
+} from './api';
+export { MULTIPART_THRESHOLD, SIGN_BATCH_SIZE, partBatches, partRange, uploadPercent } from './lib/multipart_plan';
+export { sha256OfBlob } from './lib/sha256';
+export { setUploadNetwork, type UploadNetwork } from './upload_network';
+export type * from './types';

@@ -6,8 +6,15 @@
 
 export type ShellUnlisten = () => void;
 
+/** Keyed JSON arguments, or the raw bytes of a body (then `options.headers` carries its headers). */
+export type ShellArgs = Record<string, unknown> | Uint8Array;
+
+export interface ShellInvokeOptions {
+  headers?: Record<string, string>;
+}
+
 export interface ShellBridge {
-  invoke(command: string, args?: Record<string, unknown>, options?: unknown): Promise<unknown>;
+  invoke(command: string, args?: ShellArgs, options?: ShellInvokeOptions): Promise<unknown>;
   listen(event: string, handler: (event: { payload: unknown }) => void): Promise<ShellUnlisten>;
 }
 
@@ -25,7 +32,7 @@ export function isDesktopShell(): boolean {
 }
 
 /** Calls a shell command; fails when there is no shell. */
-export function invokeShell<T = unknown>(command: string, args?: Record<string, unknown>, options?: unknown): Promise<T> {
+export function invokeShell<T = unknown>(command: string, args?: ShellArgs, options?: ShellInvokeOptions): Promise<T> {
   const bridge = readBridge();
   if (!bridge) return Promise.reject(new Error(`Desktop shell is not available for ${command}`));
   return bridge.invoke(command, args, options) as Promise<T>;
