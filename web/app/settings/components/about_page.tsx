@@ -94,6 +94,7 @@ export function AboutPage() {
   return (
     <div className="flex flex-col gap-6">
       <header className="relative overflow-hidden rounded-xl border border-border bg-gradient-to-br from-primary/15 via-surface-elevated to-surface-elevated p-8">
+        <img src="/Zentrova-cube.png" alt="" className="absolute top-6 right-8 hidden size-28 object-contain opacity-90 md:block" />
         <p className="text-xs font-semibold tracking-wide text-primary uppercase">{T.tagLine}</p>
         <h1 className="mt-2 text-3xl font-bold text-text">{T.heading}</h1>
         <p className="mt-2 max-w-2xl text-sm text-text-secondary">{T.description}</p>
