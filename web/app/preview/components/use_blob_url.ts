@@ -43,8 +43,7 @@ export function useBlobUrl(key: string | null, loaders: ReadonlyArray<() => Prom
       cancelled = true;
       if (url) URL.revokeObjectURL(url);
     };
-    // the loaders belong to the key
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // the loaders belong to the key: a new key means new loaders
   }, [key]);
   return state;
 }
