@@ -21,7 +21,14 @@ let harness: string;
 test.beforeAll(async () => {
   mkdirSync(shots, { recursive: true });
   process.env.VITE_API_BASE_URL ??= API_URL;
-  vite = await createServer({ root: webRoot, logLevel: 'error', server: { port: 0, host: '127.0.0.1', strictPort: false } });
+  vite = await createServer({
+    root: webRoot,
+    logLevel: 'error',
+    server: { port: 0, host: '127.0.0.1', strictPort: false },
+    // Converters are imported on first use; bundling them up front spares the page a reload
+    // when the dev server discovers them mid-test.
+    optimizeDeps: { include: ['mammoth', 'papaparse', 'exceljs', 'dompurify', 'pdfjs-dist/legacy/build/pdf.mjs'] },
+  });
   await vite.listen();
   const address = vite.httpServer!.address();
   harness = `http://localhost:${typeof address === 'object' && address ? address.port : 0}/settings-harness.html`;
@@ -132,6 +139,39 @@ test('a CSV file and a Word document preview as a table and a document', async (
   await expect(page.getByRole('heading', { name: 'Quarterly plan' })).toBeVisible();
   await expect(page.getByText('<script>alert(1)</script> stays text', { exact: false })).toBeVisible();
   await page.screenshot({ path: resolve(shots, 'preview-docx-dark.png') });
+});
+
+/** A one-page PDF with one line of text. */
+function onePagePdf(text: string): string {
+  const stream = `BT /F1 28 Tf 72 700 Td (${text}) Tj ET`;
+  const objects = [
+    '<< /Type /Catalog /Pages 2 0 R >>',
+    '<< /Type /Pages /Kids [3 0 R] /Count 1 >>',
+    '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>',
+    `<< /Length ${stream.length} >>\nstream\n${stream}\nendstream`,
+    '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>',
+  ];
+  let out = '%PDF-1.4\n';
+  const offsets = objects.map((object, i) => {
+    const at = out.length;
+    out += `${i + 1} 0 obj\n${object}\nendobj\n`;
+    return at;
+  });
+  const xref = out.length;
+  out += `xref\n0 ${objects.length + 1}\n0000000000 65535 f \n${offsets.map((o) => `${String(o).padStart(10, '0')} 00000 n \n`).join('')}`;
+  return `${out}trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
+}
+
+test('a PDF previews as drawn pages, not as a page of its own', async ({ page }) => {
+  const tokens = await signIn(members.owner, 'Harness browser');
+  const id = await upload(tokens, 'report.pdf', 'application/pdf', onePagePdf('Quarterly report'));
+  await open(page, tokens, `view=preview&file=${id}&theme=light`);
+  const drawn = page.getByRole('img', { name: 'report.pdf, page 1 of 1' });
+  // the dev server serves PDF.js and its worker unbundled: slow on a first visit
+  await expect(drawn).toBeVisible({ timeout: 40_000 });
+  expect(await drawn.evaluate((canvas: HTMLCanvasElement) => canvas.width > 0 && canvas.height > 0)).toBe(true);
+  await expect(page.locator('iframe, object, embed')).toHaveCount(0);
+  await page.screenshot({ path: resolve(shots, 'preview-pdf-light.png') });
 });
 
 test('an HTML file previews without running its scripts', async ({ page }) => {

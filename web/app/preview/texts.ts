@@ -17,5 +17,5 @@ export const PREVIEW_TEXT = {
   unavailableAttachment: 'Unavailable attachment',
   attachmentUnavailable: 'Attachment unavailable',
   unableToLoad: 'Unable to load file',
-  pdfFrameTitle: (name: string) => `PDF preview of ${name}`,
+  pdfPage: (name: string, page: number, pages: number) => `${name}, page ${page} of ${pages}`,
 };

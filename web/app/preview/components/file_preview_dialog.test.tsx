@@ -15,6 +15,8 @@ vi.mock('mammoth', () => {
 });
 const DOCX = 'application/vnd.openxmlformats-officedocument.wordprocessingml.document';
 const XLSX = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
+const pdf = vi.hoisted(() => ({ loadPdf: vi.fn(), renderPage: vi.fn(async () => {}) }));
+vi.mock('../lib/render_pdf', () => ({ loadPdf: pdf.loadPdf }));
 const toasts = vi.hoisted(() => ({ toastError: vi.fn() }));
 vi.mock('@zentrova-one/ui', async (original) => ({ ...(await original<object>()), toastError: toasts.toastError }));
 
@@ -40,13 +42,21 @@ describe('the file preview dialog', () => {
     expect(screen.getByText('No preview available for this file type — download it to view.')).toBeTruthy();
   });
 
-  it('shows a PDF in a frame with no sandbox permissions, from a blob forced to the PDF type', async () => {
-    files.downloadFile.mockResolvedValue(new Blob(['<script>parent.x()</script>'], { type: 'text/html' }));
-    show(record({ originalName: 'report.pdf', mimeType: 'application/pdf' }));
-    const frame = await screen.findByTitle('PDF preview of report.pdf');
-    expect(frame.getAttribute('sandbox')).toBe('');
-    expect(frame.getAttribute('src')).toBe('blob:test/1');
-    expect(created[0]!.type).toBe('application/pdf');
+  it('draws a PDF page by page into canvases, with no frame and nothing of the file run as a page', async () => {
+    files.downloadFile.mockResolvedValue(new Blob(['%PDF-1.4'], { type: 'application/pdf' }));
+    pdf.loadPdf.mockResolvedValue({ pageCount: 2, renderPage: pdf.renderPage, close: vi.fn() });
+    const { baseElement } = show(record({ originalName: 'report.pdf', mimeType: 'application/pdf' }));
+    expect(await screen.findByRole('img', { name: 'report.pdf, page 2 of 2' })).toBeTruthy();
+    expect(pdf.renderPage).toHaveBeenCalledTimes(2);
+    expect(baseElement.querySelector('iframe, object, embed')).toBeNull();
+  });
+
+  it('shows the download note when a "PDF" is not one (HTML served under the PDF type)', async () => {
+    files.downloadFile.mockResolvedValue(new Blob(['<script>parent.__ZENTROVA_ONE__</script>'], { type: 'text/html' }));
+    pdf.loadPdf.mockRejectedValue(new Error('Invalid PDF structure'));
+    const { baseElement } = show(record({ originalName: 'invoice.pdf', mimeType: 'application/pdf' }));
+    expect(await screen.findByText('No preview available for this file type — download it to view.')).toBeTruthy();
+    expect(baseElement.innerHTML).not.toContain('<script');
   });
 
   it('renders a Word document without the scripts or handlers its converter produced', async () => {

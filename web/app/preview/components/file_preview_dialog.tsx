@@ -6,7 +6,7 @@ import { downloadFile, downloadFileToDisk, fetchFilePreview } from '../../files'
 import { previewKind } from '../lib/preview_kind';
 import { PREVIEW_TEXT } from '../texts';
 import { DocumentRenderer, ExtractedText, PreviewSpinner, textPreviewOf } from './document_renderer';
-import { PdfFrame } from './pdf_frame';
+import { PdfPages } from './pdf_pages';
 import { useBlobUrl } from './use_blob_url';
 
 export interface FilePreviewDialogProps {
@@ -52,7 +52,7 @@ export function PreviewBody({ file }: { file: FileRecord }) {
     case 'audio':
       return <MediaPreview file={file} kind={kind} />;
     case 'pdf':
-      return <PdfFrame fileId={file.id} name={file.originalName} load={() => downloadFile(file.id)} />;
+      return <PdfPages fileId={file.id} name={file.originalName} load={() => downloadFile(file.id)} />;
     case 'document':
       return <DocumentRenderer file={file} />;
     case 'text':
