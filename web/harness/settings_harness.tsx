@@ -33,11 +33,11 @@ function installFakeShell(): void {
     'plugin:updater|download_and_install': () =>
       new Promise((resolve) => {
         const total = 48 * 1_048_576;
-        send('updater://download-progress', { event: 'Started', data: { contentLength: total } });
+        send('updater://download-progress', { rid: 1, event: 'Started', contentLength: total });
         let done = 0;
         const tick = setInterval(() => {
           done += 4 * 1_048_576;
-          send('updater://download-progress', { event: 'Progress', data: { chunkLength: 4 * 1_048_576 } });
+          send('updater://download-progress', { rid: 1, event: 'Progress', chunkLength: 4 * 1_048_576 });
           if (done >= total) {
             clearInterval(tick);
             resolve(null);

@@ -2,8 +2,10 @@ import { invokeShell, isDesktopShell, listenShell } from '../platform/runtime';
 
 /**
  * The shell's updater and process plug-ins, called through the runtime's
- * `invokeShell`. Progress of a download arrives as shell events on
- * `UPDATER_PROGRESS_EVENT` while "download_and_install" runs.
+ * `invokeShell` (not through the bridge module, so this flow stands on its
+ * own). "check" answers null or {rid, currentVersion, version, date, body};
+ * "download_and_install" {rid} answers once the verified package is in
+ * place; progress arrives meanwhile as `UPDATER_PROGRESS_EVENT`.
  */
 
 export const UPDATER_PROGRESS_EVENT = 'updater://download-progress';
@@ -40,15 +42,22 @@ function readUpdate(answer: CheckAnswer): FoundUpdate | null {
   };
 }
 
-function readDownloadEvent(payload: unknown): DownloadEvent | null {
+/**
+ * The shell sends {rid, event, contentLength | chunkLength}; the fields may
+ * also sit under `data`. Events of another update than `rid` are ignored.
+ */
+export function readDownloadEvent(payload: unknown, rid?: number | string): DownloadEvent | null {
   if (!payload || typeof payload !== 'object') return null;
-  const { event, data } = payload as { event?: unknown; data?: { contentLength?: unknown; chunkLength?: unknown } };
-  if (event === 'Started') {
-    const length = data?.contentLength;
-    return { event, data: { contentLength: typeof length === 'number' && length > 0 ? length : null } };
+  const flat = payload as { rid?: unknown; event?: unknown; data?: Record<string, unknown> } & Record<string, unknown>;
+  if (rid !== undefined && flat.rid !== undefined && flat.rid !== rid) return null;
+  const field = (name: string) => flat.data?.[name] ?? flat[name];
+  if (flat.event === 'Started') {
+    const length = field('contentLength');
+    return { event: 'Started', data: { contentLength: typeof length === 'number' && length > 0 ? length : null } };
   }
-  if (event === 'Progress' && typeof data?.chunkLength === 'number' && data.chunkLength >= 0) return { event, data: { chunkLength: data.chunkLength } };
-  if (event === 'Finished') return { event };
+  const chunk = field('chunkLength');
+  if (flat.event === 'Progress' && typeof chunk === 'number' && chunk >= 0) return { event: 'Progress', data: { chunkLength: chunk } };
+  if (flat.event === 'Finished') return { event: 'Finished' };
   return null;
 }
 
@@ -56,7 +65,7 @@ export const shellUpdater: UpdaterClient = {
   check: async () => readUpdate(await invokeShell<CheckAnswer>('plugin:updater|check', {})),
   async downloadAndInstall(update, onEvent) {
     const unlisten = await listenShell(UPDATER_PROGRESS_EVENT, (payload) => {
-      const event = readDownloadEvent(payload);
+      const event = readDownloadEvent(payload, update.rid);
       if (event) onEvent(event);
     });
     try {

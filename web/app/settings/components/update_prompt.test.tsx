@@ -70,8 +70,9 @@ describe('the update flow inside the shell', () => {
     await userEvent.click(screen.getByRole('button', { name: 'Update now' }));
     expect(await screen.findByText('Downloading and installing the update…')).toBeTruthy();
     expect(invoke).toHaveBeenCalledWith('plugin:updater|download_and_install', { rid: 7 }, undefined);
-    send(UPDATER_PROGRESS_EVENT, { event: 'Started', data: { contentLength: 20 * MiB } });
-    send(UPDATER_PROGRESS_EVENT, { event: 'Progress', data: { chunkLength: 5 * MiB } });
+    send(UPDATER_PROGRESS_EVENT, { rid: 7, event: 'Started', contentLength: 20 * MiB });
+    send(UPDATER_PROGRESS_EVENT, { rid: 6, event: 'Progress', chunkLength: 9 * MiB });
+    send(UPDATER_PROGRESS_EVENT, { rid: 7, event: 'Progress', chunkLength: 5 * MiB });
     expect(screen.getByText('25% — 5.0 MB of 20 MB')).toBeTruthy();
     await userEvent.keyboard('{Escape}');
     expect(screen.getByText('Downloading and installing the update…')).toBeTruthy();
@@ -85,7 +86,7 @@ describe('the update flow inside the shell', () => {
   it('shows the megabytes so far while the download size is unknown', async () => {
     const { send } = mount({ 'plugin:updater|check': () => UPDATE, 'plugin:updater|download_and_install': () => new Promise(() => {}) });
     await userEvent.click(await screen.findByRole('button', { name: 'Update now' }));
-    send(UPDATER_PROGRESS_EVENT, { event: 'Started', data: {} });
+    send(UPDATER_PROGRESS_EVENT, { rid: 7, event: 'Started', contentLength: null });
     send(UPDATER_PROGRESS_EVENT, { event: 'Progress', data: { chunkLength: 3 * MiB } });
     expect(screen.getByText('3.0 MB downloaded')).toBeTruthy();
   });

@@ -1,7 +1,7 @@
 import { deviceLabel } from '../../api/device_label';
 
-/** How the shell's own HTTP client names itself at the start of its user agent. */
-export const SHELL_HTTP_AGENT_PREFIX = 'zentrova-one';
+/** How the shell's own HTTP clients begin their user agents (the HTTP plug-in's, the downloader's). */
+export const SHELL_HTTP_AGENT_PREFIXES = ['zentrova one', 'zentrova-one'] as const;
 
 const BROWSERS: ReadonlyArray<readonly [(ua: string) => boolean, string]> = [
   [(ua) => ua.includes('edg/'), 'Edge'],
@@ -22,7 +22,7 @@ export function sessionDeviceLabel(session: SessionLike): string {
   if (name) return name;
   const agent = (session.userAgent ?? '').trim();
   const ua = agent.toLowerCase();
-  if (ua.startsWith(SHELL_HTTP_AGENT_PREFIX)) return 'Desktop app';
+  if (SHELL_HTTP_AGENT_PREFIXES.some((prefix) => ua.startsWith(prefix))) return 'Desktop app';
   const browser = BROWSERS.find(([matches]) => matches(ua))?.[1];
   if (browser) {
     const system = /\(([^)]+)\)$/.exec(deviceLabel(agent))?.[1];

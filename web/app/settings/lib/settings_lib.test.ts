@@ -6,6 +6,7 @@ describe('the label of a signed-in session', () => {
   it.each([
     [{ deviceName: 'Work laptop', userAgent: 'Mozilla/5.0 (Windows NT 10.0) Chrome/120' }, 'Work laptop'],
     [{ userAgent: 'zentrova-one/1.3.9' }, 'Desktop app'],
+    [{ userAgent: 'Zentrova One' }, 'Desktop app'],
     [{ userAgent: 'Mozilla/5.0 (Windows NT 10.0; Win64) AppleWebKit/537.36 Chrome/120 Safari/537.36 Edg/120' }, 'Edge (Windows)'],
     [{ userAgent: 'Mozilla/5.0 (X11; Linux x86_64) Chrome/120 Safari/537.36 OPR/105' }, 'Opera (Linux)'],
     [{ userAgent: 'Mozilla/5.0 (Macintosh; Intel Mac OS X 14_0; rv:121.0) Gecko/20100101 Firefox/121.0' }, 'Firefox (macOS)'],
