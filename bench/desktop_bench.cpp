@@ -51,7 +51,7 @@ void BM_DownloadFile(benchmark::State& state) {
   double growth_mib = 0;
   for (auto _ : state) {
     FakeAppHandle app;
-    app.use_services(std::make_shared<MemorySecretStore>(), std::make_shared<ScriptedFileDialogs>(std::vector{target}));
+    use_services(app, std::make_shared<MemorySecretStore>(), std::make_shared<ScriptedFileDialogs>(std::vector{target}));
     Invocation call;
     call.command = "download_file";
     call.payload = Json{{"url", server.url("/big")}, {"fileName", "big.bin"}};
@@ -76,7 +76,7 @@ void BM_SaveBlob(benchmark::State& state) {
   auto dir = scratch_dir();
   auto target = (dir / "blob.bin").string();
   FakeAppHandle app;
-  app.use_services(std::make_shared<MemorySecretStore>(), std::make_shared<ScriptedFileDialogs>(std::vector{target}));
+  use_services(app, std::make_shared<MemorySecretStore>(), std::make_shared<ScriptedFileDialogs>(std::vector{target}));
   Invocation call;
   call.command = "save_blob";
   call.payload = Bytes(kBlobBytes, 0x5a);

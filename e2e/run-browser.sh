@@ -5,15 +5,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 log=$(mktemp -d /tmp/zentrova-e2e.XXXXXX)
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
+# Each service runs in a process group of its own, so stopping it stops its children too.
+cleanup() { for p in "${pids[@]}"; do kill -- "-$p" 2>/dev/null || kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
 trap cleanup EXIT
 
-ZO_TEST_CONTROL=1 PORT=3000 npm start -w devserver >"$log/devserver.log" 2>&1 &
+ZO_TEST_CONTROL=1 PORT=3000 setsid npm start -w devserver >"$log/devserver.log" 2>&1 &
 pids+=($!)
-npx -w web vite preview --port 4173 --strictPort >"$log/preview.log" 2>&1 &
+(cd web && exec setsid ../node_modules/.bin/vite preview --port 4173 --strictPort) >"$log/preview.log" 2>&1 &
+pids+=($!)
+# The test-only page for realtime and notifications: its own build, never part of dist/.
+npx -w web vite build -c vite.harness.config.ts >"$log/harness-build.log" 2>&1 || { cat "$log/harness-build.log"; exit 1; }
+(cd web && exec setsid ../node_modules/.bin/vite preview -c vite.harness.config.ts) >"$log/harness-preview.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 150); do
-  if curl -fs http://localhost:3000/health >/dev/null 2>&1 && curl -fs http://localhost:4173/ >/dev/null 2>&1; then break; fi
+  if curl -fs http://localhost:3000/health >/dev/null 2>&1 && curl -fs http://localhost:4173/ >/dev/null 2>&1 && curl -fs http://localhost:4174/e2e-harness/realtime.html >/dev/null 2>&1; then break; fi
   sleep 0.2
 done
 curl -fs http://localhost:3000/health >/dev/null || { cat "$log/devserver.log"; exit 1; }

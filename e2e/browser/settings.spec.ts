@@ -1,39 +1,20 @@
 // Settings, about and file preview in a real browser against the development server.
 // The sign-in screens are not part of this page: the test signs in through the REST API and
-// opens the development harness web/settings-harness.html, served by a Vite dev server that
-// this file starts (the harness is not in the production build).
-import { mkdirSync } from 'node:fs';
-import { readFileSync } from 'node:fs';
+// opens the test page web/e2e-harness/settings.html (served on :4174 by e2e/run-browser.sh),
+// handing it the tokens in the address fragment.
+import { mkdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, test, type Page } from '@playwright/test';
-import { createServer, type ViteDevServer } from 'vite';
 import { API_URL, members, resetServer, totpCode } from './server';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const webRoot = resolve(here, '../../web');
 const shots = resolve(process.env.ZO_SCREENSHOT_DIR ?? resolve(here, '../../test-results/browser/screenshots'));
+const harness = process.env.ZO_SETTINGS_HARNESS_URL ?? 'http://localhost:4174/e2e-harness/settings.html';
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 
-let vite: ViteDevServer;
-let harness: string;
-
-test.beforeAll(async () => {
-  mkdirSync(shots, { recursive: true });
-  process.env.VITE_API_BASE_URL ??= API_URL;
-  vite = await createServer({
-    root: webRoot,
-    logLevel: 'error',
-    server: { port: 0, host: '127.0.0.1', strictPort: false },
-    // Converters are imported on first use; bundling them up front spares the page a reload
-    // when the dev server discovers them mid-test.
-    optimizeDeps: { include: ['mammoth', 'papaparse', 'exceljs', 'dompurify', 'pdfjs-dist/legacy/build/pdf.mjs'] },
-  });
-  await vite.listen();
-  const address = vite.httpServer!.address();
-  harness = `http://localhost:${typeof address === 'object' && address ? address.port : 0}/settings-harness.html`;
-});
-test.afterAll(async () => vite?.close());
+test.beforeAll(() => mkdirSync(shots, { recursive: true }));
 test.beforeEach(resetServer);
 
 interface Tokens {
@@ -67,9 +48,9 @@ function open(page: Page, tokens: Tokens, query: string) {
 }
 
 test('a member revokes another of their sessions', async ({ page }) => {
-  const here = await signIn(members.owner, 'Harness browser');
+  const mine = await signIn(members.owner, 'Harness browser');
   const other = await signIn(members.owner, 'Old laptop', 1);
-  await open(page, here, 'view=settings&section=sessions&theme=light');
+  await open(page, mine, 'view=settings&section=sessions&theme=light');
   await expect(page.getByText('Old laptop')).toBeVisible();
   await expect(page.getByText('Harness browser')).toBeVisible();
   await page.screenshot({ path: resolve(shots, 'settings-sessions-light.png') });
@@ -167,8 +148,7 @@ test('a PDF previews as drawn pages, not as a page of its own', async ({ page })
   const id = await upload(tokens, 'report.pdf', 'application/pdf', onePagePdf('Quarterly report'));
   await open(page, tokens, `view=preview&file=${id}&theme=light`);
   const drawn = page.getByRole('img', { name: 'report.pdf, page 1 of 1' });
-  // the dev server serves PDF.js and its worker unbundled: slow on a first visit
-  await expect(drawn).toBeVisible({ timeout: 40_000 });
+  await expect(drawn).toBeVisible();
   expect(await drawn.evaluate((canvas: HTMLCanvasElement) => canvas.width > 0 && canvas.height > 0)).toBe(true);
   await expect(page.locator('iframe, object, embed')).toHaveCount(0);
   await page.screenshot({ path: resolve(shots, 'preview-pdf-light.png') });

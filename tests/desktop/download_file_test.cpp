@@ -56,7 +56,7 @@ class DownloadFile : public testing::Test {
   CommandResult download(const std::string& url, const std::string& file_name, std::vector<std::string> answers) {
     dialogs_ = std::make_shared<ScriptedFileDialogs>(std::move(answers));
     FakeAppHandle app;
-    app.use_services(std::make_shared<MemorySecretStore>(), dialogs_);
+    use_services(app, std::make_shared<MemorySecretStore>(), dialogs_);
     Invocation call;
     call.command = "download_file";
     call.payload = Json{{"url", url}, {"fileName", file_name}};

@@ -121,7 +121,7 @@ TEST(ShowNotification, ReachesTheNotificationService) {
   if (!listener.owned()) GTEST_SKIP() << "another notification service owns the name";
 
   FakeAppHandle app;
-  auto services = app.use_services(std::make_shared<MemorySecretStore>(), nullptr);
+  auto services = use_services(app, std::make_shared<MemorySecretStore>(), nullptr);
   services->notifier = make_dbus_notifier("Zentrova One");
 
   auto shown = desktop::show_notification(app, "Build finished", "All 12 checks passed");

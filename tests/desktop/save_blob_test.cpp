@@ -54,7 +54,7 @@ class FileCommands : public testing::Test {
 
   void answer(std::vector<std::string> answers) {
     dialogs_ = std::make_shared<ScriptedFileDialogs>(std::move(answers));
-    app_.use_services(std::make_shared<MemorySecretStore>(), dialogs_);
+    use_services(app_, std::make_shared<MemorySecretStore>(), dialogs_);
   }
   static Invocation blob(std::string bytes, std::optional<std::string> name) {
     Invocation c;

@@ -7,7 +7,7 @@ namespace {
 
 TEST(SecureTokenCommands, StoreReadDeleteAsThePageSeesThem) {
   FakeAppHandle app;
-  app.use_services(std::make_shared<MemorySecretStore>(), nullptr);
+  use_services(app, std::make_shared<MemorySecretStore>(), nullptr);
   const std::string service = "zentrova-one", account = "zentrova-one:accessToken";
   std::string token(4500, 't');
 

@@ -97,6 +97,9 @@ describe('hasPermissionPrefix', () => {
 describe('home role class and recruiter test', () => {
   it.each([
     ['HR Manager', 'administrative', [], false, 'hr'],
+    ['hr_admin', 'administrative', [], false, 'hr'],
+    ['Threat Analyst', 'administrative', [], false, 'admin'],
+    ['Chrome Engineer', 'member', [], false, 'member'],
     ['Administrator', 'administrative', [], false, 'admin'],
     ['Talent Recruiter', 'member', [], false, 'recruiter'],
     ['Owner', 'member', ['*'], false, 'admin'],

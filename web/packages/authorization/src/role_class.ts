@@ -7,6 +7,8 @@ export type HomeRoleClass = 'admin' | 'hr' | 'recruiter' | 'member';
 type RoleFacts = Pick<PermissionUser, 'roleName' | 'roleCategory' | 'permissions' | 'isSuperAdmin'>;
 
 const normalisedRoleName = (name: string) => name.toLowerCase().replace(/[\s_-]/g, '');
+/** The words of a role name: "HR_Manager" and "hr-manager" both hold the word "hr"; "Threat Analyst" does not. */
+const roleNameWords = (name: string) => name.toLowerCase().split(/[^a-z0-9]+/).filter(Boolean);
 
 /** Recruiters, hiring managers and interviewers by role name; else internal members holding an interview permission. */
 export function isRecruiter(user: RoleFacts | null | undefined): boolean {
@@ -20,7 +22,7 @@ export function isRecruiter(user: RoleFacts | null | undefined): boolean {
 export function homeRoleClass(user: RoleFacts | null | undefined): HomeRoleClass {
   if (!user) return 'member';
   if (user.isSuperAdmin || user.permissions.includes('*')) return 'admin';
-  const hrByName = normalisedRoleName(user.roleName ?? '').includes('hr');
+  const hrByName = roleNameWords(user.roleName ?? '').includes('hr');
   const hrByPermission =
     hrByName ||
     ['hrms.*', 'hrms.employee.*', 'hrms.employee.create'].some((p) => user.permissions.includes(p)) ||

@@ -1,0 +1,317 @@
+#include "http_plugin.hpp"
+
+#include <atomic>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/command_args.hpp"
+#include "framework/text.hpp"
+#include "framework/url_pattern.hpp"
+
+namespace {
+
+constexpr gsize kPiece = 64 * 1024;
+constexpr std::uint64_t kDefaultRedirects = 20;
+
+struct BytesUnref {
+  void operator()(GBytes* b) const {
+    if (b) g_bytes_unref(b);
+  }
+};
+
+struct Request {
+  std::uint32_t rid = 0;
+  std::string method;
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::unique_ptr<GBytes, BytesUnref> body;
+  CommandScopes scopes;
+  std::uint64_t redirects_left = kDefaultRedirects;
+  GRef<GCancellable> cancellable{g_cancellable_new()};
+  GRef<SoupMessage> message;
+  GRef<GInputStream> stream;
+  enum class Phase { sending, arrived, failed } phase = Phase::sending;
+  std::string error;
+  std::vector<Responder> waiting;  // fetch_send callers before the answer arrived
+  bool reading = false;
+};
+
+bool token(std::string_view s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (c <= 32 || c >= 127 || std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) != std::string_view::npos)
+      return false;
+  return true;
+}
+
+bool header_value(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+
+// Servers may send header bytes that are not UTF-8; the page gets them with
+// replacement characters rather than an answer that cannot be encoded.
+std::string utf8(const char* text) {
+  if (g_utf8_validate(text, -1, nullptr)) return text;
+  gchar* valid = g_utf8_make_valid(text, -1);
+  std::string out = valid;
+  g_free(valid);
+  return out;
+}
+
+class HttpPlugin;
+
+struct Pending {
+  HttpPlugin* plugin;
+  std::shared_ptr<Request> request;
+};
+
+class HttpPlugin final : public Plugin {
+ public:
+  explicit HttpPlugin(SoupWorkerOptions options) : worker_(std::make_unique<SoupWorker>(std::move(options))) {}
+  ~HttpPlugin() override { worker_.reset(); }
+
+  std::string_view name() const override { return "http"; }
+
+  bool invoke(AppHandle&, std::string_view command, Invocation& call, const CommandScopes& scopes,
+              Responder respond) override {
+    CommandArgs args(call);
+    if (command == "fetch") {
+      auto request = decode(call, args, scopes);
+      if (!request) {
+        respond(std::unexpected(request.error()));
+        return true;
+      }
+      auto rid = (*request)->rid;
+      worker_->post([this, r = *request] { start(r); });
+      respond(Json(rid));
+      return true;
+    }
+    using Action = void (HttpPlugin::*)(std::uint32_t, Responder);
+    Action action = command == "fetch_send"            ? &HttpPlugin::send
+                    : command == "fetch_read_body"     ? &HttpPlugin::read_body
+                    : command == "fetch_cancel"        ? &HttpPlugin::cancel
+                    : command == "fetch_cancel_body"   ? &HttpPlugin::cancel_body
+                                                       : nullptr;
+    if (!action) return false;
+    auto rid = args.u32("rid");
+    if (!rid) {
+      respond(std::unexpected(rid.error()));
+      return true;
+    }
+    worker_->post([this, action, rid = *rid, respond] { (this->*action)(rid, respond); });
+    return true;
+  }
+
+ private:
+  std::expected<std::shared_ptr<Request>, std::string> decode(const Invocation& call, const CommandArgs& args,
+                                                              const CommandScopes& scopes) {
+    auto config = args.value("clientConfig");
+    if (!config) return std::unexpected(config.error());
+    auto bad = [&](std::string_view why) {
+      return std::unexpected(concat("invalid args `clientConfig` for command `", call.command, "`: ", why));
+    };
+    if (!config->is_object()) return bad(json_type_message(*config, "struct ClientConfig"));
+    auto r = std::make_shared<Request>();
+    const Json& c = *config;
+    if (!c.contains("url") || !c["url"].is_string()) return bad("missing field `url`");
+    r->url = c["url"].get<std::string>();
+    r->method = c.contains("method") && c["method"].is_string() ? c["method"].get<std::string>() : "GET";
+    if (!token(r->method)) return bad("invalid HTTP method");
+    if (auto h = c.find("headers"); h != c.end() && !h->is_null()) {
+      if (h->is_object()) {
+        for (auto it = h->begin(); it != h->end(); ++it)
+          if (it.value().is_string()) r->headers.emplace_back(it.key(), it.value().get<std::string>());
+      } else if (h->is_array()) {
+        for (const auto& pair : *h)
+          if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
+            r->headers.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+          else
+            return bad("headers must be [name, value] pairs");
+      } else {
+        return bad("headers must be [name, value] pairs");
+      }
+      for (const auto& [k, v] : r->headers)
+        if (!token(k) || !header_value(v)) return bad("invalid header");
+    }
+    if (auto d = c.find("data"); d != c.end() && !d->is_null()) {
+      std::vector<std::uint8_t> bytes;
+      if (d->is_string()) {
+        auto s = d->get<std::string>();
+        bytes.assign(s.begin(), s.end());
+      } else if (d->is_array()) {
+        for (const auto& b : *d) {
+          if (!b.is_number_integer() || b.get<std::int64_t>() < 0 || b.get<std::int64_t>() > 255)
+            return bad("data must be bytes");
+          bytes.push_back(static_cast<std::uint8_t>(b.get<std::int64_t>()));
+        }
+      } else if (d->is_binary()) {
+        bytes.assign(d->get_binary().begin(), d->get_binary().end());
+      } else {
+        return bad("data must be bytes");
+      }
+      r->body.reset(g_bytes_new(bytes.data(), bytes.size()));
+    }
+    if (auto m = c.find("maxRedirections"); m != c.end() && m->is_number_integer() && m->get<std::int64_t>() >= 0)
+      r->redirects_left = static_cast<std::uint64_t>(m->get<std::int64_t>());
+    if (auto ok = check_url_scope(scopes, r->url); !ok) return std::unexpected(ok.error());
+    r->scopes = scopes;
+    r->rid = next_rid_++;
+    return r;
+  }
+
+  // Worker thread from here on.
+
+  void start(std::shared_ptr<Request> r) {
+    requests_[r->rid] = r;
+    r->message.reset(soup_message_new(r->method.c_str(), r->url.c_str()));
+    if (!r->message) return fail(r, concat("invalid url: ", r->url));
+    soup_message_add_flags(r->message.get(), SOUP_MESSAGE_NO_REDIRECT);
+    auto* headers = soup_message_get_request_headers(r->message.get());
+    for (const auto& [k, v] : r->headers) soup_message_headers_append(headers, k.c_str(), v.c_str());
+    if (r->body) soup_message_set_request_body_from_bytes(r->message.get(), nullptr, r->body.get());
+    soup_session_send_async(worker_->session(), r->message.get(), G_PRIORITY_DEFAULT, r->cancellable.get(), on_sent,
+                            new Pending{this, r});
+  }
+
+  static void on_sent(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Pending> p(static_cast<Pending*>(data));
+    GError* error = nullptr;
+    GRef<GInputStream> stream(soup_session_send_finish(SOUP_SESSION(source), result, &error));
+    auto& r = p->request;
+    if (!stream) {
+      std::string why = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? "Request cancelled" : error->message;
+      g_clear_error(&error);
+      return p->plugin->fail(r, why);
+    }
+    guint status = soup_message_get_status(r->message.get());
+    const char* location = soup_message_headers_get_one(soup_message_get_response_headers(r->message.get()), "Location");
+    bool redirect = location && (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
+    if (!redirect) {
+      r->stream = std::move(stream);
+      r->phase = Request::Phase::arrived;
+      auto waiting = std::move(r->waiting);
+      for (auto& respond : waiting) respond(p->plugin->head(*r));
+      return;
+    }
+    p->plugin->follow(r, status, location);
+  }
+
+  void follow(const std::shared_ptr<Request>& r, guint status, const char* location) {
+    GError* error = nullptr;
+    GUri* next = g_uri_parse_relative(soup_message_get_uri(r->message.get()), location,
+                                      static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), &error);
+    if (!next) {
+      g_clear_error(&error);
+      return fail(r, concat("invalid redirect location: ", location));
+    }
+    char* text = g_uri_to_string(next);
+    std::string url = text;
+    g_free(text);
+    g_uri_unref(next);
+    if (auto ok = check_url_scope(r->scopes, url); !ok) return fail(r, ok.error());
+    if (r->redirects_left == 0) return fail(r, "too many redirects");
+    --r->redirects_left;
+    if (status == 303 ? r->method != "HEAD" : (status == 301 || status == 302) && r->method == "POST") {
+      r->method = "GET";
+      r->body.reset();
+    }
+    r->url = url;
+    start(r);
+  }
+
+  Json head(const Request& r) const {
+    Json headers = Json::array();
+    SoupMessageHeadersIter it;
+    const char *k, *v;
+    soup_message_headers_iter_init(&it, soup_message_get_response_headers(r.message.get()));
+    while (soup_message_headers_iter_next(&it, &k, &v)) headers.push_back(Json::array({utf8(k), utf8(v)}));
+    const char* reason = soup_message_get_reason_phrase(r.message.get());
+    return Json{{"status", soup_message_get_status(r.message.get())},
+                {"statusText", utf8(reason ? reason : "")},
+                {"headers", std::move(headers)},
+                {"url", r.url},
+                {"rid", r.rid}};
+  }
+
+  void fail(const std::shared_ptr<Request>& r, std::string why) {
+    r->phase = Request::Phase::failed;
+    r->error = std::move(why);
+    auto waiting = std::move(r->waiting);
+    for (auto& respond : waiting) respond(std::unexpected(r->error));
+    if (!waiting.empty()) requests_.erase(r->rid);  // the failure has been told
+  }
+
+  std::shared_ptr<Request> find(std::uint32_t rid, const Responder& respond) {
+    auto it = requests_.find(rid);
+    if (it != requests_.end()) return it->second;
+    respond(std::unexpected(concat("resource id ", rid, " is invalid")));
+    return nullptr;
+  }
+
+  void send(std::uint32_t rid, Responder respond) {
+    auto r = find(rid, respond);
+    if (!r) return;
+    switch (r->phase) {
+      case Request::Phase::sending: r->waiting.push_back(respond); break;
+      case Request::Phase::arrived: respond(head(*r)); break;
+      case Request::Phase::failed:
+        respond(std::unexpected(r->error));
+        requests_.erase(rid);
+        break;
+    }
+  }
+
+  void read_body(std::uint32_t rid, Responder respond) {
+    auto r = find(rid, respond);
+    if (!r) return;
+    if (r->phase != Request::Phase::arrived || r->reading) {
+      respond(std::unexpected(r->phase == Request::Phase::failed ? r->error : std::string("the response body is not ready")));
+      return;
+    }
+    r->reading = true;
+    struct Read {
+      HttpPlugin* plugin;
+      std::shared_ptr<Request> request;
+      Responder respond;
+    };
+    g_input_stream_read_bytes_async(
+        r->stream.get(), kPiece, G_PRIORITY_DEFAULT, r->cancellable.get(),
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          std::unique_ptr<Read> read(static_cast<Read*>(data));
+          read->request->reading = false;
+          GError* error = nullptr;
+          GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
+          if (!bytes) {
+            std::string why = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? "Request cancelled" : error->message;
+            g_clear_error(&error);
+            read->plugin->requests_.erase(read->request->rid);
+            return read->respond(std::unexpected(why));
+          }
+          gsize size = 0;
+          auto* p = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &size));
+          Json piece = Json::binary(std::vector<std::uint8_t>(p, p + size));
+          g_bytes_unref(bytes);
+          if (size == 0) read->plugin->requests_.erase(read->request->rid);
+          read->respond(std::move(piece));
+        },
+        new Read{this, r, respond});
+  }
+
+  void cancel(std::uint32_t rid, Responder respond) {
+    if (auto r = find(rid, respond)) {
+      g_cancellable_cancel(r->cancellable.get());
+      requests_.erase(rid);
+      respond(Json());
+    }
+  }
+
+  void cancel_body(std::uint32_t rid, Responder respond) { cancel(rid, std::move(respond)); }
+
+  std::atomic<std::uint32_t> next_rid_{1};
+  std::unordered_map<std::uint32_t, std::shared_ptr<Request>> requests_;  // worker thread only
+  std::unique_ptr<SoupWorker> worker_;
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> make_http_plugin(SoupWorkerOptions options) {
+  return std::make_unique<HttpPlugin>(std::move(options));
+}

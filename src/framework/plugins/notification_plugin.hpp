@@ -1,0 +1,29 @@
+#pragma once
+// The notification plug-in ("notification"): desktop notifications through
+// the freedesktop notification service on the session bus.
+//   notify {options: {title, body?}} (or {title, body?}) → null
+//   is_permission_granted → true when a notification service answers
+//   request_permission, permission_state, check_permissions → "granted" or "denied"
+//   get_pending, get_active, list_channels → []
+//   register_action_types, register_listener, cancel, cancel_all, remove_active,
+//   remove_all_active, create_channel, delete_channel → null (nothing to do here)
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/plugin.hpp"
+
+class NotificationService {
+ public:
+  virtual ~NotificationService() = default;
+  // Both answer through `done`, possibly later and on the main thread.
+  virtual void available(std::function<void(bool)> done) = 0;
+  virtual void notify(const std::string& title, const std::string& body,
+                      std::function<void(std::expected<void, std::string>)> done) = 0;
+};
+
+// org.freedesktop.Notifications over GDBus.
+std::shared_ptr<NotificationService> make_dbus_notifications(std::string app_name = "Zentrova One");
+
+std::unique_ptr<Plugin> make_notification_plugin(std::shared_ptr<NotificationService> service = make_dbus_notifications());

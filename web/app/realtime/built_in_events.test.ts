@@ -1,0 +1,168 @@
+import { handleBuiltInEvent, SERVER_EVENTS } from './built_in_events';
+import { eventContext, pages } from './test_fixtures';
+
+const channelKey = ['messages', 'o1', 'c1'];
+const m = (id: string, extra: Record<string, unknown> = {}) => ({ id, channelId: 'c1', senderId: 'other', content: id, ...extra });
+
+describe('events that patch the cache', () => {
+  it.each([
+    [
+      'a new message joins the end of the newest page',
+      'message.created',
+      m('m3'),
+      channelKey,
+      pages([m('m1'), m('m2')], [m('m0')]),
+      pages([m('m1'), m('m2'), m('m3')], [m('m0')]),
+    ],
+    [
+      'a message already on an older page is not added twice',
+      'message.created',
+      m('m0'),
+      channelKey,
+      pages([m('m1')], [m('m0')]),
+      pages([m('m1')], [m('m0')]),
+    ],
+    [
+      'a thread reply joins its thread',
+      'message.created',
+      m('r2', { parentMessageId: 'p1' }),
+      ['thread', 'o1', 'p1'],
+      pages([m('r1')]),
+      pages([m('r1'), m('r2', { parentMessageId: 'p1' })]),
+    ],
+    [
+      'an edit replaces the message wherever it is',
+      'message.updated',
+      m('m0', { content: 'edited' }),
+      channelKey,
+      pages([m('m1')], [m('m0')]),
+      pages([m('m1')], [m('m0', { content: 'edited' })]),
+    ],
+    [
+      'a deletion keeps the place with no text and no attachments',
+      'message.deleted',
+      { id: 'm1', channelId: 'c1', deletedAt: '2026-01-01T00:00:00Z' },
+      channelKey,
+      pages([m('m1', { attachments: [{ id: 'a', fileId: 'f' }] })]),
+      pages([m('m1', { content: '', deletedAt: '2026-01-01T00:00:00Z', attachments: [] })]),
+    ],
+    [
+      'reactions are replaced',
+      'message.reaction.updated',
+      { id: 'm1', channelId: 'c1', reactions: [{ emoji: '👍', userId: 'u' }] },
+      channelKey,
+      pages([m('m1')]),
+      pages([m('m1', { reactions: [{ emoji: '👍', userId: 'u' }] })]),
+    ],
+    [
+      'meeting chat joins its meeting',
+      'meeting.chat.created',
+      { id: 'k2', meetingId: 'x' },
+      ['meeting-messages', 'x'],
+      pages([{ id: 'k1' }]),
+      pages([{ id: 'k1' }, { id: 'k2', meetingId: 'x' }]),
+    ],
+    [
+      'a meeting reaction goes first',
+      'meeting.reaction.created',
+      { id: 'e2', meetingId: 'x' },
+      ['meeting-reactions', 'x'],
+      [{ id: 'e1' }],
+      [{ id: 'e2', meetingId: 'x' }, { id: 'e1' }],
+    ],
+  ])('%s', (_name, event, payload, key, before, after) => {
+    const { ctx, client } = eventContext();
+    client.setQueryData(key, before);
+    handleBuiltInEvent(ctx, event, payload);
+    expect(client.getQueryData(key)).toEqual(after);
+  });
+
+  it('changes nothing for a conversation that is not cached', () => {
+    const { ctx, client } = eventContext();
+    handleBuiltInEvent(ctx, 'message.created', m('m1'));
+    handleBuiltInEvent(ctx, 'message.deleted', { id: 'm1', channelId: 'c1' });
+    expect(client.getQueryData(channelKey)).toBeUndefined();
+  });
+});
+
+describe('events that mark data stale', () => {
+  it.each([
+    ['project.updated', { projectId: 'p' }, [['projects'], ['project-activity', 'p']]],
+    ['task.created', { projectId: 'p' }, [['tasks', 'p'], ['project-activity', 'p']]],
+    ['project.comment.deleted', { projectId: 'p' }, [['project-comments', 'p'], ['project-activity', 'p']]],
+    ['approval.approved', { projectId: 'p' }, [['approvals', 'p'], ['project-activity', 'p']]],
+    ['channel.members_updated', {}, [['channels']]],
+    ['meeting.started', {}, [['meetings'], ['calendar-events']]],
+    ['meeting.participants.invited', { id: 'x' }, [['meeting', 'x'], ['meetings'], ['calendar-events']]],
+    ['meeting.raise_hand.changed', { meetingId: 'x' }, [['meeting-raise-hands', 'x']]],
+    ['ai.action.requested', {}, [['ai-pending-actions']]],
+    ['user.updated', { userId: 'someone' }, [['users'], ['me']]],
+    ['message.deleted', { id: 'gone', channelId: 'c1' }, [['thread']]],
+  ])('%s %j invalidates %j', (event, payload, keys) => {
+    const { ctx, client } = eventContext();
+    const spy = vi.spyOn(client, 'invalidateQueries');
+    handleBuiltInEvent(ctx, event, payload);
+    expect(spy.mock.calls.map(([filters]) => filters?.queryKey)).toEqual(keys);
+  });
+
+  it('a thread reply refreshes exactly the channel list, for the parent reply count', () => {
+    const { ctx, client } = eventContext();
+    const spy = vi.spyOn(client, 'invalidateQueries');
+    handleBuiltInEvent(ctx, 'message.created', m('r1', { parentMessageId: 'p1' }));
+    expect(spy.mock.calls[0]![0]).toEqual({ queryKey: channelKey, exact: true });
+  });
+});
+
+describe('unread counts and the message sound', () => {
+  it.each([
+    ['from someone else in another channel', m('a'), false, ['c1'], 1],
+    ['from the member themself', m('a', { senderId: 'me' }), false, [], 0],
+    ['for the channel on screen', m('a'), true, [], 0],
+    ['without an id', { channelId: 'c1', senderId: 'x' }, false, [], 0],
+  ])('a message %s', (_name, payload, onScreen, unread, sounds) => {
+    const { ctx, effects } = eventContext({ channelOnScreen: () => onScreen });
+    handleBuiltInEvent(ctx, 'message.created', payload);
+    expect([effects.unread, effects.sounds]).toEqual([unread, sounds]);
+  });
+
+  it('counts a message delivered twice once, and two messages 500 ms apart sound once', () => {
+    const { ctx, effects, advance } = eventContext();
+    handleBuiltInEvent(ctx, 'message.created', m('a'));
+    handleBuiltInEvent(ctx, 'message.created', m('a'));
+    advance(500);
+    handleBuiltInEvent(ctx, 'message.created', m('b'));
+    expect([effects.unread, effects.sounds]).toEqual([['c1', 'c1'], 1]);
+    advance(1001);
+    handleBuiltInEvent(ctx, 'message.created', m('c'));
+    expect(effects.sounds).toBe(2);
+  });
+});
+
+describe('the own account changing elsewhere', () => {
+  it.each([
+    ['deactivated', { userId: 'me', active: false }, 1],
+    ['all sessions revoked, this one kept', { userId: 'me', allSessionsRevoked: true, keptSessionId: 's-me' }, 0],
+    ['all sessions revoked, another kept', { userId: 'me', allSessionsRevoked: true, keptSessionId: 's-other' }, 1],
+    ['all sessions revoked, none kept', { userId: 'me', allSessionsRevoked: true }, 1],
+    ['someone else deactivated', { userId: 'other', active: false }, 0],
+  ])('%s signs out %i times', (_name, payload, signOuts) => {
+    const { ctx, effects } = eventContext();
+    handleBuiltInEvent(ctx, 'user.updated', payload);
+    expect(effects.signedOut).toBe(signOuts);
+  });
+});
+
+it('stores presence received for the organisation; an unknown status counts as offline', () => {
+  const { ctx, effects } = eventContext();
+  handleBuiltInEvent(ctx, 'presence', { room: 'organisation:o1', userId: 'u1', status: 'away' });
+  handleBuiltInEvent(ctx, 'presence', { room: 'organisation:o1', userId: 'u2', status: 'sleeping' });
+  handleBuiltInEvent(ctx, 'presence', { room: 'channel:c1', userId: 'u3', status: 'online' });
+  expect(effects.presence).toEqual([
+    ['u1', 'away', 'o1', 1_000_000],
+    ['u2', 'offline', 'o1', 1_000_000],
+  ]);
+});
+
+it('subscribes to the 46 server events', () => {
+  expect(new Set(SERVER_EVENTS).size).toBe(46);
+});

@@ -1,0 +1,217 @@
+import type { QueryClient, QueryKey } from '@tanstack/react-query';
+import type { CallRing } from './call_ring';
+import type { BoundedIdSet } from './bounded_id_set';
+import type { SoundGate } from './sound_gate';
+import { calendarKeys, channelKeys, meetingKeys, messageKeys, threadKeys } from './keys';
+import { appendRecord, patchRecord, prependToList } from './patches';
+import { presenceStatusOf } from './presence';
+import type { PresenceStatus } from '../navigation/view_params';
+
+/**
+ * What the connection itself does with each server event before the
+ * handlers that screens registered see it: patch the cached record in place
+ * or mark the data stale. One row per event family.
+ */
+
+export interface EventContext {
+  client: QueryClient;
+  /** The active organisation key ("none" without one). */
+  org: string;
+  /** The signed-in user and session, from the access token. */
+  sub: string | null;
+  sid: string | null;
+  /** True when the conversation is on screen in a visible window. */
+  channelOnScreen(channelId: string): boolean;
+  incrementChannelUnread(channelId: string): void;
+  countedMessages: BoundedIdSet;
+  sounds: SoundGate;
+  playNotificationSound(): void;
+  setUserPresence(userId: string, status: PresenceStatus, organisationId: string, at: number): void;
+  now(): number;
+  ring: CallRing;
+  signOut(): void;
+  onNotification(payload: Record<string, unknown>): void;
+}
+
+type Payload = Record<string, unknown>;
+type Handler = (ctx: EventContext, payload: Payload) => void;
+
+const text = (value: unknown): string | null => (typeof value === 'string' && value !== '' ? value : null);
+
+function invalidate(ctx: EventContext, ...keys: QueryKey[]): void {
+  for (const queryKey of keys) void ctx.client.invalidateQueries({ queryKey });
+}
+
+interface MessageLike {
+  id: string;
+  channelId?: string;
+  [field: string]: unknown;
+}
+
+function countUnreadAndSound(ctx: EventContext, message: Payload): void {
+  const id = text(message.id);
+  const channelId = text(message.channelId);
+  if (!id || !channelId || message.senderId === ctx.sub || ctx.countedMessages.has(id)) return;
+  ctx.countedMessages.add(id);
+  if (ctx.channelOnScreen(channelId)) return;
+  ctx.incrementChannelUnread(channelId);
+  if (ctx.sounds.allow(id)) ctx.playNotificationSound();
+}
+
+function projectEvent(ctx: EventContext, event: string, p: Payload): void {
+  const projectId = text(p.projectId);
+  if (!projectId) return;
+  if (event.startsWith('task.')) invalidate(ctx, ['tasks', projectId]);
+  else if (event.startsWith('project.comment.')) invalidate(ctx, ['project-comments', projectId]);
+  else if (event.startsWith('project.attachment.')) invalidate(ctx, ['project-attachments', projectId]);
+  else if (event.startsWith('approval.')) invalidate(ctx, ['approvals', projectId]);
+  invalidate(ctx, ['project-activity', projectId]);
+}
+
+const meetingIdOf = (p: Payload) => text(p.meetingId) ?? text(p.id);
+
+const handlers: Record<string, Handler> = {
+  'message.created': (ctx, p) => {
+    countUnreadAndSound(ctx, p);
+    const id = text(p.id);
+    const channelId = text(p.channelId);
+    if (!id || !channelId) return;
+    const parentId = text(p.parentMessageId);
+    if (parentId) {
+      appendRecord<MessageLike>(ctx.client, threadKeys.thread(ctx.org, parentId), p as MessageLike);
+      void ctx.client.invalidateQueries({ queryKey: messageKeys.channel(ctx.org, channelId), exact: true });
+    } else {
+      appendRecord<MessageLike>(ctx.client, messageKeys.channel(ctx.org, channelId), p as MessageLike);
+    }
+  },
+  'message.updated': (ctx, p) => {
+    const id = text(p.id);
+    const channelId = text(p.channelId);
+    if (!id || !channelId) return;
+    const replace = () => p as MessageLike;
+    patchRecord<MessageLike>(ctx.client, messageKeys.channel(ctx.org, channelId), id, replace);
+    if (Array.isArray(p.threadParticipantIds)) ctx.client.setQueryData(threadKeys.participants(id), { userIds: p.threadParticipantIds });
+    const parentId = text(p.parentMessageId);
+    if (parentId) patchRecord<MessageLike>(ctx.client, threadKeys.thread(ctx.org, parentId), id, replace);
+  },
+  'message.deleted': (ctx, p) => {
+    const id = text(p.id);
+    const channelId = text(p.channelId);
+    if (id && channelId) {
+      patchRecord<MessageLike>(ctx.client, messageKeys.channel(ctx.org, channelId), id, (m) => ({
+        ...m,
+        content: '',
+        deletedAt: p.deletedAt ?? new Date(ctx.now()).toISOString(),
+        attachments: [],
+      }));
+    }
+    invalidate(ctx, threadKeys.all());
+  },
+  'message.reaction.updated': (ctx, p) => {
+    const id = text(p.id);
+    const channelId = text(p.channelId);
+    if (id && channelId && Array.isArray(p.reactions)) {
+      patchRecord<MessageLike>(ctx.client, messageKeys.channel(ctx.org, channelId), id, (m) => ({ ...m, reactions: p.reactions }));
+    }
+    invalidate(ctx, threadKeys.all());
+  },
+  'notification.created': (ctx, p) => ctx.onNotification(p),
+  'user.updated': (ctx, p) => {
+    invalidate(ctx, ['users'], ['me']);
+    if (!ctx.sub || p.userId !== ctx.sub) return;
+    const revokedHere = p.allSessionsRevoked === true && (!text(p.keptSessionId) || p.keptSessionId !== ctx.sid);
+    if (p.active === false || revokedHere) ctx.signOut();
+  },
+  'meeting.created': (ctx) => invalidate(ctx, meetingKeys.all(), calendarKeys.all()),
+  'meeting.ended': (ctx, p) => {
+    const id = meetingIdOf(p);
+    if (id) ctx.ring.onMeetingEnded(id);
+    invalidate(ctx, meetingKeys.all(), calendarKeys.all());
+  },
+  'meeting.participants.invited': (ctx, p) => {
+    const id = meetingIdOf(p);
+    if (id) invalidate(ctx, meetingKeys.meeting(id));
+    invalidate(ctx, meetingKeys.all(), calendarKeys.all());
+  },
+  'meeting.participant.joined': (ctx, p) => {
+    const id = text(p.meetingId);
+    if (!id) return;
+    ctx.ring.onParticipantJoined(id, text(p.userId) ?? undefined);
+    invalidate(ctx, meetingKeys.meeting(id), meetingKeys.all());
+  },
+  'meeting.participant.left': (ctx, p) => {
+    const id = text(p.meetingId);
+    if (id) invalidate(ctx, meetingKeys.meeting(id));
+    invalidate(ctx, meetingKeys.all());
+  },
+  'call.response': (ctx, p) => ctx.ring.onResponse(p),
+  'call.unavailable': (ctx, p) => ctx.ring.onUnavailable(p),
+  'meeting.chat.created': (ctx, p) => {
+    const meetingId = text(p.meetingId);
+    if (meetingId && text(p.id)) appendRecord<MessageLike>(ctx.client, meetingKeys.messages(meetingId), p as MessageLike);
+  },
+  'meeting.reaction.created': (ctx, p) => {
+    const meetingId = text(p.meetingId);
+    if (meetingId && text(p.id)) prependToList<MessageLike>(ctx.client, meetingKeys.reactions(meetingId), p as MessageLike);
+  },
+  'meeting.raise_hand.changed': (ctx, p) => {
+    const meetingId = text(p.meetingId);
+    if (meetingId) invalidate(ctx, meetingKeys.raiseHands(meetingId));
+  },
+  'meeting.recording.changed': (ctx) => invalidate(ctx, meetingKeys.all()),
+  'ai.action.requested': (ctx) => invalidate(ctx, ['ai-pending-actions']),
+  presence: (ctx, p) => {
+    const room = text(p.room);
+    const userId = text(p.userId);
+    if (!room?.startsWith('organisation:') || !userId) return;
+    ctx.setUserPresence(userId, presenceStatusOf(p.status), room.slice('organisation:'.length), ctx.now());
+  },
+};
+handlers['meeting.started'] = handlers['meeting.created']!;
+handlers['voice.room.created'] = handlers['meeting.created']!;
+handlers['call.ended'] = handlers['meeting.ended']!;
+for (const event of ['project.created', 'project.updated', 'project.deleted']) {
+  handlers[event] = (ctx, p) => {
+    invalidate(ctx, ['projects']);
+    projectEvent(ctx, event, p);
+  };
+}
+for (const event of ['channel.created', 'channel.updated', 'channel.deleted', 'channel.members_updated']) {
+  handlers[event] = (ctx) => invalidate(ctx, channelKeys.all());
+}
+
+/** Events whose only handling is the screens' own. */
+const RELAYED_ONLY = [
+  'typing',
+  'read-receipt',
+  'meeting.chat.updated',
+  'meeting.chat.deleted',
+  'meeting.screen.shared',
+  'call.incoming',
+];
+
+const PROJECT_FAMILY = [
+  'task.created',
+  'task.updated',
+  'task.completed',
+  'project.comment.created',
+  'project.comment.updated',
+  'project.comment.deleted',
+  'project.attachment.added',
+  'project.attachment.removed',
+  'approval.created',
+  'approval.approved',
+  'approval.rejected',
+];
+for (const event of PROJECT_FAMILY) handlers[event] = (ctx, p) => projectEvent(ctx, event, p);
+
+/** Every server event the connection subscribes to (besides `sync`). */
+export const SERVER_EVENTS: readonly string[] = [...Object.keys(handlers), ...RELAYED_ONLY];
+
+/** Runs the connection's own handling of `event`; unknown events pass untouched. */
+export function handleBuiltInEvent(ctx: EventContext, event: string, payload: unknown): void {
+  const handler = handlers[event];
+  if (!handler) return;
+  const p = payload && typeof payload === 'object' && !Array.isArray(payload) ? (payload as Payload) : {};
+  handler(ctx, p);
+}

@@ -1,0 +1,197 @@
+import { QueryClient } from '@tanstack/react-query';
+import { RealtimeConnection, type ConnectionEnvironment, type RealtimeSocket } from './connection';
+import { registerOutbox } from './registrations';
+import type { ConnectionState } from '../navigation/view_params';
+
+/** A socket that records what is sent and lets the test play the server. */
+class FakeSocket implements RealtimeSocket {
+  connected = false;
+  active = false;
+  sent: unknown[][] = [];
+  connects = 0;
+  private listeners = new Map<string, Array<(...args: never[]) => void>>();
+  private managerListeners = new Map<string, Array<(...args: never[]) => void>>();
+  io = { on: (event: string, fn: (...args: never[]) => void) => this.add(this.managerListeners, event, fn) };
+  constructor(readonly options: Record<string, unknown>) {}
+  private add(map: Map<string, Array<(...args: never[]) => void>>, event: string, fn: (...args: never[]) => void) {
+    map.set(event, [...(map.get(event) ?? []), fn]);
+  }
+  on(event: string, fn: (...args: never[]) => void) {
+    this.add(this.listeners, event, fn);
+  }
+  emit(event: string, ...args: unknown[]) {
+    this.sent.push([event, ...args]);
+  }
+  connect() {
+    this.connects++;
+    this.active = true;
+  }
+  disconnect() {
+    this.connected = false;
+    this.active = false;
+  }
+  fire(event: string, ...args: unknown[]) {
+    for (const fn of this.listeners.get(event) ?? []) (fn as (...a: unknown[]) => void)(...args);
+  }
+  serverAccepts() {
+    this.connected = true;
+    this.fire('connect');
+  }
+}
+
+function setUp() {
+  const timers: Array<{ ms: number; run: () => void; live: boolean }> = [];
+  const states: ConnectionState[] = [];
+  const calls: string[] = [];
+  let socket!: FakeSocket;
+  const client = new QueryClient();
+  const env: ConnectionEnvironment = {
+    organisationId: 'o1',
+    client,
+    url: 'http://localhost:3000',
+    auth: async () => ({ token: 't' }),
+    identity: async () => ({ sub: 'me', sid: 's1' }),
+    refreshToken: async () => calls.push('refresh'),
+    getMe: async () => calls.push('getMe'),
+    signOut: () => calls.push('signOut'),
+    setConnection: (state) => states.push(state),
+    setPendingCount: (n) => calls.push(`pending ${n}`),
+    channelOnScreen: () => false,
+    incrementChannelUnread: () => {},
+    setUserPresence: () => {},
+    playNotificationSound: () => {},
+    isBrowserOnline: () => true,
+    onNotification: () => {},
+    onConnectedChange: () => {},
+    onOutgoingCall: () => {},
+    callEffects: {} as ConnectionEnvironment['callEffects'],
+    createSocket: (url, options) => {
+      calls.push(`socket ${url}`);
+      return (socket = new FakeSocket(options as Record<string, unknown>));
+    },
+    clock: {
+      now: () => 0,
+      sleep: async () => {},
+      setTimer: (run, ms) => {
+        const timer = { ms, run, live: true };
+        timers.push(timer);
+        return timer;
+      },
+      clearTimer: (handle) => void ((handle as { live: boolean } | null) && ((handle as { live: boolean }).live = false)),
+    },
+  };
+  const connection = new RealtimeConnection(env);
+  const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+  const fireTimers = (ms: number) => {
+    for (const timer of timers.filter((t) => t.live && t.ms === ms)) {
+      timer.live = false;
+      timer.run();
+    }
+  };
+  return { connection, socket: () => socket, states, calls, settle, fireTimers, client };
+}
+
+afterEach(() => registerOutbox({ count: async () => 0, flush: async () => 0 })());
+
+describe('the realtime connection', () => {
+  it('opens one socket on the namespace with a token asked at every attempt', async () => {
+    const t = setUp();
+    await t.connection.start();
+    expect(t.calls).toEqual(['socket http://localhost:3000/realtime']);
+    const options = t.socket().options as { auth: (send: (d: object) => void) => void; reconnectionDelayMax: number };
+    const sent = await new Promise((resolve) => options.auth(resolve));
+    expect(sent).toEqual({ token: 't' });
+    expect(options.reconnectionDelayMax).toBe(10_000);
+  });
+
+  it('joins the organisation, the user and every remembered room on each connect', async () => {
+    const t = setUp();
+    await t.connection.start();
+    t.connection.join('channel:c1', 'join', 'c1');
+    t.connection.join('project:p1', 'join-project', 'p1');
+    t.connection.join('meeting:m1', 'join-meeting', 'm1');
+    t.connection.leave('meeting:m1');
+    expect(t.socket().sent).toEqual([]);
+    for (let round = 0; round < 2; round++) {
+      t.socket().sent = [];
+      t.socket().serverAccepts();
+      await t.settle();
+      expect(t.socket().sent).toEqual([['join-organisation', 'o1'], ['join-user'], ['join', 'c1'], ['join-project', 'p1']]);
+      t.socket().connected = false;
+      t.socket().fire('disconnect', 'transport close');
+    }
+  });
+
+  it('refreshes every cached query after a reconnect, not after the first connect', async () => {
+    const t = setUp();
+    const spy = vi.spyOn(t.client, 'invalidateQueries');
+    await t.connection.start();
+    t.socket().serverAccepts();
+    await t.settle();
+    expect(spy).not.toHaveBeenCalled();
+    t.socket().connected = false;
+    t.socket().fire('disconnect', 'transport close');
+    t.socket().serverAccepts();
+    await t.settle();
+    expect(spy).toHaveBeenCalledWith();
+  });
+
+  it('after the server closes the socket, checks the session and connects again a second later', async () => {
+    const t = setUp();
+    await t.connection.start();
+    t.socket().serverAccepts();
+    t.socket().connected = false;
+    t.socket().active = false;
+    t.socket().fire('disconnect', 'io server disconnect');
+    expect(t.calls).toContain('getMe');
+    expect(t.socket().connects).toBe(1);
+    t.fireTimers(1000);
+    expect(t.socket().connects).toBe(2);
+  });
+
+  it('a handshake refused for an expired token refreshes once and tries again', async () => {
+    const t = setUp();
+    await t.connection.start();
+    t.socket().active = false;
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    t.socket().fire('connect_error', new Error('token expired'));
+    await t.settle();
+    expect(t.calls.filter((c) => c === 'refresh')).toHaveLength(1);
+    expect(warn).toHaveBeenCalledWith('Realtime connection error:', 'token expired');
+    t.fireTimers(1000);
+    expect(t.socket().connects).toBe(2);
+    expect(t.states.at(-1)).toBe('connecting');
+  });
+
+  it('flushes the outbox on connect, showing "syncing" meanwhile', async () => {
+    const t = setUp();
+    let queued = 2;
+    registerOutbox({ count: async () => queued, flush: async () => ((queued = 0), 2) });
+    await t.connection.start();
+    t.socket().serverAccepts();
+    await t.settle();
+    expect(t.states).toEqual(['connected', 'syncing', 'connected']);
+    expect(t.calls.filter((c) => c.startsWith('pending'))).toEqual(['pending 2', 'pending 0']);
+  });
+
+  it('hands events to registered handlers in order, after its own handling, without trusting claimed senders', async () => {
+    const t = setUp();
+    const seen: string[] = [];
+    const off = t.connection.onRealtimeEvent('typing', (p) => {
+      seen.push(`a ${JSON.stringify(p)}`);
+      off();
+    });
+    t.connection.onRealtimeEvent('typing', () => seen.push('b'));
+    t.connection.onServerEvent('typing', { room: 'channel:c1', isTyping: true, userId: 'mona', senderId: 'olivia' });
+    t.connection.onServerEvent('typing', { room: 'channel:c1', isTyping: true, senderId: 'olivia' });
+    t.connection.onServerEvent('typing', { room: 'channel:c1', isTyping: false, userId: 'mona' });
+    expect(seen).toEqual(['a {"room":"channel:c1","isTyping":true,"userId":"mona"}', 'b', 'b']);
+  });
+
+  it('a sync event refreshes the keys of its tag for the organisation', async () => {
+    const t = setUp();
+    const spy = vi.spyOn(t.client, 'invalidateQueries');
+    t.socket().fire('sync', { tag: 'workspace.updated' });
+    expect(spy.mock.calls.map(([f]) => f?.queryKey)).toEqual([['workspaces', 'o1']]);
+  });
+});

@@ -1,0 +1,10 @@
+export { RealtimeProvider } from './realtime_provider';
+export { useRealtime, type RealtimeValue } from './realtime_context';
+export { RealtimeConnection, REALTIME_NAMESPACE, type RealtimeHandler, type RealtimeSocket, type SocketFactory } from './connection';
+export { REALTIME_URL } from './connection_environment';
+export { registerOutbox, registerCallMessagePoster, type OutboxAccess, type CallMessagePoster } from './registrations';
+export { CALL_RING_TIMEOUT_MS, HANGUP_SOUND_MAX_MS, type CallRingSignal, type OutgoingCall } from './call_ring';
+export { effectivePresence, presenceDotClass, PRESENCE_FRESH_MS } from './presence';
+export { syncKeys } from './sync_tags';
+export { messageKeys, threadKeys, channelKeys, meetingKeys } from './keys';
+export { appendRecord, patchRecord, prependToList, mapRecord, type Pages } from './patches';

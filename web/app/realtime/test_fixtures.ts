@@ -1,0 +1,43 @@
+import { QueryClient } from '@tanstack/react-query';
+import { BoundedIdSet } from './bounded_id_set';
+import { SoundGate } from './sound_gate';
+import type { EventContext } from './built_in_events';
+import type { CallRing } from './call_ring';
+
+/** An event context over a fresh cache, with every effect recorded. */
+export function eventContext(overrides: Partial<EventContext> = {}) {
+  let now = 1_000_000;
+  const effects = {
+    unread: [] as string[],
+    sounds: 0,
+    signedOut: 0,
+    presence: [] as unknown[],
+    notifications: [] as unknown[],
+    ring: [] as unknown[][],
+  };
+  const ring = new Proxy({}, { get: (_t, name) => (...args: unknown[]) => effects.ring.push([name, ...args]) }) as unknown as CallRing;
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  const ctx: EventContext = {
+    client,
+    org: 'o1',
+    sub: 'me',
+    sid: 's-me',
+    channelOnScreen: () => false,
+    incrementChannelUnread: (id) => effects.unread.push(id),
+    countedMessages: new BoundedIdSet(1000),
+    sounds: new SoundGate(() => now),
+    playNotificationSound: () => effects.sounds++,
+    setUserPresence: (...args) => effects.presence.push(args),
+    now: () => now,
+    ring,
+    signOut: () => effects.signedOut++,
+    onNotification: (p) => effects.notifications.push(p),
+    ...overrides,
+  };
+  return { ctx, client, effects, advance: (ms: number) => (now += ms) };
+}
+
+export const pages = (...pageItems: Array<Array<Record<string, unknown>>>) => ({
+  pages: pageItems.map((items, i) => ({ items, nextCursor: i < pageItems.length - 1 ? `c${i}` : undefined })),
+  pageParams: pageItems.map((_, i) => (i === 0 ? undefined : `c${i - 1}`)),
+});

@@ -1,0 +1,19 @@
+import { defineConfig } from 'vite';
+import react from '@vitejs/plugin-react';
+import tailwindcss from '@tailwindcss/vite';
+
+// The browser end-to-end test page (e2e-harness/), built on its own into dist-harness/ in the
+// "test-e2e" mode: nothing of it reaches the application build in dist/.
+export default defineConfig({
+  mode: 'test-e2e',
+  plugins: [react(), tailwindcss()],
+  build: {
+    outDir: '../dist-harness',
+    emptyOutDir: true,
+    target: 'es2022',
+    rollupOptions: {
+      input: { realtime: 'e2e-harness/realtime.html', bench: 'e2e-harness/realtime_bench.html', settings: 'e2e-harness/settings.html' },
+    },
+  },
+  preview: { port: 4174, strictPort: true },
+});
