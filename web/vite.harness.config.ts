@@ -11,7 +11,9 @@ export default defineConfig({
     outDir: '../dist-harness',
     emptyOutDir: true,
     target: 'es2022',
-    rollupOptions: { input: { realtime: 'e2e-harness/realtime.html', bench: 'e2e-harness/realtime_bench.html' } },
+    rollupOptions: {
+      input: { realtime: 'e2e-harness/realtime.html', bench: 'e2e-harness/realtime_bench.html', settings: 'e2e-harness/settings.html' },
+    },
   },
   preview: { port: 4174, strictPort: true },
 });

@@ -1,7 +1,13 @@
 import { useEffect, useState } from 'react';
 import { useAppStore } from '../navigation/app_store';
+import type { Theme } from '../navigation/view_params';
 
 const DARK_QUERY = '(prefers-color-scheme: dark)';
+
+/** True when the theme shows dark: "dark", or "system" while the platform prefers dark. */
+export function isDarkTheme(theme: Theme, prefersDark: boolean): boolean {
+  return theme === 'dark' || (theme === 'system' && prefersDark);
+}
 
 export function prefersDark(): boolean {
   return typeof window !== 'undefined' && typeof window.matchMedia === 'function' && window.matchMedia(DARK_QUERY).matches;
@@ -21,7 +27,7 @@ export function useDocumentTheme(): void {
     query.addEventListener?.('change', follow);
     return () => query.removeEventListener?.('change', follow);
   }, []);
-  const dark = theme === 'dark' || (theme === 'system' && systemDark);
+  const dark = isDarkTheme(theme, systemDark);
   useEffect(() => {
     document.documentElement.classList.toggle('dark', dark);
   }, [dark]);

@@ -1,6 +1,7 @@
 import { useCallback, useState } from 'react';
 import { useDeepLinks } from '../../bridge';
 import { useAppStore } from '../../navigation/app_store';
+import { UpdatePrompt } from '../../settings';
 import { useDocumentTheme } from '../use_document_theme';
 import { GuestCallPlaceholder } from './guest_call_placeholder';
 import { SplashGate } from './splash_gate';
@@ -31,5 +32,10 @@ export function AppRoot({ splashMs }: AppRootProps) {
   useDeepLinks({ onGuestToken: enterGuestMode });
 
   if (guestToken !== null) return <GuestCallPlaceholder token={guestToken} onLeave={leaveGuestMode} />;
-  return <SplashGate splashMs={splashMs} onJoinAsGuest={() => enterGuestMode('')} />;
+  return (
+    <>
+      <SplashGate splashMs={splashMs} onJoinAsGuest={() => enterGuestMode('')} />
+      <UpdatePrompt />
+    </>
+  );
 }

@@ -1,0 +1,5 @@
+export { AttachmentPreview } from './components/attachment_preview';
+export { FilePreviewDialog, type FilePreviewDialogProps } from './components/file_preview_dialog';
+export { previewKind, documentFormat, MAX_CONVERTED_BYTES, type PreviewKind, type DocumentFormat } from './lib/preview_kind';
+export { sanitizeHtml } from './lib/sanitize_html';
+export { PREVIEW_TEXT } from './texts';

@@ -1,0 +1,21 @@
+/** Texts of the file preview. */
+export const PREVIEW_TEXT = {
+  attachment: 'Attachment',
+  loading: 'Loading…',
+  download: 'Download',
+  downloading: 'Downloading…',
+  downloadFailed: "Couldn't download attachment",
+  documentEmpty: "Preview isn't available for this document yet — download it to view.",
+  documentFailed: "Couldn't render this document — download it to view.",
+  noPreview: 'No preview available for this file type — download it to view.',
+  moreEntries: (n: number) => `…and ${n} more`,
+  previewName: (name: string) => `Preview ${name}`,
+  playName: (name: string) => `Play ${name}`,
+  openName: (name: string) => `Open ${name}`,
+  downloadName: (name: string) => `Download ${name}`,
+  loadingAttachment: 'Loading attachment…',
+  unavailableAttachment: 'Unavailable attachment',
+  attachmentUnavailable: 'Attachment unavailable',
+  unableToLoad: 'Unable to load file',
+  pdfPage: (name: string, page: number, pages: number) => `${name}, page ${page} of ${pages}`,
+};
