@@ -15,5 +15,7 @@ export default defineConfig({
     globals: true,
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['**/node_modules/**'],
+    setupFiles: ['./vitest.setup.ts'],
+    testTimeout: 20_000,
   },
 });

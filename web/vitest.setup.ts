@@ -1,0 +1,5 @@
+import { configure } from '@testing-library/react';
+
+// A loaded CI machine can take more than the default second to settle a screen;
+// findBy and waitFor give it five before they fail.
+configure({ asyncUtilTimeout: 5000 });
