@@ -21,6 +21,10 @@ describe('the secure-token store', () => {
 
     await withRunningApp(launchApp, { env }, async (app) => {
       assert.deepEqual(await app.invoke('store_secure_token', { ...key, token }), { ok: null });
+      // A store without a token is refused and keeps the stored one.
+      assert.deepEqual(await app.invoke('store_secure_token', key), {
+        err: 'invalid args `token` for command `store_secure_token`: command store_secure_token missing required key token',
+      });
     });
     await withRunningApp(launchApp, { env }, async (app) => {
       try {

@@ -63,8 +63,17 @@ describe('native capture from the page', () => {
       fs.closeSync(fd);
     }
     assert.match(chunk, /^[A-Za-z0-9+/]+={0,2}$/);
-    assert.ok(Buffer.from(chunk, 'base64').length > 0);
+    // Float32 little-endian samples: the fed tone, at the level it was fed.
+    const bytes = Buffer.from(chunk, 'base64');
+    assert.ok(bytes.length > 0 && bytes.length % 4 === 0, `${bytes.length} bytes`);
+    const heard = new Float32Array(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+    const peak = heard.reduce((m, x) => Math.max(m, Math.abs(x)), 0);
+    assert.ok(peak > 0.25 && peak < 0.75, `peak ${peak}`);
+
+    const sized = await app.invoke('get-microphone-chunk', { chunkSize: 100 });
+    assert.equal(Buffer.from(sized.ok, 'base64').length, 400);
     assert.deepEqual(await app.invoke('stop-microphone'), { ok: null });
+    assert.deepEqual(await app.invoke('get-microphone-chunk'), { ok: '' });
   });
 
   it('sends screen frames as JPEG data URLs while a share runs', async () => {
@@ -84,7 +93,8 @@ describe('native capture from the page', () => {
       frames = await app.execute('return window.__frames');
     }
     assert.ok(frames.count > 0, 'no screen frame arrived');
-    assert.ok(frames.first.startsWith('data:image/jpeg;base64,'), frames.first);
+    // A JPEG begins FF D8 FF, "/9j/" in Base64.
+    assert.ok(frames.first.startsWith('data:image/jpeg;base64,/9j/'), frames.first);
     assert.deepEqual(await app.invoke('stop-screen-share'), { ok: null });
     await app.execute('window.__unlistenFrames()');
   });
