@@ -66,7 +66,7 @@ describe('a signed-in session', () => {
       detached: true,
       stdio: 'ignore',
     });
-    for (let i = 0; i < 200 && !(await healthy()); i++) await sleep(100);
+    for (let i = 0; i < 600 && !(await healthy()); i++) await sleep(100);
     assert.ok(await healthy(), 'the development server did not come up');
   });
   after(async () => {
