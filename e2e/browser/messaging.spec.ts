@@ -1,22 +1,12 @@
 import { fileURLToPath } from 'node:url';
 import { expect, test, type Browser, type Page } from '@playwright/test';
-import { createServer, type ViteDevServer } from 'vite';
 import { control, members, resetServer, totpCode } from './server';
 
 // Two members in #general, each in their own browser, driving the messaging data layer through
-// the development harness page (served by the Vite dev server: it is not part of the built client).
+// the test page web/messaging-harness.html (built with the other test pages by vite.harness.config.ts
+// and served on :4174 by e2e/run-browser.sh: it is not part of the built client).
 
-const webRoot = fileURLToPath(new URL('../../web', import.meta.url));
-let vite: ViteDevServer;
-let harnessUrl: string;
-
-test.beforeAll(async () => {
-  vite = await createServer({ root: webRoot, configFile: `${webRoot}/vite.config.ts`, logLevel: 'error', server: { port: 0, strictPort: false, host: '127.0.0.1' } });
-  await vite.listen();
-  const address = vite.httpServer!.address() as { port: number };
-  harnessUrl = `http://127.0.0.1:${address.port}/messaging-harness.html`;
-});
-test.afterAll(async () => vite?.close());
+const harnessUrl = process.env.ZO_MESSAGING_HARNESS_URL ?? 'http://localhost:4174/messaging-harness.html';
 test.beforeEach(resetServer);
 
 async function signIn(browser: Browser, who: { email: string; password: string; totp: string | null }): Promise<Page> {
