@@ -53,7 +53,7 @@ interface ChannelLike {
 }
 
 /** Local entries of channels: conversations named by the caller's display rule for direct ones. */
-export function channelEntries(channels: readonly ChannelLike[], displayName: (c: ChannelLike) => string): PaletteEntry[] {
+export function channelEntries<C extends ChannelLike>(channels: readonly C[], displayName: (c: C) => string): PaletteEntry[] {
   return channels.map((c) =>
     c.type === 'direct'
       ? { id: c.id, type: 'Message', title: displayName(c), subtitle: 'Direct message', view: 'dm', params: { channelId: c.id } }
