@@ -28,6 +28,20 @@ test('a member signs in and sees their navigation', async ({ page }) => {
   await expect(page.getByTestId('home-page')).toBeVisible();
 });
 
+test('an owner sees the administration, HR and recruitment groups, with Tickets once', async ({ page }) => {
+  await openSignIn(page);
+  await enterPassword(page, members.owner.email, members.owner.password);
+  await enterCode(page, totpCode(members.owner.totp));
+  await expectWorkspace(page, 'Olivia Owner', 'Acme Works');
+  const nav = page.getByRole('navigation', { name: 'Navigation' });
+  for (const label of ['Assets', 'Employees', 'Payroll', 'Jobs', 'My Projects']) {
+    await expect(nav.getByRole('button', { name: label, exact: true })).toBeVisible();
+  }
+  await expect(nav.getByRole('button', { name: 'Tickets', exact: true })).toHaveCount(1);
+  await nav.getByRole('button', { name: 'Payroll', exact: true }).click();
+  await expect(page.getByTestId('placeholder-view')).toHaveText('payroll');
+});
+
 test('Ctrl+K finds a channel and jumps to it', async ({ page }) => {
   await signInAsMember(page);
   await page.keyboard.press('Control+K');

@@ -1,5 +1,6 @@
 import { useCallback, useMemo } from 'react';
-import { useChannels, type Channel } from '../../messaging';
+import { useChannels } from '../../messaging/queries';
+import type { Channel } from '../../messaging/types';
 import type { Organisation, User } from '../api/records';
 import { getChannelDisplayName } from '../lib/display_names';
 import { useAppStore } from '../navigation';

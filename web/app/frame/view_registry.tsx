@@ -1,8 +1,9 @@
-import type { ComponentType } from 'react';
+import { lazy, type ComponentType } from 'react';
 import { VIEW_IDS, type ViewId } from '../navigation';
-import { InboxView } from '../notifications';
 import { HomePage } from './components/home_page';
 import { ViewPlaceholderPage } from './components/view_placeholder_page';
+
+const InboxView = lazy(() => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })));
 
 /** The pages built so far; every other catalogued view shows the placeholder page. */
 const BUILT_PAGES: Partial<Record<ViewId, ComponentType>> = {

@@ -1,3 +1,4 @@
+import { Suspense } from 'react';
 import { useAppStore } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
 import { choosePage } from '../lib/page_choice';
@@ -14,7 +15,9 @@ export function PageHost() {
   return (
     <div data-testid="page-host" data-view={choice.view} className="min-h-0 flex-1 overflow-auto">
       <PageErrorBoundary resetKey={activeView}>
-        <Page />
+        <Suspense fallback={null}>
+          <Page />
+        </Suspense>
       </PageErrorBoundary>
     </div>
   );

@@ -47,6 +47,6 @@ describe('the page host access decision', () => {
 
   it('has exactly one page for every catalogued view', () => {
     expect(Object.keys(ViewRegistry).sort()).toEqual([...VIEW_IDS].sort());
-    for (const view of VIEW_IDS) expect(ViewRegistry[view]).toBeTypeOf('function');
+    for (const view of VIEW_IDS) expect(ViewRegistry[view]).toBeTruthy();
   });
 });

@@ -93,7 +93,7 @@ export function SearchPalette(props: SearchPaletteProps) {
           onKeyDown={onKeyDown}
         >
           <DialogTitle className="sr-only">{T.title}</DialogTitle>
-          <div className="flex items-center gap-2 border-b border-border px-3">
+          <div className="flex shrink-0 items-center gap-2 border-b border-border px-3">
             <Search aria-hidden className="size-4 shrink-0 text-text-muted" />
             <input
               autoFocus
@@ -114,7 +114,7 @@ export function SearchPalette(props: SearchPaletteProps) {
             </DialogClose>
           </div>
           {showFilters && (
-            <div className="flex flex-wrap items-center gap-2 border-b border-border px-3 py-2 text-xs">
+            <div className="flex shrink-0 flex-wrap items-center gap-2 border-b border-border px-3 py-2 text-xs">
               <select aria-label={T.allWorkspaces} value={filters.workspaceId ?? ''} onChange={(e) => setFilters((f) => ({ ...f, workspaceId: e.target.value }))} className="rounded border border-border bg-surface px-2 py-1">
                 <option value="">{T.allWorkspaces}</option>
                 {workspaces.map((w) => <option key={w.id} value={w.id}>{w.name}</option>)}
@@ -124,7 +124,7 @@ export function SearchPalette(props: SearchPaletteProps) {
               {anyFilter && <button type="button" onClick={() => setFilters({})} className="text-primary underline">{T.clearFilters}</button>}
             </div>
           )}
-          <div role="tablist" className="flex gap-1 overflow-x-auto border-b border-border px-2 py-1.5">
+          <div role="tablist" className="flex shrink-0 gap-1 overflow-x-auto border-b border-border px-2 py-1.5">
             {SEARCH_FILTER_LABELS.map((label) => (
               <button
                 key={label}
@@ -181,7 +181,7 @@ export function SearchPalette(props: SearchPaletteProps) {
               </aside>
             )}
           </div>
-          <div className="flex items-center justify-between gap-2 border-t border-border px-3 py-1.5 text-[11px] text-text-muted">
+          <div className="flex shrink-0 items-center justify-between gap-2 border-t border-border px-3 py-1.5 text-[11px] text-text-muted">
             <span data-testid="search-count">{T.results(entries.length)}{searching ? T.searching : ''}</span>
             <span className="hidden gap-3 sm:flex"><span>{T.hintMove}</span><span>{T.hintOpen}</span><span>{T.hintClose}</span></span>
           </div>
