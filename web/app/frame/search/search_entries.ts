@@ -123,19 +123,23 @@ export function mergeEntries(...lists: readonly (readonly PaletteEntry[])[]): Pa
   return merged;
 }
 
+const haystacks = new WeakMap<PaletteEntry, string>();
+
+/** The entry's searchable text in lower case, worked out once per entry. */
+function haystackOf(e: PaletteEntry): string {
+  let text = haystacks.get(e);
+  if (text === undefined) {
+    text = [e.title, e.subtitle, e.preview ?? ''].join('\n').toLowerCase();
+    haystacks.set(e, text);
+  }
+  return text;
+}
+
 /** The entries whose title, subtitle or preview holds the query and whose type fits the tab. */
 export function filterEntries(entries: readonly PaletteEntry[], query: string, tab: SearchTab): PaletteEntry[] {
   const needle = query.trim().toLowerCase();
   const type = TAB_TYPES[tab];
-  return entries.filter((e) => {
-    if (type && e.type !== type) return false;
-    if (!needle) return true;
-    return (
-      e.title.toLowerCase().includes(needle) ||
-      e.subtitle.toLowerCase().includes(needle) ||
-      (e.preview?.toLowerCase().includes(needle) ?? false)
-    );
-  });
+  return entries.filter((e) => (!type || e.type === type) && (!needle || haystackOf(e).includes(needle)));
 }
 
 export const RECENT_SEARCH_LIMIT = 8;

@@ -50,10 +50,11 @@ export function SearchPalette(props: SearchPaletteProps) {
     search: props.search ?? serverSearch,
   });
 
-  const entries = useMemo(
-    () => filterEntries(mergeEntries(localEntries, results.map((r) => serverEntry(r)), adminEntries), query, tab),
-    [localEntries, results, adminEntries, query, tab],
+  const merged = useMemo(
+    () => mergeEntries(localEntries, results.map((r) => serverEntry(r)), adminEntries),
+    [localEntries, results, adminEntries],
   );
+  const entries = useMemo(() => filterEntries(merged, query, tab), [merged, query, tab]);
   const current = entries[Math.min(selected, entries.length - 1)];
 
   const choose = (entry: PaletteEntry | undefined) => {
