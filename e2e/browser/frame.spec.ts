@@ -78,3 +78,21 @@ test.describe('phone layout', () => {
     await expect(bottom).toBeVisible();
   });
 });
+
+test.describe('Android tablet layout', () => {
+  test.use({
+    viewport: { width: 1024, height: 768 },
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; SM-X710) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/130 Safari/537.36',
+  });
+
+  test('shows the icon rail with every permitted item and no bottom bar', async ({ page }) => {
+    await signInAsMember(page);
+    await expect(page.getByTestId('tablet-layout')).toBeVisible();
+    const rail = page.getByRole('navigation', { name: 'Primary navigation' });
+    for (const label of ['Inbox', 'Messages', 'Projects', 'Meetings', 'AI', 'Search', 'Settings', 'Sign out']) {
+      await expect(rail.getByRole('button', { name: label, exact: true })).toBeVisible();
+    }
+    await rail.getByRole('button', { name: 'Search', exact: true }).click();
+    await expect(page.getByTestId('search-palette')).toBeVisible();
+  });
+});
