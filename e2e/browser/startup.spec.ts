@@ -18,9 +18,11 @@ test('a member of two organisations starts in the first and can choose the other
   await enterPassword(page, members.member.email, members.member.password);
   await enterCode(page, totpCode(members.member.totp));
   await expectWorkspace(page, 'Mike Member', 'Acme Works');
-  await page.getByRole('button', { name: 'Borealis Labs' }).click();
+  await page.getByRole('button', { name: 'User menu' }).click();
+  await page.getByRole('menuitem', { name: 'Borealis Labs' }).click();
   await expect(page.getByTestId('workspace-organisation')).toHaveText('Borealis Labs');
-  await page.getByRole('button', { name: 'Acme Works' }).click();
+  await page.getByRole('button', { name: 'User menu' }).click();
+  await page.getByRole('menuitem', { name: 'Acme Works' }).click();
   await expect(page.getByTestId('workspace-organisation')).toHaveText('Acme Works');
 });
 
@@ -62,6 +64,7 @@ test('signing out of the workspace returns to the sign-in card', async ({ page }
   await enterPassword(page, members.manager.email, members.manager.password);
   await enterCode(page, totpCode(members.manager.totp));
   await expectWorkspace(page, 'Mona Manager', 'Acme Works');
+  await page.getByRole('button', { name: 'User menu' }).click();
   await page.getByTestId('sign-out').click();
   await expect(page.getByTestId('sign-in-card')).toBeVisible({ timeout: 15_000 });
 });

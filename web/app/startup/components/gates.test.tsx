@@ -81,16 +81,18 @@ describe('the gate chain decides', () => {
   });
 
   it('names the member and the organisation in the workspace and provides the permission context', async () => {
-    start(baseRoutes([acme, borealis]), signedIn);
+    const { user } = start(baseRoutes([acme, borealis]), signedIn);
     expect((await screen.findByTestId('workspace-organisation')).textContent).toBe('Acme Works');
     expect(screen.getByTestId('workspace-member').textContent).toBe('Mike Member');
-    expect(screen.getByTestId('workspace-role').textContent).toBe('Member');
+    await user.click(screen.getByRole('button', { name: 'User menu' }));
+    expect((await screen.findByTestId('workspace-role')).textContent).toBe('Member');
   });
 
   it('switches organisation: a fresh context is loaded for the other one', async () => {
     const { server, user } = start(baseRoutes([acme, borealis]), signedIn);
     await screen.findByTestId('workspace');
-    await user.click(screen.getByRole('button', { name: 'Borealis Labs' }));
+    await user.click(screen.getByRole('button', { name: 'User menu' }));
+    await user.click(await screen.findByRole('menuitem', { name: 'Borealis Labs' }));
     await waitFor(() => expect(screen.getByTestId('workspace-organisation').textContent).toBe('Borealis Labs'));
     expect(getActiveOrganisation()).toBe('org-borealis');
     expect(server.to('GET /organisations/org-borealis/me/context')).toHaveLength(1);
@@ -138,7 +140,8 @@ describe('the gate chain decides', () => {
   it('starts again at the sign-in screen after "Sign out", and reloads the page', async () => {
     const { server, reload, user } = start(baseRoutes([acme]), signedIn);
     await screen.findByTestId('workspace');
-    await user.click(screen.getByTestId('sign-out'));
+    await user.click(screen.getByRole('button', { name: 'User menu' }));
+    await user.click(await screen.findByTestId('sign-out'));
     await screen.findByTestId('sign-in-screen');
     expect(server.to('POST /auth/logout')[0]!.body).toEqual({ refreshToken: 'refresh-1' });
     expect(reload).toHaveBeenCalled();

@@ -1,10 +1,10 @@
 import { toPermissionUser } from '@zentrova-one/authorization';
 import { humanizeError } from '../../api/humanize_error';
 import type { Organisation, User } from '../../api/records';
+import { MainApp } from '../../frame';
 import { PermissionProvider } from '../../permissions';
 import { useMeContextQuery } from '../queries';
 import { GateButton, GateMessage, GateSpinner } from './gate_screens';
-import { WorkspacePlaceholder } from './workspace_placeholder';
 
 export const PERMISSION_LOADER_TEXT = {
   noOrganisation: 'No organisation selected',
@@ -37,7 +37,7 @@ function Loader({ organisationId, me, organisations }: PermissionContextLoaderPr
   const organisation = organisations.find((o) => o.id === organisationId);
   return (
     <PermissionProvider user={toPermissionUser(context.data)}>
-      <WorkspacePlaceholder me={me} organisation={organisation} organisations={organisations} />
+      <MainApp me={me} organisation={organisation} organisations={organisations} />
     </PermissionProvider>
   );
 }

@@ -1,0 +1,54 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import type { PermissionUser } from '@zentrova-one/authorization';
+import { initialAppState, setActiveView, useAppStore } from '../../navigation';
+import { PermissionProvider } from '../../permissions';
+import { PageErrorBoundary } from './page_error_boundary';
+import { PageHost } from './page_host';
+
+const member: PermissionUser = {
+  id: 'u1', organisationId: 'o1', permissions: ['collaboration.access'], dataScopes: [],
+  isSuperAdmin: false, roleName: 'Member', roleCategory: 'member',
+};
+
+function Broken(): never {
+  throw new Error('page exploded');
+}
+
+describe('PageHost', () => {
+  beforeEach(() => useAppStore.setState(initialAppState()));
+
+  it('refuses a view without its permission and "Back to home" returns home', () => {
+    render(<PermissionProvider user={member}><PageHost /></PermissionProvider>);
+    act(() => setActiveView('payroll'));
+    expect(screen.getByText('Access denied')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Back to home' }));
+    expect(useAppStore.getState().activeView).toBe('home');
+    expect(screen.getByTestId('home-page')).toBeTruthy();
+  });
+
+  it('shows a placeholder with the view and its parameters for an area not built yet', () => {
+    render(<PermissionProvider user={member}><PageHost /></PermissionProvider>);
+    act(() => setActiveView('channel', { channelId: 'c-42' }));
+    expect(screen.getByTestId('placeholder-view').textContent).toBe('channel');
+    expect(screen.getByTestId('placeholder-params').textContent).toBe('channelId=c-42');
+  });
+
+  it('shows the home page for an id outside the catalogue', () => {
+    render(<PermissionProvider user={member}><PageHost /></PermissionProvider>);
+    act(() => setActiveView('retired-dashboard'));
+    expect(screen.getByTestId('home-page')).toBeTruthy();
+  });
+});
+
+describe('PageErrorBoundary', () => {
+  it('contains a failing page, logs it, and clears when another view is chosen', () => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { rerender } = render(<PageErrorBoundary resetKey="a"><Broken /></PageErrorBoundary>);
+    expect(screen.getByText('Something went wrong')).toBeTruthy();
+    expect(screen.getByRole('alert').textContent).toContain('Page exploded');
+    expect(log).toHaveBeenCalledWith('App error:', expect.any(Error));
+    rerender(<PageErrorBoundary resetKey="b"><p>fine again</p></PageErrorBoundary>);
+    expect(screen.getByText('fine again')).toBeTruthy();
+    log.mockRestore();
+  });
+});

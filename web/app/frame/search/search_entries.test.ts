@@ -1,0 +1,68 @@
+import { channelEntries, filterEntries, mergeEntries, serverEntry, serverTypesOf, withRecentSearch, type PaletteEntry } from './search_entries';
+
+const entry = (id: string, type: string, title: string, extra: Partial<PaletteEntry> = {}): PaletteEntry => ({
+  id, type, title, subtitle: `${type} subtitle`, view: 'channel', ...extra,
+});
+
+describe('search entries', () => {
+  it('names channels and direct conversations', () => {
+    const entries = channelEntries(
+      [{ id: 'c1', name: 'general', type: 'public' }, { id: 'd1', name: '', type: 'direct' }],
+      () => 'Mona Manager',
+    );
+    expect(entries).toEqual([
+      { id: 'c1', type: 'Channel', title: '#general', subtitle: 'Workspace channel', view: 'channel', params: { channelId: 'c1' } },
+      { id: 'd1', type: 'Message', title: 'Mona Manager', subtitle: 'Direct message', view: 'dm', params: { channelId: 'd1' } },
+    ]);
+  });
+
+  it.each([
+    [{ resourceType: 'message', resourceId: 'm1', metadata: { channelId: 'c9' } }, 'Message', 'channel', { channelId: 'c9' }],
+    [{ resourceType: 'message', resourceId: 'm1' }, 'Message', 'channel', { channelId: 'm1' }],
+    [{ resourceType: 'voice-room', resourceId: 'v1' }, 'Voice room', 'voice', { meetingId: 'v1' }],
+    [{ resourceType: 'task', resourceId: 't1', metadata: { projectId: 'p1' } }, 'Task', 'project', { projectId: 'p1' }],
+    [{ resourceType: 'mystery', resourceId: 'x1' }, 'mystery', 'channel', undefined],
+  ])('maps server result %o', (partial, type, view, params) => {
+    const e = serverEntry({ id: 'r', updatedAt: '2026-01-02T00:00:00Z', ...partial }, () => 'DATE');
+    expect(e).toMatchObject({ type, view, subtitle: `${type} · DATE`, sourceKey: `${partial.resourceType}:${partial.resourceId}` });
+    expect(e.params).toEqual(params);
+  });
+
+  it('titles a server result by title, else the first 60 characters of content, else its id', () => {
+    expect(serverEntry({ id: 'r', resourceType: 'file', resourceId: 'f', title: 'Plan' }).title).toBe('Plan');
+    expect(serverEntry({ id: 'r', resourceType: 'file', resourceId: 'f', content: 'x'.repeat(80) }).title).toBe('x'.repeat(60));
+    expect(serverEntry({ id: 'r', resourceType: 'file', resourceId: 'f' }).title).toBe('f');
+  });
+
+  it('merges by key with the later entry taking the earlier place', () => {
+    const local = [entry('c1', 'Channel', '#general', { sourceKey: 'channel:c1' }), entry('c2', 'Channel', '#random')];
+    const server = [entry('r1', 'Channel', '#general (server)', { sourceKey: 'channel:c1' }), entry('r2', 'Message', 'hello')];
+    expect(mergeEntries(local, server).map((e) => e.title)).toEqual(['#general (server)', '#random', 'hello']);
+  });
+
+  it.each([
+    ['', 'All', ['#general', '#random', 'Mona']],
+    ['GEN', 'All', ['#general']],
+    ['subtitle', 'Members', ['Mona']],
+    ['', 'Channels', ['#general', '#random']],
+    ['nothing', 'All', []],
+  ] as const)('filters %j in tab %s', (query, tab, titles) => {
+    const entries = [entry('c1', 'Channel', '#general'), entry('c2', 'Channel', '#random'), entry('u1', 'Member', 'Mona')];
+    expect(filterEntries(entries, query, tab).map((e) => e.title)).toEqual(titles);
+  });
+
+  it('asks the server for the singular type of a tab', () => {
+    expect(serverTypesOf('All')).toEqual([]);
+    expect(serverTypesOf('Messages')).toEqual(['message']);
+    expect(serverTypesOf('Files')).toEqual(['file']);
+  });
+
+  it('keeps one recent entry per text, newest first, at most eight', () => {
+    let recent: string[] = [];
+    for (const q of ['a', 'b', 'a']) recent = withRecentSearch(recent, q);
+    expect(recent).toEqual(['a', 'b']);
+    for (const q of ['c', 'd', 'e', 'f', 'g', 'h', 'i']) recent = withRecentSearch(recent, q);
+    expect(recent).toEqual(['i', 'h', 'g', 'f', 'e', 'd', 'c', 'a']);
+    expect(withRecentSearch(recent, '  ')).toEqual(recent);
+  });
+});

@@ -1,0 +1,152 @@
+import type { ViewParams } from '../../navigation';
+
+/** One line of the search palette. */
+export interface PaletteEntry {
+  id: string;
+  type: string;
+  title: string;
+  subtitle: string;
+  preview?: string;
+  view: string;
+  params?: ViewParams & { workspaceId?: string };
+  userId?: string;
+  sourceKey?: string;
+}
+
+/** An answer item of GET /search. */
+export interface SearchResult {
+  id: string;
+  resourceType: string;
+  resourceId: string;
+  title?: string | null;
+  content?: string | null;
+  metadata?: { channelId?: string; projectId?: string; meetingId?: string } | null;
+  updatedAt?: string | null;
+}
+
+export const SEARCH_FILTER_LABELS = ['All', 'Messages', 'Channels', 'Files', 'Projects', 'Meetings', 'Members', 'Admin'] as const;
+export type SearchTab = (typeof SEARCH_FILTER_LABELS)[number];
+
+const TAB_TYPES: Record<SearchTab, string | null> = {
+  All: null,
+  Messages: 'Message',
+  Channels: 'Channel',
+  Files: 'File',
+  Projects: 'Project',
+  Meetings: 'Meeting',
+  Members: 'Member',
+  Admin: 'Admin',
+};
+
+/** The server's type parameter of a tab: none for "All"; the tab in lower case without its final "s". */
+export function serverTypesOf(tab: SearchTab): string[] {
+  return tab === 'All' ? [] : [tab.toLowerCase().replace(/s$/, '')];
+}
+
+/** Tabs answered from what the client holds only. */
+export const LOCAL_ONLY_TABS: readonly SearchTab[] = ['Members', 'Admin'];
+
+interface ChannelLike {
+  id: string;
+  name: string;
+  type: string;
+}
+
+/** Local entries of channels: conversations named by the caller's display rule for direct ones. */
+export function channelEntries<C extends ChannelLike>(channels: readonly C[], displayName: (c: C) => string): PaletteEntry[] {
+  return channels.map((c) =>
+    c.type === 'direct'
+      ? { id: c.id, type: 'Message', title: displayName(c), subtitle: 'Direct message', view: 'dm', params: { channelId: c.id } }
+      : { id: c.id, type: 'Channel', title: `#${c.name}`, subtitle: 'Workspace channel', view: 'channel', params: { channelId: c.id } },
+  );
+}
+
+const SERVER_KINDS: Record<string, { label: string; entry: (r: SearchResult) => Pick<PaletteEntry, 'view' | 'params'> }> = {
+  message: { label: 'Message', entry: (r) => ({ view: 'channel', params: { channelId: r.metadata?.channelId ?? r.resourceId } }) },
+  channel: { label: 'Channel', entry: (r) => ({ view: 'channel', params: { channelId: r.resourceId } }) },
+  task: { label: 'Task', entry: (r) => ({ view: 'project', params: { projectId: r.metadata?.projectId } }) },
+  project: { label: 'Project', entry: (r) => ({ view: 'project', params: { projectId: r.resourceId } }) },
+  'project-comment': { label: 'Project comment', entry: (r) => ({ view: 'project', params: { projectId: r.metadata?.projectId } }) },
+  approval: { label: 'Approval', entry: (r) => ({ view: 'project', params: { projectId: r.metadata?.projectId } }) },
+  file: { label: 'File', entry: () => ({ view: 'files' }) },
+  meeting: { label: 'Meeting', entry: (r) => ({ view: 'meeting', params: { meetingId: r.resourceId } }) },
+  'voice-room': { label: 'Voice room', entry: (r) => ({ view: 'voice', params: { meetingId: r.resourceId } }) },
+  'meeting-chat': { label: 'Meeting message', entry: (r) => ({ view: 'meeting', params: { meetingId: r.metadata?.meetingId } }) },
+  'ai-summary': { label: 'AI summary', entry: () => ({ view: 'ai' }) },
+  workspace: { label: 'Workspace', entry: (r) => ({ view: 'home', params: { workspaceId: r.resourceId } }) },
+  organisation: { label: 'Organisation', entry: () => ({ view: 'home' }) },
+  user: { label: 'Member', entry: () => ({ view: 'members' }) },
+  employee: { label: 'Employee', entry: () => ({ view: 'hrms' }) },
+  'hrms-leave': { label: 'Leave request', entry: () => ({ view: 'hrms' }) },
+  'hrms-attendance': { label: 'Attendance correction', entry: () => ({ view: 'hrms' }) },
+  candidate: { label: 'Candidate', entry: () => ({ view: 'interview' }) },
+  'interview-session': { label: 'Interview session', entry: () => ({ view: 'interview' }) },
+};
+
+/** A server result as a palette entry. */
+export function serverEntry(r: SearchResult, formatDate: (iso: string) => string = (iso) => new Date(iso).toLocaleDateString()): PaletteEntry {
+  const kind = SERVER_KINDS[r.resourceType];
+  const label = kind?.label ?? r.resourceType;
+  const target = kind ? kind.entry(r) : { view: 'channel' };
+  const title = r.title || (r.content ? r.content.slice(0, 60) : '') || r.resourceId;
+  const date = r.updatedAt ? formatDate(r.updatedAt) : '';
+  return {
+    id: r.id,
+    type: label,
+    title,
+    subtitle: `${label} · ${date}`,
+    preview: r.content ?? undefined,
+    ...target,
+    userId: r.resourceType === 'user' ? r.resourceId : undefined,
+    sourceKey: `${r.resourceType}:${r.resourceId}`,
+  };
+}
+
+const entryKey = (e: PaletteEntry) => e.sourceKey ?? `${e.type.toLowerCase()}:${e.id}`;
+
+/** Local, server and admin entries in that order; a later entry with an existing key takes the earlier one's place. */
+export function mergeEntries(...lists: readonly (readonly PaletteEntry[])[]): PaletteEntry[] {
+  const merged: PaletteEntry[] = [];
+  const at = new Map<string, number>();
+  for (const list of lists) {
+    for (const entry of list) {
+      const key = entryKey(entry);
+      const index = at.get(key);
+      if (index === undefined) {
+        at.set(key, merged.length);
+        merged.push(entry);
+      } else {
+        merged[index] = entry;
+      }
+    }
+  }
+  return merged;
+}
+
+const haystacks = new WeakMap<PaletteEntry, string>();
+
+/** The entry's searchable text in lower case, worked out once per entry. */
+function haystackOf(e: PaletteEntry): string {
+  let text = haystacks.get(e);
+  if (text === undefined) {
+    text = [e.title, e.subtitle, e.preview ?? ''].join('\n').toLowerCase();
+    haystacks.set(e, text);
+  }
+  return text;
+}
+
+/** The entries whose title, subtitle or preview holds the query and whose type fits the tab. */
+export function filterEntries(entries: readonly PaletteEntry[], query: string, tab: SearchTab): PaletteEntry[] {
+  const needle = query.trim().toLowerCase();
+  const type = TAB_TYPES[tab];
+  return entries.filter((e) => (!type || e.type === type) && (!needle || haystackOf(e).includes(needle)));
+}
+
+export const RECENT_SEARCH_LIMIT = 8;
+
+/** The recent searches after opening a result for `query`: newest first, no duplicates, at most eight. */
+export function withRecentSearch(recent: readonly string[], query: string): string[] {
+  const text = query.trim();
+  if (!text) return [...recent];
+  return [text, ...recent.filter((r) => r !== text)].slice(0, RECENT_SEARCH_LIMIT);
+}

@@ -1,0 +1,98 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import type { SearchResult } from './search_entries';
+import { SearchPalette } from './search_palette';
+import { SEARCH_DEBOUNCE_MS } from './use_server_search';
+
+function deferred() {
+  let resolve!: (value: SearchResult[]) => void;
+  const promise = new Promise<SearchResult[]>((r) => (resolve = r));
+  return { promise, resolve };
+}
+
+const result = (title: string): SearchResult => ({ id: title, resourceType: 'message', resourceId: title, title, content: title });
+
+function renderPalette(search: (q: string) => Promise<SearchResult[]>) {
+  const onChoose = vi.fn();
+  render(
+    <SearchPalette
+      open
+      onOpenChange={() => {}}
+      organisationId="org-1"
+      localEntries={[{ id: 'c1', type: 'Channel', title: '#alpha-team', subtitle: 'Workspace channel', view: 'channel', params: { channelId: 'c1' } }]}
+      onChoose={onChoose}
+      search={search}
+    />,
+  );
+  return { onChoose, field: screen.getByLabelText('Search messages, channels, files, tasks, members...') };
+}
+
+async function settle(ms = SEARCH_DEBOUNCE_MS) {
+  await act(async () => {
+    vi.advanceTimersByTime(ms);
+  });
+}
+
+describe('SearchPalette', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('sends one request after the typing stops', async () => {
+    const search = vi.fn(async () => [] as SearchResult[]);
+    const { field } = renderPalette(search);
+    for (const text of ['a', 'al', 'alp']) {
+      fireEvent.change(field, { target: { value: text } });
+      await settle(100);
+    }
+    await settle();
+    expect(search).toHaveBeenCalledTimes(1);
+    expect(search).toHaveBeenCalledWith('alp', expect.objectContaining({ types: [] }));
+  });
+
+  it('never lets a slow early answer replace a later one', async () => {
+    const early = deferred();
+    const late = deferred();
+    const search = vi.fn().mockReturnValueOnce(early.promise).mockReturnValueOnce(late.promise);
+    const { field } = renderPalette(search);
+
+    fireEvent.change(field, { target: { value: 'alpha' } });
+    await settle();
+    fireEvent.change(field, { target: { value: 'alpha plan' } });
+    await settle();
+    expect(search).toHaveBeenCalledTimes(2);
+
+    await act(async () => late.resolve([result('alpha plan for Q3')]));
+    await act(async () => early.resolve([result('alpha stale answer')]));
+
+    expect(screen.getByRole('option', { name: /alpha plan for Q3/ })).toBeTruthy();
+    expect(screen.queryByRole('option', { name: /alpha stale answer/ })).toBeNull();
+  });
+
+  it('keeps local entries and opens the chosen one with Enter', async () => {
+    const search = vi.fn(async () => [] as SearchResult[]);
+    const { field, onChoose } = renderPalette(search);
+    fireEvent.change(field, { target: { value: 'alpha-t' } });
+    await settle();
+    fireEvent.keyDown(field, { key: 'Enter' });
+    expect(onChoose).toHaveBeenCalledWith(expect.objectContaining({ view: 'channel', params: { channelId: 'c1' } }));
+  });
+
+  it('a failed search leaves the local entries and no error', async () => {
+    const search = vi.fn(async () => {
+      throw new Error('offline');
+    });
+    const { field } = renderPalette(search);
+    fireEvent.change(field, { target: { value: 'alpha' } });
+    await settle();
+    expect(screen.getByRole('option', { name: /#alpha-team/ })).toBeTruthy();
+    expect(screen.getByTestId('search-count').textContent).toBe('1 results');
+  });
+
+  it('the Members tab never asks the server', async () => {
+    const search = vi.fn(async () => [] as SearchResult[]);
+    const { field } = renderPalette(search);
+    fireEvent.click(screen.getByRole('tab', { name: 'Members' }));
+    fireEvent.change(field, { target: { value: 'mona' } });
+    await settle();
+    expect(search).not.toHaveBeenCalled();
+  });
+});
