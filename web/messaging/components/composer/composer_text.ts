@@ -1,0 +1,21 @@
+/** Texts the composer shows. */
+export const COMPOSER_TEXT = {
+  placeholder: 'Message',
+  hint: 'Enter to send · Shift + Enter for new line · @ to mention · / for commands',
+  draftSaved: 'Draft saved',
+  slashHeading: 'Slash commands',
+  bold: 'Bold',
+  italic: 'Italic',
+  strikethrough: 'Strikethrough',
+  list: 'List',
+  emoji: 'Emoji',
+  attach: 'Attach file',
+  send: 'Send',
+  replyingTo: 'Replying to ',
+  attachment: 'Attachment',
+  cancelReply: 'Cancel reply',
+  mentionList: 'Mention a member',
+  messageBox: 'Message text',
+} as const;
+
+export const COMPOSER_MAX_HEIGHT_PX = 160;
