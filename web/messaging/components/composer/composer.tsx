@@ -13,8 +13,10 @@ import {
   filterCommands, filterMembers, insertAt, mentionQueryAt, moveHighlight, slashQuery, takeCommand, takeMention, toggleMarker,
   type TextEdit,
 } from '../../lib/composer_edits';
+import { snippetMessage, type SharedSnippet } from '../../lib/code_snippet';
 import { TypingSignal, type TypingSink } from '../../lib/typing_signal';
 import { previewNodes } from '../message_preview';
+import { CodeSnippetDialog } from './code_snippet_dialog';
 import { ComposerToolbar } from './composer_toolbar';
 import { COMPOSER_MAX_HEIGHT_PX, COMPOSER_TEXT } from './composer_text';
 import type { DraftStore } from './draft_store';
@@ -61,6 +63,7 @@ export function Composer(props: ComposerProps) {
   const [caret, setCaret] = useState(text.length);
   const [highlight, setHighlight] = useState(0);
   const [emojiOpen, setEmojiOpen] = useState(false);
+  const [snippetOpen, setSnippetOpen] = useState(false);
 
   const latest = useRef({ props, draftKey, drafts });
   latest.current = { props, draftKey, drafts };
@@ -152,6 +155,16 @@ export function Composer(props: ComposerProps) {
     } else if (sentFrom && store) {
       const kept = store.load(sentFrom);
       store.save(sentFrom, kept.trim() === '' ? typed : `${typed}\n${kept}`);
+    }
+  };
+
+  /** A snippet goes out as its own message and leaves the box's text alone; true when the send was taken. */
+  const shareSnippet = async (snippet: SharedSnippet) => {
+    try {
+      const outcome = await props.onSend(snippetMessage(snippet, members));
+      return !(outcome && outcome.status === 'failed');
+    } catch {
+      return false;
     }
   };
 
@@ -252,6 +265,7 @@ export function Composer(props: ComposerProps) {
               const { start, end } = selection();
               apply(insertAt(text, start, end, '\n- '));
             }}
+            onSnippet={() => setSnippetOpen(true)}
             onToggleEmoji={() => setEmojiOpen((open) => !open)}
             onEmoji={(emoji) => {
               const { start, end } = selection();
@@ -265,6 +279,7 @@ export function Composer(props: ComposerProps) {
           </Button>
         </div>
       </div>
+      <CodeSnippetDialog open={snippetOpen} onOpenChange={setSnippetOpen} sending={sending} onShare={shareSnippet} />
       <p className="mt-1 flex gap-2 text-[11px] text-text-muted">
         <span>{COMPOSER_TEXT.hint}</span>
         {draftKey && drafts && text.trim() !== '' && <span>{COMPOSER_TEXT.draftSaved}</span>}

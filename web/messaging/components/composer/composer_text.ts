@@ -19,3 +19,18 @@ export const COMPOSER_TEXT = {
 } as const;
 
 export const COMPOSER_MAX_HEIGHT_PX = 160;
+
+export const SNIPPET_TEXT = {
+  open: 'Code snippet',
+  title: 'Share a Code Snippet',
+  titlePlaceholder: 'Enter title',
+  commentPlaceholder: 'Your comments go here...',
+  code: 'Code',
+  language: 'Language',
+  autoDetect: 'Auto-Detect',
+  plainText: 'Plain text',
+  search: 'Search',
+  noMatch: 'No languages match.',
+  cancel: 'Cancel',
+  share: 'Share',
+} as const;

@@ -1,9 +1,9 @@
 /** Formatting toggles, the list button, the emoji picker and "Attach file". */
 import { useRef } from 'react';
-import { Bold, Italic, List, Paperclip, Smile, Strikethrough } from 'lucide-react';
+import { Bold, Code, Italic, List, Paperclip, Smile, Strikethrough } from 'lucide-react';
 import { Button } from '@zentrova-one/ui';
 import { COMPOSER_EMOJI } from '../../lib/composer_edits';
-import { COMPOSER_TEXT } from './composer_text';
+import { COMPOSER_TEXT, SNIPPET_TEXT } from './composer_text';
 
 export const FORMAT_TOGGLES = [
   { label: COMPOSER_TEXT.bold, marker: '**', Icon: Bold },
@@ -16,13 +16,14 @@ export interface ComposerToolbarProps {
   emojiOpen: boolean;
   onToggleMarker(marker: string): void;
   onList(): void;
+  onSnippet(): void;
   onToggleEmoji(): void;
   onEmoji(emoji: string): void;
   onAttach?(file: File): void;
 }
 
 export function ComposerToolbar(props: ComposerToolbarProps) {
-  const { disabled, emojiOpen, onToggleMarker, onList, onToggleEmoji, onEmoji, onAttach } = props;
+  const { disabled, emojiOpen, onToggleMarker, onList, onSnippet, onToggleEmoji, onEmoji, onAttach } = props;
   const fileInput = useRef<HTMLInputElement>(null);
   // A mouse-down on a tool must not take the selection away from the text area.
   const keepSelection = (event: React.MouseEvent) => event.preventDefault();
@@ -37,6 +38,10 @@ export function ComposerToolbar(props: ComposerToolbarProps) {
       <Button variant="ghost" size="icon" className="size-7" aria-label={COMPOSER_TEXT.list} title={COMPOSER_TEXT.list}
         disabled={disabled} onMouseDown={keepSelection} onClick={onList}>
         <List />
+      </Button>
+      <Button variant="ghost" size="icon" className="size-7" aria-label={SNIPPET_TEXT.open} title={SNIPPET_TEXT.open}
+        disabled={disabled} onClick={onSnippet}>
+        <Code />
       </Button>
       <Button variant="ghost" size="icon" className="size-7" aria-label={COMPOSER_TEXT.emoji} title={COMPOSER_TEXT.emoji}
         aria-expanded={emojiOpen} disabled={disabled} onMouseDown={keepSelection} onClick={onToggleEmoji}>
