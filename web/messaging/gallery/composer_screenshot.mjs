@@ -27,6 +27,16 @@ try {
   await page.waitForTimeout(300);
   await page.screenshot({ path: outFile, fullPage: true });
   console.log(outFile);
+
+  // The snippet dialog over the dark column.
+  const snippetFile = outFile.replace(/\.png$/, '-snippet.png');
+  await page.getByRole('button', { name: 'Code snippet' }).last().click();
+  await page.getByRole('textbox', { name: 'Enter title' }).fill('retry');
+  await page.getByRole('textbox', { name: 'Code' }).fill('export async function retry(fn, times = 3) {\n  for (let i = 0; i < times; i++) {\n    try { return await fn(); } catch {}\n  }\n}');
+  await page.getByRole('textbox', { name: 'Your comments go here...' }).fill('Use this for the flaky calls, @Ana Lee');
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: snippetFile });
+  console.log(snippetFile);
 } finally {
   await browser.close();
   await server.close();
