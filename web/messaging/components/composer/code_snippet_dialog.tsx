@@ -4,8 +4,11 @@
  */
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, Input, cn } from '@zentrova-one/ui';
+import { highlightLanguageOf } from '../../lib/code_files';
 import { filterSnippetLanguages, snippetLanguageLabel, type SharedSnippet } from '../../lib/code_snippet';
 import { guessLanguage } from '../../lib/language_guess';
+import { markupToNodes } from '../highlighted_code';
+import '../code_theme.css';
 import { SNIPPET_TEXT } from './composer_text';
 
 export interface CodeSnippetDialogProps {
@@ -39,6 +42,15 @@ export function CodeSnippetDialog({ open, onOpenChange, sending, onShare }: Code
   }, [code]);
 
   const language = chosen ?? detected;
+  const [markup, setMarkup] = useState<string | null>(null);
+  useEffect(() => {
+    let current = true;
+    import('../../lib/highlighter').then(
+      ({ highlightToMarkup }) => current && setMarkup(highlightToMarkup(code, highlightLanguageOf(language || 'plaintext'))),
+      () => current && setMarkup(null),
+    );
+    return () => void (current = false);
+  }, [code, language]);
   const lineCount = Math.max(1, code.split('\n').length);
 
   const onCodeKey = (event: KeyboardEvent<HTMLTextAreaElement>) => {
@@ -80,9 +92,15 @@ export function CodeSnippetDialog({ open, onOpenChange, sending, onShare }: Code
             <div aria-hidden className="px-2 py-2 text-right text-text-muted select-none">
               {Array.from({ length: lineCount }, (_, i) => <div key={i}>{i + 1}</div>)}
             </div>
-            <textarea ref={codeArea} aria-label={SNIPPET_TEXT.code} value={code} spellCheck={false} rows={Math.max(6, lineCount)}
-              onChange={(e) => setCode(e.target.value)} onKeyDown={onCodeKey}
-              className="flex-1 resize-none bg-transparent py-2 pr-2 whitespace-pre text-text outline-none" />
+            <div className="grid flex-1">
+              <pre aria-hidden className="zo-code pointer-events-none col-start-1 row-start-1 m-0 bg-transparent py-2 pr-2 font-mono whitespace-pre text-text">
+                {markup === null ? code : markupToNodes(markup)}
+                {'\n'}
+              </pre>
+              <textarea ref={codeArea} aria-label={SNIPPET_TEXT.code} value={code} spellCheck={false} rows={Math.max(6, lineCount)}
+                onChange={(e) => setCode(e.target.value)} onKeyDown={onCodeKey}
+                className="col-start-1 row-start-1 resize-none overflow-hidden bg-transparent py-2 pr-2 font-mono whitespace-pre text-transparent caret-text outline-none" />
+            </div>
           </div>
           <textarea aria-label={SNIPPET_TEXT.commentPlaceholder} placeholder={SNIPPET_TEXT.commentPlaceholder} value={comment}
             onChange={(e) => setComment(e.target.value)} rows={2}
