@@ -82,3 +82,9 @@ export {
 } from './realtime';
 export { appUnreadAlerts, clearUnreadOfChannelOnScreen, channelOnScreen } from './unread_alerts';
 export { MessagingServicesProvider, useMessagingServices, type ChannelRooms, type MessagingServices } from './realtime_context';
+
+// The composer under every conversation and thread.
+export * from './components/composer';
+export { SLASH_COMMANDS, COMPOSER_EMOJI, MENTION_LIST_LIMIT, type SlashCommand } from './lib/composer_edits';
+export { TypingSignal, TYPING_IDLE_MS, type TypingSink } from './lib/typing_signal';
+export { SNIPPET_LANGUAGES, snippetMessage, type SharedSnippet, type SnippetLanguage } from './lib/code_snippet';
