@@ -9,10 +9,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 import { freshEnv, press, sleep, textOf, typeInto, withRunningApp } from './launch_env.mjs';
-import { launchApp } from './webdriver.mjs';
+import { launchAgain, launchApp } from './webdriver.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const api = 'http://localhost:3000';
+const general = '92f6fb2e-b9c0-48bf-90a1-27cd2e8020aa';
+const welcome = '5e1d0001-0000-4000-8000-00000000a001';
 const member = { email: 'mike.member@acme.test', password: 'Member-Acme-2026!', totp: 'QWVG2TOPGHWSFP2HVUDEQWVG2TOPGHWS' };
 
 function base32Decode(text) {
@@ -101,6 +103,11 @@ describe('a signed-in session', () => {
         assert.equal(await textOf(app, 'workspace-organisation'), 'Acme Works');
         await sleep(500);
         assert.equal(await textOf(app, 'sign-in-card'), null);
+
+        // A link handed to a second launch opens its view in this window.
+        assert.equal(await launchAgain([`zentrova-one://channel/${general}/message/${welcome}`], env), 0);
+        await app.waitFor(`return document.querySelector('[data-testid="placeholder-view"]')?.textContent === 'channel'`, 'the channel view');
+        assert.match(await textOf(app, 'placeholder-params'), new RegExp(`channelId=${general}`));
       } finally {
         // The keyring outlives this test within the harness: leave no session behind.
         for (const account of ['zentrova-one:accessToken', 'zentrova-one:refreshToken'])
