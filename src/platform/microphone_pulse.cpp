@@ -183,7 +183,7 @@ class PulseStream final : public InputStream {
 
   std::expected<void, std::string> connect(const std::string* source, std::uint32_t rate) {
     pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, rate, static_cast<std::uint8_t>(channels_)};
-    if (!pa_sample_spec_valid(&spec)) return std::unexpected(std::string("Invalid sample specification"));
+    if (!pa_sample_spec_valid(&spec)) return std::unexpected(std::string("Invalid audio sample format"));
     {
       PulseSession::Locked lock(*session_);
       stream_ = pa_stream_new(session_->context(), "Microphone", &spec, nullptr);
