@@ -48,7 +48,7 @@ void BM_SoupDirectBody5MB(benchmark::State& state) {
   for (auto _ : state) {
     std::promise<gsize> done;
     worker.post([&] {
-      GRef<SoupMessage> msg(soup_message_new("GET", server().url("/body").c_str()));
+      GPtr<SoupMessage> msg(soup_message_new("GET", server().url("/body").c_str()));
       GBytes* bytes = soup_session_send_and_read(worker.session(), msg.get(), nullptr, nullptr);
       done.set_value(bytes ? g_bytes_get_size(bytes) : 0);
       if (bytes) g_bytes_unref(bytes);

@@ -9,14 +9,7 @@
 #include <string>
 #include <thread>
 
-// Owner of one GObject reference.
-struct GObjectRelease {
-  void operator()(gpointer p) const {
-    if (p) g_object_unref(p);
-  }
-};
-template <class T>
-using GRef = std::unique_ptr<T, GObjectRelease>;
+#include "framework/gobject_ptr.hpp"
 
 struct SoupWorkerOptions {
   // A PEM file of certificate authorities to trust instead of the system's.
@@ -41,6 +34,6 @@ class SoupWorker {
  private:
   GMainContext* context_;
   GMainLoop* loop_;
-  GRef<SoupSession> session_;
+  GPtr<SoupSession> session_;
   std::thread thread_;
 };

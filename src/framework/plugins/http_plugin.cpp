@@ -27,9 +27,9 @@ struct Request {
   std::unique_ptr<GBytes, BytesUnref> body;
   CommandScopes scopes;
   std::uint64_t redirects_left = kDefaultRedirects;
-  GRef<GCancellable> cancellable{g_cancellable_new()};
-  GRef<SoupMessage> message;
-  GRef<GInputStream> stream;
+  GPtr<GCancellable> cancellable{g_cancellable_new()};
+  GPtr<SoupMessage> message;
+  GPtr<GInputStream> stream;
   enum class Phase { sending, arrived, failed } phase = Phase::sending;
   std::string error;
   std::vector<Responder> waiting;  // fetch_send callers before the answer arrived
@@ -174,7 +174,7 @@ class HttpPlugin final : public Plugin {
   static void on_sent(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Pending> p(static_cast<Pending*>(data));
     GError* error = nullptr;
-    GRef<GInputStream> stream(soup_session_send_finish(SOUP_SESSION(source), result, &error));
+    GPtr<GInputStream> stream(soup_session_send_finish(SOUP_SESSION(source), result, &error));
     auto& r = p->request;
     if (!stream) {
       std::string why = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? "Request cancelled" : error->message;

@@ -19,8 +19,8 @@ using Outcome = std::expected<void, std::string>;
 
 // One GET on the worker: head, then the body piece by piece.
 struct Transfer {
-  GRef<SoupMessage> message;
-  GRef<GInputStream> stream;
+  GPtr<SoupMessage> message;
+  GPtr<GInputStream> stream;
   std::function<Outcome(const Transfer&)> on_head;
   std::function<Outcome(std::span<const std::uint8_t>)> on_piece;
   std::function<void(Outcome)> on_done;
