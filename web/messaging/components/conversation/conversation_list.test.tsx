@@ -16,9 +16,12 @@ const offsets = new WeakMap<HTMLElement, number>();
 beforeAll(() => {
   const define = (name: string, descriptor: PropertyDescriptor) => Object.defineProperty(HTMLElement.prototype, name, { configurable: true, ...descriptor });
   define('offsetHeight', { get: () => ROW_PX });
-  define('clientHeight', { get() { return isList(this) ? 600 : ROW_PX; } });
+  define('clientHeight', { get(this: HTMLElement) { return isList(this) ? 600 : ROW_PX; } });
   define('clientWidth', { get: () => 800 });
-  define('scrollTop', { get() { return offsets.get(this) ?? 0; }, set(value: number) { offsets.set(this, value); } });
+  define('scrollTop', {
+    get(this: HTMLElement) { return offsets.get(this) ?? 0; },
+    set(this: HTMLElement, value: number) { offsets.set(this, value); },
+  });
   define('scrollTo', {
     value(this: HTMLElement, options: ScrollToOptions) {
       offsets.set(this, options.top ?? 0);
@@ -77,10 +80,8 @@ describe('conversation list', () => {
     expect(document.querySelector('[data-message-id="m1700"]')).toBeNull();
     // Not inside act: the list must draw each page before the jump looks again, as in the app.
     const jumped = controller.current!.jumpToMessage('m1700');
-    await waitFor(() => expect(document.querySelector('[data-message-id="m1750"]')).not.toBeNull());
+    await waitFor(() => expect(document.querySelector('[data-message-id="m1700"]')?.className).toContain('bg-primary/15'));
     await act(() => jumped);
-    await waitFor(() => expect(document.querySelector('[data-message-id="m1700"]')).not.toBeNull());
-    expect(document.querySelector('[data-message-id="m1700"]')!.className).toContain('bg-primary/15');
   });
 
   it('selection mode: rows toggle by click and key; deleted and pending rows cannot be chosen', async () => {
