@@ -13,7 +13,7 @@ import { authorLabel, decodedText, forwardedFromName, type UserMap } from './mes
 /** A system line: centred, italic, with a pin icon; no bubble. */
 export function SystemLine({ message, label }: { message: Message; label: string }) {
   return (
-    <p className="flex items-center justify-center gap-1.5 py-1 text-xs text-text-muted italic">
+    <p data-testid="message-item" data-message-id={message.id} className="flex items-center justify-center gap-1.5 py-1 text-xs text-text-muted italic">
       <Pin aria-hidden className="size-3" />
       {label} {message.content}
     </p>

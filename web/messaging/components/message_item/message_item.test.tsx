@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { QueryClientProvider } from '@tanstack/react-query';
-import { act, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { installFakeTransport, answer, resetFakes, installMemoryVault } from '../../../app/testing/fake_network';
 import type { TransportRequest } from '../../../app/api';
@@ -31,6 +31,9 @@ function setup(message: Message, props: Partial<MessageItemProps> = {}) {
   const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
   const user = userEvent.setup();
   render(<MessageItem message={message} viewer={viewer} users={users} {...props} />, { wrapper });
+  // The pointer over the row builds its action bar.
+  const row = screen.queryByTestId('message-item');
+  if (row) fireEvent.mouseEnter(row);
   return { user };
 }
 
@@ -96,6 +99,14 @@ describe('message item: body cases', () => {
 });
 
 describe('message item: actions and reactions', () => {
+  it('builds the action bar only once the row is pointed at', () => {
+    const client = testClient();
+    render(<QueryClientProvider client={client}><MessageItem message={msg('m1')} viewer={viewer} users={users} /></QueryClientProvider>);
+    expect(screen.queryByTestId('message-actions')).toBeNull();
+    fireEvent.focus(screen.getByTestId('message-item'));
+    expect(screen.getByTestId('message-actions')).toBeTruthy();
+  });
+
   it.each([
     ['own message', 'u1', false, true],
     ["another's message", 'u2', false, false],

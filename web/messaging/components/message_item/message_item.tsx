@@ -53,6 +53,10 @@ function MessageItemView(props: MessageItemProps) {
   const [editing, setEditing] = useState<string | null>(null);
   const [saved, setSaved] = useState(() => isMessageSaved(message.id));
   const [taskSource, setTaskSource] = useState<TaskSource | null>(null);
+  // The action bar (with its menu) is built the first time the row is pointed at, touched or
+  // focused, not for every row drawn: scrolling stays cheap.
+  const [armed, setArmed] = useState(false);
+  const arm = () => setArmed(true);
   const react = useToggleMessageReaction();
   const { copyToClipboard } = useMessageFormatSeams();
 
@@ -109,7 +113,10 @@ function MessageItemView(props: MessageItemProps) {
     <div
       data-testid="message-item"
       data-message-id={message.id}
-      tabIndex={-1}
+      tabIndex={0}
+      onMouseEnter={arm}
+      onFocus={arm}
+      onTouchStart={arm}
       className={cn(
         'group relative flex gap-2 px-4 py-1 transition-colors duration-500 outline-none',
         isOwn && 'flex-row-reverse',
@@ -206,7 +213,7 @@ function MessageItemView(props: MessageItemProps) {
           </button>
         )}
       </div>
-      {!deleted && !message.pending && editing === null && <MessageActionBar actions={actions} isOwn={isOwn} />}
+      {armed && !deleted && !message.pending && editing === null && <MessageActionBar actions={actions} isOwn={isOwn} />}
       {taskSource && <CreateTaskFromMessageDialog source={taskSource} close={() => setTaskSource(null)} />}
     </div>
   );
