@@ -54,8 +54,10 @@ test('a mention arrives live with its unread count, and the other member reads i
   await expect(general.getByTestId('unread-count')).toHaveCount(0);
 
   await mike.getByRole('textbox', { name: 'Message text' }).pressSequentially('and dessert');
+  await expect(mona.getByTestId('typing-line')).toHaveText('Mike Member is typing…');
   await mike.keyboard.press('Enter');
   await expect(rows(mona, 'and dessert')).toHaveCount(1);
+  await expect(mona.getByTestId('typing-line')).toHaveText('');
 });
 
 test('a draft typed and left is there after switching channels', async ({ browser }) => {
@@ -83,7 +85,7 @@ test('a direct message is read live and the sender sees "Seen"', async ({ browse
   await expect(mike.getByTestId('seen')).toHaveText('Seen');
 });
 
-test('forwarding starts a selection with the message; Select all and Cancel selection', async ({ browser }) => {
+test('forwarding starts a selection with the message; Select none, a row's box and Cancel selection', async ({ browser }) => {
   const mike = await signIn(browser, members.member, 'Mike Member');
   await openChannel(mike, 'general');
   const row = rows(mike, 'Review is on Thursday');
