@@ -57,9 +57,11 @@ export function useCreateTask() {
   });
 }
 
-export function useCreateTaskFromMessage() {
+/** `reportsErrors`: the screen shows failures itself, so the shared error toast stays quiet. */
+export function useCreateTaskFromMessage(options: { reportsErrors?: boolean } = {}) {
   const client = useQueryClient();
   return useMutation({
+    meta: options.reportsErrors ? { suppressErrorToast: true } : undefined,
     mutationFn: (body: CreateTaskFromMessageInput) => api.createTaskFromMessage(body),
     onSuccess: (_task, body) =>
       Promise.all([
