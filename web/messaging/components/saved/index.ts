@@ -15,3 +15,8 @@ export function isMessageSaved(messageId: string): boolean {
 export function toggleSavedMessage(message: SavedMessageInput): boolean {
   return savedMessageStore.toggle(message);
 }
+
+export { SavedItemsPage, type SavedItemsPageProps } from './saved_items_page';
+export { DraftsPage, type DraftsPageProps } from './drafts_page';
+export { SAVED_TEXT, DRAFTS_TEXT } from './saved_text';
+export { lastingDraftStore, createLastingDraftStore, type LastingDraftStore, type DraftEntry } from '../../lib/lasting_drafts';
