@@ -4,6 +4,8 @@ import { HomePage } from './components/home_page';
 import { ViewPlaceholderPage } from './components/view_placeholder_page';
 
 const SettingsPage = lazy(() => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })));
+const ChannelScreen = lazy(() => import('../../messaging/components/channel_screen').then((m) => ({ default: m.ChannelScreen })));
+const DmScreen = lazy(() => import('../../messaging/components/dm_screen').then((m) => ({ default: m.DmScreen })));
 const InboxView = lazy(() => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })));
 const SavedItemsPage = lazy(() => import('../../messaging/components/saved/saved_items_page').then((m) => ({ default: m.SavedItemsPage })));
 const DraftsPage = lazy(() => import('../../messaging/components/saved/drafts_page').then((m) => ({ default: m.DraftsPage })));
@@ -11,6 +13,8 @@ const DraftsPage = lazy(() => import('../../messaging/components/saved/drafts_pa
 /** The pages built so far; every other catalogued view shows the placeholder page. */
 const BUILT_PAGES: Partial<Record<ViewId, ComponentType>> = {
   home: HomePage,
+  channel: ChannelScreen,
+  dm: DmScreen,
   inbox: InboxView,
   settings: SettingsPage,
   saved: SavedItemsPage,
