@@ -15,7 +15,7 @@ import { answer } from '../../app/testing/fake_network';
 import { installFakeRoutes } from '../../app/testing/fake_routes';
 import { ForwardMessagesDialog } from '../components/forwarding';
 import { PinMessageDialog, PinnedMessagesBar } from '../components/pins';
-import { DraftsPage, SavedItemsPage } from '../components/saved';
+import { DraftsPage, SavedItemsPage, lastingDraftStore } from '../components/saved';
 import { CreateTaskFromMessageDialog } from '../components/tasks';
 import { ThreadPanel } from '../components/threads';
 import type { Channel, Message } from '../types';
@@ -103,7 +103,13 @@ function Gallery() {
     case 'drafts':
       return <DraftsPage />;
     default:
-      return <Conversation><ThreadPanel channelId="c-general" parent={PARENT} users={USERS} jumpToMessage={() => {}} close={() => {}} /></Conversation>;
+      return (
+        <Conversation>
+          <aside className="w-96 shrink-0 border-l border-border">
+            <ThreadPanel channelId="c-general" parent={PARENT} users={USERS} jumpToMessage={() => {}} close={() => {}} drafts={lastingDraftStore} />
+          </aside>
+        </Conversation>
+      );
   }
 }
 

@@ -32,6 +32,9 @@ try {
     const page = await browser.newPage({ viewport: { width: 1200, height: 760 } });
     page.on('pageerror', (error) => console.error('page error:', error.message));
     await page.goto(`http://127.0.0.1:${port}/panels-gallery.html?show=${show}`, { waitUntil: 'networkidle' });
+    // With fonts-noto-color-emoji installed, Chromium here draws blanks and digits from the emoji font
+    // at the end of the default font stack; pin the text font so the pictures show the layout.
+    if (process.env.ZO_SHOT_PLAIN_FONT !== '0') await page.addStyleTag({ content: '*, *::before, *::after { font-family: "DejaVu Sans", sans-serif !important; }' });
     await page.locator(ready).first().waitFor();
     await page.waitForTimeout(400);
     await page.screenshot({ path: resolve(outDir, file) });

@@ -20,3 +20,5 @@ export { SavedItemsPage, type SavedItemsPageProps } from './saved_items_page';
 export { DraftsPage, type DraftsPageProps } from './drafts_page';
 export { SAVED_TEXT, DRAFTS_TEXT } from './saved_text';
 export { lastingDraftStore, createLastingDraftStore, type LastingDraftStore, type DraftEntry } from '../../lib/lasting_drafts';
+
+export { loadLastingLists } from './lasting_lists';

@@ -6,12 +6,12 @@ import { uploadFile } from '../../../app/files';
 import { usePermissions } from '../../../app/permissions';
 import { listedProjects, useProjects } from '../../../projects';
 import { getUserDisplayName } from '../../../app/lib/display_names';
-import { lastingDraftStore } from '../../lib/lasting_drafts';
 import { useChannels, useThreadMessages, useThreadParticipants } from '../../queries';
 import { useSendOrQueue } from '../../send_queries';
 import type { Message } from '../../types';
 import { Composer } from '../composer';
 import { draftKeys, type DraftStore } from '../composer/draft_store';
+import { useDraftStore } from '../conversation/draft_store_context';
 import { AddPeopleDialog } from './add_people_dialog';
 import { ChannelFromThreadDialog } from './channel_from_thread_dialog';
 import { ThreadReplies, ThreadParent } from './thread_rows';
@@ -27,12 +27,14 @@ export interface ThreadPanelProps {
   users: ReadonlyMap<string, User>;
   jumpToMessage(messageId: string): void;
   close(): void;
-  /** Where reply drafts are kept; the app's lasting store by default. */
+  /** Where reply drafts are kept; by default the store the conversation screens share. */
   drafts?: DraftStore;
 }
 
 /** The replies under one message, beside the conversation: follow, add people, link, channel or task from the thread. */
-export function ThreadPanel({ channelId, parent, users: givenUsers, jumpToMessage, close, drafts = lastingDraftStore }: ThreadPanelProps) {
+export function ThreadPanel({ channelId, parent, users: givenUsers, jumpToMessage, close, drafts: givenDrafts }: ThreadPanelProps) {
+  const sharedDrafts = useDraftStore();
+  const drafts = givenDrafts ?? sharedDrafts;
   const replies = useThreadMessages(parent.id);
   const participantsQuery = useThreadParticipants(parent.id);
   const participants = useMemo(() => participantsQuery.data?.userIds ?? initialParticipants(parent), [participantsQuery.data, parent]);
@@ -73,7 +75,7 @@ export function ThreadPanel({ channelId, parent, users: givenUsers, jumpToMessag
   const [menuOpen, setMenuOpen] = useState(false);
 
   return (
-    <aside aria-label={T.title} className="absolute inset-0 z-20 flex min-h-0 flex-col border-l border-border bg-surface-elevated md:static md:z-auto md:w-[380px] md:shrink-0">
+    <div role="complementary" aria-label={T.title} className="flex h-full min-h-0 w-full flex-col bg-surface-elevated">
       <header className="flex items-center gap-2 border-b border-border px-4 py-2.5">
         <h2 className="flex-1 text-base font-semibold text-text">{T.title}</h2>
         <DropdownMenu open={menuOpen} onOpenChange={setMenuOpen}>
@@ -99,7 +101,7 @@ export function ThreadPanel({ channelId, parent, users: givenUsers, jumpToMessag
       </header>
 
       <div className="flex min-h-0 flex-1 flex-col">
-        <ThreadParent parent={parent} viewer={viewer} users={users} jumpToMessage={jumpToMessage} />
+        <ThreadParent parent={parent} viewer={viewer} users={users} canCreateTask={can('collaboration.task.create')} jumpToMessage={jumpToMessage} />
         <div className="flex items-center gap-2 border-b border-border px-4 py-1.5 text-xs text-text-secondary">
           {following && <span className="rounded-full bg-primary/10 px-2 py-0.5 font-medium text-primary">{T.following}</span>}
           <button type="button" aria-label={T.addPeopleButton} onClick={() => actions.open('add-people')}
@@ -146,6 +148,6 @@ export function ThreadPanel({ channelId, parent, users: givenUsers, jumpToMessag
       <ThreadTaskDialog open={actions.dialog === 'task'} projectName={project?.name ?? null} title={threadTaskTitle(parent.content)}
         description={parent.content} pending={actions.taskPending} error={actions.taskError}
         create={() => project && void actions.makeTask(project.id)} close={actions.close} />
-    </aside>
+    </div>
   );
 }
