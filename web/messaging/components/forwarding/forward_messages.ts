@@ -1,9 +1,7 @@
-import { toast, toastError } from '@zentrova-one/ui';
 import type { User } from '../../../app/api/records';
 import { getUserDisplayName } from '../../../app/lib/display_names';
 import { forwardMessage } from '../../api';
 import type { Message } from '../../types';
-import { FORWARD_TEXT } from './forward_text';
 
 export interface ForwardRequest {
   /** Recipients in the order they were chosen. */
@@ -18,8 +16,6 @@ export interface ForwardRequest {
 export interface ForwardOutcome {
   /** Copies sent. */
   sent: number;
-  /** Every copy was sent (the selection may end). */
-  complete: boolean;
 }
 
 /** The name credited on a copy: the viewer's own for own messages, else the sender's; none when blank. */
@@ -32,24 +28,18 @@ function senderNameOf(message: Message, viewerId: string | null, users: Readonly
 
 /**
  * Sends one copy per recipient and message, one after another (recipients in the order chosen,
- * messages in conversation order); stops at the first failure, keeping the copies already sent.
- * Shows "Forwarded N message(s)" on success, the error otherwise; never throws.
+ * messages in conversation order). At the first failure it stops and rejects with the server's
+ * error (the copies already sent stay); the caller shows "Forwarded N message(s)" or the error.
  */
 export async function forwardMessages(request: ForwardRequest): Promise<ForwardOutcome> {
   const { channelIds, messages, includeOriginalSender, viewerId, users } = request;
   let sent = 0;
-  try {
-    for (const channelId of channelIds) {
-      for (const message of messages) {
-        const options = includeOriginalSender ? { includeSender: true, senderName: senderNameOf(message, viewerId, users) } : {};
-        await forwardMessage(channelId, message, options);
-        sent++;
-      }
+  for (const channelId of channelIds) {
+    for (const message of messages) {
+      const options = includeOriginalSender ? { includeSender: true, senderName: senderNameOf(message, viewerId, users) } : {};
+      await forwardMessage(channelId, message, options);
+      sent++;
     }
-  } catch (error) {
-    toastError(error, FORWARD_TEXT.failed);
-    return { sent, complete: false };
   }
-  toast.success(FORWARD_TEXT.forwarded(messages.length));
-  return { sent, complete: true };
+  return { sent };
 }

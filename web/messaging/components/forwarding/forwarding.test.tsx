@@ -4,7 +4,6 @@ import type { User } from '../../../app/api/records';
 import { setActiveOrganisation } from '../../../app/auth';
 import { answer, installMemoryVault, resetFakes } from '../../../app/testing/fake_network';
 import { installFakeRoutes } from '../../../app/testing/fake_routes';
-import { recordToasts } from '../../../app/testing/toast_log';
 import { msg } from '../../testing/message_fixtures';
 import type { Channel } from '../../types';
 import { FORWARD_TEXT, ForwardMessagesDialog, forwardMessages } from './index';
@@ -27,36 +26,26 @@ beforeEach(() => {
 });
 
 describe('forwardMessages', () => {
-  it('sends one copy per recipient and message in order, naming senders, and counts the messages', async () => {
+  it('sends one copy per recipient and message in order, naming senders', async () => {
     const server = installFakeRoutes({ 'POST /messages': answer(201, msg('x')) });
-    const toasts = recordToasts();
     const messages = [msg('m1', { senderId: 'u2' }), msg('m2', { senderId: 'me' }), msg('m3', { senderId: 'gone' })];
     const outcome = await forwardMessages({ channelIds: ['c2', 'c1'], messages, includeOriginalSender: true, viewerId: 'me', users });
-    expect(outcome).toEqual({ sent: 6, complete: true });
+    expect(outcome).toEqual({ sent: 6 });
     const bodies = server.to('POST /messages').map((s) => s.body as { channelId: string; metadata: { forwarded: Record<string, string> } });
     expect(bodies.map((b) => `${b.channelId}:${b.metadata.forwarded.messageId}`)).toEqual(['c2:m1', 'c2:m2', 'c2:m3', 'c1:m1', 'c1:m2', 'c1:m3']);
     expect(bodies.slice(0, 3).map((b) => b.metadata.forwarded.senderName)).toEqual(['Ana Lee', 'Mia Self', undefined]);
-    expect(toasts.of('success')).toEqual(['Forwarded 3 messages']);
   });
 
-  it('stops at the first failure, keeps what was sent and says so', async () => {
+  it('stops at the first failure and rejects with the server\u2019s error, sending nothing more', async () => {
     let n = 0;
-    const server = installFakeRoutes({ 'POST /messages': () => (++n === 2 ? answer(500, { message: 'boom' }) : answer(201, msg('x'))) });
-    const toasts = recordToasts();
-    const outcome = await forwardMessages({ channelIds: ['c1', 'c2'], messages: [msg('m1'), msg('m2')], includeOriginalSender: false, viewerId: 'me', users });
-    expect(outcome).toEqual({ sent: 1, complete: false });
+    const server = installFakeRoutes({ 'POST /messages': () => (++n === 2 ? answer(403, { message: 'Not a member' }) : answer(201, msg('x'))) });
+    const sending = forwardMessages({ channelIds: ['c1', 'c2'], messages: [msg('m1'), msg('m2')], includeOriginalSender: false, viewerId: 'me', users });
+    await expect(sending).rejects.toMatchObject({ status: 403 });
     expect(server.to('POST /messages')).toHaveLength(2);
     expect((server.to('POST /messages')[0]!.body as { metadata: { forwarded: object } }).metadata.forwarded).toEqual({ channelId: 'c1', messageId: 'm1' });
-    expect(toasts.of('error')).toHaveLength(1);
-    expect(toasts.of('success')).toEqual([]);
   });
 
-  it('says "message" for one', async () => {
-    installFakeRoutes({ 'POST /messages': answer(201, msg('x')) });
-    const toasts = recordToasts();
-    await forwardMessages({ channelIds: ['c1'], messages: [msg('m1')], includeOriginalSender: true, viewerId: 'me', users });
-    expect(toasts.of('success')).toEqual(['Forwarded 1 message']);
-  });
+  it.each([[1, 'Forwarded 1 message'], [3, 'Forwarded 3 messages']])('counts %i forwarded as "%s"', (count, text) => expect(FORWARD_TEXT.forwarded(count)).toBe(text));
 });
 
 describe('ForwardMessagesDialog', () => {
