@@ -15,7 +15,7 @@ interface RowPeople {
 export function ThreadParent({ parent, viewer, users, canCreateTask, jumpToMessage }: RowPeople & { parent: Message; canCreateTask: boolean; jumpToMessage(id: string): void }) {
   const onClick = (event: MouseEvent) => !clickActsByItself(event.target) && jumpToMessage(parent.id);
   return (
-    <div data-thread-parent onClick={onClick} className="max-h-[40%] shrink-0 cursor-pointer overflow-y-auto border-b border-border hover:bg-border/20">
+    <div data-thread-parent onClick={onClick} className="max-h-[40%] shrink-0 cursor-pointer overflow-y-auto border-b border-border pt-6 hover:bg-border/20">
       <MessageItem message={parent} viewer={viewer} users={users} showReplyButton={false} showThreadCount={false} canCreateTask={canCreateTask} />
     </div>
   );
