@@ -11,6 +11,7 @@ import { useSendOrQueue } from '../../send_queries';
 import type { Message } from '../../types';
 import { Composer } from '../composer';
 import { draftKeys, type DraftStore } from '../composer/draft_store';
+import { useOptionalRealtime } from '../conversation/conversation_realtime';
 import { useDraftStore } from '../conversation/draft_store_context';
 import { AddPeopleDialog } from './add_people_dialog';
 import { ChannelFromThreadDialog } from './channel_from_thread_dialog';
@@ -73,6 +74,7 @@ export function ThreadPanel({ channelId, parent, users: givenUsers, jumpToMessag
     }
   };
   const [menuOpen, setMenuOpen] = useState(false);
+  const realtime = useOptionalRealtime();
 
   return (
     <div role="complementary" aria-label={T.title} className="flex h-full min-h-0 w-full flex-col bg-surface-elevated">
@@ -134,6 +136,7 @@ export function ThreadPanel({ channelId, parent, users: givenUsers, jumpToMessag
           members={mentionable}
           sending={isPending}
           onSend={send}
+          onTyping={realtime ? (typing: boolean, id: string) => realtime.sendTyping(id, typing) : undefined}
           onAttach={can('collaboration.file.upload') ? (file: File) => void attach(file) : undefined}
         />
       </div>
