@@ -5,6 +5,7 @@ import type { App, ServerConfig } from './app.ts';
 import { registerAuthRoutes } from './auth.ts';
 import { registerChannelRoutes } from './channels.ts';
 import { registerLinkPreviewRoutes } from './link_previews.ts';
+import { registerMeetingRoutes } from './meetings.ts';
 import { registerMessageRoutes } from './messaging.ts';
 import { registerControlRoutes } from './control.ts';
 import { applyCors } from './cors.ts';
@@ -81,6 +82,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   registerMessageRoutes(router, app);
   registerLinkPreviewRoutes(router, app);
   registerProjectRoutes(router, app);
+  registerMeetingRoutes(router, app);
   if (config.testControl) registerControlRoutes(router, app, { faults, hub, reset });
 
   const server = createServer((req, res) => {

@@ -69,6 +69,40 @@ test('a draft typed and left is there after switching channels', async ({ browse
   await expect(mike.getByRole('textbox', { name: 'Message text' })).toHaveValue('half a thought');
 });
 
+test('a direct message is read live and the sender sees "Seen"', async ({ browser }) => {
+  const mike = await signIn(browser, members.member, 'Mike Member');
+  const mona = await signIn(browser, members.manager, 'Mona Manager');
+  for (const page of [mike, mona]) {
+    await nav(page).getByRole('button', { name: 'Messages' }).click();
+    await expect(page.getByTestId('dm-screen')).toBeVisible();
+  }
+  await expect(rows(mona, 'Are we still on for the review?')).toHaveCount(1);
+  await mike.getByRole('textbox', { name: 'Message text' }).fill('Yes, 3 pm');
+  await mike.keyboard.press('Enter');
+  await expect(rows(mona, 'Yes, 3 pm')).toHaveCount(1);
+  await expect(mike.getByTestId('seen')).toHaveText('Seen');
+});
+
+test('forwarding starts a selection with the message; Select all and Cancel selection', async ({ browser }) => {
+  const mike = await signIn(browser, members.member, 'Mike Member');
+  await openChannel(mike, 'general');
+  const row = rows(mike, 'Review is on Thursday');
+  await row.hover();
+  await row.getByRole('button', { name: 'More options' }).click();
+  await mike.getByRole('menuitem', { name: 'Forward' }).click();
+  const bar = mike.getByTestId('selection-bar');
+  await expect(bar).toContainText('1 /3 messages selected');
+  await expect(bar.getByRole('checkbox', { name: 'Include ‘Original sender’ info' })).toBeChecked();
+  await bar.getByRole('button', { name: 'Selection options' }).click();
+  await mike.getByRole('menuitem', { name: 'Select none' }).click();
+  await expect(bar).toContainText('0 /3 messages selected');
+  await expect(bar.getByRole('button', { name: 'Forward to' })).toBeDisabled();
+  await mike.getByRole('checkbox', { name: 'Select message' }).first().click();
+  await expect(bar).toContainText('1 /3 messages selected');
+  await bar.getByRole('button', { name: 'Cancel selection' }).click();
+  await expect(mike.getByRole('textbox', { name: 'Message text' })).toBeVisible();
+});
+
 test('screens: channel, direct messages and phone width', async ({ browser }) => {
   const mike = await signIn(browser, members.member, 'Mike Member');
   await openChannel(mike, 'general');

@@ -113,7 +113,9 @@ export function ConversationList(props: ConversationListProps) {
     const element = scrollRef.current;
     sticking.current = true;
     setShowJump(false);
-    element?.scrollTo({ top: element.scrollHeight, behavior: smooth ? 'smooth' : 'auto' });
+    if (!element) return;
+    if (smooth && typeof element.scrollTo === 'function') element.scrollTo({ top: element.scrollHeight, behavior: 'smooth' });
+    else element.scrollTop = element.scrollHeight;
   };
 
   const highlightTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);

@@ -1,5 +1,8 @@
 import { useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useQueryClient } from '@tanstack/react-query';
 import { RealtimeContext, type RealtimeValue } from '../../../app/realtime/realtime_context';
+import { messageKeys } from '../../keys';
+import { registerMessagingRealtime } from '../../realtime';
 import { MessagingServicesProvider, useMessagingServices } from '../../realtime_context';
 import { CONVERSATION_TEXT as T } from './conversation_text';
 
@@ -63,10 +66,22 @@ export function TypingLine({ names }: { names: readonly string[] }) {
   );
 }
 
-/** Gives the message hooks the app's realtime rooms when nothing above provided them. */
+/**
+ * Gives the message hooks the app's realtime rooms when nothing above provided them, and keeps the
+ * conversation caches patched by live events while a conversation screen is open. Pages cached
+ * while no screen was open may have missed events, so they are refreshed on first use.
+ */
 export function ConversationServices({ children }: { children: ReactNode }) {
   const services = useMessagingServices();
   const realtime = useOptionalRealtime();
+  const client = useQueryClient();
+  useEffect(() => {
+    void client.invalidateQueries({ queryKey: messageKeys.all(), refetchType: 'none' });
+  }, [client]);
+  useEffect(() => {
+    if (!realtime) return;
+    return registerMessagingRealtime({ on: realtime.onRealtimeEvent }, client);
+  }, [realtime, client]);
   const connected = realtime?.connected ?? false;
   const value = useMemo(
     () =>
