@@ -6,6 +6,9 @@ import { NotificationToastStack, useUnreadBadge } from '../notifications';
 import { usePermissionContext } from '../permissions';
 import { isDesktopShell } from '../platform/runtime';
 import { RealtimeContext } from '../realtime/realtime_context';
+import { DraftStoreProvider } from '../../messaging/components/conversation/draft_store_context';
+import { loadLastingLists } from '../../messaging/components/saved/lasting_lists';
+import { lastingDraftStore } from '../../messaging/lib/lasting_drafts';
 import { useBrowserConnection } from './components/banners';
 import { DesktopLayout } from './components/desktop_layout';
 import { PhoneLayout } from './components/phone_layout';
@@ -64,8 +67,11 @@ export function MainApp(identity: FrameIdentity) {
   const searchOpen = useAppStore((s) => s.searchOpen);
   const organisationId = useAppStore((s) => s.organisationId);
   const localEntries = useLocalEntries();
+  // Drafts and saved messages load now, so a composer opened later finds its draft.
+  useEffect(() => void loadLastingLists(), []);
 
   return (
+    <DraftStoreProvider store={lastingDraftStore}>
     <TooltipProvider delayDuration={TOOLTIP_DELAY_MS}>
       <div data-testid="workspace" className="contents">
         {layout === 'desktop' ? (
@@ -83,5 +89,6 @@ export function MainApp(identity: FrameIdentity) {
         <NotificationToastStack />
       </div>
     </TooltipProvider>
+    </DraftStoreProvider>
   );
 }

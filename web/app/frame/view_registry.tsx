@@ -7,6 +7,8 @@ const SettingsPage = lazy(() => import('../settings/components/settings_page').t
 const ChannelScreen = lazy(() => import('../../messaging/components/channel_screen').then((m) => ({ default: m.ChannelScreen })));
 const DmScreen = lazy(() => import('../../messaging/components/dm_screen').then((m) => ({ default: m.DmScreen })));
 const InboxView = lazy(() => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })));
+const SavedItemsPage = lazy(() => import('../../messaging/components/saved/saved_items_page').then((m) => ({ default: m.SavedItemsPage })));
+const DraftsPage = lazy(() => import('../../messaging/components/saved/drafts_page').then((m) => ({ default: m.DraftsPage })));
 
 /** The pages built so far; every other catalogued view shows the placeholder page. */
 const BUILT_PAGES: Partial<Record<ViewId, ComponentType>> = {
@@ -15,6 +17,8 @@ const BUILT_PAGES: Partial<Record<ViewId, ComponentType>> = {
   dm: DmScreen,
   inbox: InboxView,
   settings: SettingsPage,
+  saved: SavedItemsPage,
+  drafts: DraftsPage,
 };
 
 /** Every catalogued view id and the page that shows it. */
