@@ -15,6 +15,8 @@ import { TokenSigner } from './jwt.ts';
 import { registerNotificationRoutes } from './notifications.ts';
 import { registerOrganisationRoutes } from './organisations.ts';
 import { registerProjectRoutes } from './projects.ts';
+import { registerHomeRecordRoutes } from './home_records.ts';
+import { registerHomeFixtureRoutes } from './home_fixtures.ts';
 import { RateLimiter } from './rate_limit.ts';
 import { RealtimeHub } from './realtime.ts';
 import { Router } from './router.ts';
@@ -81,6 +83,8 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   registerMessageRoutes(router, app);
   registerLinkPreviewRoutes(router, app);
   registerProjectRoutes(router, app);
+  registerHomeRecordRoutes(router, app);
+  registerHomeFixtureRoutes(router, app);
   if (config.testControl) registerControlRoutes(router, app, { faults, hub, reset });
 
   const server = createServer((req, res) => {

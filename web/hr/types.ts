@@ -125,7 +125,7 @@ export interface Asset {
   id: string;
   name: string;
   status: string;
-  assignedToUserId?: string | null;
+  currentAssignment?: { assigneeUserId?: string | null; assignedAt?: string } | null;
   createdAt?: string;
 }
 

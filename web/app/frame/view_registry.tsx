@@ -1,14 +1,14 @@
 import { lazy, type ComponentType } from 'react';
 import { VIEW_IDS, type ViewId } from '../navigation';
-import { HomePage } from './components/home_page';
 import { ViewPlaceholderPage } from './components/view_placeholder_page';
 
+const HomeDispatcher = lazy(() => import('../../home/components/home_dispatcher').then((m) => ({ default: m.HomeDispatcher })));
 const SettingsPage = lazy(() => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })));
 const InboxView = lazy(() => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })));
 
 /** The pages built so far; every other catalogued view shows the placeholder page. */
 const BUILT_PAGES: Partial<Record<ViewId, ComponentType>> = {
-  home: HomePage,
+  home: HomeDispatcher,
   inbox: InboxView,
   settings: SettingsPage,
 };

@@ -1,11 +1,11 @@
-import { activitySentence } from './activity_sentence';
+import { activitySentence, type ActivityEvent } from './activity_sentence';
 import { activityAge, conversationAge, peopleAge } from './ages';
 import { changeFigure } from './change_figure';
 
 const e = (kind: string, payload: Record<string, unknown> = {}, actorId: string | null = 'u1') => ({ eventType: `zentrova-one.${kind}`, actorId, payload });
 
 describe('activity sentences', () => {
-  it.each<[ReturnType<typeof e>, string | null, string]>([
+  it.each<[ActivityEvent, string | null, string]>([
     [e('user.created', { firstName: 'Ada', lastName: 'Byron' }), 'Olivia', 'Olivia created a user account for Ada Byron'],
     [e('user.created', { email: 'a@b.test' }), 'Olivia', 'Olivia created a user account for a@b.test'],
     [e('user.created'), 'Olivia', 'Olivia created a user account'],
