@@ -43,6 +43,9 @@ export const ADMIN_TEXT = {
   operational: 'Workspace systems operational',
 } as const;
 
+/** When a member joined (older servers name it `joinedAt`). */
+const joinedAt = (m: { createdAt?: string; joinedAt?: string }) => m.createdAt ?? m.joinedAt;
+
 const count = <T,>(list: readonly T[], test: (item: T) => boolean) => list.filter(test).length;
 
 /** The administrators' home: the state of the whole workspace. */
@@ -61,7 +64,7 @@ export function AdminDashboard() {
   const offboarding = useOffboardingCases().data ?? [];
   const unread = useUnreadCount().data?.count ?? 0;
 
-  const recentMembers = members.filter((m) => isWithinDateRange(m.createdAt, range));
+  const recentMembers = members.filter((m) => isWithinDateRange(joinedAt(m), range));
   const attention = attentionItems({ tickets, recentMemberIds: recentMembers.map((m) => m.userId), assets, onboarding, unread });
   const today = localDay(now);
   const meetingsToday = count(meetings, (m) => m.status !== 'ended' && m.status !== 'cancelled' && localDay(new Date(m.scheduledAt ?? m.startedAt ?? m.createdAt ?? 0)) === today);
@@ -133,7 +136,7 @@ export function AdminDashboard() {
         <TimeTrackingCard />
       </div>
       <div className="grid grid-cols-2 gap-3 md:grid-cols-3 xl:grid-cols-5">
-        <FigureTile label={ADMIN_TEXT.totalUsers} value={members.length} change={changeFigure(members.map((m) => m.createdAt), 30)} note={ADMIN_TEXT.vsLastMonth} onClick={go({ view: 'members' })} />
+        <FigureTile label={ADMIN_TEXT.totalUsers} value={members.length} change={changeFigure(members.map(joinedAt), 30)} note={ADMIN_TEXT.vsLastMonth} onClick={go({ view: 'members' })} />
         <FigureTile
           label={ADMIN_TEXT.activeChannels}
           value={channels.length}

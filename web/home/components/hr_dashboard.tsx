@@ -136,9 +136,9 @@ export function HrDashboard() {
               if (!open) return null;
               const Icon = action.icon;
               return (
-                <Button key={action.label} variant="secondary" className="h-auto justify-start py-2 text-left" onClick={open}>
+                <Button key={action.label} variant="secondary" className="h-auto justify-start py-2 text-left whitespace-normal" onClick={open}>
                   <Icon className="text-primary" aria-hidden="true" />
-                  <span className="truncate">{action.label}</span>
+                  <span>{action.label}</span>
                 </Button>
               );
             })}
@@ -209,11 +209,11 @@ export function HrDashboard() {
                 <tbody>
                   {rows.map((r) => (
                     <tr key={r.ref} className="border-t border-border text-text">
-                      <td className="py-1.5 pr-3 font-mono text-xs">{r.ref}</td>
+                      <td className="py-1.5 pr-3 font-mono text-xs whitespace-nowrap">{r.ref}</td>
                       <td className="py-1.5 pr-3">{r.type}</td>
                       <td className="py-1.5 pr-3">{r.employee}</td>
                       <td className="py-1.5 pr-3 whitespace-nowrap">{r.dates}</td>
-                      <td className="py-1.5">{r.status}</td>
+                      <td className="py-1.5 whitespace-nowrap">{r.status}</td>
                     </tr>
                   ))}
                 </tbody>

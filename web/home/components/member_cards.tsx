@@ -8,6 +8,7 @@ import { conversationAge } from '../lib/ages';
 import { displayNameOf, localDay } from '../lib/greeting';
 import type { HomeLink } from '../lib/links';
 import { meetingTimeRange } from '../lib/meetings';
+import { plainPreview } from '../lib/plain_preview';
 import type { Meeting } from '../types';
 import { DashCard, Quiet } from './dashboard_parts';
 import { useOfferedLink } from './home_links';
@@ -122,7 +123,7 @@ function ConversationRow(props: { channel: Channel; userId: string | undefined; 
           <span className="min-w-0 flex-1 truncate font-medium text-text">{title}</span>
           <span className="shrink-0 text-xs text-text-secondary">{conversationAge(last?.createdAt)}</span>
         </span>
-        <span className="truncate text-xs text-text-secondary">{last?.content || MEMBER_CARD_TEXT.noMessages}</span>
+        <span className="truncate text-xs text-text-secondary">{plainPreview(last?.content) || MEMBER_CARD_TEXT.noMessages}</span>
       </button>
     </li>
   );

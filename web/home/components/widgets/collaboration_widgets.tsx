@@ -8,6 +8,7 @@ import { setActiveView } from '../../../app/navigation';
 import { widgetAge } from '../../lib/ages';
 import { countOf, displayNameOf } from '../../lib/greeting';
 import { clockTime } from '../../lib/meetings';
+import { plainPreview } from '../../lib/plain_preview';
 import { useDeleteEndedMeetings, useMeetings } from '../../queries';
 import type { Meeting } from '../../types';
 import { LinkButton, useOfferedLink } from '../home_links';
@@ -113,7 +114,7 @@ export function ConversationsWidget() {
             <span className="min-w-0 flex-1 truncate text-sm font-medium text-text">{displayNameOf(sender)}</span>
             <span className="text-xs text-text-secondary">{widgetAge(latest.createdAt)}</span>
           </span>
-          <span className="truncate text-xs text-text-secondary">{latest.content}</span>
+          <span className="truncate text-xs text-text-secondary">{plainPreview(latest.content)}</span>
         </WidgetRow>
       ) : (
         <WidgetEmpty title={T.noConversations} text={T.noConversationsText} />
