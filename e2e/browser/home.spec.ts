@@ -19,6 +19,9 @@ test('an administrator sees the workspace dashboard and keeps a to-do list', asy
   await expect(todos).toContainText('Renew the SSL certificate');
   await todos.getByRole('button', { name: 'Mark complete' }).click();
   await expect(todos).toContainText('No open tasks. Great job!');
+
+  await todos.getByRole('button', { name: 'View All' }).click();
+  await expect(page.getByTestId('hr-dashboard')).toBeVisible();
 });
 
 test('an owner gets the administrators’ dashboard too', async ({ page }) => {

@@ -3,12 +3,14 @@ import { VIEW_IDS, type ViewId } from '../navigation';
 import { ViewPlaceholderPage } from './components/view_placeholder_page';
 
 const HomeDispatcher = lazy(() => import('../../home/components/home_dispatcher').then((m) => ({ default: m.HomeDispatcher })));
+const HrDashboard = lazy(() => import('../../home/components/hr_dashboard').then((m) => ({ default: m.HrDashboard })));
 const SettingsPage = lazy(() => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })));
 const InboxView = lazy(() => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })));
 
 /** The pages built so far; every other catalogued view shows the placeholder page. */
 const BUILT_PAGES: Partial<Record<ViewId, ComponentType>> = {
   home: HomeDispatcher,
+  'hr-dashboard': HrDashboard,
   inbox: InboxView,
   settings: SettingsPage,
 };

@@ -1,4 +1,4 @@
-import { briefPoints, readDailyBrief, sectionsFromRaw } from './daily_brief';
+import { briefPoints, hasBriefContent, readDailyBrief, sectionsFromRaw } from './daily_brief';
 
 const failed = { sections: [{ title: 'Daily brief', items: ['Failed to load daily brief.'] }], model: 'none' };
 const nothing = (model: string) => ({ sections: [{ title: 'Daily brief', items: ['No activity to summarize.'] }], model });
@@ -52,3 +52,9 @@ describe('the points of the brief card', () => {
     expect(briefPoints(readDailyBrief({ sections: [{ title: 'Brief', items: [] }] }), fallback)).toEqual(fallback);
   });
 });
+
+it.each<[string, unknown, boolean]>([
+  ['a failed answer', null, false],
+  ['an empty brief', { sections: [] }, false],
+  ['a brief with a real item', { sections: [{ title: 'A', items: ['x'] }] }, true],
+])('%s has content: %s', (_name, answer, want) => expect(hasBriefContent(readDailyBrief(answer))).toBe(want));

@@ -74,6 +74,11 @@ export function readDailyBrief(answer: unknown): ReadBrief {
 const PLACEHOLDER = /failed to load|no activity to summarize/i;
 export const MAX_BRIEF_POINTS = 5;
 
+/** Whether a brief says something beyond "failed to load" or "no activity". */
+export function hasBriefContent(brief: ReadBrief | null | undefined): boolean {
+  return (brief?.sections ?? []).some((s) => s.items.some((item) => !PLACEHOLDER.test(item)));
+}
+
 /** The card's points: the items of every section, placeholders left out, at most five; else the dashboard's own. */
 export function briefPoints(brief: ReadBrief | null, fallback: readonly string[]): string[] {
   const points = (brief?.sections ?? []).flatMap((s) => s.items).filter((item) => !PLACEHOLDER.test(item));

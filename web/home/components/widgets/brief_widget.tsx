@@ -1,6 +1,7 @@
 import { Button } from '@zentrova-one/ui';
 import { useAppStore } from '../../../app/navigation';
 import { useUnreadCount } from '../../../app/query';
+import { hasBriefContent } from '../../lib/daily_brief';
 import { countOf } from '../../lib/greeting';
 import { useDailyBrief, usePendingAiActions } from '../../queries';
 import { LinkButton, useOfferedLink } from '../home_links';
@@ -25,7 +26,7 @@ export function BriefWidget(props: { className?: string }) {
   const actions = usePendingAiActions().data ?? [];
   const go = useOfferedLink();
   const setFilter = useAppStore((s) => s.setPendingActionFilter);
-  const first = brief.data?.sections[0];
+  const first = hasBriefContent(brief.data) ? brief.data?.sections[0] : undefined;
   const summaries = actions.filter((a) => a.actionType === 'send_meeting_summary_email').length;
   const tasks = actions.filter((a) => a.actionType === 'create_task').length;
   const openAi = go({ view: 'ai' });
