@@ -35,3 +35,10 @@ for (const [name, who, kind, asHr] of CASES) {
     await shoot(page, name);
   });
 }
+
+test('home of a member on a phone', async ({ page }) => {
+  await page.setViewportSize({ width: 390, height: 1600 });
+  await signInAs(page, 'member');
+  await expectHome(page, 'member');
+  await shoot(page, 'member-phone');
+});
