@@ -22,6 +22,8 @@ function Broken(): never {
 }
 
 describe('PageHost', () => {
+  // The home page loads on first use; load it once up front so the tests do not wait on the transform.
+  beforeAll(() => import('../../../home/components/home_dispatcher'), 60_000);
   beforeEach(() => useAppStore.setState(initialAppState()));
 
   it('refuses a view without its permission and "Back to home" returns home', async () => {
