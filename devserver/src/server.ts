@@ -16,6 +16,8 @@ import { TokenSigner } from './jwt.ts';
 import { registerNotificationRoutes } from './notifications.ts';
 import { registerOrganisationRoutes } from './organisations.ts';
 import { registerProjectRoutes } from './projects.ts';
+import { registerHomeRecordRoutes } from './home_records.ts';
+import { registerHomeFixtureRoutes } from './home_fixtures.ts';
 import { RateLimiter } from './rate_limit.ts';
 import { RealtimeHub } from './realtime.ts';
 import { Router } from './router.ts';
@@ -83,6 +85,8 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   registerLinkPreviewRoutes(router, app);
   registerProjectRoutes(router, app);
   registerMeetingRoutes(router, app);
+  registerHomeRecordRoutes(router, app);
+  registerHomeFixtureRoutes(router, app);
   if (config.testControl) registerControlRoutes(router, app, { faults, hub, reset });
 
   const server = createServer((req, res) => {

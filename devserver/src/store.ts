@@ -1,5 +1,6 @@
 import { Collection } from './collection.ts';
 import type { RoleCategory } from './roles.ts';
+import type { AttendanceDay, PersonalTodo } from './home_records.ts';
 
 export interface User {
   id: string;
@@ -257,6 +258,8 @@ export class Store {
   mfaChallenges = new Collection<MfaChallenge>();
   resetCodes = new Collection<ResetCode>();
   outbox = new Collection<OutboxMail>();
+  todos = new Collection<PersonalTodo>();
+  attendance = new Collection<AttendanceDay>();
   /** File id or "<session>:<part>" → bytes. */
   blobs = new Map<string, Buffer>();
 

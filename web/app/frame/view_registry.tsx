@@ -1,8 +1,9 @@
 import { lazy, type ComponentType } from 'react';
 import { VIEW_IDS, type ViewId } from '../navigation';
-import { HomePage } from './components/home_page';
 import { ViewPlaceholderPage } from './components/view_placeholder_page';
 
+const HomeDispatcher = lazy(() => import('../../home/components/home_dispatcher').then((m) => ({ default: m.HomeDispatcher })));
+const HrDashboard = lazy(() => import('../../home/components/hr_dashboard').then((m) => ({ default: m.HrDashboard })));
 const SettingsPage = lazy(() => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })));
 const ChannelScreen = lazy(() => import('../../messaging/components/channel_screen').then((m) => ({ default: m.ChannelScreen })));
 const DmScreen = lazy(() => import('../../messaging/components/dm_screen').then((m) => ({ default: m.DmScreen })));
@@ -12,7 +13,8 @@ const DraftsPage = lazy(() => import('../../messaging/components/saved/drafts_pa
 
 /** The pages built so far; every other catalogued view shows the placeholder page. */
 const BUILT_PAGES: Partial<Record<ViewId, ComponentType>> = {
-  home: HomePage,
+  home: HomeDispatcher,
+  'hr-dashboard': HrDashboard,
   channel: ChannelScreen,
   dm: DmScreen,
   inbox: InboxView,

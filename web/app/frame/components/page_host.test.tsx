@@ -1,3 +1,5 @@
+import type { ReactNode } from 'react';
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import type { PermissionUser } from '@zentrova-one/authorization';
 import { initialAppState, setActiveView, useAppStore } from '../../navigation';
@@ -10,33 +12,40 @@ const member: PermissionUser = {
   isSuperAdmin: false, roleName: 'Member', roleCategory: 'member',
 };
 
+/** The home page reads the member's data; nothing is fetched without an organisation. */
+function withQueries(children: ReactNode) {
+  return <QueryClientProvider client={new QueryClient()}>{children}</QueryClientProvider>;
+}
+
 function Broken(): never {
   throw new Error('page exploded');
 }
 
 describe('PageHost', () => {
+  // The home page loads on first use; load it once up front so the tests do not wait on the transform.
+  beforeAll(() => import('../../../home/components/home_dispatcher'), 60_000);
   beforeEach(() => useAppStore.setState(initialAppState()));
 
-  it('refuses a view without its permission and "Back to home" returns home', () => {
-    render(<PermissionProvider user={member}><PageHost /></PermissionProvider>);
+  it('refuses a view without its permission and "Back to home" returns home', async () => {
+    render(withQueries(<PermissionProvider user={member}><PageHost /></PermissionProvider>));
     act(() => setActiveView('payroll'));
     expect(screen.getByText('Access denied')).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Back to home' }));
     expect(useAppStore.getState().activeView).toBe('home');
-    expect(screen.getByTestId('home-page')).toBeTruthy();
+    expect(await screen.findByTestId('home-page')).toBeTruthy();
   });
 
   it('shows a placeholder with the view and its parameters for an area not built yet', () => {
-    render(<PermissionProvider user={member}><PageHost /></PermissionProvider>);
+    render(withQueries(<PermissionProvider user={member}><PageHost /></PermissionProvider>));
     act(() => setActiveView('project-timeline', { projectId: 'p-42' }));
     expect(screen.getByTestId('placeholder-view').textContent).toBe('project-timeline');
     expect(screen.getByTestId('placeholder-params').textContent).toBe('projectId=p-42');
   });
 
-  it('shows the home page for an id outside the catalogue', () => {
-    render(<PermissionProvider user={member}><PageHost /></PermissionProvider>);
+  it('shows the home page for an id outside the catalogue', async () => {
+    render(withQueries(<PermissionProvider user={member}><PageHost /></PermissionProvider>));
     act(() => setActiveView('retired-dashboard'));
-    expect(screen.getByTestId('home-page')).toBeTruthy();
+    expect(await screen.findByTestId('home-page')).toBeTruthy();
   });
 });
 
