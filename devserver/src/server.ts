@@ -14,6 +14,7 @@ import { ANSWERED, type Body, type Ctx, HttpError, notFound, parseJsonObject, re
 import { TokenSigner } from './jwt.ts';
 import { registerNotificationRoutes } from './notifications.ts';
 import { registerOrganisationRoutes } from './organisations.ts';
+import { registerSearchRoutes } from './search.ts';
 import { RateLimiter } from './rate_limit.ts';
 import { RealtimeHub } from './realtime.ts';
 import { Router } from './router.ts';
@@ -79,6 +80,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   registerChannelRoutes(router, app);
   registerMessageRoutes(router, app);
   registerLinkPreviewRoutes(router, app);
+  registerSearchRoutes(router, app);
   if (config.testControl) registerControlRoutes(router, app, { faults, hub, reset });
 
   const server = createServer((req, res) => {

@@ -14,6 +14,8 @@ import { navigationFor } from './lib/nav_groups';
 import { viewLabel } from './lib/view_labels';
 import { channelEntries, type PaletteEntry } from './search/search_entries';
 import { SearchPalette } from './search/search_palette';
+import { CreateDialog } from './create/create_dialog';
+import { useCreateDialogStore } from './create/create_dialog_store';
 import { useFrameChannels, type FrameIdentity } from './use_frame_data';
 
 const TOOLTIP_DELAY_MS = 300;
@@ -64,6 +66,7 @@ export function MainApp(identity: FrameIdentity) {
   const searchOpen = useAppStore((s) => s.searchOpen);
   const organisationId = useAppStore((s) => s.organisationId);
   const localEntries = useLocalEntries();
+  const createKind = useCreateDialogStore((s) => s.kind);
 
   return (
     <TooltipProvider delayDuration={TOOLTIP_DELAY_MS}>
@@ -80,6 +83,7 @@ export function MainApp(identity: FrameIdentity) {
           localEntries={localEntries}
           onChoose={openEntry}
         />
+        <CreateDialog kind={createKind} onClose={() => useCreateDialogStore.getState().close()} />
         <NotificationToastStack />
       </div>
     </TooltipProvider>
