@@ -1,22 +1,18 @@
-import { useContext, useEffect, useMemo, useState } from 'react';
-import { homeRoleClass } from '@zentrova-one/authorization';
+import { useContext, useEffect, useState } from 'react';
 import { TooltipProvider } from '@zentrova-one/ui';
-import { canAccessView, useAppStore } from '../navigation';
+import { useAppStore } from '../navigation';
 import { NotificationToastStack, useUnreadBadge } from '../notifications';
-import { usePermissionContext } from '../permissions';
 import { isDesktopShell } from '../platform/runtime';
 import { RealtimeContext } from '../realtime/realtime_context';
 import { useBrowserConnection } from './components/banners';
 import { DesktopLayout } from './components/desktop_layout';
 import { PhoneLayout } from './components/phone_layout';
 import { chooseLayout, formFactorOf, platformOf, type FrameLayout } from './lib/layout_choice';
-import { navigationFor } from './lib/nav_groups';
-import { viewLabel } from './lib/view_labels';
-import { channelEntries, type PaletteEntry } from './search/search_entries';
 import { SearchPalette } from './search/search_palette';
 import { CreateDialog } from './create/create_dialog';
 import { useCreateDialogStore } from './create/create_dialog_store';
-import { useFrameChannels, type FrameIdentity } from './use_frame_data';
+import { usePaletteSources } from './search/use_palette_sources';
+import type { FrameIdentity } from './use_frame_data';
 
 const TOOLTIP_DELAY_MS = 300;
 
@@ -35,27 +31,6 @@ function useLayout(): FrameLayout {
   return layout;
 }
 
-/** What the palette can offer without asking the server: the member's views and channels. */
-function useLocalEntries(): PaletteEntry[] {
-  const { user } = usePermissionContext();
-  const { channels, nameOf } = useFrameChannels();
-  return useMemo(() => {
-    const column = navigationFor({ user, roleClass: homeRoleClass(user) });
-    const views = [...column.top, ...column.bottom]
-      .flatMap((g) => g.items)
-      .filter((i) => canAccessView(user, i.view))
-      .map<PaletteEntry>((i) => ({ id: i.view, type: 'View', title: i.label || viewLabel(i.view), subtitle: 'Open view', view: i.view }));
-    return [...channelEntries(channels, nameOf), ...views];
-  }, [user, channels, nameOf]);
-}
-
-function openEntry(entry: PaletteEntry): void {
-  const store = useAppStore.getState();
-  const { workspaceId, ...params } = entry.params ?? {};
-  if (workspaceId) store.setActiveWorkspace(workspaceId);
-  store.setActiveView(entry.view, params);
-}
-
 /** The workspace frame: one layout by device, the search palette and the notification cards. */
 export function MainApp(identity: FrameIdentity) {
   const layout = useLayout();
@@ -65,7 +40,7 @@ export function MainApp(identity: FrameIdentity) {
   const reconnect = () => realtime?.reconnect();
   const searchOpen = useAppStore((s) => s.searchOpen);
   const organisationId = useAppStore((s) => s.organisationId);
-  const localEntries = useLocalEntries();
+  const palette = usePaletteSources();
   const createKind = useCreateDialogStore((s) => s.kind);
 
   return (
@@ -80,8 +55,12 @@ export function MainApp(identity: FrameIdentity) {
           open={searchOpen}
           onOpenChange={(open) => useAppStore.getState().setSearchOpen(open)}
           organisationId={organisationId}
-          localEntries={localEntries}
-          onChoose={openEntry}
+          localEntries={palette.localEntries}
+          adminEntries={palette.adminEntries}
+          workspaces={palette.workspaces}
+          authors={palette.authors}
+          canOpen={palette.canOpen}
+          onChoose={(entry) => void palette.openEntry(entry)}
         />
         <CreateDialog kind={createKind} onClose={() => useCreateDialogStore.getState().close()} />
         <NotificationToastStack />
