@@ -1,6 +1,6 @@
 import { readFile } from 'node:fs/promises';
 import { randomUUID } from 'node:crypto';
-import { Store, type AiPolicy } from './store.ts';
+import { Store, type AiPolicy, type Project } from './store.ts';
 import { hashPassword, digest } from './passwords.ts';
 import { isRoleCategory, type RoleCategory } from './roles.ts';
 import { applyMessageSeed, type SeedMessage } from './message_seed.ts';
@@ -33,7 +33,7 @@ interface SeedOrganisation {
   aiPolicy?: AiPolicy;
 }
 
-interface SeedRoom { id: string; organisationId: string; name?: string; title?: string; type?: 'public' | 'private' | 'direct'; members?: string[]; participants?: string[] }
+interface SeedRoom { id: string; organisationId: string; name?: string; title?: string; type?: 'public' | 'private' | 'direct'; members?: string[]; participants?: string[]; description?: string; status?: Project['status'] }
 
 export interface Seed {
   organisations: SeedOrganisation[];
@@ -124,7 +124,11 @@ export async function applySeed(store: Store, seed: Seed): Promise<void> {
   }
   applyMessageSeed(store, seed.messages ?? [], userId);
   for (const p of seed.projects ?? []) {
-    store.projects.insert({ id: p.id, organisationId: p.organisationId, name: p.name ?? '', memberIds: (p.members ?? []).map(userId) });
+    const memberIds = (p.members ?? []).map(userId);
+    store.projects.insert({
+      id: p.id, organisationId: p.organisationId, name: p.name ?? '', memberIds, description: p.description ?? null,
+      status: p.status ?? 'active', ownerId: memberIds[0] ?? null, createdAt: now,
+    });
   }
   for (const m of seed.meetings ?? []) {
     store.meetings.insert({ id: m.id, organisationId: m.organisationId, title: m.title ?? '', participantIds: (m.participants ?? []).map(userId) });

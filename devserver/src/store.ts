@@ -110,6 +110,31 @@ export interface Project {
   organisationId: string;
   name: string;
   memberIds: string[];
+  description?: string | null;
+  status?: 'active' | 'on_hold' | 'completed' | 'archived';
+  ownerId?: string | null;
+  workspaceId?: string | null;
+  startDate?: string | null;
+  targetDate?: string | null;
+  archivedAt?: string | null;
+  createdAt?: string;
+}
+
+export interface Task {
+  id: string;
+  projectId: string;
+  title: string;
+  description: string | null;
+  status: 'backlog' | 'todo' | 'in_progress' | 'in_review' | 'blocked' | 'done';
+  priority: 'low' | 'medium' | 'high' | 'urgent';
+  assigneeId: string | null;
+  startDate: string | null;
+  dueDate: string | null;
+  completedAt: string | null;
+  sourceMessageId: string | null;
+  sourceChannelId: string | null;
+  createdBy: string;
+  createdAt: string;
 }
 
 export interface Meeting {
@@ -222,6 +247,7 @@ export class Store {
   channels = new Collection<Channel>();
   messages = new Collection<StoredMessage>();
   projects = new Collection<Project>();
+  tasks = new Collection<Task>();
   meetings = new Collection<Meeting>();
   invitations = new Collection<Invitation>();
   files = new Collection<StoredFile>();

@@ -5,12 +5,16 @@ import { ViewPlaceholderPage } from './components/view_placeholder_page';
 
 const SettingsPage = lazy(() => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })));
 const InboxView = lazy(() => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })));
+const SavedItemsPage = lazy(() => import('../../messaging/components/saved/saved_items_page').then((m) => ({ default: m.SavedItemsPage })));
+const DraftsPage = lazy(() => import('../../messaging/components/saved/drafts_page').then((m) => ({ default: m.DraftsPage })));
 
 /** The pages built so far; every other catalogued view shows the placeholder page. */
 const BUILT_PAGES: Partial<Record<ViewId, ComponentType>> = {
   home: HomePage,
   inbox: InboxView,
   settings: SettingsPage,
+  saved: SavedItemsPage,
+  drafts: DraftsPage,
 };
 
 /** Every catalogued view id and the page that shows it. */

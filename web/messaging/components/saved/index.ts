@@ -1,26 +1,22 @@
-// Stand-in: the lasting saved-message store replaces this file. The signatures are final.
+import { savedMessageStore, type SavedMessageInput, type SavedMessage } from './saved_messages';
 
-export interface SavedMessage {
-  id: string;
-  channelId: string;
-  content: string;
-  senderId: string;
-  createdAt: string;
-  savedAt: string;
-}
-
-export type SavedMessageInput = Omit<SavedMessage, 'savedAt'>;
+export { savedMessageStore, savedMessagesStorageKey, createSavedMessageStore, type SavedMessage, type SavedMessageInput, type SavedMessageStore } from './saved_messages';
 
 /** The saved messages of the active organisation, oldest saved first. */
 export function listSavedMessages(): SavedMessage[] {
-  return [];
+  return savedMessageStore.list();
 }
 
-export function isMessageSaved(_messageId: string): boolean {
-  return false;
+export function isMessageSaved(messageId: string): boolean {
+  return savedMessageStore.isSaved(messageId);
 }
 
 /** Removes the entry when present, else appends it; answers whether the message is saved afterwards. */
-export function toggleSavedMessage(_message: SavedMessageInput): boolean {
-  return false;
+export function toggleSavedMessage(message: SavedMessageInput): boolean {
+  return savedMessageStore.toggle(message);
 }
+
+export { SavedItemsPage, type SavedItemsPageProps } from './saved_items_page';
+export { DraftsPage, type DraftsPageProps } from './drafts_page';
+export { SAVED_TEXT, DRAFTS_TEXT } from './saved_text';
+export { lastingDraftStore, createLastingDraftStore, type LastingDraftStore, type DraftEntry } from '../../lib/lasting_drafts';

@@ -1,16 +1,2 @@
-// Stand-in: the task-from-message dialog replaces this file. The props are final.
-
-export interface TaskSource {
-  messageId: string;
-  channelId: string | null;
-  content: string;
-}
-
-export interface CreateTaskFromMessageDialogProps {
-  source: TaskSource | null;
-  close(): void;
-}
-
-export function CreateTaskFromMessageDialog(_props: CreateTaskFromMessageDialogProps) {
-  return null;
-}
+export { CreateTaskFromMessageDialog, type CreateTaskFromMessageDialogProps, type TaskSource } from './create_task_from_message_dialog';
+export { TASK_TEXT, TASK_STATUS_LABELS, taskFieldsFromText } from './task_text';

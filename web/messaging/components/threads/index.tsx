@@ -1,16 +1,3 @@
-import type { User } from '../../../app/api/records';
-import type { Message } from '../../types';
-
-// Stand-in: the threads panel replaces this file. The props are final.
-
-export interface ThreadPanelProps {
-  channelId: string;
-  parent: Message;
-  users: ReadonlyMap<string, User>;
-  jumpToMessage(messageId: string): void;
-  close(): void;
-}
-
-export function ThreadPanel(_props: ThreadPanelProps) {
-  return null;
-}
+export { ThreadPanel, type ThreadPanelProps } from './thread_panel';
+export { THREAD_TEXT, ADD_PEOPLE_TEXT, CHANNEL_FROM_THREAD_TEXT, THREAD_TASK_TEXT, LINK_COPIED_MS } from './thread_text';
+export { threadLink, suggestedChannelName, threadTaskTitle } from './thread_rules';
