@@ -9,6 +9,8 @@ vi.mock('../../../messaging/queries', () => ({
   useCreateChannel: () => ({ mutateAsync: createChannel }),
   useCreateDirectChannel: () => ({ mutateAsync: createDirect }),
 }));
+const createProject = vi.fn();
+vi.mock('../../../projects/queries', () => ({ useCreateProject: () => ({ mutateAsync: createProject }) }));
 vi.mock('../members/use_member_directory', () => ({
   useMemberDirectory: () => ({
     isLoading: false,
@@ -20,7 +22,7 @@ vi.mock('../members/use_member_directory', () => ({
   }),
 }));
 
-function open(kind: 'channel' | 'direct') {
+function open(kind: 'channel' | 'direct' | 'project') {
   const onClose = vi.fn();
   render(<CreateDialog kind={kind} onClose={onClose} />);
   return { onClose, user: userEvent.setup() };
@@ -69,5 +71,16 @@ describe('CreateDialog', () => {
     await user.click(screen.getByRole('button', { name: /Mona Manager/ }));
     await user.click(screen.getByRole('button', { name: 'Create' }));
     expect(useAppStore.getState()).toMatchObject({ activeView: 'dm', activeChannelId: 'd-new' });
+  });
+
+  it('creates a project with its initial members and opens it', async () => {
+    createProject.mockResolvedValue({ id: 'p-new' });
+    const { user } = open('project');
+    screen.getByText('Create a project and choose its initial members.');
+    await user.type(screen.getByLabelText('Project name'), 'Launch');
+    await user.click(screen.getByRole('button', { name: /Erin External/ }));
+    await user.click(screen.getByRole('button', { name: 'Create' }));
+    expect(createProject).toHaveBeenCalledWith({ name: 'Launch', workspaceId: 'ws-1', memberIds: ['u-erin'] });
+    expect(useAppStore.getState()).toMatchObject({ activeView: 'project', activeProjectId: 'p-new' });
   });
 });

@@ -2,6 +2,7 @@ import { useState, type FormEvent } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input, cn } from '@zentrova-one/ui';
 import { humanizeError } from '../../api';
 import { useCreateChannel, useCreateDirectChannel } from '../../../messaging/queries';
+import { useCreateProject } from '../../../projects/queries';
 import { useAppStore } from '../../navigation';
 import { MemberPicker } from '../members/components/member_picker';
 import { useMemberDirectory } from '../members/use_member_directory';
@@ -27,6 +28,7 @@ export type CreateAction = (form: CreateForm, workspaceId: string | null) => Pro
 function useCreateActions(extra: Partial<Record<CreateKind, CreateAction>>): Partial<Record<CreateKind, CreateAction>> {
   const channel = useCreateChannel();
   const direct = useCreateDirectChannel();
+  const project = useCreateProject();
   return {
     channel: async (form, workspaceId) => {
       const type = form.private ? 'private' : 'public';
@@ -36,6 +38,10 @@ function useCreateActions(extra: Partial<Record<CreateKind, CreateAction>>): Par
     direct: async (form) => {
       const made = await direct.mutateAsync(form.memberIds);
       return { view: 'dm', params: { channelId: made.id } };
+    },
+    project: async (form, workspaceId) => {
+      const made = await project.mutateAsync({ name: form.name.trim(), workspaceId, memberIds: form.memberIds });
+      return { view: 'project', params: { projectId: made.id } };
     },
     ...extra,
   };

@@ -1,4 +1,4 @@
-import { adminSectionEntries, channelEntries, directChannelWith, filterEntries, memberEntries, mergeEntries, serverEntry, serverTypesOf, withRecentSearch, type PaletteEntry } from './search_entries';
+import { adminSectionEntries, channelEntries, directChannelWith, filterEntries, memberEntries, mergeEntries, projectEntries, serverEntry, serverTypesOf, withRecentSearch, type PaletteEntry } from './search_entries';
 
 const entry = (id: string, type: string, title: string, extra: Partial<PaletteEntry> = {}): PaletteEntry => ({
   id, type, title, subtitle: `${type} subtitle`, view: 'channel', ...extra,
@@ -99,5 +99,13 @@ describe('member, admin and access entries', () => {
   it('leaves out entries whose view the member may not open', () => {
     const entries = [entry('c1', 'Channel', '#general'), entry('p1', 'Employee', 'Payroll run', { view: 'payroll' })];
     expect(filterEntries(entries, '', 'All', (view) => view !== 'payroll').map((e) => e.id)).toEqual(['c1']);
+  });
+});
+
+describe('project entries', () => {
+  it('shows the status with blanks for underscores and opens the project', () => {
+    expect(projectEntries([{ id: 'p1', name: 'Website relaunch', status: 'on_hold' }])).toEqual([
+      { id: 'p1', type: 'Project', title: 'Website relaunch', subtitle: 'Status: on hold', view: 'project', params: { projectId: 'p1' } },
+    ]);
   });
 });

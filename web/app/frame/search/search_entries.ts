@@ -61,6 +61,13 @@ export function channelEntries<C extends ChannelLike>(channels: readonly C[], di
   );
 }
 
+/** Local entries of projects: "Status: …" with underscores as blanks. */
+export function projectEntries(projects: readonly { id: string; name: string; status: string }[]): PaletteEntry[] {
+  return projects.map((p) => ({
+    id: p.id, type: 'Project', title: p.name, subtitle: `Status: ${p.status.replace(/_/g, ' ')}`, view: 'project', params: { projectId: p.id },
+  }));
+}
+
 /** Local entries of the organisation's members (the member left out by the caller); keyed as the server's users are. */
 export function memberEntries(members: readonly { userId: string; name: string; roleName: string }[]): PaletteEntry[] {
   return members.map((m) => ({

@@ -10,7 +10,9 @@ import { navigationFor } from '../lib/nav_groups';
 import { viewLabel } from '../lib/view_labels';
 import { useMemberDirectory } from '../members/use_member_directory';
 import { useFrameChannels } from '../use_frame_data';
-import { adminSectionEntries, channelEntries, directChannelWith, memberEntries, type PaletteEntry } from './search_entries';
+import { listedProjects } from '../../../projects/lib/project_rules';
+import { useProjects } from '../../../projects/queries';
+import { adminSectionEntries, channelEntries, directChannelWith, memberEntries, projectEntries, type PaletteEntry } from './search_entries';
 
 export const PALETTE_SOURCE_TEXT = { directFailed: "Couldn't open the conversation." };
 
@@ -22,6 +24,8 @@ export function usePaletteSources() {
   const { user } = usePermissionContext();
   const { channels, nameOf } = useFrameChannels();
   const directory = useMemberDirectory();
+  const projects = useProjects();
+  const activeWorkspaceId = useAppStore((s) => s.activeWorkspaceId);
 
   const localEntries = useMemo<PaletteEntry[]>(() => {
     const column = navigationFor({ user, roleClass: homeRoleClass(user) });
@@ -29,8 +33,9 @@ export function usePaletteSources() {
       .flatMap((g) => g.items)
       .filter((i) => canAccessView(user, i.view))
       .map<PaletteEntry>((i) => ({ id: i.view, type: 'View', title: i.label || viewLabel(i.view), subtitle: 'Open view', view: i.view }));
-    return [...channelEntries(channels, nameOf), ...memberEntries(directory.options), ...views];
-  }, [user, channels, nameOf, directory.options]);
+    const workspaceProjects = listedProjects(projects.data).filter((p) => !activeWorkspaceId || !p.workspaceId || p.workspaceId === activeWorkspaceId);
+    return [...channelEntries(channels, nameOf), ...projectEntries(workspaceProjects), ...memberEntries(directory.options), ...views];
+  }, [user, channels, nameOf, directory.options, projects.data, activeWorkspaceId]);
 
   const adminEntries = useMemo(
     () => (canAccessView(user, 'admin') ? adminSectionEntries(visibleAdminSections(user)) : []),
