@@ -3,6 +3,7 @@ import { useAppStore } from '../../navigation';
 import type { FrameIdentity } from '../use_frame_data';
 import { ConnectionBanners } from './banners';
 import { DesktopHeader } from './desktop_header';
+import { DetailsPanel } from '../details/details_panel';
 import { PageHost } from './page_host';
 import { SidebarNav } from './sidebar_nav';
 import { StatusBar } from './status_bar';
@@ -67,7 +68,12 @@ export function DesktopLayout({ identity, unread, onReconnect }: { identity: Fra
         <SidebarNav />
         <div className="flex min-w-0 flex-1 flex-col">
           <DesktopHeader identity={identity} unread={unread} />
-          <PageHost />
+          <div className="flex min-h-0 flex-1">
+            <div className="flex min-w-0 flex-1 flex-col">
+              <PageHost />
+            </div>
+            <DetailsPanel />
+          </div>
         </div>
       </div>
       <StatusBar organisation={identity.organisation} onReconnect={onReconnect} />
