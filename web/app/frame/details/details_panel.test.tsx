@@ -2,7 +2,7 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { initialAppState, useAppStore } from '../../navigation';
 import { DetailsPanel } from './details_panel';
 
-const openExternalUrl = vi.fn(async () => true);
+const openExternalUrl = vi.fn(async (_url: string) => true);
 vi.mock('../../bridge', () => ({ openExternalUrl: (url: string) => openExternalUrl(url) }));
 
 const channel = {
