@@ -15,6 +15,7 @@ import { TokenSigner } from './jwt.ts';
 import { registerNotificationRoutes } from './notifications.ts';
 import { registerOrganisationRoutes } from './organisations.ts';
 import { registerSearchRoutes } from './search.ts';
+import { registerAiRoutes } from './ai.ts';
 import { registerProjectRoutes } from './projects.ts';
 import { RateLimiter } from './rate_limit.ts';
 import { RealtimeHub } from './realtime.ts';
@@ -82,6 +83,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   registerMessageRoutes(router, app);
   registerLinkPreviewRoutes(router, app);
   registerSearchRoutes(router, app);
+  registerAiRoutes(router, app);
   registerProjectRoutes(router, app);
   if (config.testControl) registerControlRoutes(router, app, { faults, hub, reset });
 

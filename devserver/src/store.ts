@@ -120,6 +120,17 @@ export interface Project {
   createdAt?: string;
 }
 
+/** An action the assistant proposed; it runs only once a person confirms it. */
+export interface AiAction {
+  id: string;
+  organisationId: string;
+  actionType: 'create_task' | 'send_meeting_summary_email';
+  payload: Record<string, unknown>;
+  status: 'pending' | 'confirmed' | 'declined';
+  edits: Record<string, unknown> | null;
+  createdAt: string;
+}
+
 export interface Task {
   id: string;
   projectId: string;
@@ -248,6 +259,7 @@ export class Store {
   messages = new Collection<StoredMessage>();
   projects = new Collection<Project>();
   tasks = new Collection<Task>();
+  aiActions = new Collection<AiAction>();
   meetings = new Collection<Meeting>();
   invitations = new Collection<Invitation>();
   files = new Collection<StoredFile>();
