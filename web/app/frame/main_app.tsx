@@ -10,6 +10,7 @@ import { PhoneLayout } from './components/phone_layout';
 import { chooseLayout, formFactorOf, platformOf, type FrameLayout } from './lib/layout_choice';
 import { SearchPalette } from './search/search_palette';
 import { CreateDialog } from './create/create_dialog';
+import { AiActionConfirmDialog } from './ai/components/ai_actions_dialog';
 import { useCreateDialogStore } from './create/create_dialog_store';
 import { usePaletteSources } from './search/use_palette_sources';
 import type { FrameIdentity } from './use_frame_data';
@@ -38,6 +39,16 @@ export function MainApp(identity: FrameIdentity) {
   useBrowserConnection();
   const realtime = useContext(RealtimeContext);
   const reconnect = () => realtime?.reconnect();
+  useEffect(
+    () =>
+      realtime?.onRealtimeEvent('ai.action.requested', (payload) => {
+        const type = (payload as { actionType?: unknown } | null)?.actionType;
+        const store = useAppStore.getState();
+        store.setPendingActionFilter(typeof type === 'string' ? type : null);
+        store.setAiActionsOpen(true);
+      }),
+    [realtime],
+  );
   const searchOpen = useAppStore((s) => s.searchOpen);
   const organisationId = useAppStore((s) => s.organisationId);
   const palette = usePaletteSources();
@@ -63,6 +74,7 @@ export function MainApp(identity: FrameIdentity) {
           onChoose={(entry) => void palette.openEntry(entry)}
         />
         <CreateDialog kind={createKind} onClose={() => useCreateDialogStore.getState().close()} />
+        <AiActionConfirmDialog organisationName={identity.organisation?.name} />
         <NotificationToastStack />
       </div>
     </TooltipProvider>

@@ -14,6 +14,9 @@ import { listedProjects } from '../../../projects/lib/project_rules';
 import { useProjects } from '../../../projects/queries';
 import { adminSectionEntries, channelEntries, directChannelWith, memberEntries, projectEntries, type PaletteEntry } from './search_entries';
 
+/** Views every member may reach that the navigation column does not list. */
+const PALETTE_EXTRA_VIEWS = ['ai', 'help', 'inbox', 'settings'];
+
 export const PALETTE_SOURCE_TEXT = { directFailed: "Couldn't open the conversation." };
 
 /**
@@ -29,8 +32,10 @@ export function usePaletteSources() {
 
   const localEntries = useMemo<PaletteEntry[]>(() => {
     const column = navigationFor({ user, roleClass: homeRoleClass(user) });
-    const views = [...column.top, ...column.bottom]
-      .flatMap((g) => g.items)
+    const items = [...column.top, ...column.bottom].flatMap((g) => g.items).map((i) => ({ view: i.view, label: i.label }));
+    const listed = new Set(items.map((i) => i.view));
+    const extra = PALETTE_EXTRA_VIEWS.filter((view) => !listed.has(view)).map((view) => ({ view, label: '' }));
+    const views = [...items, ...extra]
       .filter((i) => canAccessView(user, i.view))
       .map<PaletteEntry>((i) => ({ id: i.view, type: 'View', title: i.label || viewLabel(i.view), subtitle: 'Open view', view: i.view }));
     const workspaceProjects = listedProjects(projects.data).filter((p) => !activeWorkspaceId || !p.workspaceId || p.workspaceId === activeWorkspaceId);
