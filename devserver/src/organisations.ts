@@ -110,6 +110,12 @@ export function registerOrganisationRoutes(router: Router, app: App): void {
     return store.memberships.list((m) => m.organisationId === access.organisation.id).map(memberOf);
   });
 
+  // Workspaces are not modelled here: every organisation answers an empty list.
+  router.get('/organisations/:organisationId/workspaces', async (ctx) => {
+    organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
+    return [];
+  });
+
   router.post('/organisations/:organisationId/invitations', async (ctx) => {
     const access = organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
     requirePermission(access, 'admin.user.manage');

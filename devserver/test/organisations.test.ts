@@ -140,3 +140,12 @@ describe('members', () => {
     expect(answer.status).toBe(403);
   });
 });
+
+describe('workspaces', () => {
+  it('answers an empty list to a member and 403 to an outsider', async () => {
+    const member = await sessionFor(server, 'member');
+    expect((await call(server, `/organisations/${ACME}/workspaces`, { token: member.accessToken, org: ACME })).body).toEqual([]);
+    const outsider = await sessionFor(server, 'borealis');
+    expect((await call(server, `/organisations/${ACME}/workspaces`, { token: outsider.accessToken, org: ACME })).status).toBe(403);
+  });
+});

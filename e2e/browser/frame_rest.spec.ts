@@ -36,3 +36,56 @@ test('the palette finds a member and opens the existing conversation with them',
   await expect(page.getByTestId('placeholder-view')).toHaveText('dm');
   await expect(page.getByTestId('placeholder-params')).toContainText('channelId=181f84ed-10b7-461e-bb97-9374160d4783');
 });
+
+async function openView(page: Page, text: string, option: RegExp) {
+  const palette = await searchFor(page, text);
+  await palette.getByRole('option', { name: option }).first().click();
+  await expect(palette).toBeHidden();
+}
+
+test('the details panel shows the channel and opens its links outside the app', async ({ page, context }) => {
+  await context.route('https://zentrova.test/**', (route) => route.fulfill({ status: 200, body: 'release notes' }));
+  await signInAsMember(page);
+  await openView(page, 'gener', /#general/);
+  await page.getByRole('button', { name: 'Details panel' }).click();
+  const panel = page.getByTestId('details-panel');
+  await expect(panel.getByTestId('details-title')).toHaveText('#general');
+  await expect(panel).toContainText('public channel · 4 members');
+  await panel.getByRole('tab', { name: 'Links' }).click();
+  const appUrl = page.url();
+  const popup = page.waitForEvent('popup');
+  await panel.getByTestId('details-link').first().click();
+  expect((await popup).url()).toBe('https://zentrova.test/releases');
+  expect(page.url()).toBe(appUrl);
+  await panel.getByRole('button', { name: 'Close details panel' }).click();
+  await expect(panel).toBeHidden();
+});
+
+test('the assistant answers a question from the workspace', async ({ page }) => {
+  await signInAsMember(page);
+  await openView(page, 'AI', /^View\s*AI/);
+  const ai = page.getByTestId('ai-page');
+  await expect(ai).toContainText('Ask me anything about your workspace.');
+  await ai.getByLabel('Ask the assistant…').fill('Who brings the checklist?');
+  await page.keyboard.press('Enter');
+  await expect(ai.getByTestId('ai-answer')).toContainText("I'll bring the checklist.");
+});
+
+test.describe('phone quick actions', () => {
+  test.use({ viewport: { width: 390, height: 844 } });
+
+  test('creates a channel from the drawer and opens it', async ({ page }) => {
+    await signInAsMember(page);
+    await page.getByRole('button', { name: 'Open workspace menu' }).click();
+    await page.getByTestId('workspace-sidebar').getByRole('button', { name: 'Quick action' }).click();
+    await page.getByRole('menuitem', { name: 'Create channel' }).click();
+    const dialog = page.getByTestId('create-dialog');
+    await dialog.getByLabel('Channel name').fill('launch-room');
+    await dialog.getByRole('button', { name: 'Create' }).click();
+    await expect(dialog).toBeHidden();
+    await expect(page.getByTestId('placeholder-view')).toHaveText('channel');
+    await page.getByRole('button', { name: 'Go back' }).click();
+    await page.getByRole('button', { name: 'Open workspace menu' }).click();
+    await expect(page.getByTestId('sidebar-channel-launch-room')).toBeVisible();
+  });
+});

@@ -15,12 +15,10 @@ export function QuickActionMenu({ kinds, onNavigate }: { kinds: ReadonlySet<Quic
   const actions = quickActionsFor(user, kinds).filter((a) => a.kind !== 'canvas' || canAccessView(user, 'canvas'));
   if (actions.length === 0) return null;
   const choose = (a: QuickAction) => {
-    if (a.kind === 'canvas') {
-      useAppStore.getState().setActiveView('canvas');
-      onNavigate();
-    } else {
-      openCreateDialog(a.kind);
-    }
+    // The drawer closes either way, so the dialog or the view is not left behind it.
+    onNavigate();
+    if (a.kind === 'canvas') useAppStore.getState().setActiveView('canvas');
+    else openCreateDialog(a.kind);
   };
   return (
     <DropdownMenu>

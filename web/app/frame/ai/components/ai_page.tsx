@@ -50,7 +50,9 @@ export function AiPage() {
   const pendingCount = pending.data?.length ?? 0;
   const projectList = listedProjects(projects.data);
 
-  useEffect(() => end.current?.scrollIntoView?.({ block: 'end' }), [messages, busy]);
+  useEffect(() => {
+    end.current?.scrollIntoView?.({ block: 'end' });
+  }, [messages, busy]);
 
   const ask = async (question: string) => {
     const text = question.trim();
