@@ -16,6 +16,7 @@ import { registerNotificationRoutes } from './notifications.ts';
 import { registerOrganisationRoutes } from './organisations.ts';
 import { registerSearchRoutes } from './search.ts';
 import { registerAiRoutes } from './ai.ts';
+import { registerHelpRoutes } from './help.ts';
 import { registerProjectRoutes } from './projects.ts';
 import { RateLimiter } from './rate_limit.ts';
 import { RealtimeHub } from './realtime.ts';
@@ -84,6 +85,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   registerLinkPreviewRoutes(router, app);
   registerSearchRoutes(router, app);
   registerAiRoutes(router, app);
+  registerHelpRoutes(router, app);
   registerProjectRoutes(router, app);
   if (config.testControl) registerControlRoutes(router, app, { faults, hub, reset });
 

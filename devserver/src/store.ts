@@ -131,6 +131,30 @@ export interface AiAction {
   createdAt: string;
 }
 
+export interface TutorialProgress {
+  id: string;
+  userId: string;
+  tutorialId: string;
+  status: 'not_started' | 'in_progress' | 'completed' | 'dismissed';
+  currentStep: number;
+  completedSteps: number[];
+  lastViewedAt: string | null;
+}
+
+export interface Ticket {
+  id: string;
+  organisationId: string;
+  raisedBy: string;
+  subject: string;
+  description: string;
+  category: string;
+  priority: 'low' | 'medium' | 'high' | 'urgent';
+  assigneeRoleId: string;
+  attachments: { fileId: string; name: string; size: number; mimeType: string }[];
+  status: 'open' | 'in_progress' | 'resolved' | 'closed';
+  createdAt: string;
+}
+
 export interface Task {
   id: string;
   projectId: string;
@@ -260,6 +284,8 @@ export class Store {
   projects = new Collection<Project>();
   tasks = new Collection<Task>();
   aiActions = new Collection<AiAction>();
+  tutorialProgress = new Collection<TutorialProgress>();
+  tickets = new Collection<Ticket>();
   meetings = new Collection<Meeting>();
   invitations = new Collection<Invitation>();
   files = new Collection<StoredFile>();
