@@ -89,3 +89,29 @@ test.describe('phone quick actions', () => {
     await expect(page.getByTestId('sidebar-channel-launch-room')).toBeVisible();
   });
 });
+
+test('the help centre opens a tutorial and files a support ticket', async ({ page, context }) => {
+  await context.route('https://videos.zentrova.test/**', (route) => route.fulfill({ status: 200, body: 'video' }));
+  await signInAsMember(page);
+  await openView(page, 'Help', /^View\s*Help/);
+  const help = page.getByTestId('help-page');
+  await expect(help.getByRole('heading', { name: 'Learn Zentrova One' })).toBeVisible();
+  await help.getByRole('listitem').filter({ hasText: 'Zentrova One in three minutes' }).getByRole('button', { name: 'Start' }).click();
+  const dialog = page.getByTestId('tutorial-dialog');
+  const popup = page.waitForEvent('popup');
+  await dialog.getByRole('button', { name: 'Watch the video' }).click();
+  expect((await popup).url()).toBe('https://videos.zentrova.test/intro');
+  await dialog.getByRole('button', { name: 'Mark as read' }).click();
+  await page.keyboard.press('Escape');
+  await expect(help).toContainText('1 of 5 complete');
+
+  await help.getByRole('tab', { name: 'Support Tickets' }).click();
+  const form = page.getByTestId('ticket-form');
+  await form.getByPlaceholder('Brief summary of the issue').fill('Upload stops at 90 %');
+  await form.getByLabel('Assign to role').selectOption({ label: 'Organisation administrator' });
+  await form.getByPlaceholder('Describe the issue in detail...').fill('Large files stop uploading near the end.');
+  await form.getByRole('button', { name: 'Submit ticket' }).click();
+  await expect(page.getByText('Ticket submitted.')).toBeVisible();
+  await expect(page.getByTestId('my-tickets')).toContainText('Upload stops at 90 %');
+  await expect(page.getByTestId('my-tickets')).toContainText('Assigned to Organisation administrator');
+});

@@ -5,6 +5,7 @@ import { ViewPlaceholderPage } from './components/view_placeholder_page';
 
 const SettingsPage = lazy(() => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })));
 const AiPage = lazy(() => import('./ai/components/ai_page').then((m) => ({ default: m.AiPage })));
+const HelpPage = lazy(() => import('./help/help_page').then((m) => ({ default: m.HelpPage })));
 const InboxView = lazy(() => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })));
 const SavedItemsPage = lazy(() => import('../../messaging/components/saved/saved_items_page').then((m) => ({ default: m.SavedItemsPage })));
 const DraftsPage = lazy(() => import('../../messaging/components/saved/drafts_page').then((m) => ({ default: m.DraftsPage })));
@@ -14,6 +15,7 @@ const BUILT_PAGES: Partial<Record<ViewId, ComponentType>> = {
   home: HomePage,
   inbox: InboxView,
   ai: AiPage,
+  help: HelpPage,
   settings: SettingsPage,
   saved: SavedItemsPage,
   drafts: DraftsPage,
