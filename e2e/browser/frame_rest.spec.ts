@@ -115,3 +115,14 @@ test('the help centre opens a tutorial and files a support ticket', async ({ pag
   await expect(page.getByTestId('my-tickets')).toContainText('Upload stops at 90 %');
   await expect(page.getByTestId('my-tickets')).toContainText('Assigned to Organisation administrator');
 });
+
+test('the header help menu lists the guides and opens one in the help centre', async ({ page }) => {
+  await signInAsMember(page);
+  await page.getByRole('button', { name: 'Contextual help' }).click();
+  const menu = page.getByTestId('contextual-help');
+  await menu.getByLabel('Search guides…').fill('channels');
+  await menu.getByRole('button', { name: /Channels and direct messages/ }).click();
+  await expect(menu).toBeHidden();
+  await expect(page.getByTestId('help-page')).toBeVisible();
+  await expect(page.getByTestId('tutorial-dialog')).toContainText('Channels and direct messages');
+});

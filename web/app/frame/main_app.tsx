@@ -13,6 +13,7 @@ import { CreateDialog } from './create/create_dialog';
 import { AiActionConfirmDialog } from './ai/components/ai_actions_dialog';
 import { useCreateDialogStore } from './create/create_dialog_store';
 import { usePaletteSources } from './search/use_palette_sources';
+import { useOrganisationTimeZone } from './components/use_frame_sync';
 import type { FrameIdentity } from './use_frame_data';
 
 const TOOLTIP_DELAY_MS = 300;
@@ -52,6 +53,7 @@ export function MainApp(identity: FrameIdentity) {
   const searchOpen = useAppStore((s) => s.searchOpen);
   const organisationId = useAppStore((s) => s.organisationId);
   const palette = usePaletteSources();
+  useOrganisationTimeZone(identity.organisation?.timezone);
   const createKind = useCreateDialogStore((s) => s.kind);
 
   return (

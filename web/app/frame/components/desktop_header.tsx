@@ -3,6 +3,7 @@ import { cn } from '@zentrova-one/ui';
 import { useAppStore } from '../../navigation';
 import type { FrameIdentity } from '../use_frame_data';
 import { FRAME_TEXT as T, isMacPlatform } from './frame_texts';
+import { ContextualHelp } from '../help/contextual_help';
 import { UserMenu } from './user_menu';
 
 /** The desktop header: organisation, search, settings, notifications and the user menu. */
@@ -24,6 +25,7 @@ export function DesktopHeader({ identity, unread }: { identity: FrameIdentity; u
         <kbd className="rounded border border-border px-1.5 text-[11px]">{isMacPlatform() ? T.shortcutMac : T.shortcutOther}</kbd>
       </button>
       <div className="flex items-center gap-1">
+        <ContextualHelp />
         <button
           type="button"
           aria-label={T.details}

@@ -4,6 +4,7 @@ import { Badge, Button, Input } from '@zentrova-one/ui';
 import { useActiveOrganisationKey } from '../../query/use_active_organisation';
 import { askTutorialAssistant, getTutorialCatalog, type Tutorial } from './api';
 import { filterTutorials, MODULE_LABELS, NO_FILTERS, TYPE_LABELS, tutorialAction, type TutorialFilters } from './help_rules';
+import { OPEN_TUTORIAL_EVENT, takePendingTutorial } from './open_tutorial';
 import { TutorialDialog } from './tutorial_dialog';
 
 export const TUTORIALS_TEXT = {
@@ -30,7 +31,6 @@ export const TUTORIALS_TEXT = {
   inProgress: 'In progress',
 };
 const T = TUTORIALS_TEXT;
-export const OPEN_TUTORIAL_EVENT = 'zentrova-one:open-tutorial';
 
 function Card({ tutorial, onOpen }: { tutorial: Tutorial; onOpen(): void }) {
   return (
@@ -57,12 +57,15 @@ export function TutorialsTab({ moduleId, organisationName }: { moduleId: string;
   const [question, setQuestion] = useState('');
   const [answer, setAnswer] = useState<{ answer: string; citations: Array<{ slug: string; title: string }> } | null>(null);
   const [askError, setAskError] = useState(false);
-  const [open, setOpen] = useState<string | null>(null);
+  const [open, setOpen] = useState<string | null>(takePendingTutorial);
 
   useEffect(() => {
     const onOpen = (event: Event) => {
       const slug = (event as CustomEvent<{ slug?: string }>).detail?.slug;
-      if (slug) setOpen(slug);
+      if (slug) {
+        takePendingTutorial();
+        setOpen(slug);
+      }
     };
     window.addEventListener(OPEN_TUTORIAL_EVENT, onOpen);
     return () => window.removeEventListener(OPEN_TUTORIAL_EVENT, onOpen);
