@@ -60,10 +60,10 @@ export function ChannelDetails() {
   return (
     <>
       <PanelHeader title={`#${channel.name}`} subtitle={T.subtitle(channel.type, channel.members.length)} />
-      <div role="tablist" className="flex shrink-0 gap-1 border-b border-border px-2 py-1.5">
+      <div role="tablist" className="flex shrink-0 gap-1 overflow-x-auto border-b border-border px-2 py-1.5">
         {tabs.map(([id, label]) => (
           <button key={id} type="button" role="tab" aria-selected={tab === id} onClick={() => setTab(id)}
-            className={cn('rounded-md px-2 py-1 text-xs', tab === id ? 'bg-primary/12 font-medium text-primary' : 'text-text-secondary hover:bg-border/50')}>
+            className={cn('shrink-0 rounded-md px-2 py-1 text-xs whitespace-nowrap', tab === id ? 'bg-primary/12 font-medium text-primary' : 'text-text-secondary hover:bg-border/50')}>
             {label}
           </button>
         ))}
@@ -72,7 +72,10 @@ export function ChannelDetails() {
         {tab === 'about' && (
           <>
             <Section title={T.about}>
-              <Fact label={T.createdBy}>{people.name(channel.createdBy)} · {T.on}{detailsDate(channel.createdAt)}</Fact>
+              <div className="py-1 text-sm">
+                <span className="block text-text-muted">{T.createdBy}</span>
+                <span className="block text-text">{people.name(channel.createdBy)} <span className="text-text-muted">{T.on}{detailsDate(channel.createdAt)}</span></span>
+              </div>
               <Fact label={T.type}>{channel.type}</Fact>
               <Fact label={T.pinned}>{T.pinnedCount(pinned.data?.length ?? 0)}</Fact>
             </Section>
