@@ -1,4 +1,4 @@
-import { useContext, useEffect, useState } from 'react';
+import { lazy, Suspense, useContext, useEffect, useState } from 'react';
 import { TooltipProvider } from '@zentrova-one/ui';
 import { useAppStore } from '../navigation';
 import { NotificationToastStack, useUnreadBadge } from '../notifications';
@@ -9,12 +9,13 @@ import { DesktopLayout } from './components/desktop_layout';
 import { PhoneLayout } from './components/phone_layout';
 import { chooseLayout, formFactorOf, platformOf, type FrameLayout } from './lib/layout_choice';
 import { SearchPalette } from './search/search_palette';
-import { CreateDialog } from './create/create_dialog';
-import { AiActionConfirmDialog } from './ai/components/ai_actions_dialog';
 import { useCreateDialogStore } from './create/create_dialog_store';
 import { usePaletteSources } from './search/use_palette_sources';
 import { useOrganisationTimeZone } from './components/use_frame_sync';
 import type { FrameIdentity } from './use_frame_data';
+
+const CreateDialog = lazy(() => import('./create/create_dialog').then((m) => ({ default: m.CreateDialog })));
+const AiActionConfirmDialog = lazy(() => import('./ai/components/ai_actions_dialog').then((m) => ({ default: m.AiActionConfirmDialog })));
 
 const TOOLTIP_DELAY_MS = 300;
 
@@ -55,6 +56,7 @@ export function MainApp(identity: FrameIdentity) {
   const palette = usePaletteSources();
   useOrganisationTimeZone(identity.organisation?.timezone);
   const createKind = useCreateDialogStore((s) => s.kind);
+  const aiActionsOpen = useAppStore((s) => s.aiActionsOpen);
 
   return (
     <TooltipProvider delayDuration={TOOLTIP_DELAY_MS}>
@@ -75,8 +77,10 @@ export function MainApp(identity: FrameIdentity) {
           canOpen={palette.canOpen}
           onChoose={(entry) => void palette.openEntry(entry)}
         />
-        <CreateDialog kind={createKind} onClose={() => useCreateDialogStore.getState().close()} />
-        <AiActionConfirmDialog organisationName={identity.organisation?.name} />
+        <Suspense fallback={null}>
+          {createKind && <CreateDialog kind={createKind} onClose={() => useCreateDialogStore.getState().close()} />}
+          {aiActionsOpen && <AiActionConfirmDialog organisationName={identity.organisation?.name} />}
+        </Suspense>
         <NotificationToastStack />
       </div>
     </TooltipProvider>

@@ -1,12 +1,13 @@
-import { useEffect, useRef } from 'react';
+import { lazy, Suspense, useEffect, useRef } from 'react';
 import { useAppStore } from '../../navigation';
 import type { FrameIdentity } from '../use_frame_data';
 import { ConnectionBanners } from './banners';
 import { DesktopHeader } from './desktop_header';
-import { DetailsPanel } from '../details/details_panel';
 import { PageHost } from './page_host';
 import { SidebarNav } from './sidebar_nav';
 import { StatusBar } from './status_bar';
+
+const DetailsPanel = lazy(() => import('../details/details_panel').then((m) => ({ default: m.DetailsPanel })));
 
 export const NARROW_PX = 1024;
 export const WIDE_PX = 1280;
@@ -60,6 +61,7 @@ export function useFrameShortcuts(): void {
 
 export function DesktopLayout({ identity, unread, onReconnect }: { identity: FrameIdentity; unread: number; onReconnect(): void }) {
   useWidthRules();
+  const panelOpen = useAppStore((s) => s.rightPanelOpen);
   useFrameShortcuts();
   return (
     <div data-testid="desktop-layout" className="flex h-dvh flex-col bg-surface">
@@ -72,7 +74,7 @@ export function DesktopLayout({ identity, unread, onReconnect }: { identity: Fra
             <div className="flex min-w-0 flex-1 flex-col">
               <PageHost />
             </div>
-            <DetailsPanel />
+            {panelOpen && <Suspense fallback={null}><DetailsPanel /></Suspense>}
           </div>
         </div>
       </div>
