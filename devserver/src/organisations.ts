@@ -6,8 +6,7 @@ import { digest } from './passwords.ts';
 import { isRoleCategory, ROLE_CATEGORIES, roleOf } from './roles.ts';
 import type { Router } from './router.ts';
 import { DEFAULT_AI_POLICY } from './seed.ts';
-import { publicUser } from './sessions.ts';
-import type { Organisation } from './store.ts';
+import type { Membership, Organisation } from './store.ts';
 import { Fields, ID_PATTERN } from './validate.ts';
 
 const INVITATION_TTL_MS = 14 * 86400_000;
@@ -26,6 +25,18 @@ export function slugify(name: string): string {
 export function publicOrganisation(org: Organisation) {
   const { aiPolicy: _policy, ...rest } = org;
   return rest;
+}
+
+/** One membership as the admin directory reads it: the role named, with an id of its own. */
+export function memberOf(m: Membership) {
+  const key = m.isOwner ? 'owner' : m.roleCategory;
+  return {
+    id: m.id,
+    userId: m.userId,
+    role: { id: `role-${key}`, name: roleOf(m.roleCategory, m.isOwner).roleName, roleCategory: m.roleCategory },
+    isGuest: m.roleCategory === 'guest',
+    createdAt: m.joinedAt,
+  };
 }
 
 /** Organisations, their company profile, invitations, members and the member context. */
@@ -96,13 +107,13 @@ export function registerOrganisationRoutes(router: Router, app: App): void {
 
   router.get('/organisations/:organisationId/members', async (ctx) => {
     const access = organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
-    return store.memberships.list((m) => m.organisationId === access.organisation.id).map((m) => ({
-      userId: m.userId,
-      roleCategory: m.roleCategory,
-      roleName: roleOf(m.roleCategory, m.isOwner).roleName,
-      joinedAt: m.joinedAt,
-      user: publicUser(store.users.get(m.userId)!),
-    }));
+    return store.memberships.list((m) => m.organisationId === access.organisation.id).map(memberOf);
+  });
+
+  // Workspaces are not modelled here: every organisation answers an empty list.
+  router.get('/organisations/:organisationId/workspaces', async (ctx) => {
+    organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
+    return [];
   });
 
   router.post('/organisations/:organisationId/invitations', async (ctx) => {

@@ -15,6 +15,9 @@ import { ANSWERED, type Body, type Ctx, HttpError, notFound, parseJsonObject, re
 import { TokenSigner } from './jwt.ts';
 import { registerNotificationRoutes } from './notifications.ts';
 import { registerOrganisationRoutes } from './organisations.ts';
+import { registerSearchRoutes } from './search.ts';
+import { registerAiRoutes } from './ai.ts';
+import { registerHelpRoutes } from './help.ts';
 import { registerProjectRoutes } from './projects.ts';
 import { registerHomeRecordRoutes } from './home_records.ts';
 import { registerHomeFixtureRoutes } from './home_fixtures.ts';
@@ -83,6 +86,9 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   registerChannelRoutes(router, app);
   registerMessageRoutes(router, app);
   registerLinkPreviewRoutes(router, app);
+  registerSearchRoutes(router, app);
+  registerAiRoutes(router, app);
+  registerHelpRoutes(router, app);
   registerProjectRoutes(router, app);
   registerMeetingRoutes(router, app);
   registerHomeRecordRoutes(router, app);

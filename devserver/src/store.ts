@@ -121,6 +121,41 @@ export interface Project {
   createdAt?: string;
 }
 
+/** An action the assistant proposed; it runs only once a person confirms it. */
+export interface AiAction {
+  id: string;
+  organisationId: string;
+  actionType: 'create_task' | 'send_meeting_summary_email';
+  payload: Record<string, unknown>;
+  status: 'pending' | 'confirmed' | 'declined';
+  edits: Record<string, unknown> | null;
+  createdAt: string;
+}
+
+export interface TutorialProgress {
+  id: string;
+  userId: string;
+  tutorialId: string;
+  status: 'not_started' | 'in_progress' | 'completed' | 'dismissed';
+  currentStep: number;
+  completedSteps: number[];
+  lastViewedAt: string | null;
+}
+
+export interface Ticket {
+  id: string;
+  organisationId: string;
+  raisedBy: string;
+  subject: string;
+  description: string;
+  category: string;
+  priority: 'low' | 'medium' | 'high' | 'urgent';
+  assigneeRoleId: string;
+  attachments: { fileId: string; name: string; size: number; mimeType: string }[];
+  status: 'open' | 'in_progress' | 'resolved' | 'closed';
+  createdAt: string;
+}
+
 export interface Task {
   id: string;
   projectId: string;
@@ -249,6 +284,9 @@ export class Store {
   messages = new Collection<StoredMessage>();
   projects = new Collection<Project>();
   tasks = new Collection<Task>();
+  aiActions = new Collection<AiAction>();
+  tutorialProgress = new Collection<TutorialProgress>();
+  tickets = new Collection<Ticket>();
   meetings = new Collection<Meeting>();
   invitations = new Collection<Invitation>();
   files = new Collection<StoredFile>();

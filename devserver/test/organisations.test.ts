@@ -117,3 +117,35 @@ describe('notifications', () => {
     expect((await call(server, `/notifications/${first.id}/read`, { method: 'PATCH', token: mona.accessToken })).status).toBe(404);
   });
 });
+
+describe('members', () => {
+  it('answers each membership with its id, user, named role and join date', async () => {
+    const { accessToken } = await sessionFor(server, 'member');
+    const owner = await sessionFor(server, 'owner');
+    const guest = await sessionFor(server, 'guest');
+    const answer = await call(server, `/organisations/${ACME}/members`, { token: accessToken, org: ACME });
+    expect(answer.status).toBe(200);
+    const byUser = new Map(answer.body.map((m: { userId: string }) => [m.userId, m]));
+    expect(byUser.get(owner.userId)).toEqual({
+      id: expect.any(String), userId: owner.userId, isGuest: false, createdAt: expect.any(String),
+      role: { id: 'role-owner', name: 'Owner', roleCategory: 'administrative' },
+    });
+    expect(byUser.get(guest.userId)).toMatchObject({ isGuest: true, role: { id: 'role-guest', name: 'Guest', roleCategory: 'guest' } });
+    expect(answer.body.every((m: { id: string; userId: string }) => m.id !== m.userId)).toBe(true);
+  });
+
+  it('refuses the members of an organisation the caller is not in', async () => {
+    const { accessToken } = await sessionFor(server, 'borealis');
+    const answer = await call(server, `/organisations/${ACME}/members`, { token: accessToken, org: ACME });
+    expect(answer.status).toBe(403);
+  });
+});
+
+describe('workspaces', () => {
+  it('answers an empty list to a member and 403 to an outsider', async () => {
+    const member = await sessionFor(server, 'member');
+    expect((await call(server, `/organisations/${ACME}/workspaces`, { token: member.accessToken, org: ACME })).body).toEqual([]);
+    const outsider = await sessionFor(server, 'borealis');
+    expect((await call(server, `/organisations/${ACME}/workspaces`, { token: outsider.accessToken, org: ACME })).status).toBe(403);
+  });
+});

@@ -15,3 +15,4 @@ export {
   permissionLabel,
 } from './lib/roles';
 export { adminSyncKeys, onAdminSync } from './realtime';
+export { AdminSectionCatalogue, canSeeAdminSection, visibleAdminSections, type AdminSection, type AdminSectionGroup } from './lib/section_catalogue';

@@ -1,9 +1,7 @@
-import { useContext, useEffect, useMemo, useState } from 'react';
-import { homeRoleClass } from '@zentrova-one/authorization';
+import { lazy, Suspense, useContext, useEffect, useState } from 'react';
 import { TooltipProvider } from '@zentrova-one/ui';
-import { canAccessView, useAppStore } from '../navigation';
+import { useAppStore } from '../navigation';
 import { NotificationToastStack, useUnreadBadge } from '../notifications';
-import { usePermissionContext } from '../permissions';
 import { isDesktopShell } from '../platform/runtime';
 import { RealtimeContext } from '../realtime/realtime_context';
 import { DraftStoreProvider } from '../../messaging/components/conversation/draft_store_context';
@@ -13,11 +11,14 @@ import { useBrowserConnection } from './components/banners';
 import { DesktopLayout } from './components/desktop_layout';
 import { PhoneLayout } from './components/phone_layout';
 import { chooseLayout, formFactorOf, platformOf, type FrameLayout } from './lib/layout_choice';
-import { navigationFor } from './lib/nav_groups';
-import { viewLabel } from './lib/view_labels';
-import { channelEntries, type PaletteEntry } from './search/search_entries';
 import { SearchPalette } from './search/search_palette';
-import { useFrameChannels, type FrameIdentity } from './use_frame_data';
+import { useCreateDialogStore } from './create/create_dialog_store';
+import { usePaletteSources } from './search/use_palette_sources';
+import { useOrganisationTimeZone } from './components/use_frame_sync';
+import type { FrameIdentity } from './use_frame_data';
+
+const CreateDialog = lazy(() => import('./create/create_dialog').then((m) => ({ default: m.CreateDialog })));
+const AiActionConfirmDialog = lazy(() => import('./ai/components/ai_actions_dialog').then((m) => ({ default: m.AiActionConfirmDialog })));
 
 const TOOLTIP_DELAY_MS = 300;
 
@@ -36,27 +37,6 @@ function useLayout(): FrameLayout {
   return layout;
 }
 
-/** What the palette can offer without asking the server: the member's views and channels. */
-function useLocalEntries(): PaletteEntry[] {
-  const { user } = usePermissionContext();
-  const { channels, nameOf } = useFrameChannels();
-  return useMemo(() => {
-    const column = navigationFor({ user, roleClass: homeRoleClass(user) });
-    const views = [...column.top, ...column.bottom]
-      .flatMap((g) => g.items)
-      .filter((i) => canAccessView(user, i.view))
-      .map<PaletteEntry>((i) => ({ id: i.view, type: 'View', title: i.label || viewLabel(i.view), subtitle: 'Open view', view: i.view }));
-    return [...channelEntries(channels, nameOf), ...views];
-  }, [user, channels, nameOf]);
-}
-
-function openEntry(entry: PaletteEntry): void {
-  const store = useAppStore.getState();
-  const { workspaceId, ...params } = entry.params ?? {};
-  if (workspaceId) store.setActiveWorkspace(workspaceId);
-  store.setActiveView(entry.view, params);
-}
-
 /** The workspace frame: one layout by device, the search palette and the notification cards. */
 export function MainApp(identity: FrameIdentity) {
   const layout = useLayout();
@@ -64,11 +44,24 @@ export function MainApp(identity: FrameIdentity) {
   useBrowserConnection();
   const realtime = useContext(RealtimeContext);
   const reconnect = () => realtime?.reconnect();
+  useEffect(
+    () =>
+      realtime?.onRealtimeEvent('ai.action.requested', (payload) => {
+        const type = (payload as { actionType?: unknown } | null)?.actionType;
+        const store = useAppStore.getState();
+        store.setPendingActionFilter(typeof type === 'string' ? type : null);
+        store.setAiActionsOpen(true);
+      }),
+    [realtime],
+  );
   const searchOpen = useAppStore((s) => s.searchOpen);
   const organisationId = useAppStore((s) => s.organisationId);
-  const localEntries = useLocalEntries();
   // Drafts and saved messages load now, so a composer opened later finds its draft.
   useEffect(() => void loadLastingLists(), []);
+  const palette = usePaletteSources();
+  useOrganisationTimeZone(identity.organisation?.timezone);
+  const createKind = useCreateDialogStore((s) => s.kind);
+  const aiActionsOpen = useAppStore((s) => s.aiActionsOpen);
 
   return (
     <DraftStoreProvider store={lastingDraftStore}>
@@ -83,9 +76,17 @@ export function MainApp(identity: FrameIdentity) {
           open={searchOpen}
           onOpenChange={(open) => useAppStore.getState().setSearchOpen(open)}
           organisationId={organisationId}
-          localEntries={localEntries}
-          onChoose={openEntry}
+          localEntries={palette.localEntries}
+          adminEntries={palette.adminEntries}
+          workspaces={palette.workspaces}
+          authors={palette.authors}
+          canOpen={palette.canOpen}
+          onChoose={(entry) => void palette.openEntry(entry)}
         />
+        <Suspense fallback={null}>
+          {createKind && <CreateDialog kind={createKind} onClose={() => useCreateDialogStore.getState().close()} />}
+          {aiActionsOpen && <AiActionConfirmDialog organisationName={identity.organisation?.name} />}
+        </Suspense>
         <NotificationToastStack />
       </div>
     </TooltipProvider>

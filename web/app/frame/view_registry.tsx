@@ -7,6 +7,8 @@ const HrDashboard = lazy(() => import('../../home/components/hr_dashboard').then
 const SettingsPage = lazy(() => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })));
 const ChannelScreen = lazy(() => import('../../messaging/components/channel_screen').then((m) => ({ default: m.ChannelScreen })));
 const DmScreen = lazy(() => import('../../messaging/components/dm_screen').then((m) => ({ default: m.DmScreen })));
+const AiPage = lazy(() => import('./ai/components/ai_page').then((m) => ({ default: m.AiPage })));
+const HelpPage = lazy(() => import('./help/help_page').then((m) => ({ default: m.HelpPage })));
 const InboxView = lazy(() => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })));
 const SavedItemsPage = lazy(() => import('../../messaging/components/saved/saved_items_page').then((m) => ({ default: m.SavedItemsPage })));
 const DraftsPage = lazy(() => import('../../messaging/components/saved/drafts_page').then((m) => ({ default: m.DraftsPage })));
@@ -18,6 +20,8 @@ const BUILT_PAGES: Partial<Record<ViewId, ComponentType>> = {
   channel: ChannelScreen,
   dm: DmScreen,
   inbox: InboxView,
+  ai: AiPage,
+  help: HelpPage,
   settings: SettingsPage,
   saved: SavedItemsPage,
   drafts: DraftsPage,

@@ -17,14 +17,17 @@ const local: PaletteEntry[] = Array.from({ length: 10_000 }, (_, i) => ({
 }));
 const server: PaletteEntry[] = Array.from({ length: 50 }, (_, i) => ({ ...local[i * 3]!, sourceKey: `channel:e${i * 3}`, id: `s${i}` }));
 
+// The member's view check runs on every entry, as in the frame.
+const canOpen = (view: string) => view !== 'payroll';
+
 describe('palette over 10,000 local entries', () => {
   const merged = mergeEntries(local, server);
   for (const query of ['r', 'road', 'roadmap sprint 99']) {
     bench(`keystroke "${query}" (filter)`, () => {
-      filterEntries(merged, query, 'All');
+      filterEntries(merged, query, 'All', canOpen);
     });
   }
   bench('server answer arrives (merge and filter)', () => {
-    filterEntries(mergeEntries(local, server), 'road', 'All');
+    filterEntries(mergeEntries(local, server), 'road', 'All', canOpen);
   });
 });

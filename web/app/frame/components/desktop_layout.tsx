@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { lazy, Suspense, useEffect, useRef } from 'react';
 import { useAppStore } from '../../navigation';
 import type { FrameIdentity } from '../use_frame_data';
 import { ConnectionBanners } from './banners';
@@ -6,6 +6,8 @@ import { DesktopHeader } from './desktop_header';
 import { PageHost } from './page_host';
 import { SidebarNav } from './sidebar_nav';
 import { StatusBar } from './status_bar';
+
+const DetailsPanel = lazy(() => import('../details/details_panel').then((m) => ({ default: m.DetailsPanel })));
 
 export const NARROW_PX = 1024;
 export const WIDE_PX = 1280;
@@ -59,6 +61,7 @@ export function useFrameShortcuts(): void {
 
 export function DesktopLayout({ identity, unread, onReconnect }: { identity: FrameIdentity; unread: number; onReconnect(): void }) {
   useWidthRules();
+  const panelOpen = useAppStore((s) => s.rightPanelOpen);
   useFrameShortcuts();
   return (
     <div data-testid="desktop-layout" className="flex h-dvh flex-col bg-surface">
@@ -67,7 +70,12 @@ export function DesktopLayout({ identity, unread, onReconnect }: { identity: Fra
         <SidebarNav />
         <div className="flex min-w-0 flex-1 flex-col">
           <DesktopHeader identity={identity} unread={unread} />
-          <PageHost />
+          <div className="flex min-h-0 flex-1">
+            <div className="flex min-w-0 flex-1 flex-col">
+              <PageHost />
+            </div>
+            {panelOpen && <Suspense fallback={null}><DetailsPanel /></Suspense>}
+          </div>
         </div>
       </div>
       <StatusBar organisation={identity.organisation} onReconnect={onReconnect} />

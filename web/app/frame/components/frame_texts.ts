@@ -3,6 +3,7 @@ export const FRAME_TEXT = {
   shortcutMac: '⌘ K',
   shortcutOther: 'Ctrl + K',
   settings: 'Settings',
+  details: 'Details panel',
   notifications: 'Notifications',
   userMenu: 'User menu',
   profile: 'Profile & settings',

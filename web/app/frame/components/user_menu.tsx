@@ -7,6 +7,8 @@ import { signOutAndReload } from '../../startup/sign_out';
 import { useSwitchOrganisation } from '../../startup/use_switch_organisation';
 import type { FrameIdentity } from '../use_frame_data';
 import { FRAME_TEXT as T } from './frame_texts';
+import { presenceDotClass } from '../../realtime/presence';
+import { useOwnPresence } from './use_frame_sync';
 
 /** The member's initial: of the display name, "?" while loading. */
 export function memberInitial(me: FrameIdentity['me']): string {
@@ -19,14 +21,16 @@ export function UserMenu({ me, organisation, organisations, compact = false }: F
   const switchOrganisation = useSwitchOrganisation();
   const { user } = usePermissionContext();
   const others = organisations.filter((o) => o.id !== organisation?.id);
+  const presence = useOwnPresence(me?.id);
   return (
     <DropdownMenu>
       <DropdownMenuTrigger
         aria-label={T.userMenu}
         className="flex items-center gap-2 rounded-full py-0.5 pr-2 pl-0.5 text-sm text-text hover:bg-border/50"
       >
-        <span className="flex size-8 items-center justify-center rounded-full bg-primary text-sm font-semibold text-primary-foreground">
+        <span className="relative flex size-8 items-center justify-center rounded-full bg-primary text-sm font-semibold text-primary-foreground">
           {memberInitial(me)}
+          <span data-testid="own-presence" data-status={presence} className={`absolute -right-0.5 -bottom-0.5 size-2.5 rounded-full ring-2 ring-surface-elevated ${presenceDotClass(presence)}`} />
         </span>
         <span data-testid="workspace-member" className={compact ? 'sr-only' : 'hidden max-w-40 truncate font-medium md:inline'}>
           {getUserDisplayName(me, '…')}

@@ -5,6 +5,8 @@ import { canAny } from '@zentrova-one/authorization';
 import { useAppStore } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
 import { organisationSlugOf, useFrameChannels, workspaceName, type FrameIdentity } from '../use_frame_data';
+import { QuickActionMenu } from '../create/quick_action_menu';
+import { BUILT_QUICK_ACTIONS } from '../create/built_kinds';
 import { viewIcon } from './view_icons';
 
 export const WORKSPACE_SIDEBAR_TEXT = {
@@ -107,6 +109,7 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
           <span className="block truncate text-sm font-semibold text-text">{name}</span>
           <span className="block truncate text-xs text-text-muted">{organisationSlugOf(identity.organisation)}</span>
         </span>
+        <QuickActionMenu kinds={BUILT_QUICK_ACTIONS} onNavigate={onNavigate} />
       </div>
       <div className="p-2">
         <label className="flex items-center gap-2 rounded-md border border-border bg-surface px-2">

@@ -1,4 +1,4 @@
-import { channelEntries, filterEntries, mergeEntries, serverEntry, serverTypesOf, withRecentSearch, type PaletteEntry } from './search_entries';
+import { adminSectionEntries, channelEntries, directChannelWith, filterEntries, memberEntries, mergeEntries, projectEntries, serverEntry, serverTypesOf, withRecentSearch, type PaletteEntry } from './search_entries';
 
 const entry = (id: string, type: string, title: string, extra: Partial<PaletteEntry> = {}): PaletteEntry => ({
   id, type, title, subtitle: `${type} subtitle`, view: 'channel', ...extra,
@@ -64,5 +64,48 @@ describe('search entries', () => {
     for (const q of ['c', 'd', 'e', 'f', 'g', 'h', 'i']) recent = withRecentSearch(recent, q);
     expect(recent).toEqual(['i', 'h', 'g', 'f', 'e', 'd', 'c', 'a']);
     expect(withRecentSearch(recent, '  ')).toEqual(recent);
+  });
+});
+
+describe('member, admin and access entries', () => {
+  it('lets a server user result take the place of the local member entry', () => {
+    const local = memberEntries([{ userId: 'u1', name: 'Mona Manager', roleName: 'Manager' }]);
+    const server = [serverEntry({ id: 'user:u1', resourceType: 'user', resourceId: 'u1', title: 'Mona Manager', updatedAt: null })];
+    const merged = mergeEntries(local, server);
+    expect(merged).toHaveLength(1);
+    expect(merged[0]).toMatchObject({ type: 'Member', view: 'members', userId: 'u1', sourceKey: 'user:u1' });
+  });
+
+  it('names admin sections and opens them in the admin view', () => {
+    expect(adminSectionEntries([{ id: 'audit', label: 'Audit Logs', description: 'Searchable record.' }])).toEqual([{
+      id: 'audit', type: 'Admin', title: 'Admin: Audit Logs', subtitle: 'Searchable record.', view: 'admin',
+      params: { adminSection: 'audit' }, sourceKey: 'admin-section:audit',
+    }]);
+  });
+
+  it.each([
+    ['the one-to-one conversation', 'u1', 'd1'],
+    ['no group conversation for a member of it', 'u3', undefined],
+    ['nothing for a stranger', 'u9', undefined],
+  ])('finds %s', (_case, userId, found) => {
+    const channels = [
+      { id: 'c1', type: 'public', members: [{ userId: 'me' }, { userId: 'u1' }] },
+      { id: 'g1', type: 'direct', members: [{ userId: 'me' }, { userId: 'u1' }, { userId: 'u3' }] },
+      { id: 'd1', type: 'direct', members: [{ userId: 'me' }, { userId: 'u1' }] },
+    ];
+    expect(directChannelWith(channels, 'me', userId)?.id).toBe(found);
+  });
+
+  it('leaves out entries whose view the member may not open', () => {
+    const entries = [entry('c1', 'Channel', '#general'), entry('p1', 'Employee', 'Payroll run', { view: 'payroll' })];
+    expect(filterEntries(entries, '', 'All', (view) => view !== 'payroll').map((e) => e.id)).toEqual(['c1']);
+  });
+});
+
+describe('project entries', () => {
+  it('shows the status with blanks for underscores and opens the project', () => {
+    expect(projectEntries([{ id: 'p1', name: 'Website relaunch', status: 'on_hold' }])).toEqual([
+      { id: 'p1', type: 'Project', title: 'Website relaunch', subtitle: 'Status: on hold', view: 'project', params: { projectId: 'p1' } },
+    ]);
   });
 });

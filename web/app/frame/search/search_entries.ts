@@ -61,6 +61,40 @@ export function channelEntries<C extends ChannelLike>(channels: readonly C[], di
   );
 }
 
+/** Local entries of projects: "Status: …" with underscores as blanks. */
+export function projectEntries(projects: readonly { id: string; name: string; status: string }[]): PaletteEntry[] {
+  return projects.map((p) => ({
+    id: p.id, type: 'Project', title: p.name, subtitle: `Status: ${p.status.replace(/_/g, ' ')}`, view: 'project', params: { projectId: p.id },
+  }));
+}
+
+/** Local entries of the organisation's members (the member left out by the caller); keyed as the server's users are. */
+export function memberEntries(members: readonly { userId: string; name: string; roleName: string }[]): PaletteEntry[] {
+  return members.map((m) => ({
+    id: m.userId, type: 'Member', title: m.name, subtitle: m.roleName, view: 'members', userId: m.userId, sourceKey: `user:${m.userId}`,
+  }));
+}
+
+/** Admin entries: the sections the member may see, opening the admin view on that section. */
+export function adminSectionEntries(sections: readonly { id: string; label: string; description: string }[]): PaletteEntry[] {
+  return sections.map((s) => ({
+    id: s.id, type: 'Admin', title: `Admin: ${s.label}`, subtitle: s.description, view: 'admin', params: { adminSection: s.id }, sourceKey: `admin-section:${s.id}`,
+  }));
+}
+
+/** The one-to-one direct channel with a user: a direct channel whose only other member is that user. */
+export function directChannelWith<C extends { type: string; members: readonly { userId: string }[] }>(
+  channels: readonly C[],
+  ownUserId: string | null | undefined,
+  userId: string,
+): C | undefined {
+  return channels.find((c) => {
+    if (c.type !== 'direct') return false;
+    const others = c.members.map((m) => m.userId).filter((id) => id !== ownUserId);
+    return others.length === 1 && others[0] === userId;
+  });
+}
+
 const SERVER_KINDS: Record<string, { label: string; entry: (r: SearchResult) => Pick<PaletteEntry, 'view' | 'params'> }> = {
   message: { label: 'Message', entry: (r) => ({ view: 'channel', params: { channelId: r.metadata?.channelId ?? r.resourceId } }) },
   channel: { label: 'Channel', entry: (r) => ({ view: 'channel', params: { channelId: r.resourceId } }) },
@@ -135,11 +169,19 @@ function haystackOf(e: PaletteEntry): string {
   return text;
 }
 
-/** The entries whose title, subtitle or preview holds the query and whose type fits the tab. */
-export function filterEntries(entries: readonly PaletteEntry[], query: string, tab: SearchTab): PaletteEntry[] {
+/**
+ * The entries whose title, subtitle or preview holds the query and whose type fits the tab;
+ * with `canOpen`, an entry whose view the member may not open is not offered.
+ */
+export function filterEntries(
+  entries: readonly PaletteEntry[],
+  query: string,
+  tab: SearchTab,
+  canOpen: (view: string) => boolean = () => true,
+): PaletteEntry[] {
   const needle = query.trim().toLowerCase();
   const type = TAB_TYPES[tab];
-  return entries.filter((e) => (!type || e.type === type) && (!needle || haystackOf(e).includes(needle)));
+  return entries.filter((e) => (!type || e.type === type) && (!needle || haystackOf(e).includes(needle)) && canOpen(e.view));
 }
 
 export const RECENT_SEARCH_LIMIT = 8;

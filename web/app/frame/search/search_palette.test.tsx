@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import type { SearchResult } from './search_entries';
+import { adminSectionEntries, memberEntries, type SearchResult } from './search_entries';
 import { SearchPalette } from './search_palette';
 import { SEARCH_DEBOUNCE_MS } from './use_server_search';
 
@@ -94,5 +94,36 @@ describe('SearchPalette', () => {
     fireEvent.change(field, { target: { value: 'mona' } });
     await settle();
     expect(search).not.toHaveBeenCalled();
+  });
+
+  it('merges server answers with local members and admin sections, and offers nothing the member may not open', async () => {
+    const search = vi.fn(async () => [
+      { id: 'user:u1', resourceType: 'user', resourceId: 'u1', title: 'Mona Manager', content: 'mona@acme.test' },
+      { id: 'message:m1', resourceType: 'message', resourceId: 'm1', content: 'Mona reviews on Thursday', metadata: { channelId: 'c9' } },
+      { id: 'employee:e1', resourceType: 'employee', resourceId: 'e1', title: 'Mona (employee record)' },
+    ] as SearchResult[]);
+    const onChoose = vi.fn();
+    render(
+      <SearchPalette
+        open
+        onOpenChange={() => {}}
+        organisationId="org-1"
+        localEntries={memberEntries([{ userId: 'u1', name: 'Mona Manager', roleName: 'Manager' }])}
+        adminEntries={adminSectionEntries([{ id: 'people', label: 'People', description: 'Mona and the rest of the directory.' }])}
+        onChoose={onChoose}
+        search={search}
+        canOpen={(view) => view !== 'hrms'}
+      />,
+    );
+    fireEvent.change(screen.getByLabelText('Search messages, channels, files, tasks, members...'), { target: { value: 'mona' } });
+    await settle();
+    const titles = screen.getAllByRole('option').map((o) => o.textContent);
+    expect(titles).toEqual([
+      expect.stringMatching(/^Member\s*Mona Manager/),
+      expect.stringMatching(/^Message\s*Mona reviews on Thursday/),
+      expect.stringMatching(/^Admin\s*Admin: People/),
+    ]);
+    fireEvent.click(screen.getByRole('option', { name: /Mona reviews on Thursday/ }));
+    expect(onChoose).toHaveBeenCalledWith(expect.objectContaining({ view: 'channel', params: { channelId: 'c9' } }));
   });
 });

@@ -22,13 +22,16 @@ export interface SearchPaletteProps {
   localEntries: readonly PaletteEntry[];
   adminEntries?: readonly PaletteEntry[];
   workspaces?: readonly { id: string; name: string }[];
+  authors?: readonly { id: string; name: string }[];
   onChoose(entry: PaletteEntry): void;
   search?: SearchFunction;
+  /** Whether the member may open a view; entries leading elsewhere are not offered. */
+  canOpen?: (view: string) => boolean;
 }
 
 /** The global search dialog: what the client holds merged with the server's full-text answers. */
 export function SearchPalette(props: SearchPaletteProps) {
-  const { open, onOpenChange, organisationId, localEntries, adminEntries = [], workspaces = [], onChoose } = props;
+  const { open, onOpenChange, organisationId, localEntries, adminEntries = [], workspaces = [], authors = [], onChoose } = props;
   const [query, setQuery] = useState('');
   const [tab, setTab] = useState<SearchTab>('All');
   const [selected, setSelected] = useState(0);
@@ -54,7 +57,8 @@ export function SearchPalette(props: SearchPaletteProps) {
     () => mergeEntries(localEntries, results.map((r) => serverEntry(r)), adminEntries),
     [localEntries, results, adminEntries],
   );
-  const entries = useMemo(() => filterEntries(merged, query, tab), [merged, query, tab]);
+  const { canOpen } = props;
+  const entries = useMemo(() => filterEntries(merged, query, tab, canOpen), [merged, query, tab, canOpen]);
   const current = entries[Math.min(selected, entries.length - 1)];
 
   const choose = (entry: PaletteEntry | undefined) => {
@@ -119,6 +123,10 @@ export function SearchPalette(props: SearchPaletteProps) {
               <select aria-label={T.allWorkspaces} value={filters.workspaceId ?? ''} onChange={(e) => setFilters((f) => ({ ...f, workspaceId: e.target.value }))} className="rounded border border-border bg-surface px-2 py-1">
                 <option value="">{T.allWorkspaces}</option>
                 {workspaces.map((w) => <option key={w.id} value={w.id}>{w.name}</option>)}
+              </select>
+              <select aria-label={T.anyAuthor} value={filters.authorId ?? ''} onChange={(e) => setFilters((f) => ({ ...f, authorId: e.target.value }))} className="rounded border border-border bg-surface px-2 py-1">
+                <option value="">{T.anyAuthor}</option>
+                {authors.map((a) => <option key={a.id} value={a.id}>{a.name}</option>)}
               </select>
               <label className="flex items-center gap-1">{T.from}<input type="date" value={filters.from ?? ''} onChange={(e) => setFilters((f) => ({ ...f, from: e.target.value }))} className="rounded border border-border bg-surface px-1" /></label>
               <label className="flex items-center gap-1">{T.to}<input type="date" value={filters.to ?? ''} onChange={(e) => setFilters((f) => ({ ...f, to: e.target.value }))} className="rounded border border-border bg-surface px-1" /></label>

@@ -1,0 +1,35 @@
+import { useMemo } from 'react';
+import { useQuery } from '@tanstack/react-query';
+import { getFiles } from '../../api/calls/file_calls';
+import { getUserDisplayName } from '../../lib/display_names';
+import { useActiveOrganisationKey } from '../../query/use_active_organisation';
+import { useUsers } from '../../query/account_queries';
+import { useMemberDirectory } from '../members/use_member_directory';
+
+/** The files attached to a channel or conversation. */
+export function useResourceFiles(resourceType: string, resourceId: string | null | undefined) {
+  const org = useActiveOrganisationKey();
+  return useQuery({
+    queryKey: ['files', org, `resource:${resourceType}`, resourceId ?? ''],
+    queryFn: () => getFiles({ resourceType, resourceId: resourceId! }),
+    enabled: !!resourceId,
+    staleTime: 30_000,
+  });
+}
+
+/** Names, e-mails and role names of the given people, from their users and the member directory. */
+export function usePeople(userIds: readonly string[]) {
+  const ids = useMemo(() => [...new Set(userIds)].sort(), [userIds]);
+  const users = useUsers(ids);
+  const directory = useMemberDirectory();
+  return useMemo(() => {
+    const byId = new Map((users.data ?? []).map((u) => [u.id, u]));
+    const roles = new Map(directory.options.map((o) => [o.userId, o]));
+    return {
+      name: (id: string) => getUserDisplayName(byId.get(id), roles.get(id)?.name ?? 'Member'),
+      email: (id: string) => byId.get(id)?.email ?? roles.get(id)?.email ?? '',
+      role: (id: string) => roles.get(id)?.roleName ?? '',
+      external: (id: string) => roles.get(id)?.external ?? false,
+    };
+  }, [users.data, directory.options]);
+}

@@ -1,0 +1,67 @@
+import { apiRequest, path } from '../../api';
+
+export interface TutorialStep {
+  id: string;
+  title: string;
+  body?: string;
+  description?: string;
+  targetId?: string;
+  view?: string;
+  placement?: 'top' | 'left' | 'right' | 'bottom' | 'center';
+}
+
+export interface Tutorial {
+  id: string;
+  slug: string;
+  title: string;
+  description: string;
+  type: 'checklist' | 'walkthrough' | 'article' | 'workflow' | 'video';
+  moduleId: string;
+  category: string;
+  estimatedMinutes: number;
+  status: 'not_started' | 'in_progress' | 'completed';
+  currentStep: number;
+  completedSteps: number[];
+  stale: boolean;
+  lastViewedAt: string | null;
+  content: { steps?: TutorialStep[]; sections?: Array<{ heading: string; body: string }>; videoUrl?: string; transcript?: string; outcome?: string };
+}
+
+export interface TutorialCatalog {
+  tutorials: Tutorial[];
+  context: { roleName?: string; modules: string[]; counts: { total: number; completed: number; inProgress: number; notStarted: number } };
+}
+
+export interface Ticket {
+  id: string;
+  subject: string;
+  description: string;
+  category: string;
+  priority: string;
+  status: string;
+  assigneeRoleId: string;
+  attachments: Array<{ fileId: string; name: string; size: number; mimeType: string }>;
+  createdAt: string;
+}
+
+export interface TicketInput {
+  subject: string;
+  description: string;
+  category: string;
+  priority: string;
+  assigneeRoleId: string;
+  attachments: Array<{ fileId: string; name: string; size: number; mimeType: string }>;
+}
+
+export const getTutorialCatalog = () => apiRequest<TutorialCatalog>('/tutorials');
+export const getTutorial = (slug: string) => apiRequest<{ tutorial: Tutorial; progress: { completedSteps: number[] } }>(path`/tutorials/${slug}`);
+export const startTutorial = (id: string) => apiRequest<unknown>(path`/tutorials/${id}/start`, { method: 'POST' });
+export const updateTutorialProgress = (id: string, body: Record<string, unknown>) =>
+  apiRequest<unknown>(path`/tutorials/${id}/progress`, { method: 'PUT', body: { tutorialId: id, ...body } });
+export const completeTutorial = (id: string) => apiRequest<unknown>(path`/tutorials/${id}/complete`, { method: 'POST' });
+export const submitTutorialFeedback = (id: string, rating: number, feedback = '') =>
+  apiRequest<void>(path`/tutorials/${id}/feedback`, { method: 'POST', body: { rating, feedback } });
+export const askTutorialAssistant = (question: string, moduleId: string) =>
+  apiRequest<{ answer: string; citations: Array<{ slug: string; title: string }> }>('/tutorials/assistant', { method: 'POST', body: { question, moduleId } });
+export const getTickets = (org: string) => apiRequest<Ticket[]>(path`/organisations/${org}/tickets`);
+export const createTicket = (org: string, input: TicketInput) => apiRequest<Ticket>(path`/organisations/${org}/tickets`, { method: 'POST', body: input });
