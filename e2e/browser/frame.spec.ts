@@ -23,7 +23,7 @@ test('a member signs in and sees their navigation', async ({ page }) => {
   await expect(page.getByTestId('status-bar')).toContainText('Acme Works');
 
   await nav.getByRole('button', { name: 'Channels' }).click();
-  await expect(page.getByTestId('placeholder-view')).toHaveText('channel');
+  await expect(page.getByTestId('channel-screen')).toBeVisible();
   await nav.getByRole('button', { name: 'Home' }).click();
   await expect(page.getByTestId('home-page')).toBeVisible();
 });
@@ -51,8 +51,7 @@ test('Ctrl+K finds a channel and jumps to it', async ({ page }) => {
   await expect(palette.getByRole('option', { name: /#general/ })).toBeVisible();
   await page.keyboard.press('Enter');
   await expect(palette).toBeHidden();
-  await expect(page.getByTestId('placeholder-view')).toHaveText('channel');
-  await expect(page.getByTestId('placeholder-params')).toContainText('channelId=');
+  await expect(page.getByTestId('channel-screen').getByRole('heading', { level: 1 })).toHaveText('general');
 });
 
 test.describe('phone layout', () => {
@@ -70,7 +69,7 @@ test.describe('phone layout', () => {
     await expect(drawer).toBeVisible();
     await drawer.getByTestId('sidebar-channel-general').click();
     await expect(drawer).toBeHidden();
-    await expect(page.getByTestId('placeholder-view')).toHaveText('channel');
+    await expect(page.getByTestId('channel-screen')).toBeVisible();
     await expect(bottom).toBeHidden();
 
     await page.getByRole('button', { name: 'Go back' }).click();

@@ -4,11 +4,15 @@ import { HomePage } from './components/home_page';
 import { ViewPlaceholderPage } from './components/view_placeholder_page';
 
 const SettingsPage = lazy(() => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })));
+const ChannelScreen = lazy(() => import('../../messaging/components/channel_screen').then((m) => ({ default: m.ChannelScreen })));
+const DmScreen = lazy(() => import('../../messaging/components/dm_screen').then((m) => ({ default: m.DmScreen })));
 const InboxView = lazy(() => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })));
 
 /** The pages built so far; every other catalogued view shows the placeholder page. */
 const BUILT_PAGES: Partial<Record<ViewId, ComponentType>> = {
   home: HomePage,
+  channel: ChannelScreen,
+  dm: DmScreen,
   inbox: InboxView,
   settings: SettingsPage,
 };

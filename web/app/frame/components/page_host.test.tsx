@@ -6,7 +6,7 @@ import { PageErrorBoundary } from './page_error_boundary';
 import { PageHost } from './page_host';
 
 const member: PermissionUser = {
-  id: 'u1', organisationId: 'o1', permissions: ['collaboration.access'], dataScopes: [],
+  id: 'u1', organisationId: 'o1', permissions: ['collaboration.access', 'collaboration.project.view'], dataScopes: [],
   isSuperAdmin: false, roleName: 'Member', roleCategory: 'member',
 };
 
@@ -28,9 +28,9 @@ describe('PageHost', () => {
 
   it('shows a placeholder with the view and its parameters for an area not built yet', () => {
     render(<PermissionProvider user={member}><PageHost /></PermissionProvider>);
-    act(() => setActiveView('channel', { channelId: 'c-42' }));
-    expect(screen.getByTestId('placeholder-view').textContent).toBe('channel');
-    expect(screen.getByTestId('placeholder-params').textContent).toBe('channelId=c-42');
+    act(() => setActiveView('project-timeline', { projectId: 'p-42' }));
+    expect(screen.getByTestId('placeholder-view').textContent).toBe('project-timeline');
+    expect(screen.getByTestId('placeholder-params').textContent).toBe('projectId=p-42');
   });
 
   it('shows the home page for an id outside the catalogue', () => {

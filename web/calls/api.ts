@@ -1,0 +1,28 @@
+import { apiRequest } from '../app/api';
+
+/** The least of the calls service that conversation screens need: starting a call with invitees. */
+
+export interface Meeting {
+  id: string;
+  type?: string;
+  title?: string;
+}
+
+export interface CallStart {
+  title: string;
+  inviteeIds: string[];
+  call: boolean;
+  workspaceId?: string | null;
+}
+
+function body(input: CallStart): Record<string, unknown> {
+  const out: Record<string, unknown> = { title: input.title, inviteeIds: input.inviteeIds, call: input.call };
+  if (input.workspaceId) out.workspaceId = input.workspaceId;
+  return out;
+}
+
+/** A video call (or instant meeting) with the invitees. */
+export const createMeeting = (input: CallStart) => apiRequest<Meeting>('/meetings', { method: 'POST', body: body(input) });
+
+/** A voice room; with `call` a one-to-one or group voice call. */
+export const createVoiceRoom = (input: CallStart) => apiRequest<Meeting>('/meetings/voice-rooms', { method: 'POST', body: body(input) });

@@ -1,0 +1,1 @@
+export { createMeeting, createVoiceRoom, type Meeting, type CallStart } from './api';

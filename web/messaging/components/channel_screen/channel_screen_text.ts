@@ -1,0 +1,65 @@
+/** Texts of the channel screen and its dialogs. */
+export const CHANNEL_TEXT = {
+  channels: 'Channels',
+  createChannel: 'Create channel',
+  channelFallback: 'Channel',
+  placeholder: (name: string | null) => `Message #${name ?? 'channel'}`,
+  empty: 'No messages yet. Say hello.',
+  noChannel: 'No channels yet.',
+  subtitle: (type: string, count: number) => `${type.charAt(0).toUpperCase()}${type.slice(1)} channel · ${count} members`,
+  participants: 'View and add channel participants',
+  startVoiceCall: 'Start voice call',
+  startVideoCall: 'Start video call',
+  details: 'Channel details',
+  addPeople: 'Add people',
+  more: (count: number) => `+${count}`,
+  voiceTitle: (name: string) => `${name} voice`,
+  videoTitle: (name: string) => `${name} video call`,
+  private: 'Private channel',
+  public: 'Public channel',
+} as const;
+
+export const SETTINGS_TEXT = {
+  title: 'Channel settings',
+  description: 'Rename the channel, change its visibility, or permanently remove it.',
+  name: 'Channel name',
+  privateChannel: 'Private channel',
+  members: 'Members',
+  external: 'External',
+  save: 'Save',
+  saving: 'Saving…',
+  deleteChannel: 'Delete channel',
+  confirmTitle: 'Delete this channel?',
+  confirmText: 'The channel and all its messages are removed for everyone. This cannot be undone.',
+  confirmDelete: 'Delete permanently',
+  cancel: 'Cancel',
+  deleting: 'Deleting…',
+} as const;
+
+export const PARTICIPANTS_TEXT = {
+  search: 'Search by name or email address',
+  owner: 'Owner',
+  members: 'Members',
+  you: 'You',
+  noMembers: 'No members found.',
+  addParticipants: 'Add Participants',
+  noMatches: 'No matches outside this channel.',
+  everyoneIn: 'Every organisation member is already in this channel.',
+  selected: (count: number) => `${count} selected`,
+  cancel: 'Cancel',
+  add: (count: number) => (count > 0 ? `Add (${count})` : 'Add'),
+  adding: 'Adding…',
+  failed: "Couldn't add participants.",
+} as const;
+
+export const CREATE_CHANNEL_TEXT = {
+  title: 'Create channel',
+  description: 'Create a public or private space for your team.',
+  name: 'Channel name',
+  privateChannel: 'Private channel',
+  noMembers: 'No organisation members available.',
+  create: 'Create',
+  creating: 'Creating…',
+  failed: "Couldn't create the channel.",
+  external: 'External',
+} as const;

@@ -1,0 +1,37 @@
+/** Texts of a message row. */
+export const MESSAGE_ITEM_TEXT = {
+  you: 'You',
+  sendingWhenOnline: 'Sending when online…',
+  saved: 'Saved',
+  pinned: 'Pinned',
+  unpinMessage: 'Unpin message',
+  pinMessage: 'Pin message',
+  messageDeleted: 'Message deleted',
+  callBack: 'Call back',
+  forwarded: 'Forwarded',
+  forwardedFrom: ' from ',
+  attachment: 'Attachment',
+  edited: '(edited)',
+  addReaction: 'Add reaction',
+  quoteReply: 'Quote reply',
+  replyInThread: 'Reply in thread',
+  createTask: 'Create task',
+  editMessage: 'Edit message',
+  deleteMessage: 'Delete message',
+  moreOptions: 'More options',
+  copyMessage: 'Copy message',
+  messageCopied: 'Message copied',
+  forward: 'Forward',
+  saveMessage: 'Save message',
+  removeFromSaved: 'Remove from saved items',
+  saveEdit: 'Save message',
+  cancelEdit: 'Cancel edit',
+  editBox: 'Edited message text',
+  reply: ' reply',
+  replies: ' replies',
+  reactionLabel: (emoji: string, count: number) => `${emoji} ${count}`,
+  unknownUser: 'Unknown',
+} as const;
+
+/** The quick reaction picker, in this order. */
+export const QUICK_REACTIONS = ['👍', '❤️', '😂', '🎉', '👀', '🙏', '✅', '🔥'] as const;
