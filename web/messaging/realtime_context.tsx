@@ -45,16 +45,15 @@ export function useChannelRooms(): ChannelRooms | undefined {
 /**
  * While a conversation is shown, messaging's event handlers patch its cache
  * from the app's realtime connection (the connection's own handlers keep
- * unread counts and sounds). A provider with rooms of its own registers the
- * handlers itself. The handlers are idempotent, so two lists on screen at once
- * change nothing twice.
+ * unread counts and sounds). Outside the app's connection (the development
+ * harness) whoever runs the connection registers them. The handlers are
+ * idempotent, so two lists on screen at once change nothing twice.
  */
 export function useMessagingRealtime(): void {
-  const provided = useContext(MessagingServicesContext).rooms;
   const on = useContext(RealtimeContext)?.onRealtimeEvent;
   const client = useQueryClient();
   useEffect(() => {
-    if (provided || !on) return;
+    if (!on) return;
     return registerMessagingRealtime({ on }, client);
-  }, [provided, on, client]);
+  }, [on, client]);
 }
