@@ -106,8 +106,7 @@ describe('a signed-in session', () => {
 
         // A link handed to a second launch opens its view in this window.
         assert.equal(await launchAgain([`zentrova-one://channel/${general}/message/${welcome}`], env), 0);
-        await app.waitFor(`return document.querySelector('[data-testid="placeholder-view"]')?.textContent === 'channel'`, 'the channel view');
-        assert.match(await textOf(app, 'placeholder-params'), new RegExp(`channelId=${general}`));
+        await app.waitFor(`return document.querySelector('[data-testid="channel-screen"] h1')?.textContent.trim() === 'general'`, 'the channel view');
       } finally {
         // The keyring outlives this test within the harness: leave no session behind.
         for (const account of ['zentrova-one:accessToken', 'zentrova-one:refreshToken'])

@@ -21,11 +21,12 @@ async function freePort() {
 }
 
 // Starts WebKitWebDriver with `env` (the app inherits it) and opens a session on our executable.
-export async function launchApp({ env = {}, args = [], binary = appBinary } = {}) {
+// `output`: a file descriptor that receives what the driver and the app print.
+export async function launchApp({ env = {}, args = [], binary = appBinary, output } = {}) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: { ...process.env, ...env },
-    stdio: 'ignore',
+    stdio: output === undefined ? 'ignore' : ['ignore', output, output],
   });
   const base = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 100; i++) {

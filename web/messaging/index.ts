@@ -64,8 +64,8 @@ export {
   type SendOrQueueDeps,
   type SendOutcome,
 } from './lib/send_or_queue';
-export { flushOutbox, createOutboxDelivery, type OutboxDeliveryDeps } from './lib/outbox_delivery';
-export type { MessageOutbox, QueuedMessage, QueuedMessagePayload } from './lib/outbox_port';
+export type { MessageOutbox, QueuedMessagePayload } from './lib/outbox_port';
+export { localOutbox } from './local_outbox';
 export { AlertMemory, BoundedIdSet, ALERT_MEMORY_LIMIT, SOUND_GAP_MS } from './lib/alert_memory';
 export {
   registerMessagingRealtime,

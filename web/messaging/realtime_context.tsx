@@ -1,10 +1,14 @@
-import { createContext, useContext, type ReactNode } from 'react';
+import { createContext, useContext, useEffect, useMemo, type ReactNode } from 'react';
+import { useQueryClient } from '@tanstack/react-query';
+import { RealtimeContext } from '../app/realtime/realtime_context';
 import type { MessageOutbox } from './lib/outbox_port';
+import { registerMessagingRealtime } from './realtime';
 
 /**
- * What messaging needs from the app's realtime connection and outbox. The app
- * provides them once (from `useRealtime()` and the outbox); without a provider
- * the hooks still read and send, but join no rooms and cannot queue.
+ * What messaging needs from the app's realtime connection and outbox. Without
+ * a provider of its own, messaging uses the app's: the rooms of the realtime
+ * connection (when one is running) and the app's outbox (send_queries.ts).
+ * A provider replaces them (the development harness, tests).
  */
 export interface ChannelRooms {
   connected: boolean;
@@ -24,4 +28,32 @@ export function MessagingServicesProvider({ value, children }: { value: Messagin
 }
 
 export const useMessagingServices = () => useContext(MessagingServicesContext);
-export const useChannelRooms = () => useContext(MessagingServicesContext).rooms;
+/** The provided rooms, else the app's realtime connection's; none outside both. */
+export function useChannelRooms(): ChannelRooms | undefined {
+  const provided = useContext(MessagingServicesContext).rooms;
+  const realtime = useContext(RealtimeContext);
+  const connected = realtime?.connected ?? false;
+  const join = realtime?.joinRealtimeChannel;
+  const leave = realtime?.leaveRealtimeChannel;
+  const fromApp = useMemo(
+    () => (join && leave ? { connected, joinRealtimeChannel: join, leaveRealtimeChannel: leave } : undefined),
+    [connected, join, leave],
+  );
+  return provided ?? fromApp;
+}
+
+/**
+ * While a conversation is shown, messaging's event handlers patch its cache
+ * from the app's realtime connection (the connection's own handlers keep
+ * unread counts and sounds). Outside the app's connection (the development
+ * harness) whoever runs the connection registers them. The handlers are
+ * idempotent, so two lists on screen at once change nothing twice.
+ */
+export function useMessagingRealtime(): void {
+  const on = useContext(RealtimeContext)?.onRealtimeEvent;
+  const client = useQueryClient();
+  useEffect(() => {
+    if (!on) return;
+    return registerMessagingRealtime({ on }, client);
+  }, [on, client]);
+}

@@ -4,6 +4,7 @@ import { useAppStore } from '../app/navigation';
 import { notifyError } from '../app/query';
 import * as api from './api';
 import { applySentMessage } from './lib/sent_message';
+import { localOutbox } from './local_outbox';
 import { sendOrQueue, type SendOrQueueInput, type SendOutcome } from './lib/send_or_queue';
 import { useMessagingServices } from './realtime_context';
 import type { SendMessageInput } from './types';
@@ -16,10 +17,13 @@ export interface UseSendOrQueueOptions {
   onSendFailed?(text: string, input: SendOrQueueInput, error: unknown): void;
 }
 
-/** How every composer sends: online now, offline into the outbox; `isPending` while an online send is in flight. */
+/**
+ * How every composer sends: online now, offline into the app's outbox (or the
+ * one the services provider gives); `isPending` while an online send is in flight.
+ */
 export function useSendOrQueue(options: UseSendOrQueueOptions = {}) {
   const client = useQueryClient();
-  const { outbox } = useMessagingServices();
+  const outbox = useMessagingServices().outbox ?? localOutbox;
   const [inFlight, setInFlight] = useState(0);
   const { onSendFailed } = options;
 

@@ -11,6 +11,7 @@ export {
   setOutboxSender,
   setOutboxRefusalReporter,
   offlineOutboxAccess,
+  outboxRequestBody,
   type OutboxSender,
 } from './offline_outbox';
 export { OUTBOX_STORAGE_KEY, type OutboxItem, type OutboxPayload, type OutboxRefusal } from './outbox_store';

@@ -71,9 +71,10 @@ describe('the outbox on the local database', () => {
       if (payload.content === 'second') throw failure;
     };
     await expect(flushOutbox()).resolves.toBe(1);
-    expect(database.rows('SELECT payload, retry_count FROM offline_queue ORDER BY rowid')).toEqual([
-      { payload: '{"channelId":"c1","content":"second"}', retry_count: 0 },
-      { payload: '{"channelId":"c1","content":"third"}', retry_count: 0 },
+    const left = database.rows('SELECT payload, retry_count FROM offline_queue ORDER BY rowid');
+    expect(left.map((row) => [JSON.parse(String(row.payload)), row.retry_count])).toEqual([
+      [{ channelId: 'c1', content: 'second', clientMessageId: expect.any(String) }, 0],
+      [{ channelId: 'c1', content: 'third', clientMessageId: expect.any(String) }, 0],
     ]);
     answer = async () => ({});
     await expect(flushOutbox()).resolves.toBe(2);
@@ -99,6 +100,23 @@ describe('the outbox on the local database', () => {
     await retryRefusedMessage(refused[0]!);
     await expect(flushOutbox()).resolves.toBe(1);
     await expect(listRefusedMessages()).resolves.toEqual([]);
+  });
+
+  it('keeps a given client message id, gives one to a payload without, and sends each retry with the same id', async () => {
+    const ids: Array<string | undefined> = [];
+    let fail = true;
+    answer = async (payload) => {
+      ids.push(payload.clientMessageId);
+      if (fail) throw new ApiError(0, 'offline');
+    };
+    await enqueueOfflineMessage({ ...message('given'), clientMessageId: 'k-1' });
+    await queue('without');
+    await flushOutbox();
+    fail = false;
+    await flushOutbox();
+    expect(ids[0]).toBe('k-1');
+    expect(ids.slice(1)).toEqual(['k-1', ids[2]]);
+    expect(ids[2]).toMatch(/^[0-9a-f-]{36}$/);
   });
 
   it('two flushes at once send each message once', async () => {

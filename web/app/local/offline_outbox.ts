@@ -28,9 +28,14 @@ const REFUSED_FOR_GOOD = new Set([403, 404, 410, 422]);
 
 export type OutboxSender = (payload: OutboxPayload, organisationId: string) => Promise<unknown>;
 
-/** `sendMessage`: POST /messages with the payload's fields, absent ones left out, for the item's organisation. */
+/** The request body: the payload's fields, with absent ones left out. */
+export function outboxRequestBody(payload: OutboxPayload): Record<string, unknown> {
+  return Object.fromEntries(Object.entries(payload).filter(([, value]) => value !== undefined && value !== null));
+}
+
+/** `sendMessage`: POST /messages with the payload's fields for the item's organisation. */
 const postMessage: OutboxSender = (payload, organisationId) =>
-  apiRequest('/messages', { method: 'POST', body: payload, org: organisationId === 'none' ? null : organisationId });
+  apiRequest('/messages', { method: 'POST', body: outboxRequestBody(payload), org: organisationId === 'none' ? null : organisationId });
 
 let send: OutboxSender = postMessage;
 const toastRefused = (items: OutboxItem[]) =>
@@ -47,12 +52,16 @@ export function setOutboxRefusalReporter(next: ((items: OutboxItem[]) => void) |
   reportRefused = next ?? toastRefused;
 }
 
-/** Queues a message for the active organisation (or "none"); answers the stored item. */
+/**
+ * Queues a message for the active organisation (or "none"); answers the stored
+ * item. A payload without a client message id is given one, so every retry of
+ * the message carries the same id.
+ */
 export async function enqueueOfflineMessage(payload: OutboxPayload): Promise<OutboxItem> {
   const item: OutboxItem = {
     id: crypto.randomUUID(),
     type: 'message',
-    payload,
+    payload: { ...payload, clientMessageId: payload.clientMessageId || crypto.randomUUID() },
     organisationId: activeOrganisationKey(),
     createdAt: new Date(clock().now()).toISOString(),
   };

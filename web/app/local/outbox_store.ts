@@ -12,8 +12,14 @@ export interface OutboxPayload {
   channelId: string;
   content: string;
   attachmentIds?: string[];
-  parentMessageId?: string;
-  replyToMessageId?: string;
+  parentMessageId?: string | null;
+  replyToMessageId?: string | null;
+  /**
+   * One id for every attempt at this message, kept in the stored payload: a
+   * send that reached the server but whose answer was lost is stored once when
+   * the outbox sends it again. Items written before it existed have none.
+   */
+  clientMessageId?: string;
 }
 
 /** Why the server refused an item for good. */

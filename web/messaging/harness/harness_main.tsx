@@ -4,15 +4,14 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import '../../app/styles.css';
 import { useAppStore } from '../../app/navigation';
 import { queryClient } from '../../app/query';
-import { createOutboxDelivery } from '../lib/outbox_delivery';
+import { countOfflineMessages, flushOutbox } from '../../app/local';
+import { messageKeys, threadKeys } from '../keys';
 import { registerMessagingRealtime } from '../realtime';
 import { MessagingServicesProvider } from '../realtime_context';
-import { sendStoredMessage } from '../send_queries';
 import { HarnessChannel } from './harness_channel';
 import { HarnessConnection } from './harness_connection';
 import { harnessSignIn } from './harness_sign_in';
 import { HARNESS_TEXT } from './harness_text';
-import { memoryOutbox } from './memory_outbox';
 
 /**
  * Development harness (served by the Vite dev server only, never built): signs
@@ -23,16 +22,22 @@ import { memoryOutbox } from './memory_outbox';
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 const GENERAL = '92f6fb2e-b9c0-48bf-90a1-27cd2e8020aa';
 
+/** What the app's connection does on connect: flush the app's outbox (web storage here) and refresh the lists. */
+async function deliverOutbox(): Promise<void> {
+  const store = useAppStore.getState;
+  const queued = await countOfflineMessages();
+  store().setPendingCount(queued);
+  if (queued === 0) return;
+  store().setConnection('syncing');
+  await flushOutbox().catch(() => 0);
+  store().setConnection('connected');
+  store().setPendingCount(await countOfflineMessages());
+  void queryClient.invalidateQueries({ queryKey: messageKeys.all() });
+  void queryClient.invalidateQueries({ queryKey: threadKeys.all() });
+}
+
 function Signed({ userId, channelId }: { userId: string; channelId: string }) {
-  const outbox = useMemo(memoryOutbox, []);
-  const connection = useMemo(() => {
-    const store = useAppStore.getState;
-    const deliver = createOutboxDelivery({
-      client: queryClient, outbox, send: sendStoredMessage,
-      setConnection: (state) => store().setConnection(state), setPendingCount: (count) => store().setPendingCount(count),
-    });
-    return new HarnessConnection(ACME, () => void deliver());
-  }, [outbox]);
+  const connection = useMemo(() => new HarnessConnection(ACME, () => void deliverOutbox()), []);
   useEffect(() => registerMessagingRealtime(connection, queryClient), [connection]);
   useEffect(() => {
     connection.open();
@@ -51,7 +56,7 @@ function Signed({ userId, channelId }: { userId: string; channelId: string }) {
     [connection, connected],
   );
   return (
-    <MessagingServicesProvider value={{ rooms, outbox }}>
+    <MessagingServicesProvider value={{ rooms }}>
       <p data-testid="live">{live ? HARNESS_TEXT.live : HARNESS_TEXT.notLive}</p>
       {!connected && <button type="button" onClick={() => connection.open()} className="border px-2">{HARNESS_TEXT.reconnect}</button>}
       <HarnessChannel channelId={channelId} userId={userId} />

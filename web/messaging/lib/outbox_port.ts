@@ -1,7 +1,8 @@
 /**
- * The offline outbox as messaging uses it. The app's outbox (kept in the local
- * database inside the shell) provides these operations for the active
- * organisation; items are listed oldest first.
+ * The offline outbox as messaging uses it: a send that cannot reach the server
+ * is queued here. The app's one outbox (web/app/local, kept in the local
+ * database inside the shell) stores it and the realtime connection delivers it
+ * on connect; messaging never sends queued items itself.
  */
 export interface QueuedMessagePayload {
   channelId: string;
@@ -13,14 +14,8 @@ export interface QueuedMessagePayload {
   clientMessageId: string;
 }
 
-export interface QueuedMessage {
-  id: string;
-  payload: QueuedMessagePayload;
-}
-
 export interface MessageOutbox {
   enqueue(payload: QueuedMessagePayload): Promise<unknown>;
+  /** Items queued for the active organisation. */
   count(): Promise<number>;
-  list(): Promise<QueuedMessage[]>;
-  remove(id: string): Promise<void>;
 }

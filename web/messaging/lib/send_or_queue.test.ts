@@ -4,19 +4,15 @@ import { messageKeys } from '../keys';
 import { idsOf, msg, pages, testClient } from '../testing/message_fixtures';
 import type { Message, SendMessageInput } from '../types';
 import type { MessagePages } from './message_cache';
-import { createOutboxDelivery, flushOutbox } from './outbox_delivery';
-import type { MessageOutbox, QueuedMessage } from './outbox_port';
+import type { MessageOutbox, QueuedMessagePayload } from './outbox_port';
 import { SEND_FAILED_MESSAGE, sendOrQueue, type SendOrQueueDeps } from './send_or_queue';
 
-function memoryOutbox(): MessageOutbox & { items: QueuedMessage[] } {
-  let n = 0;
-  const items: QueuedMessage[] = [];
+function memoryOutbox(): MessageOutbox & { items: Array<{ payload: QueuedMessagePayload }> } {
+  const items: Array<{ payload: QueuedMessagePayload }> = [];
   return {
     items,
-    enqueue: async (payload) => void items.push({ id: `q${++n}`, payload }),
+    enqueue: async (payload) => void items.push({ payload }),
     count: async () => items.length,
-    list: async () => [...items],
-    remove: async (id) => void items.splice(items.findIndex((item) => item.id === id), 1),
   };
 }
 
@@ -101,83 +97,5 @@ describe('sendOrQueue', () => {
     const t = deps({ send: async () => { throw new ApiError(0, 'unreachable'); }, outbox: undefined });
     expect((await sendOrQueue({ channelId: 'c1', content: 'kept' }, t.d)).status).toBe('failed');
     expect(t.restored).toEqual(['kept']);
-  });
-
-  it('delivers once a send that reached the server but timed out, when the outbox retries it', async () => {
-    const server = fakeServer();
-    let reachable = false;
-    const send = async (input: SendMessageInput) => {
-      server.store(input); // the server stores it ...
-      if (!reachable) throw new ApiError(0, 'timed out'); // ... but the answer never comes back
-      return server.store(input);
-    };
-    const t = deps({ send });
-    expect((await sendOrQueue({ channelId: 'c1', content: 'once' }, t.d)).status).toBe('queued');
-    expect(t.outbox.items).toHaveLength(1);
-    reachable = true;
-    expect(await flushOutbox(t.outbox, send)).toBe(1);
-    expect(server.stored.map((m) => m.content)).toEqual(['once']);
-    expect(t.outbox.items).toEqual([]);
-  });
-});
-
-describe('delivering the outbox on connect', () => {
-  function delivery(send: (input: SendMessageInput) => Promise<Message>) {
-    const client = testClient();
-    const outbox = memoryOutbox();
-    const states: string[] = [];
-    const counts: number[] = [];
-    const deliver = createOutboxDelivery({ client, outbox, send, setConnection: (s) => states.push(s), setPendingCount: (c) => counts.push(c) });
-    const queue = (...texts: string[]) =>
-      Promise.all(texts.map((content, i) => outbox.enqueue({ channelId: 'c1', content, attachmentIds: [], parentMessageId: null, replyToMessageId: null, clientMessageId: `k${i}` })));
-    return { client, outbox, states, counts, deliver, queue };
-  }
-
-  it('sends three queued messages in order and empties the queue', async () => {
-    const server = fakeServer();
-    const t = delivery(async (input) => server.store(input));
-    await t.queue('one', 'two', 'three');
-    t.client.setQueryData(messageKeys.channel('c1'), pages(['local-x']));
-    expect(await t.deliver()).toBe(3);
-    expect(server.stored.map((m) => m.content)).toEqual(['one', 'two', 'three']);
-    expect([t.states, t.counts]).toEqual([['syncing', 'connected'], [3, 0]]);
-    expect(t.client.getQueryState(messageKeys.channel('c1'))!.isInvalidated).toBe(true);
-  });
-
-  it('stops at the first refused item; it and the later ones wait, in order, for the next connect', async () => {
-    const server = fakeServer();
-    let refuse = true;
-    const t = delivery(async (input) => {
-      if (input.content === 'two' && refuse) throw new ApiError(500, 'boom');
-      return server.store(input);
-    });
-    await t.queue('one', 'two', 'three');
-    expect(await t.deliver()).toBe(1);
-    expect(t.outbox.items.map((i) => i.payload.content)).toEqual(['two', 'three']);
-    refuse = false;
-    expect(await t.deliver()).toBe(2);
-    expect(server.stored.map((m) => m.content)).toEqual(['one', 'two', 'three']);
-  });
-
-  it('a connect during a running delivery does not send the items twice', async () => {
-    const server = fakeServer();
-    let release!: () => void;
-    const gate = new Promise<void>((r) => (release = r));
-    const t = delivery(async (input) => {
-      await gate;
-      return server.store({ ...input, clientMessageId: `${input.clientMessageId}-${server.stored.length}` });
-    });
-    await t.queue('one', 'two');
-    const first = t.deliver();
-    const second = t.deliver();
-    release();
-    expect([await first, await second]).toEqual([2, 2]);
-    expect(server.stored.map((m) => m.content)).toEqual(['one', 'two']);
-  });
-
-  it('does nothing but count when the queue is empty', async () => {
-    const t = delivery(async () => msg('x'));
-    expect(await t.deliver()).toBe(0);
-    expect([t.states, t.counts]).toEqual([[], [0]]);
   });
 });
