@@ -65,7 +65,6 @@ export function registerHomeFixtureRoutes(router: Router, app: App): void {
     ];
     return { raw: `\`\`\`json\n${JSON.stringify({ sections })}\n\`\`\``, model: 'fixture' };
   });
-  get('/ai/actions/pending', () => []);
 
   get('/meetings', (access) =>
     app.store.meetings
@@ -170,11 +169,6 @@ export function registerHomeFixtureRoutes(router: Router, app: App): void {
     router.get(pattern, async (ctx) => {
       return answer(organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId));
     });
-  inPathOrganisation('/organisations/:organisationId/tickets', () => [
-    { id: 'ticket-1', subject: 'VPN drops every hour', priority: 'high', status: 'open', category: 'Technical issue', createdAt: at(-30 * HOUR) },
-    { id: 'ticket-2', subject: 'Invoice copy', priority: 'low', status: 'new', category: 'Billing', createdAt: at(-2 * HOUR) },
-    { id: 'ticket-3', subject: 'New monitor', priority: 'medium', status: 'solved', category: 'Other', createdAt: at(-9 * DAY) },
-  ]);
   inPathOrganisation('/organisations/:organisationId/assets', (access) => {
     const first = people(app, access)[0];
     return [

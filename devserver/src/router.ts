@@ -13,7 +13,11 @@ export class Router {
   private readonly routes: Route[] = [];
 
   add(method: string, pattern: string, handler: Handler): void {
-    this.routes.push({ method, segments: pattern.split('/').filter(Boolean), handler });
+    const segments = pattern.split('/').filter(Boolean);
+    const shape = (s: string[]) => s.map((x) => (x.startsWith(':') ? ':' : x)).join('/');
+    // Two modules answering one route would silently shadow each other.
+    if (this.routes.some((r) => r.method === method && shape(r.segments) === shape(segments))) throw new Error(`${method} ${pattern} is registered twice`);
+    this.routes.push({ method, segments, handler });
     // Literal routes first, so "/notifications/read-all" beats "/notifications/:id/read".
     this.routes.sort((a, b) => literalWeight(b) - literalWeight(a));
   }

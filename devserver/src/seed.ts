@@ -5,6 +5,12 @@ import { hashPassword, digest } from './passwords.ts';
 import { isRoleCategory, type RoleCategory } from './roles.ts';
 import { applyMessageSeed, type SeedMessage } from './message_seed.ts';
 
+const SAMPLE_TICKETS = [
+  { subject: 'VPN drops every hour', description: 'The VPN disconnects about once an hour.', category: 'Technical issue', priority: 'high', status: 'open', hoursAgo: 30 },
+  { subject: 'Invoice copy', description: 'Please send a copy of the March invoice.', category: 'Billing', priority: 'low', status: 'open', hoursAgo: 2 },
+  { subject: 'New monitor', description: 'A second monitor for the design desk.', category: 'Other', priority: 'medium', status: 'resolved', hoursAgo: 216 },
+] as const;
+
 interface SeedMember {
   id?: string;
   email: string;
@@ -113,6 +119,18 @@ export async function applySeed(store: Store, seed: Seed): Promise<void> {
         organisationId, userId: userId(member.email), roleCategory: member.roleCategory,
         isOwner: org.ownerEmail?.toLowerCase() === member.email.toLowerCase(), joinedAt: now,
       });
+    }
+  }
+  // Administrators start with a few support tickets of their own, so the dashboard and "My tickets" have something to show.
+  const hoursAgo = (h: number) => new Date(Date.now() - h * 3600_000).toISOString();
+  for (const member of seed.members.filter((m) => m.roleCategory === 'administrative')) {
+    for (const organisationId of member.organisations) {
+      for (const t of SAMPLE_TICKETS) {
+        store.tickets.insert({
+          organisationId, raisedBy: userId(member.email), subject: t.subject, description: t.description, category: t.category,
+          priority: t.priority, assigneeRoleId: 'role-org_admin', attachments: [], status: t.status, createdAt: hoursAgo(t.hoursAgo),
+        });
+      }
     }
   }
   for (const c of seed.channels ?? []) {

@@ -24,8 +24,9 @@ test('the palette finds a message on the server and jumps to its channel', async
   const palette = await searchFor(page, 'checklist');
   await palette.getByRole('option', { name: /bring the checklist/ }).click();
   await expect(palette).toBeHidden();
-  await expect(page.getByTestId('placeholder-view')).toHaveText('channel');
-  await expect(page.getByTestId('placeholder-params')).toContainText('channelId=92f6fb2e-b9c0-48bf-90a1-27cd2e8020aa');
+  await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', 'channel');
+  // the message is a thread reply: its channel opens, showing the thread's parent
+  await expect(page.getByTestId('channel-screen')).toContainText('Review is on Thursday.');
 });
 
 test('the palette finds a member and opens the existing conversation with them', async ({ page }) => {
@@ -33,8 +34,8 @@ test('the palette finds a member and opens the existing conversation with them',
   const palette = await searchFor(page, 'mona');
   await palette.getByRole('option', { name: /Mona Manager/ }).first().click();
   await expect(palette).toBeHidden();
-  await expect(page.getByTestId('placeholder-view')).toHaveText('dm');
-  await expect(page.getByTestId('placeholder-params')).toContainText('channelId=181f84ed-10b7-461e-bb97-9374160d4783');
+  await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', 'dm');
+  await expect(page.getByTestId('dm-screen').getByRole('heading', { name: /Mona Manager/ })).toBeVisible();
 });
 
 async function openView(page: Page, text: string, option: RegExp) {
@@ -83,7 +84,8 @@ test.describe('phone quick actions', () => {
     await dialog.getByLabel('Channel name').fill('launch-room');
     await dialog.getByRole('button', { name: 'Create' }).click();
     await expect(dialog).toBeHidden();
-    await expect(page.getByTestId('placeholder-view')).toHaveText('channel');
+    await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', 'channel');
+    await expect(page.getByTestId('channel-screen')).toContainText('launch-room');
     await page.getByRole('button', { name: 'Go back' }).click();
     await page.getByRole('button', { name: 'Open workspace menu' }).click();
     await expect(page.getByTestId('sidebar-channel-launch-room')).toBeVisible();

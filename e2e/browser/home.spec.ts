@@ -55,7 +55,7 @@ test('a member sees their own day, checks in, and the feedback link leads to a t
   await expect(links.getByRole('button', { name: 'HR Portal' })).toBeVisible();
   await links.getByRole('button', { name: 'Submit Feedback' }).click();
   await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', 'help');
-  await expect(page.getByTestId('placeholder-params')).toHaveText('helpTab=tickets');
+  await expect(page.getByTestId('help-page').getByRole('tab', { name: 'Support Tickets' })).toHaveAttribute('aria-selected', 'true');
 });
 
 test('a recruiting manager gets the widgets of their permissions', async ({ page }) => {

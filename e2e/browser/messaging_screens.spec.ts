@@ -85,7 +85,7 @@ test('a direct message is read live and the sender sees "Seen"', async ({ browse
   await expect(mike.getByTestId('seen')).toHaveText('Seen');
 });
 
-test('forwarding starts a selection with the message; Select none, a row's box and Cancel selection', async ({ browser }) => {
+test("forwarding starts a selection with the message; Select none, a row's box and Cancel selection", async ({ browser }) => {
   const mike = await signIn(browser, members.member, 'Mike Member');
   await openChannel(mike, 'general');
   const row = rows(mike, 'Review is on Thursday');

@@ -1,5 +1,5 @@
 import { apiRequest, path, withQuery } from '../app/api';
-import type { Meeting, PendingAiAction, PersonalTodo } from './types';
+import type { Meeting, PersonalTodo } from './types';
 
 export const getTodos = () => apiRequest<PersonalTodo[]>('/todos');
 export const createTodo = (title: string) => apiRequest<PersonalTodo>('/todos', { method: 'POST', body: { title } });
@@ -13,4 +13,3 @@ export const deleteEndedMeetings = (workspaceId?: string) =>
   apiRequest<void>(withQuery('/meetings/ended', { workspaceId }), { method: 'DELETE' });
 
 /** AI actions waiting for the member's confirmation. */
-export const getPendingAiActions = () => apiRequest<PendingAiAction[]>('/ai/actions/pending');

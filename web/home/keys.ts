@@ -2,4 +2,3 @@
 export const todoKeys = { all: (org: string) => ['todos', org] as const };
 export const meetingKeys = { all: (org: string) => ['meetings', org] as const };
 export const dailyBriefKeys = { home: (org: string, hours: number) => ['daily-brief', org, hours] as const };
-export const pendingAiActionKeys = { all: () => ['ai-pending-actions'] as const };

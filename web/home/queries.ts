@@ -2,7 +2,7 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { dailyDigest } from '../app/api/calls/assistant_calls';
 import { useActiveOrganisation } from '../app/query';
 import * as api from './api';
-import { dailyBriefKeys, meetingKeys, pendingAiActionKeys, todoKeys } from './keys';
+import { dailyBriefKeys, meetingKeys, todoKeys } from './keys';
 import { readDailyBrief } from './lib/daily_brief';
 
 function useOrg() {
@@ -43,16 +43,8 @@ export function useDeleteEndedMeetings() {
   return useMutation({ mutationFn: () => api.deleteEndedMeetings(), onSuccess: () => client.invalidateQueries({ queryKey: meetingKeys.all(org) }) });
 }
 
-export function usePendingAiActions(extraEnabled = true) {
-  const { enabled } = useOrg();
-  return useQuery({
-    queryKey: pendingAiActionKeys.all(),
-    queryFn: api.getPendingAiActions,
-    enabled: enabled && extraEnabled,
-    refetchInterval: 10_000,
-    meta: { suppressErrorToast: true },
-  });
-}
+/** The pending AI actions, read through the assistant's own hook so both share one cache entry. */
+export { usePendingAIActions as usePendingAiActions } from '../app/frame/ai/queries';
 
 export const BRIEF_HOURS = 24;
 

@@ -53,6 +53,14 @@ describe('appending to a cached conversation', () => {
     expect(idsOf(client.getQueryData(key))).toEqual([['m1', 'local-1']]);
     expect(idsOf(before)).toEqual([['m1']]);
   });
+
+  it('shows a pending copy of a conversation that never loaded, and leaves it stale for the first fetch', () => {
+    const client = testClient();
+    appendPendingMessage(client, key, msg('local-1', { pending: true }));
+    appendPendingMessage(client, key, msg('local-2', { pending: true }));
+    expect(idsOf(client.getQueryData(key))).toEqual([['local-1', 'local-2']]);
+    expect(client.getQueryState(key)?.dataUpdatedAt).toBe(0);
+  });
 });
 
 describe('replacing and deleting by id', () => {

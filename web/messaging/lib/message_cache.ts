@@ -60,10 +60,20 @@ export function appendMessage(client: QueryClient, key: QueryKey, message: Messa
   client.setQueryData<MessagePages>(key, (data) => withServerCopy(data, message));
 }
 
-/** Appends a local pending copy; local ids are unique, so there is nothing to check. */
+/**
+ * Appends a local pending copy; local ids are unique, so there is nothing to check.
+ * The copy changes nothing about how fresh the conversation is. One whose first
+ * page never arrived (written offline right after opening it) gets a page
+ * holding just the copy, dated so that the first fetch that succeeds replaces it.
+ */
 export function appendPendingMessage(client: QueryClient, key: QueryKey, message: Message): void {
-  if (!client.getQueryData(key)) return;
-  client.setQueryData<MessagePages>(key, (data) => withAppended(data, message, false));
+  const data = client.getQueryData<MessagePages>(key);
+  const updatedAt = client.getQueryState(key)?.dataUpdatedAt ?? 0;
+  if (data && data.pages.length > 0) {
+    client.setQueryData<MessagePages>(key, withAppended(data, message, false), { updatedAt });
+    return;
+  }
+  client.setQueryData<MessagePages>(key, { pages: [{ items: [message] }], pageParams: [undefined] }, { updatedAt: 0 });
 }
 
 /**
