@@ -2,6 +2,7 @@ import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { initialAppState, useAppStore } from '../../navigation';
 import { CreateDialog } from './create_dialog';
+import { useCreateDialogStore } from './create_dialog_store';
 
 const createChannel = vi.fn();
 const createDirect = vi.fn();
@@ -47,6 +48,16 @@ describe('CreateDialog', () => {
     expect(createChannel).toHaveBeenCalledWith({ name: 'design', workspaceId: 'ws-1', type: 'private', memberIds: ['u-mona'] });
     expect(onClose).toHaveBeenCalled();
     expect(useAppStore.getState()).toMatchObject({ activeView: 'channel', activeChannelId: 'c-new' });
+  });
+
+  it('creates in the workspace the opening screen names when none is active', async () => {
+    createChannel.mockResolvedValue({ id: 'c-new' });
+    useAppStore.setState({ activeWorkspaceId: null });
+    useCreateDialogStore.getState().open('channel', 'ws-of-channel');
+    const { user } = open('channel');
+    await user.type(screen.getByLabelText('Channel name'), 'ops');
+    await user.click(screen.getByRole('button', { name: 'Create' }));
+    expect(createChannel).toHaveBeenCalledWith({ name: 'ops', workspaceId: 'ws-of-channel', type: 'public', memberIds: [] });
   });
 
   it('needs a member for a direct message and shows a server failure under the form, keeping the choice', async () => {

@@ -6,6 +6,7 @@ import { useCreateProject } from '../../../projects/queries';
 import { useAppStore } from '../../navigation';
 import { MemberPicker } from '../members/components/member_picker';
 import { useMemberDirectory } from '../members/use_member_directory';
+import { useCreateDialogStore } from './create_dialog_store';
 import { CHANNEL_NAME_MAX, EMPTY_CREATE_FORM, channelMemberIds, createReady, type CreateForm, type CreateKind } from './create_form';
 
 export const CREATE_DIALOG_TEXT = {
@@ -61,7 +62,9 @@ export function CreateDialog({ kind, onClose, actions = {} }: CreateDialogProps)
   const [error, setError] = useState<string | null>(null);
   const directory = useMemberDirectory();
   const create = useCreateActions(actions);
-  const workspaceId = useAppStore((s) => s.activeWorkspaceId);
+  const activeWorkspaceId = useAppStore((s) => s.activeWorkspaceId);
+  const fallbackWorkspaceId = useCreateDialogStore((s) => s.fallbackWorkspaceId);
+  const workspaceId = activeWorkspaceId ?? fallbackWorkspaceId;
 
   const reset = () => {
     setForm(EMPTY_CREATE_FORM);

@@ -3,15 +3,19 @@ import type { CreateKind } from './create_form';
 
 interface CreateDialogState {
   kind: CreateKind | null;
-  open(kind: CreateKind): void;
+  /** The workspace to create in when none is active (a channel screen passes its channel's). */
+  fallbackWorkspaceId: string | null;
+  open(kind: CreateKind, fallbackWorkspaceId?: string | null): void;
   close(): void;
 }
 
 /** Which create dialog is open; any screen may open one. */
 export const useCreateDialogStore = create<CreateDialogState>((set) => ({
   kind: null,
-  open: (kind) => set({ kind }),
-  close: () => set({ kind: null }),
+  fallbackWorkspaceId: null,
+  open: (kind, fallbackWorkspaceId = null) => set({ kind, fallbackWorkspaceId }),
+  close: () => set({ kind: null, fallbackWorkspaceId: null }),
 }));
 
-export const openCreateDialog = (kind: CreateKind) => useCreateDialogStore.getState().open(kind);
+export const openCreateDialog = (kind: CreateKind, fallbackWorkspaceId?: string | null) =>
+  useCreateDialogStore.getState().open(kind, fallbackWorkspaceId);

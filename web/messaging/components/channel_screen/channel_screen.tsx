@@ -18,7 +18,7 @@ import { ChannelHeader } from './channel_header';
 import { ChannelListColumn } from './channel_list_column';
 import { CHANNEL_TEXT as T } from './channel_screen_text';
 import { ChannelSettingsDialog } from './channel_settings_dialog';
-import { CreateChannelDialog } from './create_channel_dialog';
+import { openCreateDialog } from '../../../app/frame/create/create_dialog_store';
 import { ParticipantsDialog } from './participants_dialog';
 
 /** The channel shown: the active one unless it is direct or unknown, else the first non-direct one. */
@@ -35,7 +35,7 @@ export function ChannelScreen() {
   );
 }
 
-type OpenDialog = 'settings' | 'participants' | 'create' | null;
+type OpenDialog = 'settings' | 'participants' | null;
 
 function ChannelScreenBody() {
   const activeChannelId = useAppStore((state) => state.activeChannelId);
@@ -95,7 +95,7 @@ function ChannelScreenBody() {
         shownId={channelId}
         canCreate={abilities.createChannel}
         onOpen={open}
-        onCreate={() => setDialog('create')}
+        onCreate={() => openCreateDialog('channel', channel?.workspaceId ?? null)}
       />
       {channel ? (
         <section aria-label={channel.name} className="relative flex min-w-0 flex-1">
@@ -171,15 +171,6 @@ function ChannelScreenBody() {
           users={users}
           viewerId={viewerId}
           canAdd={abilities.addParticipants}
-          close={() => setDialog(null)}
-        />
-      )}
-      {dialog === 'create' && (
-        <CreateChannelDialog
-          members={organisationMembers}
-          users={users}
-          viewerId={viewerId}
-          workspaceId={activeWorkspaceId ?? channel?.workspaceId ?? null}
           close={() => setDialog(null)}
         />
       )}

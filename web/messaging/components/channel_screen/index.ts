@@ -3,4 +3,3 @@ export { channelAbilities, channelRole, CHANNEL_PERMISSIONS, type ChannelAbiliti
 export { CHANNEL_TEXT, SETTINGS_TEXT, PARTICIPANTS_TEXT, CREATE_CHANNEL_TEXT } from './channel_screen_text';
 export { ChannelSettingsDialog } from './channel_settings_dialog';
 export { ParticipantsDialog } from './participants_dialog';
-export { CreateChannelDialog } from './create_channel_dialog';

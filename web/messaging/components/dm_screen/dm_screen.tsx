@@ -19,7 +19,7 @@ import { shortTime } from '../message_item/message_lines';
 import { DmListColumn, PersonAvatar } from './dm_list_column';
 import { conversationTitle, directConversations, isSeen, newestOwnMessage, otherMemberIds } from './dm_lines';
 import { DM_TEXT as T } from './dm_screen_text';
-import { NewDirectMessageDialog } from './new_dm_dialog';
+import { openCreateDialog } from '../../../app/frame/create/create_dialog_store';
 import { useReadReceipts } from './use_read_receipts';
 
 /** The open conversation: the active one when it is direct, else the newest. */
@@ -56,7 +56,6 @@ function DmScreenBody() {
   const receipts = useReadReceipts(channelId, messages, viewerId);
   const calls = useStartCall();
   const controller = useRef<ConversationController | null>(null);
-  const [newOpen, setNewOpen] = useState(false);
   const loadOlder = useCallback(() => fetchNextPage(), [fetchNextPage]);
 
   const others = channel ? otherMemberIds(channel, viewerId) : [];
@@ -100,7 +99,7 @@ function DmScreenBody() {
         organisationId={organisationId}
         now={now}
         onOpen={open}
-        onNew={() => setNewOpen(true)}
+        onNew={() => openCreateDialog('direct')}
       />
       {channel ? (
         <section aria-label={title} className="flex min-w-0 flex-1 flex-col">
@@ -147,7 +146,6 @@ function DmScreenBody() {
       ) : (
         <p className="flex flex-1 items-center justify-center text-sm text-text-muted">{channelsQuery.isLoading ? '' : T.noConversations}</p>
       )}
-      {newOpen && <NewDirectMessageDialog members={organisationMembers} users={users} viewerId={viewerId} close={() => setNewOpen(false)} />}
     </div>
   );
 }

@@ -1,4 +1,3 @@
 export { DmScreen, shownConversation } from './dm_screen';
-export { NewDirectMessageDialog } from './new_dm_dialog';
 export { DM_TEXT, NEW_DM_TEXT } from './dm_screen_text';
 export { isSeen, conversationTitle, directConversations, listPresence, newestOwnMessage, type ReadReceipt } from './dm_lines';
