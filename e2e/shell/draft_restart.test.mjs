@@ -2,43 +2,13 @@
 // again: the page's origin changes at every launch, so the draft must come from the local database.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { createHmac } from 'node:crypto';
 import { once } from 'node:events';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 import { freshEnv, press, sleep, typeInto, withRunningApp } from './launch_env.mjs';
+import { api, members, portTaken, root, totpCode } from './road_steps.mjs';
 import { launchApp } from './webdriver.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const api = 'http://localhost:3000';
-const member = { email: 'mike.member@acme.test', password: 'Member-Acme-2026!', totp: 'QWVG2TOPGHWSFP2HVUDEQWVG2TOPGHWS' };
-
-function base32Decode(text) {
-  const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ234567';
-  let bits = '';
-  for (const c of text.replace(/=+$/, '')) bits += alphabet.indexOf(c).toString(2).padStart(5, '0');
-  const bytes = [];
-  for (let i = 0; i + 8 <= bits.length; i += 8) bytes.push(parseInt(bits.slice(i, i + 8), 2));
-  return Buffer.from(bytes);
-}
-
-// The code an authenticator app shows now (RFC 6238: SHA-1, 30 s, 6 digits).
-function totpCode(secret, now = Date.now()) {
-  const message = Buffer.alloc(8);
-  message.writeBigUInt64BE(BigInt(Math.floor(now / 1000 / 30)));
-  const mac = createHmac('sha1', base32Decode(secret)).update(message).digest();
-  const offset = mac[mac.length - 1] & 0x0f;
-  return String((mac.readUInt32BE(offset) & 0x7fffffff) % 1_000_000).padStart(6, '0');
-}
-
-async function healthy() {
-  try {
-    return (await fetch(`${api}/health`, { signal: AbortSignal.timeout(1000) })).ok;
-  } catch {
-    return false;
-  }
-}
+const member = members.mike;
 
 const composerValue = `return document.querySelector('[aria-label="Message text"]')?.value ?? null;`;
 
@@ -55,13 +25,13 @@ describe('a draft inside the shell', () => {
   let server = null;
   let taken = false;
   before(async () => {
-    if (await healthy()) {
+    if (await portTaken()) {
       taken = true;
       return;
     }
     server = spawn('npm', ['start', '-w', 'devserver'], { cwd: root, env: { ...process.env, ZO_TEST_CONTROL: '1', PORT: '3000' }, detached: true, stdio: 'ignore' });
-    for (let i = 0; i < 600 && !(await healthy()); i++) await sleep(100);
-    assert.ok(await healthy(), 'the development server did not come up');
+    for (let i = 0; i < 600 && !(await portTaken()); i++) await sleep(100);
+    assert.ok(await portTaken(), 'the development server did not come up');
   });
   after(async () => {
     if (!server) return;
