@@ -1,11 +1,16 @@
-import { apiRequest } from '../app/api';
+import { apiRequest, withQuery } from '../app/api';
 
-/** The least of the calls service that conversation screens need: starting a call with invitees. */
+/** The least of the calls service that other screens need: the meeting list and starting a call with invitees. */
 
 export interface Meeting {
   id: string;
+  title: string;
   type?: string;
-  title?: string;
+  status: 'scheduled' | 'started' | 'ended' | 'cancelled' | string;
+  scheduledAt?: string | null;
+  startedAt?: string | null;
+  createdAt?: string;
+  durationMinutes?: number | null;
 }
 
 export interface CallStart {
@@ -26,3 +31,9 @@ export const createMeeting = (input: CallStart) => apiRequest<Meeting>('/meeting
 
 /** A voice room; with `call` a one-to-one or group voice call. */
 export const createVoiceRoom = (input: CallStart) => apiRequest<Meeting>('/meetings/voice-rooms', { method: 'POST', body: body(input) });
+
+/** The organisation's meetings. */
+export const getMeetings = () => apiRequest<Meeting[]>('/meetings');
+
+export const deleteEndedMeetings = (workspaceId?: string) =>
+  apiRequest<void>(withQuery('/meetings/ended', { workspaceId }), { method: 'DELETE' });

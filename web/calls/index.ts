@@ -1,1 +1,3 @@
-export { createMeeting, createVoiceRoom, type Meeting, type CallStart } from './api';
+export { createMeeting, createVoiceRoom, getMeetings, deleteEndedMeetings, type Meeting, type CallStart } from './api';
+export { meetingKeys } from './keys';
+export { useMeetings, useDeleteEndedMeetings } from './queries';

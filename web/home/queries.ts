@@ -2,7 +2,7 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { dailyDigest } from '../app/api/calls/assistant_calls';
 import { useActiveOrganisation } from '../app/query';
 import * as api from './api';
-import { dailyBriefKeys, meetingKeys, todoKeys } from './keys';
+import { dailyBriefKeys, todoKeys } from './keys';
 import { readDailyBrief } from './lib/daily_brief';
 
 function useOrg() {
@@ -24,24 +24,6 @@ function useTodoMutation<V, R>(call: (v: V) => Promise<R>) {
 export const useCreateTodo = () => useTodoMutation((title: string) => api.createTodo(title));
 export const useUpdateTodo = () => useTodoMutation((v: { id: string; completed: boolean }) => api.updateTodo(v.id, v.completed));
 export const useDeleteTodo = () => useTodoMutation((id: string) => api.deleteTodo(id));
-
-export function useMeetings(extraEnabled = true) {
-  const { org, enabled } = useOrg();
-  return useQuery({
-    queryKey: meetingKeys.all(org),
-    queryFn: api.getMeetings,
-    enabled: enabled && extraEnabled,
-    staleTime: 60_000,
-    refetchInterval: 30_000,
-    retry: 2,
-  });
-}
-
-export function useDeleteEndedMeetings() {
-  const client = useQueryClient();
-  const { org } = useOrg();
-  return useMutation({ mutationFn: () => api.deleteEndedMeetings(), onSuccess: () => client.invalidateQueries({ queryKey: meetingKeys.all(org) }) });
-}
 
 /** The pending AI actions, read through the assistant's own hook so both share one cache entry. */
 export { usePendingAIActions as usePendingAiActions } from '../app/frame/ai/queries';

@@ -6,7 +6,8 @@ import { displayNameOf, greetingFor, localDay, longDate } from '../lib/greeting'
 import { memberFallbackPoints, memberRecommendation } from '../lib/hr_brief';
 import { clockTime, upcomingMeetings } from '../lib/meetings';
 import { dueTodayCount } from '../lib/todos';
-import { useDailyBrief, useMeetings, useTodos } from '../queries';
+import { useMeetings } from '../../calls';
+import { useDailyBrief, useTodos } from '../queries';
 import { AiDailyBriefCard } from './ai_daily_brief_card';
 import { FigureTile } from './dashboard_parts';
 import { useOfferedLink } from './home_links';

@@ -9,7 +9,7 @@ import { widgetAge } from '../../lib/ages';
 import { countOf, displayNameOf } from '../../lib/greeting';
 import { clockTime } from '../../lib/meetings';
 import { plainPreview } from '../../lib/plain_preview';
-import { useDeleteEndedMeetings, useMeetings } from '../../queries';
+import { useDeleteEndedMeetings, useMeetings } from '../../../calls';
 import type { Meeting } from '../../types';
 import { LinkButton, useOfferedLink } from '../home_links';
 import { WidgetCard, WidgetEmpty, WidgetRow } from './widget_card';

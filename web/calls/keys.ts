@@ -1,0 +1,1 @@
+export const meetingKeys = { all: (org: string) => ['meetings', org] as const };
