@@ -65,3 +65,20 @@ export const askTutorialAssistant = (question: string, moduleId: string) =>
   apiRequest<{ answer: string; citations: Array<{ slug: string; title: string }> }>('/tutorials/assistant', { method: 'POST', body: { question, moduleId } });
 export const getTickets = (org: string) => apiRequest<Ticket[]>(path`/organisations/${org}/tickets`);
 export const createTicket = (org: string, input: TicketInput) => apiRequest<Ticket>(path`/organisations/${org}/tickets`, { method: 'POST', body: input });
+
+export interface TutorialEvent {
+  /** Unique per report, so a repeated delivery is counted once. */
+  eventKey: string;
+  eventType: 'target_missing' | 'step_completed' | 'dismissed' | 'search_no_results';
+  tutorialId?: string;
+  stepId?: string;
+  metadata?: Record<string, unknown>;
+}
+
+/** Reports what members do with tutorials; a report that fails is dropped. */
+export function trackTutorialEvent(event: TutorialEvent): Promise<void> {
+  return apiRequest<void>('/tutorials/events', { method: 'POST', body: event }).then(
+    () => undefined,
+    () => undefined,
+  );
+}
