@@ -16,6 +16,7 @@ import { useCreateDialogStore } from './create/create_dialog_store';
 import { usePaletteSources } from './search/use_palette_sources';
 import { useOrganisationTimeZone } from './components/use_frame_sync';
 import type { FrameIdentity } from './use_frame_data';
+import { EmailSetupPrompt } from '../../admin/components/email_setup_prompt';
 
 const CreateDialog = lazy(() => import('./create/create_dialog').then((m) => ({ default: m.CreateDialog })));
 const AiActionConfirmDialog = lazy(() => import('./ai/components/ai_actions_dialog').then((m) => ({ default: m.AiActionConfirmDialog })));
@@ -87,6 +88,7 @@ export function MainApp(identity: FrameIdentity) {
           {createKind && <CreateDialog kind={createKind} onClose={() => useCreateDialogStore.getState().close()} />}
           {aiActionsOpen && <AiActionConfirmDialog organisationName={identity.organisation?.name} />}
         </Suspense>
+        <EmailSetupPrompt organisationId={organisationId} />
         <NotificationToastStack />
       </div>
     </TooltipProvider>
