@@ -1,7 +1,7 @@
 import { useState, type FormEvent, type ReactNode } from 'react';
 import { Eye, EyeOff, Mail } from 'lucide-react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input, toast } from '@zentrova-one/ui';
-import { humanizeError } from '../../app/api/humanize_error';
+import { humanizeError } from '../../app/api';
 import { EMAIL_SETUP_DEFAULTS, emailSetupInput, emailSetupProblem, type EmailSetupForm } from '../lib/email_setup_form';
 import { useUpdateEmailProvider } from '../queries';
 
