@@ -69,8 +69,13 @@ export function projectEntries(projects: readonly { id: string; name: string; st
   }));
 }
 
-/** Short month, day, hour and minute of a scheduled meeting. */
-export const meetingTime = (date: Date) => date.toLocaleString(undefined, { month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' });
+let meetingTimeFormat: Intl.DateTimeFormat | undefined;
+
+/** Short month, day, hour and minute of a scheduled meeting (one formatter made on first use: making one per entry is slow). */
+export function meetingTime(date: Date): string {
+  meetingTimeFormat ??= new Intl.DateTimeFormat(undefined, { month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' });
+  return meetingTimeFormat.format(date);
+}
 
 /** "Live" while started, "Ended", the scheduled time, else "Upcoming" (also for a time that does not parse). */
 export function meetingSubtitle(m: Pick<Meeting, 'status' | 'scheduledAt'>, formatTime: (date: Date) => string = meetingTime): string {
