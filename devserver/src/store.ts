@@ -179,6 +179,11 @@ export interface Meeting {
   organisationId: string;
   title: string;
   participantIds: string[];
+  /** "meeting", "call", "voice_room" or "voice_call"; seeded meetings have none and read as "meeting". */
+  type?: string;
+  createdBy?: string;
+  createdAt?: string;
+  isRecording?: boolean;
 }
 
 export interface Invitation {
