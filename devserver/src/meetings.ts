@@ -55,7 +55,7 @@ export function registerMeetingRoutes(router: Router, app: App): void {
 }
 
 /** A stored meeting as the client reads it. */
-function meetingRecord(m: Meeting) {
+export function meetingRecord(m: Meeting) {
   const createdBy = m.createdBy ?? m.participantIds[0] ?? null;
   return {
     id: m.id, title: m.title, type: m.type ?? 'meeting', status: 'scheduled', createdBy, createdAt: m.createdAt ?? null,
