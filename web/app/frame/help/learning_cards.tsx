@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { BookOpen, ChevronRight } from 'lucide-react';
 import type { Tutorial, TutorialCatalog } from './api';
 import { TYPE_LABELS } from './help_rules';
-import { TutorialBadge, TYPE_ICONS } from './tutorial_card';
+import { TYPE_ICONS } from './tutorial_card';
 import { continueLearning, gettingStarted, gettingStartedLine, recentlyViewed } from './tutorial_selection';
 
 export const LEARNING_CARDS_TEXT = {
@@ -29,7 +29,7 @@ function SummaryCard({ title, testId, children }: { title: string; testId: strin
 }
 
 /** One tutorial of a summary card: opens its dialog. */
-function Entry({ tutorial, line, badge, onOpen }: { tutorial: Tutorial; line: string; badge?: ReactNode; onOpen(slug: string): void }) {
+function Entry({ tutorial, line, onOpen }: { tutorial: Tutorial; line: string; onOpen(slug: string): void }) {
   const Icon = TYPE_ICONS[tutorial.type] ?? BookOpen;
   return (
     <li>
@@ -39,7 +39,6 @@ function Entry({ tutorial, line, badge, onOpen }: { tutorial: Tutorial; line: st
           <span className="block truncate text-sm font-medium text-text">{tutorial.title}</span>
           <span className="block text-xs text-text-muted">{line}</span>
         </span>
-        {badge}
         <ChevronRight aria-hidden className="size-4 shrink-0 text-text-muted" />
       </button>
     </li>
@@ -85,7 +84,7 @@ export function LearningCards({ tutorials, onOpen }: Pick<LearningCardsProps, 't
       <SummaryCard title={T.gettingStarted} testId="getting-started-card">
         {onboarding.length === 0 ? <Empty text={T.noChecklist} /> : (
           <ul className="-mx-2">
-            {onboarding.map((t) => <Entry key={t.id} tutorial={t} line={gettingStartedLine(t)} badge={<TutorialBadge tutorial={t} />} onOpen={onOpen} />)}
+            {onboarding.map((t) => <Entry key={t.id} tutorial={t} line={gettingStartedLine(t)} onOpen={onOpen} />)}
           </ul>
         )}
       </SummaryCard>

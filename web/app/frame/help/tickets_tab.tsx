@@ -142,7 +142,12 @@ export function TicketsTab() {
           <textarea className={field} rows={4} placeholder={T.descriptionPlaceholder} value={form.description} onChange={(e) => setForm({ ...form, description: e.target.value })} />
         </label>
         <div className="flex flex-col gap-1 text-sm font-medium">{T.attachments}
-          <input ref={picker} type="file" multiple hidden onChange={(e) => { setFiles((f) => addAttachments(f, [...(e.target.files ?? [])])); e.target.value = ''; }} />
+          <input ref={picker} type="file" multiple hidden onChange={(e) => {
+            // read the picked files before clearing the field (so the same file can be picked again)
+            const picked = [...(e.target.files ?? [])];
+            e.target.value = '';
+            setFiles((f) => addAttachments(f, picked));
+          }} />
           <button type="button" onClick={() => picker.current?.click()} className="flex items-center gap-2 rounded-md border border-dashed border-border px-3 py-2 text-sm font-normal text-text-secondary hover:bg-border/40">
             <Paperclip aria-hidden className="size-4" />{T.attach}
           </button>

@@ -20,7 +20,7 @@ export const TYPE_ICONS: Record<Tutorial['type'], LucideIcon> = {
 };
 
 /** The state badge of a tutorial: "Updated" when completed but changed since, "Done", "In progress", or none. */
-export function TutorialBadge({ tutorial }: { tutorial: Pick<Tutorial, 'status' | 'stale'> }) {
+function TutorialBadge({ tutorial }: { tutorial: Pick<Tutorial, 'status' | 'stale'> }) {
   if (tutorial.status === 'completed') return tutorial.stale ? <Badge variant="warning">{T.updated}</Badge> : <Badge variant="success">{T.done}</Badge>;
   if (tutorial.status === 'in_progress') return <Badge variant="secondary">{T.inProgress}</Badge>;
   return null;

@@ -50,7 +50,6 @@ describe('TutorialsTab', () => {
     expect(within(under).getByRole('button').textContent).toBe('Title tourStep 2 · 3 min');
     const onboarding = screen.getByTestId('getting-started-card');
     expect(onboarding.textContent).toContain('2 steps done · updated — worth retaking');
-    within(onboarding).getByText('Updated');
     const progress = screen.getByTestId('progress-card');
     within(progress).getByRole('heading', { name: 'Your progress, Mike' });
     expect(progress.textContent).toContain('17%');
