@@ -54,7 +54,7 @@ test('the tutorials tab shows the learning cards and module groups, and follows 
 
   // a search that finds nothing is reported once typing pauses
   const reported = page.waitForRequest((r) => r.url().endsWith('/tutorials/events') && r.postDataJSON()?.eventType === 'search_no_results');
-  await help.getByLabel('Search tutorials…').pressSequentially('payslipz');
+  await help.getByLabel('Search tutorials…').fill('payslipz');
   await expect(help.getByTestId('tutorials-no-match')).toContainText('No tutorials match your filters.');
   expect((await reported).postDataJSON().metadata).toEqual({ query: 'payslipz' });
   await expect(help.getByTestId('recommended-group')).toHaveCount(0);
@@ -94,5 +94,18 @@ test.describe('screenshots', () => {
     await tickFirstOnboardingStep(page, help);
     await expect(help.getByTestId('recent-card')).toBeVisible();
     await page.screenshot({ path: resolve(import.meta.dirname, '../../docs/screenshots/frame/help_centre.png'), fullPage: true });
+  });
+
+  test('the tutorials tab on a phone, dark', async ({ page }) => {
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.emulateMedia({ colorScheme: 'dark' });
+    await signInAsMember(page);
+    // on a phone the help centre opens from the home screen's IT support link, on its tickets tab
+    await page.getByRole('button', { name: 'IT Support' }).click();
+    const help = page.getByTestId('help-page');
+    await help.getByRole('tab', { name: 'Tutorials' }).click();
+    await tickFirstOnboardingStep(page, help);
+    await help.getByTestId('continue-card').scrollIntoViewIfNeeded();
+    await page.screenshot({ path: resolve(import.meta.dirname, '../../docs/screenshots/frame/help_centre_phone_dark.png') });
   });
 });
