@@ -122,7 +122,8 @@ test('the help centre opens a tutorial and files a support ticket', async ({ pag
   await openView(page, 'Help', /^View\s*Help/);
   const help = page.getByTestId('help-page');
   await expect(help.getByRole('heading', { name: 'Learn Zentrova One' })).toBeVisible();
-  await help.getByRole('listitem').filter({ hasText: 'Zentrova One in three minutes' }).getByRole('button', { name: 'Start' }).click();
+  // the video shows under "Recommended for you" and under its module; start it from its module
+  await help.getByTestId('module-group-collaboration').getByRole('listitem').filter({ hasText: 'Zentrova One in three minutes' }).getByRole('button', { name: 'Start' }).click();
   const dialog = page.getByTestId('tutorial-dialog');
   const popup = page.waitForEvent('popup');
   await dialog.getByRole('button', { name: 'Watch the video' }).click();

@@ -23,6 +23,16 @@ describe('setActiveView', () => {
     expect(store().socialTab).toBe('inbox');
   });
 
+  it('remembers the view shown before the current one, not the current one opened again', () => {
+    expect(store().previousView).toBeNull();
+    store().setActiveView('payroll');
+    store().setActiveView('help', { helpTab: 'faqs' });
+    store().setActiveView('help', { helpTab: 'tickets' });
+    expect([store().activeView, store().previousView]).toEqual(['help', 'payroll']);
+    store().setOrganisation('o2');
+    expect(store().previousView).toBeNull();
+  });
+
   it('clears the unread count of the channel it opens', () => {
     store().incrementChannelUnread('c1');
     store().incrementChannelUnread('c2');

@@ -88,6 +88,7 @@ const randomSuffix = () => Math.random().toString(36).slice(2, 8);
 function organisationReset(): Partial<AppState> {
   return {
     activeView: 'home',
+    previousView: null,
     activeChannelId: null,
     activeProjectId: null,
     activeEmployeeId: null,

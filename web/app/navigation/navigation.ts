@@ -8,6 +8,8 @@ import type { CallKind, HeldCall, ViewParams } from './view_params';
 
 export interface NavigationFields {
   activeView: string;
+  /** The view shown before the current one (the help centre reads which screen the member came from). */
+  previousView: string | null;
   activeChannelId: string | null;
   activeProjectId: string | null;
   activeEmployeeId: string | null;
@@ -68,6 +70,7 @@ export function navigate(state: NavigationFields, view: string, p: ViewParams = 
     next.callMinimized = false;
   }
 
+  next.previousView = view === state.activeView ? state.previousView : state.activeView;
   next.activeView = view;
   next.activeChannelId = p.channelId ?? null;
   next.activeProjectId = p.projectId ?? null;

@@ -1,8 +1,10 @@
 import { cn } from '@zentrova-one/ui';
 import { useAppStore } from '../../navigation';
+import { useMe, useOrganisations } from '../../query';
 import { FaqsTab } from './faqs_tab';
 import { helpModuleForView, helpTabOf, type HelpTab } from './help_rules';
 import { TicketsTab } from './tickets_tab';
+import { firstNameOf } from './tutorial_selection';
 import { TutorialsTab } from './tutorials_tab';
 
 export const HELP_TEXT = { title: 'Help Center', tabs: { tutorials: 'Tutorials', faqs: 'FAQs', tickets: 'Support Tickets' } as Record<HelpTab, string> };
@@ -11,6 +13,12 @@ export const HELP_TEXT = { title: 'Help Center', tabs: { tutorials: 'Tutorials',
 export function HelpPage() {
   const stored = useAppStore((s) => s.helpTab);
   const tab = helpTabOf(stored);
+  // the assistant answers for the screen the member came from
+  const cameFrom = useAppStore((s) => s.previousView);
+  const organisationId = useAppStore((s) => s.organisationId);
+  const me = useMe();
+  const organisations = useOrganisations();
+  const organisationName = organisations.data?.find((o) => o.id === organisationId)?.name;
   return (
     <div data-testid="help-page" data-tour-id="screen-help" className="mx-auto flex max-w-6xl flex-col gap-4 p-6">
       <h1 className="text-2xl font-semibold text-text">{HELP_TEXT.title}</h1>
@@ -22,7 +30,7 @@ export function HelpPage() {
           </button>
         ))}
       </div>
-      {tab === 'tutorials' && <TutorialsTab moduleId={helpModuleForView('help')} />}
+      {tab === 'tutorials' && <TutorialsTab moduleId={helpModuleForView(cameFrom ?? 'help')} organisationName={organisationName} firstName={firstNameOf(me.data)} />}
       {tab === 'faqs' && <FaqsTab />}
       {tab === 'tickets' && <TicketsTab />}
     </div>

@@ -1,12 +1,13 @@
 import { useRef, useState, type FormEvent } from 'react';
-import { Paperclip, X } from 'lucide-react';
+import { Download, Paperclip, X } from 'lucide-react';
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { Badge, Button, Input, toast, toastError } from '@zentrova-one/ui';
+import { Badge, Button, formatAttachmentSize, Input, toast, toastError } from '@zentrova-one/ui';
 import { getRoles } from '../../../admin/api';
 import { humanizeError } from '../../api';
+import { downloadFileToDisk } from '../../files/downloads';
 import { uploadFile } from '../../files/upload_file';
 import { useActiveOrganisationKey } from '../../query/use_active_organisation';
-import { createTicket, getTickets, type TicketInput } from './api';
+import { createTicket, getTickets, type Ticket, type TicketInput } from './api';
 import { addAttachments, ASSIGNABLE_ROLE_NAMES, ticketReady } from './help_rules';
 
 export const TICKETS_TEXT = {
@@ -31,6 +32,9 @@ export const TICKETS_TEXT = {
   failed: 'Failed to submit ticket',
   mine: 'My tickets',
   assigned: (role: string, date: string) => `Assigned to ${role} · ${date}`,
+  ticketAttachments: (subject: string) => `Attachments of ${subject}`,
+  download: (name: string) => `Download ${name}`,
+  downloadFailed: "Couldn't download attachment",
   none: 'No tickets yet',
   noneText: 'Tickets you raise will appear here, along with their status.',
 };
@@ -38,7 +42,37 @@ const T = TICKETS_TEXT;
 const CATEGORIES = ['Account', 'Billing', 'Technical issue', 'Feature request', 'Other'];
 const PRIORITIES: Array<[string, string]> = [['low', 'Low'], ['medium', 'Medium'], ['high', 'High'], ['urgent', 'Urgent']];
 const EMPTY = { subject: '', description: '', category: CATEGORIES[0]!, priority: 'medium', assigneeRoleId: '' };
+const priorityLabel = (value: string) => PRIORITIES.find(([v]) => v === value)?.[1] ?? value;
 const field = 'w-full rounded-md border border-border bg-surface px-2 py-1.5 text-sm text-text';
+
+/** Saves an attachment where the member chooses; a failure is shown, the list stays as it is. */
+async function downloadAttachment(attachment: Ticket['attachments'][number]): Promise<void> {
+  try {
+    await downloadFileToDisk(attachment.fileId, attachment.name);
+  } catch {
+    toast.error(T.downloadFailed);
+  }
+}
+
+function TicketAttachments({ ticket }: { ticket: Ticket }) {
+  const attachments = ticket.attachments ?? [];
+  if (attachments.length === 0) return null;
+  return (
+    <ul aria-label={T.ticketAttachments(ticket.subject)} className="mt-2 flex flex-wrap gap-1.5">
+      {attachments.map((a) => (
+        <li key={a.fileId}>
+          <button type="button" aria-label={T.download(a.name)} onClick={() => void downloadAttachment(a)}
+            className="flex items-center gap-1.5 rounded-md border border-border px-2 py-1 text-xs text-text-secondary hover:bg-border/40">
+            <Paperclip aria-hidden className="size-3" />
+            <span className="max-w-48 truncate">{a.name}</span>
+            <span className="text-text-muted">{formatAttachmentSize(a.size)}</span>
+            <Download aria-hidden className="size-3" />
+          </button>
+        </li>
+      ))}
+    </ul>
+  );
+}
 
 /** Support tickets: raise one to a role of the organisation, and follow the member's own. */
 export function TicketsTab() {
@@ -108,7 +142,12 @@ export function TicketsTab() {
           <textarea className={field} rows={4} placeholder={T.descriptionPlaceholder} value={form.description} onChange={(e) => setForm({ ...form, description: e.target.value })} />
         </label>
         <div className="flex flex-col gap-1 text-sm font-medium">{T.attachments}
-          <input ref={picker} type="file" multiple hidden onChange={(e) => { setFiles((f) => addAttachments(f, [...(e.target.files ?? [])])); e.target.value = ''; }} />
+          <input ref={picker} type="file" multiple hidden onChange={(e) => {
+            // read the picked files before clearing the field (so the same file can be picked again)
+            const picked = [...(e.target.files ?? [])];
+            e.target.value = '';
+            setFiles((f) => addAttachments(f, picked));
+          }} />
           <button type="button" onClick={() => picker.current?.click()} className="flex items-center gap-2 rounded-md border border-dashed border-border px-3 py-2 text-sm font-normal text-text-secondary hover:bg-border/40">
             <Paperclip aria-hidden className="size-4" />{T.attach}
           </button>
@@ -134,11 +173,12 @@ export function TicketsTab() {
               <li key={t.id} className="rounded-lg border border-border bg-surface-elevated p-3">
                 <div className="flex items-center gap-2">
                   <span className="flex-1 font-medium text-text">{t.subject}</span>
-                  <Badge variant="secondary">{t.status}</Badge>
-                  <Badge variant={t.priority === 'urgent' || t.priority === 'high' ? 'warning' : 'secondary'}>{t.priority}</Badge>
+                  <Badge variant="secondary">{t.status.replace('_', ' ')}</Badge>
+                  <Badge variant={t.priority === 'urgent' || t.priority === 'high' ? 'warning' : 'secondary'}>{priorityLabel(t.priority)}</Badge>
                 </div>
                 <p className="mt-1 text-sm text-text-secondary">{t.description}</p>
                 <p className="mt-1 text-xs text-text-muted">{T.assigned(roleName(t.assigneeRoleId), new Date(t.createdAt).toLocaleDateString())}</p>
+                <TicketAttachments ticket={t} />
               </li>
             ))}
           </ul>

@@ -2,10 +2,14 @@ import { useEffect, useMemo, useState } from 'react';
 import { useQuery } from '@tanstack/react-query';
 import { Badge, Button, Input } from '@zentrova-one/ui';
 import { useActiveOrganisationKey } from '../../query/use_active_organisation';
-import { askTutorialAssistant, getTutorialCatalog, type Tutorial } from './api';
-import { filterTutorials, MODULE_LABELS, NO_FILTERS, TYPE_LABELS, tutorialAction, type TutorialFilters } from './help_rules';
+import { askTutorialAssistant, getTutorialCatalog } from './api';
+import { filterTutorials, MODULE_LABELS, NO_FILTERS, TYPE_LABELS, type TutorialFilters } from './help_rules';
+import { LearningCards, ProgressCard } from './learning_cards';
 import { OPEN_TUTORIAL_EVENT, takePendingTutorial } from './open_tutorial';
+import { FilteredTutorials, TutorialGroups } from './tutorial_catalogue';
 import { TutorialDialog } from './tutorial_dialog';
+import { hasFilters } from './tutorial_selection';
+import { useNoResultsReport } from './use_no_results_report';
 
 export const TUTORIALS_TEXT = {
   failed: "Couldn't load your tutorials right now. Check your connection and try again.",
@@ -17,40 +21,15 @@ export const TUTORIALS_TEXT = {
   askButton: 'Ask',
   askFailed: "The assistant couldn't answer right now. Try rephrasing or pick a guide below.",
   prompts: ['How do I apply for leave?', 'How do I schedule a meeting?', 'Where can I find my payslip?', 'How do I assign a task?'],
-  progress: 'Your progress',
-  complete: (c: number, t: number) => `${c} of ${t} complete`,
-  counts: (i: number, n: number) => `${i} in progress · ${n} not started`,
   search: 'Search tutorials…',
   allModules: 'All modules',
   allTypes: 'All types',
   statuses: [['', 'All'], ['not_started', 'Not started'], ['in_progress', 'In progress'], ['completed', 'Completed']] as const,
-  noMatch: 'No tutorials match your filters.',
-  noMatchText: 'Try a different search — or ask the assistant above.',
-  minutes: (type: string, m: number) => `${type} · ${m} min`,
-  done: 'Done',
-  inProgress: 'In progress',
 };
 const T = TUTORIALS_TEXT;
 
-function Card({ tutorial, onOpen }: { tutorial: Tutorial; onOpen(): void }) {
-  return (
-    <li className="flex flex-col gap-1.5 rounded-lg border border-border bg-surface-elevated p-3">
-      <div className="flex items-center gap-2">
-        <span className="flex-1 font-medium text-text">{tutorial.title}</span>
-        {tutorial.status === 'completed' && <Badge variant="success">{T.done}</Badge>}
-        {tutorial.status === 'in_progress' && <Badge variant="secondary">{T.inProgress}</Badge>}
-      </div>
-      <p className="text-sm text-text-secondary">{tutorial.description}</p>
-      <div className="flex items-center gap-2 text-xs text-text-muted">
-        <span className="flex-1">{MODULE_LABELS[tutorial.moduleId] ?? tutorial.moduleId} · {T.minutes(TYPE_LABELS[tutorial.type] ?? tutorial.type, tutorial.estimatedMinutes)}</span>
-        <Button size="sm" variant="secondary" onClick={onOpen}>{tutorialAction(tutorial)}</Button>
-      </div>
-    </li>
-  );
-}
-
 /** The help centre's tutorials: progress, the assistant and the catalogue of the member's role. */
-export function TutorialsTab({ moduleId, organisationName }: { moduleId: string; organisationName?: string }) {
+export function TutorialsTab({ moduleId, organisationName, firstName = '' }: { moduleId: string; organisationName?: string; firstName?: string }) {
   const org = useActiveOrganisationKey();
   const catalog = useQuery({ queryKey: ['tutorials', 'catalog', org], queryFn: getTutorialCatalog, staleTime: 60_000 });
   const [filters, setFilters] = useState<TutorialFilters>(NO_FILTERS);
@@ -73,6 +52,8 @@ export function TutorialsTab({ moduleId, organisationName }: { moduleId: string;
 
   const tutorials = catalog.data?.tutorials ?? [];
   const shown = useMemo(() => filterTutorials(tutorials, filters), [tutorials, filters]);
+  const searched = useMemo(() => filterTutorials(tutorials, { ...NO_FILTERS, search: filters.search }).length, [tutorials, filters.search]);
+  useNoResultsReport(filters.search, searched);
   const ask = async (text: string) => {
     if (text.trim().length < 3) return;
     setAskError(false);
@@ -85,8 +66,6 @@ export function TutorialsTab({ moduleId, organisationName }: { moduleId: string;
 
   if (catalog.isPending) return <div role="status" className="mx-auto size-6 animate-spin rounded-full border-2 border-primary border-t-transparent" />;
   if (catalog.isError) return <p className="text-sm text-error">{T.failed}</p>;
-  const counts = catalog.data.context.counts;
-  const percent = counts.total ? Math.round((counts.completed / counts.total) * 100) : 0;
 
   return (
     <div className="flex flex-col gap-5">
@@ -119,13 +98,9 @@ export function TutorialsTab({ moduleId, organisationName }: { moduleId: string;
             </div>
           )}
         </section>
-        <section className="rounded-lg border border-border bg-surface-elevated p-4">
-          <h3 className="font-semibold text-text">{T.progress}</h3>
-          <p className="mt-1 text-3xl font-semibold text-primary">{percent}%</p>
-          <p className="text-sm text-text-secondary">{T.complete(counts.completed, counts.total)}</p>
-          <p className="text-xs text-text-muted">{T.counts(counts.inProgress, counts.notStarted)}</p>
-        </section>
+        <ProgressCard counts={catalog.data.context.counts} firstName={firstName} />
       </div>
+      <LearningCards tutorials={tutorials} onOpen={setOpen} />
       <div className="flex flex-wrap items-center gap-2">
         <Input aria-label={T.search} placeholder={T.search} value={filters.search} onChange={(e) => setFilters({ ...filters, search: e.target.value })} className="max-w-xs" />
         <select aria-label={T.allModules} value={filters.moduleId} onChange={(e) => setFilters({ ...filters, moduleId: e.target.value })} className="rounded-md border border-border bg-surface px-2 py-1.5 text-sm">
@@ -141,11 +116,7 @@ export function TutorialsTab({ moduleId, organisationName }: { moduleId: string;
             className={`rounded-full px-2.5 py-1 text-xs ${filters.status === value ? 'bg-primary text-primary-foreground' : 'border border-border text-text-secondary'}`}>{label}</button>
         ))}
       </div>
-      {shown.length === 0 ? (
-        <div className="text-center"><p className="text-sm font-medium text-text">{T.noMatch}</p><p className="text-xs text-text-muted">{T.noMatchText}</p></div>
-      ) : (
-        <ul className="grid gap-3 md:grid-cols-2 xl:grid-cols-3">{shown.map((t) => <Card key={t.id} tutorial={t} onOpen={() => setOpen(t.slug)} />)}</ul>
-      )}
+      {hasFilters(filters) ? <FilteredTutorials tutorials={shown} onOpen={setOpen} /> : <TutorialGroups tutorials={tutorials} onOpen={setOpen} />}
       <TutorialDialog slug={open} onClose={() => setOpen(null)} />
     </div>
   );
