@@ -56,7 +56,7 @@ afterEach(() => {
 });
 
 describe('GuidedTour', () => {
-  it('highlights a target that is on screen, places the card beside it and follows resizes', async () => {
+  it('highlights a target that is on screen, places the card beside it and follows resizes and layout swaps', async () => {
     const target = placeTarget('nav-files', { left: 10, top: 300, width: 200, height: 32 });
     startTour();
     expect(screen.queryByTestId('tour-card')).toBeNull();
@@ -74,6 +74,11 @@ describe('GuidedTour', () => {
     act(() => void window.dispatchEvent(new Event('resize')));
     expect(screen.getByTestId('tour-highlight').style.left).toBe('1194px');
     expect(card().style.left).toBe('928px');
+
+    target.remove();
+    placeTarget('nav-files', { left: 100, top: 500, width: 50, height: 50 });
+    act(() => void window.dispatchEvent(new Event('resize')));
+    expect(screen.getByTestId('tour-highlight').style).toMatchObject({ left: '94px', top: '494px' });
   });
 
   it('counts a zero-size target as missing, centres the card after 12 tries and reports it once per step', async () => {

@@ -53,18 +53,35 @@ export function useTourTarget(targetId: string | undefined, stepKey: string, onM
     return () => clearTimeout(timer);
   }, [targetId, stepKey]);
 
+  // A resize may swap the layout, and with it the target element: measure again once it settles.
   const [, redraw] = useReducer((n: number) => n + 1, 0);
   useEffect(() => {
-    window.addEventListener('resize', redraw);
+    let frame = 0;
+    const follow = () => {
+      redraw();
+      cancelAnimationFrame(frame);
+      frame = requestAnimationFrame(() => (frame = requestAnimationFrame(redraw)));
+    };
+    window.addEventListener('resize', follow);
     window.addEventListener('scroll', redraw, true);
     return () => {
-      window.removeEventListener('resize', redraw);
+      cancelAnimationFrame(frame);
+      window.removeEventListener('resize', follow);
       window.removeEventListener('scroll', redraw, true);
     };
   }, []);
+  const element = found.key === stepKey ? found.element : null;
+  useEffect(() => {
+    if (!element || typeof ResizeObserver === 'undefined') return;
+    const watch = new ResizeObserver(redraw);
+    watch.observe(element);
+    return () => watch.disconnect();
+  }, [element]);
 
   const viewport = { width: window.innerWidth, height: window.innerHeight };
   if (!targetId) return { phase: 'none', box: null, viewport };
   if (found.key !== stepKey) return { phase: 'looking', box: null, viewport };
-  return { phase: found.phase, box: found.phase === 'found' ? boxOf(found.element) : null, viewport };
+  if (found.phase !== 'found') return { phase: found.phase, box: null, viewport };
+  // The element found may since have been replaced (another layout): follow its successor.
+  return { phase: 'found', box: boxOf(element) ?? boxOf(findTarget(targetId)), viewport };
 }
