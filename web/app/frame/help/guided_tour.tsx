@@ -72,7 +72,9 @@ function TourOverlay({ tour, index }: { tour: ActiveTour; index: number }) {
     report({ eventType: 'dismissed', tutorialId: tour.id, stepId: step.id });
   };
   const actions = useRef({ next, back, skip });
-  actions.current = { next, back, skip };
+  useLayoutEffect(() => {
+    actions.current = { next, back, skip };
+  });
 
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
