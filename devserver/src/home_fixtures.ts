@@ -2,6 +2,7 @@ import type { App } from './app.ts';
 import { authenticate, organisationAccess, requirePermission, type OrgAccess } from './guard.ts';
 import { notFound } from './http.ts';
 import { employeeIdOf, memberAccess, publicAttendance, today } from './home_records.ts';
+import { meetingRecord } from './meetings.ts';
 import type { Router } from './router.ts';
 
 /**
@@ -70,7 +71,7 @@ export function registerHomeFixtureRoutes(router: Router, app: App): void {
     app.store.meetings
       .list((m) => m.organisationId === access.organisation.id)
       .flatMap((m, i) => [
-        { id: m.id, title: m.title, status: 'scheduled', scheduledAt: at((i + 1) * 2 * HOUR), durationMinutes: 30, createdAt: at(-DAY) },
+        { ...meetingRecord(m), scheduledAt: at((i + 1) * 2 * HOUR), durationMinutes: 30, createdAt: m.createdAt ?? at(-DAY) },
         { id: `${m.id}-review`, title: `${m.title} follow-up`, status: 'scheduled', scheduledAt: at(DAY + 3 * HOUR), durationMinutes: 45, createdAt: at(-DAY) },
       ]),
   );

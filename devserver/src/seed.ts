@@ -4,6 +4,7 @@ import { Store, type AiPolicy, type Project } from './store.ts';
 import { hashPassword, digest } from './passwords.ts';
 import { isRoleCategory, type RoleCategory } from './roles.ts';
 import { applyMessageSeed, type SeedMessage } from './message_seed.ts';
+import { seedEmailProvider, type SeedEmailProvider } from './email_provider.ts';
 
 const SAMPLE_TICKETS = [
   { subject: 'VPN drops every hour', description: 'The VPN disconnects about once an hour.', category: 'Technical issue', priority: 'high', status: 'open', hoursAgo: 30 },
@@ -37,6 +38,7 @@ interface SeedOrganisation {
   address?: string | null;
   timezone?: string | null;
   aiPolicy?: AiPolicy;
+  emailProvider?: SeedEmailProvider;
 }
 
 interface SeedRoom { id: string; organisationId: string; name?: string; title?: string; type?: 'public' | 'private' | 'direct'; members?: string[]; participants?: string[]; description?: string; status?: Project['status'] }
@@ -110,6 +112,7 @@ export async function applySeed(store: Store, seed: Seed): Promise<void> {
       companyName: org.companyName ?? null, cin: org.cin ?? null, gstin: org.gstin ?? null, address: org.address ?? null,
       timezone: org.timezone ?? null, logoFileId: null, aiPolicy: org.aiPolicy ?? DEFAULT_AI_POLICY,
     });
+    if (org.emailProvider) seedEmailProvider(store, org.id, org.emailProvider);
   }
   for (const member of seed.members) {
     for (const organisationId of member.organisations) {

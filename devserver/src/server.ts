@@ -10,6 +10,7 @@ import { registerMessageRoutes } from './messaging.ts';
 import { registerControlRoutes } from './control.ts';
 import { applyCors } from './cors.ts';
 import { FaultTable } from './faults.ts';
+import { registerEmailProviderRoutes } from './email_provider.ts';
 import { registerFileRoutes } from './files.ts';
 import { ANSWERED, type Body, type Ctx, HttpError, notFound, parseJsonObject, readBody, sendError, sendJson } from './http.ts';
 import { TokenSigner } from './jwt.ts';
@@ -81,6 +82,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   registerAuthRoutes(router, app);
   registerAccountRoutes(router, app);
   registerOrganisationRoutes(router, app);
+  registerEmailProviderRoutes(router, app);
   registerFileRoutes(router, app);
   registerNotificationRoutes(router, app);
   registerChannelRoutes(router, app);

@@ -1,6 +1,7 @@
 import { Collection } from './collection.ts';
 import type { RoleCategory } from './roles.ts';
 import type { AttendanceDay, PersonalTodo } from './home_records.ts';
+import type { EmailProvider } from './email_provider.ts';
 
 export interface User {
   id: string;
@@ -178,6 +179,11 @@ export interface Meeting {
   organisationId: string;
   title: string;
   participantIds: string[];
+  /** "meeting", "call", "voice_room" or "voice_call"; seeded meetings have none and read as "meeting". */
+  type?: string;
+  createdBy?: string;
+  createdAt?: string;
+  isRecording?: boolean;
 }
 
 export interface Invitation {
@@ -298,6 +304,7 @@ export class Store {
   outbox = new Collection<OutboxMail>();
   todos = new Collection<PersonalTodo>();
   attendance = new Collection<AttendanceDay>();
+  emailProviders = new Collection<EmailProvider>();
   /** File id or "<session>:<part>" → bytes. */
   blobs = new Map<string, Buffer>();
 

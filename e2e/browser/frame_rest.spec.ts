@@ -1,4 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
+import { meetingFromMona } from './meeting_steps';
 import { members, resetServer, totpCode } from './server';
 import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
 
@@ -60,6 +61,29 @@ test('the details panel shows the channel and opens its links outside the app', 
   expect(page.url()).toBe(appUrl);
   await panel.getByRole('button', { name: 'Close details panel' }).click();
   await expect(panel).toBeHidden();
+});
+
+test('the palette finds a meeting a colleague made and opens it with its details', async ({ page }) => {
+  const meetingId = await meetingFromMona('Quarterly roadmap review');
+  await signInAsMember(page);
+  const palette = await searchFor(page, 'roadmap review');
+  const option = palette.getByRole('option', { name: /Quarterly roadmap review/ }).first();
+  await expect(option).toContainText('Meeting');
+  await option.click();
+  await expect(palette).toBeHidden();
+  // the meeting view is not built yet: its placeholder shows the view and the meeting it opened with
+  await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', 'meeting');
+  await expect(page.getByTestId('placeholder-view')).toHaveText('meeting');
+  await expect(page.getByTestId('placeholder-params')).toHaveText(`meetingId=${meetingId}`);
+
+  await page.getByRole('button', { name: 'Details panel' }).click();
+  const panel = page.getByTestId('details-panel');
+  await expect(panel.getByTestId('details-title')).toHaveText('Meeting details');
+  await expect(panel).toContainText('Quarterly roadmap review');
+  await expect(panel).toContainText('Participants (2)');
+  await expect(panel.getByTestId('meeting-participants')).toContainText('Mona Manager');
+  await expect(panel.getByTestId('meeting-participants')).toContainText('Mike Member');
+  await expect(panel).toContainText('Off');
 });
 
 test('the assistant answers a question from the workspace', async ({ page }) => {

@@ -1,6 +1,7 @@
 // Screenshots of the workspace frame for docs/screenshots. Runs only with ZO_SCREENSHOTS=1.
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
+import { meetingFromMona } from './meeting_steps';
 import { members, resetServer, totpCode } from './server';
 import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
 
@@ -40,4 +41,16 @@ test('phone frame and its drawer', async ({ page }) => {
   await page.getByRole('button', { name: 'Open workspace menu' }).click();
   await expect(page.getByTestId('workspace-sidebar')).toBeVisible();
   await page.screenshot({ path: out('frame-phone-drawer.png') });
+});
+
+test('details panel of a meeting opened from the palette', async ({ page }) => {
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await meetingFromMona('Quarterly roadmap review');
+  await signIn(page, 'member', 'Mike Member');
+  await page.keyboard.press('Control+K');
+  await page.getByLabel('Search messages, channels, files, tasks, members...').fill('roadmap review');
+  await page.getByRole('option', { name: /Quarterly roadmap review/ }).first().click();
+  await page.getByRole('button', { name: 'Details panel' }).click();
+  await expect(page.getByTestId('meeting-participants')).toContainText('Mike Member');
+  await page.screenshot({ path: out('frame/meeting_details.png') });
 });

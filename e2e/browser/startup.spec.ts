@@ -26,7 +26,7 @@ test('a member of two organisations starts in the first and can choose the other
   await expect(page.getByTestId('workspace-organisation')).toHaveText('Acme Works');
 });
 
-test('a new account creates its first organisation, gives the company details and reaches the workspace', async ({ page }) => {
+test('a new account creates its first organisation, gives the company details and the e-mail server, and reaches the workspace', async ({ page }) => {
   await openSignIn(page);
   await page.getByRole('button', { name: 'Create one' }).click();
   await page.getByLabel('First name').fill('Nora');
@@ -56,7 +56,17 @@ test('a new account creates its first organisation, gives the company details an
   await details.getByLabel('GSTIN').fill('29ABCDE1234F1Z5');
   await details.getByLabel('Registered address').fill('1 Cloud Street, Bengaluru');
   await details.getByRole('button', { name: 'Save and continue' }).click();
+
+  const email = page.getByRole('dialog', { name: 'Set up email service' });
+  await expect(email).toBeVisible();
+  await expect(email.getByRole('button', { name: 'Skip for now' })).toHaveCount(0);
+  await email.getByLabel('SMTP host').fill('smtp.nimbus.test');
+  await email.getByLabel('SMTP username').fill('mailer@nimbus.test');
+  await email.getByLabel('SMTP password').fill('Nimbus-Smtp-1');
+  await email.getByLabel('From email address').fill('noreply@nimbus.test');
+  await email.getByRole('button', { name: 'Complete setup' }).click();
   await expectWorkspace(page, 'Nora Newcomer', 'Nimbus Ltd');
+  await expect(email).toHaveCount(0);
 });
 
 test('signing out of the workspace returns to the sign-in card', async ({ page }) => {

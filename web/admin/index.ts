@@ -5,6 +5,7 @@ export { filterQuery, createOrganisation, getMembers, getWorkspaces, getClients,
 export { adminKeys, platformKeys, DEFAULT_AUDIT_FILTER } from './keys';
 export * from './queries';
 export { createWorkspace, type WorkspaceCreation } from './workspace_creation';
+export { readEmailFrom, writeEmailFrom, type EmailFrom } from './lib/email_from';
 export { slugifyOrganisationName, randomSlugSuffix, personalOrganisationName } from './lib/organisation_slug';
 export {
   ADMIN_MANAGED_ROLE_CATEGORIES,

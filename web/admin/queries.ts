@@ -50,9 +50,10 @@ export function useClients(organisationId?: string | null) {
   return useQuery({ queryKey: adminKeys.clients(org), queryFn: () => api.getClients(org), enabled });
 }
 
-export function useEmailProvider(organisationId?: string | null) {
+/** `wanted` false keeps it from asking, for members who may not read the settings. */
+export function useEmailProvider(organisationId?: string | null, wanted = true) {
   const { org, enabled } = useOrg(organisationId);
-  return useQuery({ queryKey: adminKeys.emailProvider(org), queryFn: () => api.getEmailProvider(org), enabled, staleTime: 60_000 });
+  return useQuery({ queryKey: adminKeys.emailProvider(org), queryFn: () => api.getEmailProvider(org), enabled: enabled && wanted, staleTime: 60_000 });
 }
 
 export function useOrganisationMfaPolicy(organisationId?: string | null) {
@@ -263,9 +264,9 @@ export function useDeleteOrganisation() {
   return useMutation({ mutationFn: (confirmName: string) => api.deleteOrganisation(org, confirmName) });
 }
 
-export function useUpdateEmailProvider() {
+export function useUpdateEmailProvider(organisationId?: string | null) {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org } = useOrg(organisationId);
   return useMutation({
     mutationFn: (input: EmailProviderInput) => api.updateEmailProvider(org, input),
     onSuccess: () => invalidate(adminKeys.emailProvider(org)),

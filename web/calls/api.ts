@@ -1,16 +1,29 @@
-import { apiRequest, withQuery } from '../app/api';
+import { apiRequest, path, withQuery } from '../app/api';
 
-/** The least of the calls service that other screens need: the meeting list and starting a call with invitees. */
+/** The least of the calls service that other screens need: the meetings, one meeting, and starting a call with invitees. */
+
+/** Someone who joined a meeting; `leftAt` is empty while they are in it. */
+export interface MeetingParticipant {
+  userId: string;
+  guestName?: string | null;
+  leftAt?: string | null;
+}
 
 export interface Meeting {
   id: string;
   title: string;
+  /** "meeting", "voice_room", "interview", "call" or "voice_call". */
   type?: string;
   status: 'scheduled' | 'started' | 'ended' | 'cancelled' | string;
+  createdBy?: string;
+  workspaceId?: string | null;
   scheduledAt?: string | null;
   startedAt?: string | null;
   createdAt?: string;
   durationMinutes?: number | null;
+  isRecording?: boolean;
+  invitees?: { userId: string }[];
+  participants?: MeetingParticipant[];
 }
 
 export interface CallStart {
@@ -34,6 +47,9 @@ export const createVoiceRoom = (input: CallStart) => apiRequest<Meeting>('/meeti
 
 /** The organisation's meetings. */
 export const getMeetings = () => apiRequest<Meeting[]>('/meetings');
+
+/** One meeting with its participants and recording state. */
+export const getMeeting = (id: string) => apiRequest<Meeting>(path`/meetings/${id}`);
 
 export const deleteEndedMeetings = (workspaceId?: string) =>
   apiRequest<void>(withQuery('/meetings/ended', { workspaceId }), { method: 'DELETE' });

@@ -1,3 +1,4 @@
-export { createMeeting, createVoiceRoom, getMeetings, deleteEndedMeetings, type Meeting, type CallStart } from './api';
+export { createMeeting, createVoiceRoom, getMeeting, getMeetings, deleteEndedMeetings, type Meeting, type MeetingParticipant, type CallStart } from './api';
 export { meetingKeys } from './keys';
-export { useMeetings, useDeleteEndedMeetings } from './queries';
+export { useMeeting, useMeetings, useDeleteEndedMeetings } from './queries';
+export { isVoiceRoom, meetingViewOf, presentParticipants } from './lib/meeting_rules';

@@ -1,1 +1,4 @@
-export const meetingKeys = { all: (org: string) => ['meetings', org] as const };
+export const meetingKeys = {
+  all: (org: string) => ['meetings', org] as const,
+  one: (id: string) => ['meeting', id] as const,
+};

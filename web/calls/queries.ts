@@ -20,6 +20,17 @@ export function useMeetings(extraEnabled = true) {
   });
 }
 
+/** One meeting, read while an id is given. */
+export function useMeeting(id: string | null | undefined) {
+  return useQuery({
+    queryKey: meetingKeys.one(id ?? ''),
+    queryFn: () => api.getMeeting(id!),
+    enabled: !!id,
+    staleTime: 10_000,
+    retry: 2,
+  });
+}
+
 export function useDeleteEndedMeetings() {
   const client = useQueryClient();
   const { org } = useOrg();

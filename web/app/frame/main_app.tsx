@@ -17,6 +17,7 @@ import { usePaletteSources } from './search/use_palette_sources';
 import { useOrganisationTimeZone } from './components/use_frame_sync';
 import { useTourStore } from './help/tour_store';
 import type { FrameIdentity } from './use_frame_data';
+import { EmailSetupPrompt } from '../../admin/components/email_setup_prompt';
 
 const CreateDialog = lazy(() => import('./create/create_dialog').then((m) => ({ default: m.CreateDialog })));
 const AiActionConfirmDialog = lazy(() => import('./ai/components/ai_actions_dialog').then((m) => ({ default: m.AiActionConfirmDialog })));
@@ -91,6 +92,7 @@ export function MainApp(identity: FrameIdentity) {
           {aiActionsOpen && <AiActionConfirmDialog organisationName={identity.organisation?.name} />}
           {tourRunning && <GuidedTour />}
         </Suspense>
+        <EmailSetupPrompt organisationId={organisationId} />
         <NotificationToastStack />
       </div>
     </TooltipProvider>

@@ -4,21 +4,19 @@ import { ChannelDetails } from './channel_details';
 import { ConversationDetails } from './conversation_details';
 import { DETAILS_TEXT, EmptyDetails, PanelHeader } from './details_parts';
 import { detailsKindOf } from './details_rules';
+import { MeetingDetails } from './meeting_details';
 import { ProjectDetails } from './project_details';
 
 export const DETAILS_PANEL_TEXT = {
   details: 'Details',
   noDetails: 'No details',
   openSomething: 'Open a channel, conversation, project, or meeting to see context here.',
-  meeting: 'Meeting details',
-  voice: 'Voice room details',
-  noMeeting: 'No meeting',
-  selectMeeting: 'Select a meeting to see its details.',
 };
 const T = DETAILS_PANEL_TEXT;
 
 function Content({ view }: { view: string }) {
-  switch (detailsKindOf(view)) {
+  const kind = detailsKindOf(view);
+  switch (kind) {
     case 'channel':
       return <ChannelDetails />;
     case 'dm':
@@ -27,8 +25,7 @@ function Content({ view }: { view: string }) {
       return <ProjectDetails />;
     case 'meeting':
     case 'voice':
-      // Meetings have no data layer in the client yet: the panel says there is none to show.
-      return (<><PanelHeader title={view === 'voice' ? T.voice : T.meeting} /><EmptyDetails title={T.noMeeting} text={T.selectMeeting} /></>);
+      return <MeetingDetails kind={kind} />;
     default:
       return (<><PanelHeader title={T.details} /><EmptyDetails title={T.noDetails} text={T.openSomething} /></>);
   }

@@ -1,4 +1,4 @@
-import { detailsKindOf, linksIn, moderationAction, pinnedPreview, projectProgress } from './details_rules';
+import { detailsDateTime, detailsKindOf, linksIn, moderationAction, pinnedPreview, projectProgress } from './details_rules';
 
 const message = (id: string, content: string, deletedAt: string | null = null) => ({ id, content, createdAt: `2026-01-0${id}T00:00:00Z`, senderId: 's', deletedAt });
 
@@ -43,5 +43,19 @@ describe('details rules', () => {
     [undefined, { userId: 'u2', role: 'member' }, null],
   ] as const)('a %s sees %j with %s', (viewerRole, member, action) => {
     expect(moderationAction(viewerRole, 'me', member)).toBe(action);
+  });
+
+  it.each([
+    [null, '—'],
+    ['', '—'],
+    ['not a time', '—'],
+  ])('shows a meeting time %j as %s', (iso, shown) => {
+    expect(detailsDateTime(iso)).toBe(shown);
+  });
+
+  it('shows a meeting time as the local date with hour and minute', () => {
+    const shown = detailsDateTime('2026-03-04T09:30:00');
+    expect(shown).toMatch(/2026/);
+    expect(shown).toMatch(/30/);
   });
 });

@@ -53,3 +53,15 @@ export function detailsDate(iso: string | null | undefined): string {
   const date = new Date(iso);
   return Number.isNaN(date.getTime()) ? '—' : date.toLocaleDateString(undefined, { day: 'numeric', month: 'short', year: 'numeric' });
 }
+
+/** Local date and time: day, short month, year, hour and minute. */
+export function detailsDateTime(iso: string | null | undefined): string {
+  if (!iso) return '—';
+  const date = new Date(iso);
+  return Number.isNaN(date.getTime())
+    ? '—'
+    : date.toLocaleString(undefined, { day: 'numeric', month: 'short', year: 'numeric', hour: '2-digit', minute: '2-digit' });
+}
+
+/** "Recording" while a recording runs, else "Off". */
+export const recordingText = (isRecording: boolean | null | undefined) => (isRecording ? 'Recording' : 'Off');

@@ -1,4 +1,4 @@
-import { adminSectionEntries, channelEntries, directChannelWith, filterEntries, memberEntries, mergeEntries, projectEntries, serverEntry, serverTypesOf, withRecentSearch, type PaletteEntry } from './search_entries';
+import { adminSectionEntries, channelEntries, directChannelWith, fileEntries, filterEntries, meetingEntries, memberEntries, mergeEntries, projectEntries, serverEntry, serverTypesOf, withRecentSearch, type PaletteEntry } from './search_entries';
 
 const entry = (id: string, type: string, title: string, extra: Partial<PaletteEntry> = {}): PaletteEntry => ({
   id, type, title, subtitle: `${type} subtitle`, view: 'channel', ...extra,
@@ -20,6 +20,9 @@ describe('search entries', () => {
     [{ resourceType: 'message', resourceId: 'm1', metadata: { channelId: 'c9' } }, 'Message', 'channel', { channelId: 'c9' }],
     [{ resourceType: 'message', resourceId: 'm1' }, 'Message', 'channel', { channelId: 'm1' }],
     [{ resourceType: 'voice-room', resourceId: 'v1' }, 'Voice room', 'voice', { meetingId: 'v1' }],
+    [{ resourceType: 'meeting', resourceId: 'mt1' }, 'Meeting', 'meeting', { meetingId: 'mt1' }],
+    [{ resourceType: 'meeting-chat', resourceId: 'mm1', metadata: { meetingId: 'mt1' } }, 'Meeting message', 'meeting', { meetingId: 'mt1' }],
+    [{ resourceType: 'file', resourceId: 'f1' }, 'File', 'files', undefined],
     [{ resourceType: 'task', resourceId: 't1', metadata: { projectId: 'p1' } }, 'Task', 'project', { projectId: 'p1' }],
     [{ resourceType: 'mystery', resourceId: 'x1' }, 'mystery', 'channel', undefined],
   ])('maps server result %o', (partial, type, view, params) => {
@@ -107,5 +110,55 @@ describe('project entries', () => {
     expect(projectEntries([{ id: 'p1', name: 'Website relaunch', status: 'on_hold' }])).toEqual([
       { id: 'p1', type: 'Project', title: 'Website relaunch', subtitle: 'Status: on hold', view: 'project', params: { projectId: 'p1' } },
     ]);
+  });
+});
+
+describe('meeting and file entries', () => {
+  const at = (d: Date) => `AT ${d.toISOString()}`;
+
+  it.each([
+    ['a started meeting', { status: 'started', scheduledAt: '2026-03-04T09:30:00Z' }, 'Live'],
+    ['an ended meeting', { status: 'ended', scheduledAt: '2026-03-04T09:30:00Z' }, 'Ended'],
+    ['a scheduled meeting', { status: 'scheduled', scheduledAt: '2026-03-04T09:30:00Z' }, 'AT 2026-03-04T09:30:00.000Z'],
+    ['a meeting without a time', { status: 'scheduled', scheduledAt: null }, 'Upcoming'],
+    ['a time that does not parse', { status: 'scheduled', scheduledAt: 'soon' }, 'Upcoming'],
+  ])('says when %s is', (_case, fields, subtitle) => {
+    expect(meetingEntries([{ id: 'm1', title: 'Standup', ...fields }], at)[0]!.subtitle).toBe(subtitle);
+  });
+
+  it.each([
+    ['voice_room', 'voice'],
+    ['voice_call', 'voice'],
+    ['meeting', 'meeting'],
+    ['call', 'meeting'],
+    [undefined, 'meeting'],
+  ])('opens a meeting of type %s in the %s view with its id', (type, view) => {
+    expect(meetingEntries([{ id: 'm1', title: 'Standup', type, status: 'scheduled' }])).toEqual([
+      { id: 'm1', type: 'Meeting', title: 'Standup', subtitle: 'Upcoming', view, params: { meetingId: 'm1' } },
+    ]);
+  });
+
+  it('shows a scheduled time as short month, day, hour and minute', () => {
+    const subtitle = meetingEntries([{ id: 'm1', title: 'Standup', status: 'scheduled', scheduledAt: '2026-03-04T09:30:00' }])[0]!.subtitle;
+    expect(subtitle).toBe(new Date('2026-03-04T09:30:00').toLocaleString(undefined, { month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' }));
+    expect(subtitle).toMatch(/30/);
+    expect(subtitle).not.toMatch(/2026/);
+  });
+
+  it('lets the server result of a meeting or file take the local entry\'s place', () => {
+    const local = [...meetingEntries([{ id: 'm1', title: 'Standup', status: 'started' }]), ...fileEntries([{ id: 'f1', originalName: 'plan.pdf' }])];
+    const server = [
+      serverEntry({ id: 'r1', resourceType: 'meeting', resourceId: 'm1', title: 'Standup (server)' }),
+      serverEntry({ id: 'r2', resourceType: 'file', resourceId: 'f1', title: 'plan.pdf (server)' }),
+    ];
+    expect(mergeEntries(local, server).map((e) => e.title)).toEqual(['Standup (server)', 'plan.pdf (server)']);
+  });
+
+  it('names files by their original name and finds them in the Files tab', () => {
+    const files = fileEntries([{ id: 'f1', originalName: 'Budget 2026.xlsx' }]);
+    expect(files).toEqual([{ id: 'f1', type: 'File', title: 'Budget 2026.xlsx', subtitle: 'Shared file', view: 'files' }]);
+    const meetings = meetingEntries([{ id: 'm1', title: 'Budget review', status: 'ended' }]);
+    expect(filterEntries([...files, ...meetings], 'budget', 'Files').map((e) => e.id)).toEqual(['f1']);
+    expect(filterEntries([...files, ...meetings], 'budget', 'Meetings').map((e) => e.id)).toEqual(['m1']);
   });
 });

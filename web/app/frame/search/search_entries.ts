@@ -1,3 +1,4 @@
+import { meetingViewOf, type Meeting } from '../../../calls';
 import type { ViewParams } from '../../navigation';
 
 /** One line of the search palette. */
@@ -66,6 +67,37 @@ export function projectEntries(projects: readonly { id: string; name: string; st
   return projects.map((p) => ({
     id: p.id, type: 'Project', title: p.name, subtitle: `Status: ${p.status.replace(/_/g, ' ')}`, view: 'project', params: { projectId: p.id },
   }));
+}
+
+let meetingTimeFormat: Intl.DateTimeFormat | undefined;
+
+/** Short month, day, hour and minute of a scheduled meeting (one formatter made on first use: making one per entry is slow). */
+export function meetingTime(date: Date): string {
+  meetingTimeFormat ??= new Intl.DateTimeFormat(undefined, { month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' });
+  return meetingTimeFormat.format(date);
+}
+
+/** "Live" while started, "Ended", the scheduled time, else "Upcoming" (also for a time that does not parse). */
+export function meetingSubtitle(m: Pick<Meeting, 'status' | 'scheduledAt'>, formatTime: (date: Date) => string = meetingTime): string {
+  if (m.status === 'started') return 'Live';
+  if (m.status === 'ended') return 'Ended';
+  const at = m.scheduledAt ? new Date(m.scheduledAt) : null;
+  return at && !Number.isNaN(at.getTime()) ? formatTime(at) : 'Upcoming';
+}
+
+/**
+ * Local entries of meetings, voice rooms opening in the voice view. Keyed "meeting:<id>", so the
+ * server's result for a meeting takes the local entry's place.
+ */
+export function meetingEntries(meetings: readonly Pick<Meeting, 'id' | 'title' | 'type' | 'status' | 'scheduledAt'>[], formatTime?: (date: Date) => string): PaletteEntry[] {
+  return meetings.map((m) => ({
+    id: m.id, type: 'Meeting', title: m.title, subtitle: meetingSubtitle(m, formatTime), view: meetingViewOf(m), params: { meetingId: m.id },
+  }));
+}
+
+/** Local entries of the organisation's files, opening the files view; keyed "file:<id>" as the server's results are. */
+export function fileEntries(files: readonly { id: string; originalName: string }[]): PaletteEntry[] {
+  return files.map((f) => ({ id: f.id, type: 'File', title: f.originalName, subtitle: 'Shared file', view: 'files' }));
 }
 
 /** Local entries of the organisation's members (the member left out by the caller); keyed as the server's users are. */

@@ -12,7 +12,8 @@ import { useMemberDirectory } from '../members/use_member_directory';
 import { useFrameChannels } from '../use_frame_data';
 import { listedProjects } from '../../../projects/lib/project_rules';
 import { useProjects } from '../../../projects/queries';
-import { adminSectionEntries, channelEntries, directChannelWith, memberEntries, projectEntries, type PaletteEntry } from './search_entries';
+import { adminSectionEntries, channelEntries, directChannelWith, fileEntries, meetingEntries, memberEntries, projectEntries, type PaletteEntry } from './search_entries';
+import { usePaletteRecords } from './use_palette_records';
 
 /** Views every member may reach that the navigation column does not list. */
 const PALETTE_EXTRA_VIEWS = ['ai', 'help', 'inbox', 'settings'];
@@ -29,6 +30,7 @@ export function usePaletteSources() {
   const directory = useMemberDirectory();
   const projects = useProjects();
   const activeWorkspaceId = useAppStore((s) => s.activeWorkspaceId);
+  const { meetings, files } = usePaletteRecords(user);
 
   const localEntries = useMemo<PaletteEntry[]>(() => {
     const column = navigationFor({ user, roleClass: homeRoleClass(user) });
@@ -39,8 +41,11 @@ export function usePaletteSources() {
       .filter((i) => canAccessView(user, i.view))
       .map<PaletteEntry>((i) => ({ id: i.view, type: 'View', title: i.label || viewLabel(i.view), subtitle: 'Open view', view: i.view }));
     const workspaceProjects = listedProjects(projects.data).filter((p) => !activeWorkspaceId || !p.workspaceId || p.workspaceId === activeWorkspaceId);
-    return [...channelEntries(channels, nameOf), ...projectEntries(workspaceProjects), ...memberEntries(directory.options), ...views];
-  }, [user, channels, nameOf, directory.options, projects.data, activeWorkspaceId]);
+    return [
+      ...channelEntries(channels, nameOf), ...projectEntries(workspaceProjects), ...meetingEntries(meetings), ...fileEntries(files),
+      ...memberEntries(directory.options), ...views,
+    ];
+  }, [user, channels, nameOf, directory.options, projects.data, activeWorkspaceId, meetings, files]);
 
   const adminEntries = useMemo(
     () => (canAccessView(user, 'admin') ? adminSectionEntries(visibleAdminSections(user)) : []),

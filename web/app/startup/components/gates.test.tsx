@@ -5,7 +5,7 @@ import { getActiveOrganisation, setActiveOrganisation } from '../../auth/active_
 import { useAppStore } from '../../navigation/app_store';
 import { createAppQueryClient } from '../../query/query_client';
 import { answer, fakeJwt, installFakeClock, installMemoryVault, resetFakes, type FakeAnswer } from '../../testing/fake_network';
-import { installFakeRoutes } from '../../testing/fake_routes';
+import { installFakeRoutes, type SentRequest } from '../../testing/fake_routes';
 import { recordToasts } from '../../testing/toast_log';
 
 vi.setConfig({ testTimeout: 20_000 });
@@ -166,7 +166,7 @@ describe('organisation set-up', () => {
     expect(screen.getByLabelText('Organisation name')).toBeTruthy();
   });
 
-  it('creates an organisation, asks the company details (checked in order), then opens its workspace', async () => {
+  it('creates an organisation, asks the company details (checked in order) and the e-mail server, then opens its workspace', async () => {
     const created = { id: 'org-new', name: 'New Co', slug: 'new-co' };
     let organisations: unknown[] = [];
     const routes = {
@@ -177,6 +177,7 @@ describe('organisation set-up', () => {
         return answer(201, { organisation: created });
       },
       'PATCH /organisations/org-new/profile': answer(200, created),
+      'PATCH /organisations/org-new/email-provider': (r: SentRequest) => answer(200, r.body),
     };
     const { server, user } = start(routes, signedIn);
     await user.click(await screen.findByRole('button', { name: /Create an organisation/ }));
@@ -194,10 +195,22 @@ describe('organisation set-up', () => {
     await user.type(screen.getByLabelText('Registered address'), '1 Road, Town');
     await user.click(screen.getByRole('button', { name: 'Save and continue' }));
 
+    // The e-mail server comes next, for the new organisation, and cannot be skipped.
+    await screen.findByTestId('email-setup');
+    expect(screen.queryByTestId('company-details')).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Skip for now' })).toBeNull();
+    expect(screen.queryByTestId('workspace-organisation')).toBeNull();
+    await user.type(screen.getByLabelText('SMTP host'), 'smtp.newco.test');
+    await user.type(screen.getByLabelText('SMTP username'), 'mailer');
+    await user.type(screen.getByLabelText('SMTP password'), 'secret');
+    await user.type(screen.getByLabelText('From email address'), 'noreply@newco.test');
+    await user.click(screen.getByRole('button', { name: 'Complete setup' }));
+
     expect((await screen.findByTestId('workspace-organisation')).textContent).toBe('New Co');
     expect(server.to('PATCH /organisations/org-new/profile')[0]!.body).toMatchObject({ companyName: 'New Co', cin: 'U12345' });
+    expect(server.to('PATCH /organisations/org-new/email-provider')[0]!.body).toMatchObject({ host: 'smtp.newco.test', from: 'noreply@newco.test', enabled: true });
     expect(log.all()).toEqual(
-      expect.arrayContaining(['Organisation "New Co" created', 'Company details saved']),
+      expect.arrayContaining(['Organisation "New Co" created', 'Company details saved', 'Email settings configured successfully']),
     );
     expect(getActiveOrganisation()).toBe('org-new');
   });

@@ -1,4 +1,4 @@
-import { useState, type FormEvent, type KeyboardEvent } from 'react';
+import { lazy, Suspense, useState, type FormEvent, type KeyboardEvent } from 'react';
 import { Building2, UserPlus } from 'lucide-react';
 import { Button, Input } from '@zentrova-one/ui';
 import { isApiError } from '../../api/api_error';
@@ -8,6 +8,8 @@ import { getUserDisplayName } from '../../lib/display_names';
 import { useAcceptInvitation, useCreateOrganisation } from '../queries';
 import { signOutAndReload } from '../sign_out';
 import { CompanyDetailsDialog } from './company_details_dialog';
+
+const EmailSetupStep = lazy(() => import('../../../admin/components/email_setup_step').then((m) => ({ default: m.EmailSetupStep })));
 
 export const SETUP_TEXT = {
   welcome: 'Welcome, ',
@@ -67,6 +69,7 @@ export function OrganisationSetup({ me, onSetupStarted, onSetupFinished, onJoine
   const [value, setValue] = useState('');
   const [error, setError] = useState<string | null>(null);
   const [created, setCreated] = useState<Organisation | null>(null);
+  const [detailsSaved, setDetailsSaved] = useState(false);
   const create = useCreateOrganisation();
   const join = useAcceptInvitation();
   const busy = create.isPending || join.isPending;
@@ -143,7 +146,12 @@ export function OrganisationSetup({ me, onSetupStarted, onSetupFinished, onJoine
           </button>
         </p>
       </div>
-      {created && <CompanyDetailsDialog organisation={created} onSaved={() => onSetupFinished(created.id)} />}
+      {created && !detailsSaved && <CompanyDetailsDialog organisation={created} onSaved={() => setDetailsSaved(true)} />}
+      {created && detailsSaved && (
+        <Suspense fallback={null}>
+          <EmailSetupStep organisationId={created.id} onComplete={() => onSetupFinished(created.id)} />
+        </Suspense>
+      )}
     </main>
   );
 }
