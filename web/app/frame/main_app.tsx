@@ -15,11 +15,13 @@ import { SearchPalette } from './search/search_palette';
 import { useCreateDialogStore } from './create/create_dialog_store';
 import { usePaletteSources } from './search/use_palette_sources';
 import { useOrganisationTimeZone } from './components/use_frame_sync';
+import { useTourStore } from './help/tour_store';
 import type { FrameIdentity } from './use_frame_data';
 import { EmailSetupPrompt } from '../../admin/components/email_setup_prompt';
 
 const CreateDialog = lazy(() => import('./create/create_dialog').then((m) => ({ default: m.CreateDialog })));
 const AiActionConfirmDialog = lazy(() => import('./ai/components/ai_actions_dialog').then((m) => ({ default: m.AiActionConfirmDialog })));
+const GuidedTour = lazy(() => import('./help/guided_tour').then((m) => ({ default: m.GuidedTour })));
 
 const TOOLTIP_DELAY_MS = 300;
 
@@ -63,6 +65,7 @@ export function MainApp(identity: FrameIdentity) {
   useOrganisationTimeZone(identity.organisation?.timezone);
   const createKind = useCreateDialogStore((s) => s.kind);
   const aiActionsOpen = useAppStore((s) => s.aiActionsOpen);
+  const tourRunning = useTourStore((s) => s.active !== null);
 
   return (
     <DraftStoreProvider store={lastingDraftStore}>
@@ -87,6 +90,7 @@ export function MainApp(identity: FrameIdentity) {
         <Suspense fallback={null}>
           {createKind && <CreateDialog kind={createKind} onClose={() => useCreateDialogStore.getState().close()} />}
           {aiActionsOpen && <AiActionConfirmDialog organisationName={identity.organisation?.name} />}
+          {tourRunning && <GuidedTour />}
         </Suspense>
         <EmailSetupPrompt organisationId={organisationId} />
         <NotificationToastStack />

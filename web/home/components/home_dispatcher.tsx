@@ -14,7 +14,7 @@ export function HomeDispatcher() {
   if (!isReady) return null;
   const choice = chooseHome(user);
   return (
-    <div data-testid="home-page" data-home={choice} data-tour="screen-home" className="min-h-full">
+    <div data-testid="home-page" data-home={choice} data-tour-id="screen-home" className="min-h-full">
       {choice === 'admin' ? <AdminDashboard /> : null}
       {choice === 'hr' ? <HrDashboard /> : null}
       {choice === 'member' ? <MemberDashboard /> : null}

@@ -39,7 +39,7 @@ export function WidgetGrid() {
   const me = useMe();
   const widgets = selectWidgets(user);
   return (
-    <div className="flex flex-col gap-5 p-6" data-testid="widget-grid" data-tour="screen-home">
+    <div className="flex flex-col gap-5 p-6" data-testid="widget-grid" data-tour-id="screen-home">
       <header>
         <h1 className="text-2xl font-semibold text-text">{`${greetingFor(new Date())}, ${displayNameOf(me.data)}`}</h1>
         <p className="text-sm text-text-secondary">{WIDGET_GRID_TEXT.subtitle}</p>

@@ -29,6 +29,7 @@ function NavLink({ item, collapsed, active, onClick }: { item: Pick<NavItem, 'vi
       aria-current={active ? 'page' : undefined}
       aria-label={collapsed ? item.label : undefined}
       data-view={item.view}
+      data-tour-id={`nav-${item.view}`}
       className={cn(
         'flex w-full items-center gap-2.5 rounded-md px-2.5 py-1.5 text-left text-sm',
         collapsed && 'justify-center px-0',

@@ -1,12 +1,13 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { useQuery } from '@tanstack/react-query';
+import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { HelpCircle, X } from 'lucide-react';
-import { Button, Input } from '@zentrova-one/ui';
+import { Button, Input, toastError } from '@zentrova-one/ui';
 import { useAppStore } from '../../navigation';
 import { useActiveOrganisationKey } from '../../query/use_active_organisation';
-import { askTutorialAssistant, getTutorialCatalog } from './api';
+import { askTutorialAssistant, getTutorialCatalog, type Tutorial } from './api';
 import { helpModuleForView, MODULE_LABELS } from './help_rules';
 import { requestTutorial } from './open_tutorial';
+import { launchGuidedTour } from './tour_launch';
 
 export const CONTEXTUAL_HELP_TEXT = {
   menu: 'Contextual help',
@@ -17,6 +18,7 @@ export const CONTEXTUAL_HELP_TEXT = {
   ask: 'Ask Zentrova One…',
   askButton: 'Ask',
   minutes: (n: number) => `${n} min`,
+  tourFailed: 'Couldn\'t open this guided tour.',
 };
 const T = CONTEXTUAL_HELP_TEXT;
 const LISTED = 8;
@@ -37,6 +39,7 @@ export function ContextualHelp() {
   const view = useAppStore((s) => s.activeView);
   const org = useActiveOrganisationKey();
   const box = useRef<HTMLDivElement>(null);
+  const client = useQueryClient();
   const catalog = useQuery({ queryKey: ['tutorials', 'catalog', org], queryFn: getTutorialCatalog, staleTime: 60_000, enabled: open });
   const moduleId = helpModuleForView(view);
 
@@ -62,6 +65,12 @@ export function ContextualHelp() {
     setOpen(false);
     openTutorialInHelp(slug);
   };
+  // A guided tour runs in place, over the current screen; anything else opens in the help centre.
+  const chooseGuide = (t: Tutorial) => {
+    if (t.type !== 'walkthrough') return choose(t.slug);
+    setOpen(false);
+    launchGuidedTour(t.slug, client).catch((error) => toastError(error, T.tourFailed));
+  };
 
   return (
     <div ref={box} className="relative">
@@ -79,7 +88,7 @@ export function ContextualHelp() {
             {catalog.isSuccess && guides.length === 0 && <li className="p-2 text-xs text-text-muted">{T.empty}</li>}
             {guides.map((t) => (
               <li key={t.id}>
-                <button type="button" onClick={() => choose(t.slug)} className="w-full rounded-md px-2 py-1.5 text-left hover:bg-border/50">
+                <button type="button" onClick={() => chooseGuide(t)} className="w-full rounded-md px-2 py-1.5 text-left hover:bg-border/50">
                   <span className="block truncate text-sm text-text">{t.title}</span>
                   <span className="block text-xs text-text-muted">{MODULE_LABELS[t.moduleId] ?? t.moduleId} · {T.minutes(t.estimatedMinutes)}</span>
                 </button>

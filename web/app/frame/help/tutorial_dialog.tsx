@@ -6,9 +6,11 @@ import { openExternalUrl } from '../../bridge';
 import { useAppStore } from '../../navigation';
 import { completeTutorial, getTutorial, startTutorial, submitTutorialFeedback, updateTutorialProgress } from './api';
 import { MODULE_LABELS, TYPE_LABELS } from './help_rules';
+import { openGuidedTour } from './tour_launch';
 
 export const TUTORIAL_DIALOG_TEXT = {
   walkthrough: 'A guided, step-by-step tour that highlights real parts of the app. You can skip or leave at any time.',
+  startTour: 'Start guided tour',
   markComplete: 'Mark complete',
   markIncomplete: 'Mark incomplete',
   go: 'Go',
@@ -74,6 +76,9 @@ export function TutorialDialog({ slug, onClose }: { slug: string | null; onClose
               <div className="flex flex-col gap-2 text-sm">
                 <p className="text-text-secondary">{T.walkthrough}</p>
                 <ol className="list-decimal pl-5">{steps.map((s) => <li key={s.id}>{s.title}</li>)}</ol>
+                <Button className="self-start" disabled={steps.length === 0} onClick={() => { onClose(); openGuidedTour(tutorial); }}>
+                  <PlayCircle aria-hidden />{T.startTour}
+                </Button>
               </div>
             )}
             {tutorial.type === 'checklist' && (
