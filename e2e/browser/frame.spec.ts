@@ -1,15 +1,8 @@
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test } from '@playwright/test';
 import { members, resetServer, totpCode } from './server';
-import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
+import { enterCode, enterPassword, expectWorkspace, openSignIn, signInAsMember } from './signin_steps';
 
 test.beforeEach(resetServer);
-
-async function signInAsMember(page: Page): Promise<void> {
-  await openSignIn(page);
-  await enterPassword(page, members.member.email, members.member.password);
-  await enterCode(page, totpCode(members.member.totp));
-  await expectWorkspace(page, 'Mike Member', 'Acme Works');
-}
 
 test('a member signs in and sees their navigation', async ({ page }) => {
   await signInAsMember(page);

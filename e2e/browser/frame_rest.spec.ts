@@ -1,16 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
 import { meetingFromMona } from './meeting_steps';
-import { members, resetServer, totpCode } from './server';
-import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
+import { resetServer } from './server';
+import { signInAsMember } from './signin_steps';
 
 test.beforeEach(resetServer);
-
-async function signInAsMember(page: Page): Promise<void> {
-  await openSignIn(page);
-  await enterPassword(page, members.member.email, members.member.password);
-  await enterCode(page, totpCode(members.member.totp));
-  await expectWorkspace(page, 'Mike Member', 'Acme Works');
-}
 
 async function searchFor(page: Page, text: string) {
   await page.keyboard.press('Control+K');

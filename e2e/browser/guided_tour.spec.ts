@@ -2,17 +2,14 @@
 // the workspace, moves on to the help centre and saves the member's progress.
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
-import { members, resetServer, totpCode } from './server';
-import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
+import { resetServer } from './server';
+import { signInAsMember } from './signin_steps';
 
 test.beforeEach(resetServer);
 
-async function signInAsMember(page: Page): Promise<void> {
+async function signInAtDesktopWidth(page: Page): Promise<void> {
   await page.setViewportSize({ width: 1280, height: 800 });
-  await openSignIn(page);
-  await enterPassword(page, members.member.email, members.member.password);
-  await enterCode(page, totpCode(members.member.totp));
-  await expectWorkspace(page, 'Mike Member', 'Acme Works');
+  await signInAsMember(page);
 }
 
 async function startWorkspaceTour(page: Page): Promise<void> {
@@ -21,7 +18,7 @@ async function startWorkspaceTour(page: Page): Promise<void> {
 }
 
 test('a member takes the workspace tour from the contextual help', async ({ page }) => {
-  await signInAsMember(page);
+  await signInAtDesktopWidth(page);
   const started = page.waitForRequest((r) => r.method() === 'POST' && r.url().endsWith('/tutorials/tut-tour-workspace/start'));
   await startWorkspaceTour(page);
   await started;
@@ -59,7 +56,7 @@ test('a member takes the workspace tour from the contextual help', async ({ page
 });
 
 test('Escape leaves the tour and saves it as dismissed', async ({ page }) => {
-  await signInAsMember(page);
+  await signInAtDesktopWidth(page);
   await startWorkspaceTour(page);
   await expect(page.getByTestId('tour-card')).toContainText('Navigation');
   const dismissed = page.waitForRequest((r) => r.method() === 'PUT' && r.url().endsWith('/tutorials/tut-tour-workspace/progress'));
@@ -70,7 +67,7 @@ test('Escape leaves the tour and saves it as dismissed', async ({ page }) => {
 
 test('screenshot of the tour on the desktop layout', async ({ page }) => {
   test.skip(!process.env.ZO_SCREENSHOTS, 'screenshots only on request');
-  await signInAsMember(page);
+  await signInAtDesktopWidth(page);
   await startWorkspaceTour(page);
   await expect(page.getByTestId('tour-highlight')).toBeVisible();
   await page.screenshot({ path: resolve(import.meta.dirname, '../../docs/screenshots/frame/guided_tour.png') });

@@ -2,17 +2,10 @@
 import { readFile } from 'node:fs/promises';
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
-import { members, resetServer, totpCode } from './server';
-import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
+import { resetServer } from './server';
+import { signInAsMember } from './signin_steps';
 
 test.beforeEach(resetServer);
-
-async function signInAsMember(page: Page): Promise<void> {
-  await openSignIn(page);
-  await enterPassword(page, members.member.email, members.member.password);
-  await enterCode(page, totpCode(members.member.totp));
-  await expectWorkspace(page, 'Mike Member', 'Acme Works');
-}
 
 async function openHelp(page: Page) {
   await page.keyboard.press('Control+K');

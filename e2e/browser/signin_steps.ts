@@ -1,5 +1,6 @@
 // What a person does on the sign-in card, shared by the sign-in and start-up specs.
 import { expect, type Page } from '@playwright/test';
+import { members, totpCode } from './server';
 
 /** Opens the app and waits out the splash until the sign-in card shows. */
 export async function openSignIn(page: Page): Promise<void> {
@@ -28,4 +29,12 @@ export async function readSetupKey(page: Page): Promise<string> {
 export async function expectWorkspace(page: Page, member: string, organisation: string): Promise<void> {
   await expect(page.getByTestId('workspace-member')).toHaveText(member, { timeout: 15_000 });
   await expect(page.getByTestId('workspace-organisation')).toHaveText(organisation);
+}
+
+/** Mike, a member of Acme Works, signs in with his password and authenticator code. */
+export async function signInAsMember(page: Page): Promise<void> {
+  await openSignIn(page);
+  await enterPassword(page, members.member.email, members.member.password);
+  await enterCode(page, totpCode(members.member.totp));
+  await expectWorkspace(page, 'Mike Member', 'Acme Works');
 }

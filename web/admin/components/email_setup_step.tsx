@@ -81,15 +81,12 @@ export function EmailSetupStep({ organisationId, onComplete, onSkip }: EmailSetu
     }
   }
 
-  const block = (e: Event) => e.preventDefault();
   return (
     <Dialog open>
       <DialogContent
         data-testid="email-setup"
-        className="max-w-lg [&>button[aria-label=Close]]:hidden"
-        onEscapeKeyDown={block}
-        onPointerDownOutside={block}
-        onInteractOutside={block}
+        className="max-w-lg"
+        dismissible={false}
       >
         <DialogHeader className="pr-0">
           <span className="mb-1 flex size-10 items-center justify-center rounded-lg bg-primary/10 text-primary">

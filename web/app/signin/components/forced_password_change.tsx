@@ -77,15 +77,12 @@ export function ForcedPasswordChange({ user }: { user: User }) {
     toast.success(M.signedIn);
   }
 
-  const block = (e: Event) => e.preventDefault();
   return (
     <Dialog open>
       <DialogContent
         data-testid="forced-password-change"
-        className="max-w-md [&>button[aria-label=Close]]:hidden"
-        onEscapeKeyDown={block}
-        onPointerDownOutside={block}
-        onInteractOutside={block}
+        className="max-w-md"
+        dismissible={false}
       >
         <DialogHeader>
           <DialogTitle>{T.title}</DialogTitle>

@@ -57,15 +57,12 @@ export function CompanyDetailsDialog({ organisation, onSaved }: { organisation: 
     }
   }
 
-  const block = (e: Event) => e.preventDefault();
   return (
     <Dialog open>
       <DialogContent
         data-testid="company-details"
-        className="max-w-lg [&>button[aria-label=Close]]:hidden"
-        onEscapeKeyDown={block}
-        onPointerDownOutside={block}
-        onInteractOutside={block}
+        className="max-w-lg"
+        dismissible={false}
       >
         <DialogHeader>
           <DialogTitle>{T.title}</DialogTitle>

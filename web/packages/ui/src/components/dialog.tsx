@@ -9,8 +9,20 @@ export const DIALOG_TEXT = { close: 'Close' };
 export const Dialog = DialogPrimitive.Root;
 export const DialogClose = DialogPrimitive.Close;
 
-/** The centred panel: at most 672 px wide and 85 % of the viewport high; it scrolls. */
-export function DialogContent({ className, children, ...props }: ComponentProps<typeof DialogPrimitive.Content>) {
+const keepOpen = (event: Event) => event.preventDefault();
+
+/**
+ * The centred panel: at most 672 px wide and 85 % of the viewport high; it scrolls. A panel that is
+ * not `dismissible` has no close button and ignores Escape and clicks outside: a step the member must
+ * finish or leave through its own buttons.
+ */
+export function DialogContent({
+  className,
+  children,
+  dismissible = true,
+  ...props
+}: ComponentProps<typeof DialogPrimitive.Content> & { dismissible?: boolean }) {
+  const locked = dismissible ? {} : { onEscapeKeyDown: keepOpen, onPointerDownOutside: keepOpen, onInteractOutside: keepOpen };
   return (
     <DialogPrimitive.Portal>
       <DialogPrimitive.Overlay className="fixed inset-0 z-50 bg-black/50" />
@@ -20,15 +32,18 @@ export function DialogContent({ className, children, ...props }: ComponentProps<
           'rounded-lg border border-border bg-surface-elevated p-6 text-text shadow-xl focus:outline-none',
           className,
         )}
+        {...locked}
         {...props}
       >
         {children}
-        <DialogPrimitive.Close
-          aria-label={DIALOG_TEXT.close}
-          className="absolute top-4 right-4 rounded p-1 text-text-muted hover:bg-border/60 hover:text-text"
-        >
-          <X aria-hidden className="size-4" />
-        </DialogPrimitive.Close>
+        {dismissible && (
+          <DialogPrimitive.Close
+            aria-label={DIALOG_TEXT.close}
+            className="absolute top-4 right-4 rounded p-1 text-text-muted hover:bg-border/60 hover:text-text"
+          >
+            <X aria-hidden className="size-4" />
+          </DialogPrimitive.Close>
+        )}
       </DialogPrimitive.Content>
     </DialogPrimitive.Portal>
   );

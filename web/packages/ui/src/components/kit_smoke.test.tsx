@@ -110,6 +110,23 @@ describe('UI kit renders', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 
+  it.each([
+    [true, 1],
+    [false, 0],
+  ])('a dialog with dismissible %s shows %i close button and closes on Escape only when dismissible', async (dismissible, closeButtons) => {
+    const onOpenChange = vi.fn();
+    render(
+      <Dialog open onOpenChange={onOpenChange}>
+        <DialogContent dismissible={dismissible}>
+          <DialogTitle>Step</DialogTitle>
+        </DialogContent>
+      </Dialog>,
+    );
+    expect(screen.queryAllByRole('button', { name: 'Close' })).toHaveLength(closeButtons);
+    await userEvent.keyboard('{Escape}');
+    expect(onOpenChange).toHaveBeenCalledTimes(dismissible ? 1 : 0);
+  });
+
   it('opens a menu and picks an item', async () => {
     const onSelect = vi.fn();
     render(
