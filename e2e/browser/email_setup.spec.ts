@@ -2,9 +2,9 @@
 // provider is asked for one when the workspace opens; skipping or completing it puts it away.
 import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { expect, test, type Page } from '@playwright/test';
-import { control, members, resetServer, totpCode } from './server';
-import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
+import { expect, test } from '@playwright/test';
+import { control, resetServer } from './server';
+import { signInAs } from './signin_steps';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 const shots = process.env.ZO_SCREENSHOTS
@@ -17,17 +17,9 @@ test.beforeEach(async () => {
   await control(`email-provider/${ACME}`, undefined, 'DELETE');
 });
 
-/** `step` 1 signs in a second time within the same half minute (a code counts once). */
-async function signInAsAdmin(page: Page, step = 0) {
-  await openSignIn(page);
-  await enterPassword(page, members.admin.email, members.admin.password);
-  await enterCode(page, totpCode(members.admin.totp, step));
-  await expectWorkspace(page, 'Adam Admin', 'Acme Works');
-}
-
 test('an administrator without a provider sets up the e-mail server and is not asked again', async ({ page }) => {
   await page.setViewportSize({ width: 1280, height: 860 });
-  await signInAsAdmin(page);
+  await signInAs(page, 'admin');
   const dialog = page.getByRole('dialog', { name: 'Set up email service' });
   await expect(dialog).toBeVisible();
 
@@ -57,7 +49,7 @@ test('an administrator without a provider sets up the e-mail server and is not a
 
   // Opening the workspace again (a reload signs the browser page out) finds the stored provider and asks nothing.
   const providerRead = page.waitForResponse((r) => r.url().endsWith(`/organisations/${ACME}/email-provider`) && r.request().method() === 'GET');
-  await signInAsAdmin(page, 1);
+  await signInAs(page, 'admin', 1);
   const stored = await (await providerRead).json();
   expect(stored).toEqual({
     enabled: true, host: 'smtp.acme-mail.test', port: 465, secure: true, user: 'mailer@acme.test', from: '"Acme Works" <noreply@acme.test>',
@@ -66,7 +58,7 @@ test('an administrator without a provider sets up the e-mail server and is not a
 });
 
 test('skipping puts the prompt away for as long as the workspace is open', async ({ page }) => {
-  await signInAsAdmin(page);
+  await signInAs(page, 'admin');
   const dialog = page.getByRole('dialog', { name: 'Set up email service' });
   await dialog.getByRole('button', { name: 'Skip for now' }).click();
   await expect(dialog).toHaveCount(0);
@@ -76,10 +68,7 @@ test('skipping puts the prompt away for as long as the workspace is open', async
 
 test('a member who may not configure it is never asked', async ({ page }) => {
   const providerRead = page.waitForRequest((r) => r.url().includes('/email-provider'), { timeout: 8_000 }).then(() => true, () => false);
-  await openSignIn(page);
-  await enterPassword(page, members.manager.email, members.manager.password);
-  await enterCode(page, totpCode(members.manager.totp));
-  await expectWorkspace(page, 'Mona Manager', 'Acme Works');
+  await signInAs(page, 'manager');
   expect(await providerRead).toBe(false);
   await expect(page.getByRole('dialog', { name: 'Set up email service' })).toHaveCount(0);
 });

@@ -1,11 +1,11 @@
 import { expect, test } from '@playwright/test';
-import { members, resetServer, totpCode } from './server';
-import { enterCode, enterPassword, expectWorkspace, openSignIn, signInAsMember } from './signin_steps';
+import { resetServer } from './server';
+import { signInAs } from './signin_steps';
 
 test.beforeEach(resetServer);
 
 test('a member signs in and sees their navigation', async ({ page }) => {
-  await signInAsMember(page);
+  await signInAs(page, 'member');
   const nav = page.getByRole('navigation', { name: 'Navigation' });
   await expect(nav.getByRole('button', { name: 'Home' })).toBeVisible();
   await expect(nav.getByRole('button', { name: 'Channels' })).toBeVisible();
@@ -22,10 +22,7 @@ test('a member signs in and sees their navigation', async ({ page }) => {
 });
 
 test('an owner sees the administration, HR and recruitment groups, with Tickets once', async ({ page }) => {
-  await openSignIn(page);
-  await enterPassword(page, members.owner.email, members.owner.password);
-  await enterCode(page, totpCode(members.owner.totp));
-  await expectWorkspace(page, 'Olivia Owner', 'Acme Works');
+  await signInAs(page, 'owner');
   const nav = page.getByRole('navigation', { name: 'Navigation' });
   for (const label of ['Assets', 'Employees', 'Payroll', 'Jobs', 'My Projects']) {
     await expect(nav.getByRole('button', { name: label, exact: true })).toBeVisible();
@@ -36,7 +33,7 @@ test('an owner sees the administration, HR and recruitment groups, with Tickets 
 });
 
 test('Ctrl+K finds a channel and jumps to it', async ({ page }) => {
-  await signInAsMember(page);
+  await signInAs(page, 'member');
   await page.keyboard.press('Control+K');
   const palette = page.getByTestId('search-palette');
   await expect(palette).toBeVisible();
@@ -51,7 +48,7 @@ test.describe('phone layout', () => {
   test.use({ viewport: { width: 390, height: 844 } });
 
   test('shows the bottom bar, the drawer with channels, and "Go back" from a channel', async ({ page }) => {
-    await signInAsMember(page);
+    await signInAs(page, 'member');
     await expect(page.getByTestId('phone-layout')).toBeVisible();
     const bottom = page.getByRole('navigation', { name: 'Primary navigation' });
     await expect(bottom.getByRole('button', { name: 'Inbox' })).toBeVisible();
@@ -78,7 +75,7 @@ test.describe('Android tablet layout', () => {
   });
 
   test('shows the icon rail with every permitted item and no bottom bar', async ({ page }) => {
-    await signInAsMember(page);
+    await signInAs(page, 'member');
     await expect(page.getByTestId('tablet-layout')).toBeVisible();
     const rail = page.getByRole('navigation', { name: 'Primary navigation' });
     for (const label of ['Inbox', 'Messages', 'Projects', 'Meetings', 'AI', 'Search', 'Settings', 'Sign out']) {

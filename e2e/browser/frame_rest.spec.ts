@@ -1,7 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { meetingFromMona } from './meeting_steps';
 import { resetServer } from './server';
-import { signInAsMember } from './signin_steps';
+import { signInAs } from './signin_steps';
 
 test.beforeEach(resetServer);
 
@@ -14,7 +14,7 @@ async function searchFor(page: Page, text: string) {
 }
 
 test('the palette finds a message on the server and jumps to its channel', async ({ page }) => {
-  await signInAsMember(page);
+  await signInAs(page, 'member');
   const palette = await searchFor(page, 'checklist');
   await palette.getByRole('option', { name: /bring the checklist/ }).click();
   await expect(palette).toBeHidden();
@@ -24,7 +24,7 @@ test('the palette finds a message on the server and jumps to its channel', async
 });
 
 test('the palette finds a member and opens the existing conversation with them', async ({ page }) => {
-  await signInAsMember(page);
+  await signInAs(page, 'member');
   const palette = await searchFor(page, 'mona');
   await palette.getByRole('option', { name: /Mona Manager/ }).first().click();
   await expect(palette).toBeHidden();
@@ -40,7 +40,7 @@ async function openView(page: Page, text: string, option: RegExp) {
 
 test('the details panel shows the channel and opens its links outside the app', async ({ page, context }) => {
   await context.route('https://zentrova.test/**', (route) => route.fulfill({ status: 200, body: 'release notes' }));
-  await signInAsMember(page);
+  await signInAs(page, 'member');
   await openView(page, 'gener', /#general/);
   await page.getByRole('button', { name: 'Details panel' }).click();
   const panel = page.getByTestId('details-panel');
@@ -58,7 +58,7 @@ test('the details panel shows the channel and opens its links outside the app', 
 
 test('the palette finds a meeting a colleague made and opens it with its details', async ({ page }) => {
   const meetingId = await meetingFromMona('Quarterly roadmap review');
-  await signInAsMember(page);
+  await signInAs(page, 'member');
   const palette = await searchFor(page, 'roadmap review');
   const option = palette.getByRole('option', { name: /Quarterly roadmap review/ }).first();
   await expect(option).toContainText('Meeting');
@@ -80,7 +80,7 @@ test('the palette finds a meeting a colleague made and opens it with its details
 });
 
 test('the assistant answers a question from the workspace', async ({ page }) => {
-  await signInAsMember(page);
+  await signInAs(page, 'member');
   await openView(page, 'AI', /^View\s*AI/);
   const ai = page.getByTestId('ai-page');
   await expect(ai).toContainText('Ask me anything about your workspace.');
@@ -93,7 +93,7 @@ test.describe('phone quick actions', () => {
   test.use({ viewport: { width: 390, height: 844 } });
 
   test('creates a channel from the drawer and opens it', async ({ page }) => {
-    await signInAsMember(page);
+    await signInAs(page, 'member');
     await page.getByRole('button', { name: 'Open workspace menu' }).click();
     await page.getByTestId('workspace-sidebar').getByRole('button', { name: 'Quick action' }).click();
     await page.getByRole('menuitem', { name: 'Create channel' }).click();
@@ -111,7 +111,7 @@ test.describe('phone quick actions', () => {
 
 test('the help centre opens a tutorial and files a support ticket', async ({ page, context }) => {
   await context.route('https://videos.zentrova.test/**', (route) => route.fulfill({ status: 200, body: 'video' }));
-  await signInAsMember(page);
+  await signInAs(page, 'member');
   await openView(page, 'Help', /^View\s*Help/);
   const help = page.getByTestId('help-page');
   await expect(help.getByRole('heading', { name: 'Learn Zentrova One' })).toBeVisible();
@@ -137,7 +137,7 @@ test('the help centre opens a tutorial and files a support ticket', async ({ pag
 });
 
 test('the header help menu lists the guides and opens one in the help centre', async ({ page }) => {
-  await signInAsMember(page);
+  await signInAs(page, 'member');
   await page.getByRole('button', { name: 'Contextual help' }).click();
   const menu = page.getByTestId('contextual-help');
   await menu.getByLabel('Search guides…').fill('channels');

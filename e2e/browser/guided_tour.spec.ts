@@ -3,13 +3,13 @@
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { resetServer } from './server';
-import { signInAsMember } from './signin_steps';
+import { signInAs } from './signin_steps';
 
 test.beforeEach(resetServer);
 
 async function signInAtDesktopWidth(page: Page): Promise<void> {
   await page.setViewportSize({ width: 1280, height: 800 });
-  await signInAsMember(page);
+  await signInAs(page, 'member');
 }
 
 async function startWorkspaceTour(page: Page): Promise<void> {

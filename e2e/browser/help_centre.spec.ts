@@ -3,7 +3,7 @@ import { readFile } from 'node:fs/promises';
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { resetServer } from './server';
-import { signInAsMember } from './signin_steps';
+import { signInAs } from './signin_steps';
 
 test.beforeEach(resetServer);
 
@@ -28,7 +28,7 @@ async function tickFirstOnboardingStep(page: Page, help: ReturnType<Page['getByT
 }
 
 test('the tutorials tab shows the learning cards and module groups, and follows progress', async ({ page }) => {
-  await signInAsMember(page);
+  await signInAs(page, 'member');
   const help = await openHelp(page);
   await expect(help.getByTestId('continue-card')).toContainText('Nothing in progress — pick a guide below to get started.');
   await expect(help.getByTestId('getting-started-card')).toContainText('Get started with Zentrova OneNot started');
@@ -56,7 +56,7 @@ test('the tutorials tab shows the learning cards and module groups, and follows 
 });
 
 test('a ticket raised with an attachment lists it under My tickets, where it downloads', async ({ page }) => {
-  await signInAsMember(page);
+  await signInAs(page, 'member');
   const help = await openHelp(page);
   await help.getByRole('tab', { name: 'Support Tickets' }).click();
   const form = page.getByTestId('ticket-form');
@@ -82,7 +82,7 @@ test.describe('screenshots', () => {
 
   test('the tutorials tab on the desktop layout', async ({ page }) => {
     await page.setViewportSize({ width: 1440, height: 900 });
-    await signInAsMember(page);
+    await signInAs(page, 'member');
     const help = await openHelp(page);
     await tickFirstOnboardingStep(page, help);
     await expect(help.getByTestId('recent-card')).toBeVisible();
@@ -92,7 +92,7 @@ test.describe('screenshots', () => {
   test('the tutorials tab on a phone, dark', async ({ page }) => {
     await page.setViewportSize({ width: 390, height: 844 });
     await page.emulateMedia({ colorScheme: 'dark' });
-    await signInAsMember(page);
+    await signInAs(page, 'member');
     // on a phone the help centre opens from the home screen's IT support link, on its tickets tab
     await page.getByRole('button', { name: 'IT Support' }).click();
     const help = page.getByTestId('help-page');

@@ -1,6 +1,7 @@
 import { expect, test } from '@playwright/test';
 import { resetServer } from './server';
-import { answerAsHrManager, expectHome, signInAs } from './home_steps';
+import { answerAsHrManager, expectHome } from './home_steps';
+import { signInAs } from './signin_steps';
 
 test.beforeEach(resetServer);
 

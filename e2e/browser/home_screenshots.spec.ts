@@ -2,7 +2,8 @@
 import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { resetServer } from './server';
-import { answerAsHrManager, expectHome, signInAs, type Who } from './home_steps';
+import { answerAsHrManager, expectHome } from './home_steps';
+import { signInAs, type Who } from './signin_steps';
 
 const out = (name: string) => resolve(import.meta.dirname, '../../docs/screenshots/home', name);
 

@@ -1,25 +1,5 @@
-// Signing in as each seeded role and landing on the home page, shared by the home specs.
+// Landing on the home page as each seeded role, shared by the home specs.
 import { expect, type Page } from '@playwright/test';
-import { members, totpCode } from './server';
-import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
-
-export type Who = 'owner' | 'admin' | 'manager' | 'member' | 'candidate';
-
-const NAMES: Record<Who, string> = {
-  owner: 'Olivia Owner',
-  admin: 'Adam Admin',
-  manager: 'Mona Manager',
-  member: 'Mike Member',
-  candidate: 'Cara Candidate',
-};
-
-export async function signInAs(page: Page, who: Who): Promise<void> {
-  await openSignIn(page);
-  const person = members[who];
-  await enterPassword(page, person.email, person.password);
-  if (person.totp) await enterCode(page, totpCode(person.totp));
-  await expectWorkspace(page, NAMES[who], 'Acme Works');
-}
 
 /**
  * The seeded organisation has no HR role, so an administrator's context is

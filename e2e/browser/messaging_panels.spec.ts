@@ -1,22 +1,10 @@
-import { expect, test, type Browser, type Locator, type Page } from '@playwright/test';
-import { members, resetServer, totpCode } from './server';
-import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
+import { expect, test, type Locator, type Page } from '@playwright/test';
+import { resetServer } from './server';
+import { signInInNewPage } from './signin_steps';
 
 // Threads, pins, forwarding and tasks from messages in the built client, with two members in two browsers.
 
 test.beforeEach(resetServer);
-
-type Who = (typeof members)['member' | 'manager'];
-
-async function signIn(browser: Browser, who: Who, name: string): Promise<Page> {
-  const page = await (await browser.newContext({ viewport: { width: 1400, height: 900 } })).newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await openSignIn(page);
-  await enterPassword(page, who.email, who.password);
-  await enterCode(page, totpCode(who.totp!));
-  await expectWorkspace(page, name, 'Acme Works');
-  return page;
-}
 
 const channelColumn = (page: Page) => page.getByTestId('channel-screen').getByRole('navigation', { name: 'Channels' });
 const rows = (page: Page | Locator, text: string | RegExp) => page.getByTestId('message-item').filter({ hasText: text });
@@ -44,8 +32,8 @@ async function moreOption(page: Page, text: string, option: string) {
 }
 
 test('a reply in a thread reaches the other member, who follows the thread', async ({ browser }) => {
-  const mike = await signIn(browser, members.member, 'Mike Member');
-  const mona = await signIn(browser, members.manager, 'Mona Manager');
+  const mike = await signInInNewPage(browser, 'member');
+  const mona = await signInInNewPage(browser, 'manager');
   await openChannel(mike, 'general');
   await openChannel(mona, 'general');
 
@@ -68,7 +56,7 @@ test('a reply in a thread reaches the other member, who follows the thread', asy
 });
 
 test('a pin for 24 hours sends its duration and shows in the pinned bar', async ({ browser }) => {
-  const mike = await signIn(browser, members.member, 'Mike Member');
+  const mike = await signInInNewPage(browser, 'member');
   await openChannel(mike, 'general');
   await moreOption(mike, 'Review is on Thursday', 'Pin message');
   const dialog = mike.getByRole('dialog', { name: 'Pin message' });
@@ -82,7 +70,7 @@ test('a pin for 24 hours sends its duration and shows in the pinned bar', async 
 });
 
 test('forwarding a message sends a copy to the chosen conversation', async ({ browser }) => {
-  const mike = await signIn(browser, members.member, 'Mike Member');
+  const mike = await signInInNewPage(browser, 'member');
   await openChannel(mike, 'general');
   await moreOption(mike, 'Review is on Thursday', 'Forward');
   await expect(mike.getByText(/1 \/\d+ messages selected/)).toBeVisible();
@@ -97,7 +85,7 @@ test('forwarding a message sends a copy to the chosen conversation', async ({ br
 });
 
 test('a message becomes a task in one of the member\u2019s projects', async ({ browser }) => {
-  const mike = await signIn(browser, members.member, 'Mike Member');
+  const mike = await signInInNewPage(browser, 'member');
   await openChannel(mike, 'general');
   await act(mike, 'Review is on Thursday', 'Create task');
   const dialog = mike.getByRole('dialog', { name: 'Create task' });

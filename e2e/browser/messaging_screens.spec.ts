@@ -1,22 +1,10 @@
-import { expect, test, type Browser, type Page } from '@playwright/test';
-import { members, resetServer, totpCode } from './server';
-import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
+import { expect, test, type Page } from '@playwright/test';
+import { resetServer } from './server';
+import { signInInNewPage } from './signin_steps';
 
 // The channel and direct-message screens of the built client, with two members in two browsers.
 
 test.beforeEach(resetServer);
-
-type Who = (typeof members)['member' | 'manager'];
-
-async function signIn(browser: Browser, who: Who, name: string, viewport = { width: 1400, height: 900 }): Promise<Page> {
-  const page = await (await browser.newContext({ viewport })).newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await openSignIn(page);
-  await enterPassword(page, who.email, who.password);
-  await enterCode(page, totpCode(who.totp!));
-  await expectWorkspace(page, name, 'Acme Works');
-  return page;
-}
 
 const nav = (page: Page) => page.getByRole('navigation', { name: 'Navigation' });
 const channelColumn = (page: Page) => page.getByTestId('channel-screen').getByRole('navigation', { name: 'Channels' });
@@ -34,8 +22,8 @@ async function openChannel(page: Page, name: string) {
 }
 
 test('a mention arrives live with its unread count, and the other member reads it', async ({ browser }) => {
-  const mike = await signIn(browser, members.member, 'Mike Member');
-  const mona = await signIn(browser, members.manager, 'Mona Manager');
+  const mike = await signInInNewPage(browser, 'member');
+  const mona = await signInInNewPage(browser, 'manager');
   await openChannel(mona, 'leadership');
   await openChannel(mike, 'general');
   await expect(rows(mike, 'Review is on Thursday')).toHaveCount(1);
@@ -61,7 +49,7 @@ test('a mention arrives live with its unread count, and the other member reads i
 });
 
 test('a draft typed and left is there after switching channels', async ({ browser }) => {
-  const mike = await signIn(browser, members.member, 'Mike Member');
+  const mike = await signInInNewPage(browser, 'member');
   await openChannel(mike, 'general');
   await mike.getByRole('textbox', { name: 'Message text' }).fill('half a thought');
   await expect(mike.getByText('Draft saved')).toBeVisible();
@@ -72,8 +60,8 @@ test('a draft typed and left is there after switching channels', async ({ browse
 });
 
 test('a direct message is read live and the sender sees "Seen"', async ({ browser }) => {
-  const mike = await signIn(browser, members.member, 'Mike Member');
-  const mona = await signIn(browser, members.manager, 'Mona Manager');
+  const mike = await signInInNewPage(browser, 'member');
+  const mona = await signInInNewPage(browser, 'manager');
   for (const page of [mike, mona]) {
     await nav(page).getByRole('button', { name: 'Messages' }).click();
     await expect(page.getByTestId('dm-screen')).toBeVisible();
@@ -86,7 +74,7 @@ test('a direct message is read live and the sender sees "Seen"', async ({ browse
 });
 
 test("forwarding starts a selection with the message; Select none, a row's box and Cancel selection", async ({ browser }) => {
-  const mike = await signIn(browser, members.member, 'Mike Member');
+  const mike = await signInInNewPage(browser, 'member');
   await openChannel(mike, 'general');
   const row = rows(mike, 'Review is on Thursday');
   await row.hover();
@@ -106,14 +94,14 @@ test("forwarding starts a selection with the message; Select none, a row's box a
 });
 
 test('screens: channel, direct messages and phone width', async ({ browser }) => {
-  const mike = await signIn(browser, members.member, 'Mike Member');
+  const mike = await signInInNewPage(browser, 'member');
   await openChannel(mike, 'general');
   await expect(rows(mike, 'Review is on Thursday')).toHaveCount(1);
   await mike.screenshot({ path: '../test-results/screens/channel.png' });
   await nav(mike).getByRole('button', { name: 'Messages' }).click();
   await expect(mike.getByTestId('dm-screen')).toBeVisible();
   await mike.screenshot({ path: '../test-results/screens/dm.png' });
-  const phone = await signIn(browser, members.manager, 'Mona Manager', { width: 390, height: 844 });
+  const phone = await signInInNewPage(browser, 'manager', { width: 390, height: 844 });
   await phone.getByRole('button', { name: 'Open workspace menu' }).click();
   await phone.getByTestId('workspace-sidebar').getByTestId('sidebar-channel-general').click();
   await expect(rows(phone, 'Review is on Thursday')).toHaveCount(1);

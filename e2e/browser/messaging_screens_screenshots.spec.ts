@@ -1,28 +1,21 @@
 // Screenshots of the channel and direct-message screens for docs/screenshots. Runs only with ZO_SCREENSHOTS=1.
 import { resolve } from 'node:path';
-import { expect, test, type Browser, type Page } from '@playwright/test';
-import { members, resetServer, totpCode } from './server';
-import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
+import { expect, test, type Page } from '@playwright/test';
+import { resetServer } from './server';
+import { signInInNewPage } from './signin_steps';
 
 const out = (name: string) => resolve(import.meta.dirname, '../../docs/screenshots', name);
 
 test.skip(!process.env.ZO_SCREENSHOTS, 'screenshots only on request');
 test.beforeEach(resetServer);
 
-async function signIn(browser: Browser, who: 'member' | 'manager', name: string, viewport = { width: 1360, height: 860 }, step = 0): Promise<Page> {
-  const page = await (await browser.newContext({ viewport })).newPage();
-  await openSignIn(page);
-  await enterPassword(page, members[who].email, members[who].password);
-  await enterCode(page, totpCode(members[who].totp, step));
-  await expectWorkspace(page, name, 'Acme Works');
-  return page;
-}
+const VIEWPORT = { width: 1360, height: 860 };
 const rows = (page: Page, text: string) => page.getByTestId('message-item').filter({ hasText: text });
 const nav = (page: Page) => page.getByRole('navigation', { name: 'Navigation' });
 
 test('channel, dialogs, selection, direct messages and phone', async ({ browser }) => {
-  const mike = await signIn(browser, 'member', 'Mike Member');
-  const mona = await signIn(browser, 'manager', 'Mona Manager');
+  const mike = await signInInNewPage(browser, 'member', VIEWPORT);
+  const mona = await signInInNewPage(browser, 'manager', VIEWPORT);
   await nav(mike).getByRole('button', { name: 'Channels' }).click();
   await nav(mona).getByRole('button', { name: 'Channels' }).click();
   await expect(rows(mike, 'Review is on Thursday')).toHaveCount(1);
@@ -54,7 +47,7 @@ test('channel, dialogs, selection, direct messages and phone', async ({ browser 
   await mike.screenshot({ path: out('dm-screen.png') });
 
   // A code is accepted once per 30-second step: the second sign-in takes the next step's code.
-  const phone = await signIn(browser, 'member', 'Mike Member', { width: 390, height: 844 }, 1);
+  const phone = await signInInNewPage(browser, 'member', { width: 390, height: 844 }, 1);
   await phone.getByRole('button', { name: 'Open workspace menu' }).click();
   await phone.getByTestId('workspace-sidebar').getByTestId('sidebar-channel-general').click();
   await expect(rows(phone, 'Review is on Thursday')).toHaveCount(1);

@@ -1,5 +1,5 @@
 // What a person does on the sign-in card, shared by the sign-in and start-up specs.
-import { expect, type Page } from '@playwright/test';
+import { expect, type Browser, type Page } from '@playwright/test';
 import { members, totpCode } from './server';
 
 /** Opens the app and waits out the splash until the sign-in card shows. */
@@ -31,10 +31,32 @@ export async function expectWorkspace(page: Page, member: string, organisation: 
   await expect(page.getByTestId('workspace-organisation')).toHaveText(organisation);
 }
 
-/** Mike, a member of Acme Works, signs in with his password and authenticator code. */
-export async function signInAsMember(page: Page): Promise<void> {
+export type Who = 'owner' | 'admin' | 'manager' | 'member' | 'candidate';
+
+const NAMES: Record<Who, string> = {
+  owner: 'Olivia Owner',
+  admin: 'Adam Admin',
+  manager: 'Mona Manager',
+  member: 'Mike Member',
+  candidate: 'Cara Candidate',
+};
+
+/**
+ * A seeded member of Acme Works signs in on the card: password, then the authenticator code
+ * (`step` codes later, for a second sign-in within the same 30 s window), until the workspace shows.
+ */
+export async function signInAs(page: Page, who: Who, step = 0): Promise<void> {
+  const person = members[who];
   await openSignIn(page);
-  await enterPassword(page, members.member.email, members.member.password);
-  await enterCode(page, totpCode(members.member.totp));
-  await expectWorkspace(page, 'Mike Member', 'Acme Works');
+  await enterPassword(page, person.email, person.password);
+  if (person.totp) await enterCode(page, totpCode(person.totp, step));
+  await expectWorkspace(page, NAMES[who], 'Acme Works');
+}
+
+/** `signInAs` in a browser context of its own (a second person, or another window size). */
+export async function signInInNewPage(browser: Browser, who: Who, viewport = { width: 1400, height: 900 }, step = 0): Promise<Page> {
+  const page = await (await browser.newContext({ viewport })).newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await signInAs(page, who, step);
+  return page;
 }
