@@ -3,10 +3,19 @@
 // expired token. The member sees a readable message or nothing, and every
 // message ends stored exactly once, in the order written.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { KEY, openChannelInApp, typeInComposer } from './channel_steps.mjs';
 import { freshEnv, sleep } from './launch_env.mjs';
-import { channelMessages, landing, members, portTaken, screenshot, signInDirect, signInThroughCard, startServer } from './road_steps.mjs';
+import {
+  channelMessages,
+  forgetSession,
+  landing,
+  members,
+  screenshot,
+  serverForSuite,
+  signInDirect,
+  signInThroughCard,
+} from './road_steps.mjs';
 import { launchApp } from './webdriver.mjs';
 
 const composerText = (app) => app.execute(`return document.querySelector('[aria-label="Message text"]')?.textContent ?? ''`);
@@ -28,18 +37,11 @@ async function waitStored(server, texts) {
 }
 
 describe('faults during the main road', () => {
-  let server = null;
-  let taken = false;
-  before(async () => {
-    taken = await portTaken();
-    if (!taken) server = await startServer();
-  });
-  after(async () => server?.stop());
+  const suite = serverForSuite();
 
   it('loses and duplicates nothing through a 500, a 429, a dropped connection and an expired token', async (t) => {
-    if (taken) return t.skip('port 3000 already serves another development server');
-    await server.up();
-    await server.control('reset');
+    const server = await suite.fresh(t);
+    if (!server) return;
     const app = await launchApp({ env: freshEnv() });
     const texts = ['Refused then resent', 'Rate limited', 'Through a dropped connection', 'After the token expired'];
     try {
@@ -83,8 +85,7 @@ describe('faults during the main road', () => {
       assert.equal((await landing(app)).member, members.mike.name, 'still signed in');
       await screenshot(app, 'faults', 'after-faults');
     } finally {
-      for (const account of ['zentrova-one:accessToken', 'zentrova-one:refreshToken'])
-        await app.invoke('delete_secure_token', { service: 'zentrova-one', account });
+      await forgetSession(app);
       await app.close();
     }
   });

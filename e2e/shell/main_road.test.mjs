@@ -6,20 +6,20 @@
 // it should not be.
 import assert from 'node:assert/strict';
 import { closeSync, openSync, readFileSync } from 'node:fs';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { freshEnv, textOf } from './launch_env.mjs';
 import { findSecrets, readTokens } from './secret_scan.mjs';
 import { channelSteps } from './channel_steps.mjs';
 import {
   appPidsUnder,
   exitRecordingBinary,
+  forgetSession,
   landing,
   members,
-  portTaken,
   quitFromTray,
   screenshot,
+  serverForSuite,
   signInThroughCard,
-  startServer,
 } from './road_steps.mjs';
 import { launchApp } from './webdriver.mjs';
 
@@ -42,23 +42,15 @@ async function chooseOrganisation(app, name) {
 }
 
 describe('the main road', () => {
-  let server = null;
-  let taken = false;
+  const suite = serverForSuite();
   const env = freshEnv();
   const outputPath = `${env.XDG_CONFIG_HOME}.out.log`;
   let tokensSeen = [];
   let storageSeen = '';
 
-  before(async () => {
-    taken = await portTaken();
-    if (!taken) server = await startServer();
-  });
-  after(async () => server?.stop());
-
   it('from the first launch to a relaunch that restores the session and the conversation', async (t) => {
-    if (taken) return t.skip('port 3000 already serves another development server');
-    await server.up();
-    await server.control('reset');
+    const server = await suite.fresh(t);
+    if (!server) return;
     const output = openSync(outputPath, 'a');
     const exit = exitRecordingBinary();
     const channel = channelSteps();
@@ -107,8 +99,7 @@ describe('the main road', () => {
         await channel.afterRelaunch(again, shots);
         tokensSeen.push(...(await readTokens(again)));
       } finally {
-        for (const account of ['zentrova-one:accessToken', 'zentrova-one:refreshToken'])
-          await again.invoke('delete_secure_token', { service: 'zentrova-one', account });
+        await forgetSession(again);
         await again.close();
       }
     } finally {
@@ -118,7 +109,7 @@ describe('the main road', () => {
   });
 
   it('leaves no session token in the local database, web storage or what the app printed', async (t) => {
-    if (taken) return t.skip('port 3000 already serves another development server');
+    if (suite.skipped(t)) return;
     assert.ok(tokensSeen.length >= 2, 'the run saw the session tokens');
     // The scan itself finds a token where one is.
     assert.equal(findSecrets(tokensSeen, { texts: { planted: `x${tokensSeen[0]}x` } }).length > 0, true);

@@ -2,19 +2,19 @@
 // local database and are delivered exactly once, in order, when it is back:
 // across a page reload, and across a crash (SIGKILL) and a relaunch.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { KEY, messageTexts, openChannelInApp, typeInComposer, waitForMessage } from './channel_steps.mjs';
 import { freshEnv, sleep } from './launch_env.mjs';
 import {
   appPidsUnder,
   channelMessages,
+  forgetSession,
   landing,
   members,
-  portTaken,
   screenshot,
+  serverForSuite,
   signInDirect,
   signInThroughCard,
-  startServer,
 } from './road_steps.mjs';
 import { launchApp } from './webdriver.mjs';
 
@@ -61,24 +61,12 @@ async function expectDeliveredOnce(server, texts) {
   assert.deepEqual(contents.filter((c) => texts.includes(c)), texts, 'each message once, in the order written');
 }
 
-async function forget(app) {
-  for (const account of ['zentrova-one:accessToken', 'zentrova-one:refreshToken'])
-    await app.invoke('delete_secure_token', { service: 'zentrova-one', account });
-}
-
 describe('the offline outbox in the shell', () => {
-  let server = null;
-  let taken = false;
-  before(async () => {
-    taken = await portTaken();
-    if (!taken) server = await startServer();
-  });
-  after(async () => server?.stop());
+  const suite = serverForSuite();
 
   it('keeps messages written while the server is unreachable across a reload and delivers them once, in order', async (t) => {
-    if (taken) return t.skip('port 3000 already serves another development server');
-    await server.up();
-    await server.control('reset');
+    const server = await suite.fresh(t);
+    if (!server) return;
     const texts = ['Written offline one', 'Written offline two'];
     const app = await launchApp({ env: freshEnv() });
     try {
@@ -110,15 +98,14 @@ describe('the offline outbox in the shell', () => {
       assert.equal(shown.length, 2, 'each shown once');
       assert.ok(shown.every((m) => !m.includes('Sending when online')), 'no pending copy left');
     } finally {
-      await forget(app);
+      await forgetSession(app);
       await app.close();
     }
   });
 
   it('delivers three messages written offline once, in order, after the app was killed and relaunched', async (t) => {
-    if (taken) return t.skip('port 3000 already serves another development server');
-    await server.up();
-    await server.control('reset');
+    const server = await suite.fresh(t);
+    if (!server) return;
     const texts = ['Before the crash one', 'Before the crash two', 'Before the crash three'];
     const env = freshEnv();
     const app = await launchApp({ env });
@@ -151,7 +138,7 @@ describe('the offline outbox in the shell', () => {
       assert.deepEqual(shown.map((m) => texts.findIndex((t) => m.includes(t))), [0, 1, 2]);
       await screenshot(again, 'offline', 'after-crash-delivered');
     } finally {
-      await forget(again);
+      await forgetSession(again);
       await again.close();
     }
   });

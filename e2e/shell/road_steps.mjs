@@ -11,6 +11,7 @@ import { chmodSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from '
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { press, sleep, textOf, typeInto } from './launch_env.mjs';
 import { appBinary } from './webdriver.mjs';
@@ -130,6 +131,38 @@ export async function startServer() {
       await exited;
     },
   };
+}
+
+// The development server of one test file, started before its tests and stopped after them.
+// `fresh(t)` skips the test when another server already holds :3000; otherwise it makes this
+// one reachable, resets it to its seed and answers it. `skipped(t)` only does the first part.
+export function serverForSuite() {
+  let server = null;
+  let taken = false;
+  before(async () => {
+    taken = await portTaken();
+    if (!taken) server = await startServer();
+  });
+  after(async () => server?.stop());
+  const skipped = (t) => {
+    if (taken) t.skip('port 3000 already serves another development server');
+    return taken;
+  };
+  return {
+    skipped,
+    async fresh(t) {
+      if (skipped(t)) return null;
+      await server.up();
+      await server.control('reset');
+      return server;
+    },
+  };
+}
+
+// The keyring outlives a test within the harness: leave no session behind.
+export async function forgetSession(app) {
+  for (const account of ['zentrova-one:accessToken', 'zentrova-one:refreshToken'])
+    await app.invoke('delete_secure_token', { service: 'zentrova-one', account });
 }
 
 // Signs a member in straight against the server (no UI): answers the tokens.
