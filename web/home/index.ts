@@ -13,4 +13,4 @@ export { useTodos, useCreateTodo, useUpdateTodo, useDeleteTodo, useDailyBrief } 
 export { chooseHome, type HomeChoice } from './lib/home_choice';
 export { WIDGET_CATALOGUE, selectWidgets, isWidgetShown, type WidgetEntry, type WidgetId } from './lib/widget_catalogue';
 export { readDailyBrief, briefPoints, type ReadBrief, type BriefSection } from './lib/daily_brief';
-export { offeredLink, HELP_TABS, type HomeLink } from './lib/links';
+export { offeredLink, type HomeLink } from './lib/links';

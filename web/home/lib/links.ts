@@ -1,4 +1,5 @@
 import type { PermissionUser } from '@zentrova-one/authorization';
+import { HELP_TABS } from '../../app/frame/help/help_rules';
 import { canAccessView, isViewId, type ViewParams } from '../../app/navigation';
 
 /** Where a dashboard button leads. */
@@ -9,10 +10,7 @@ export interface HomeLink {
   fallback?: HomeLink;
 }
 
-/** The tabs the help centre has; a link to any other tab would silently land on the first. */
-export const HELP_TABS = ['tutorials', 'faqs', 'tickets'] as const;
-
-/** The nearest tab that exists for a tab a link asks for (feedback and contact go to support tickets). */
+/** A link to a tab the help centre lacks would silently land on the first: the nearest tab that exists for a tab a link asks for (feedback and contact go to support tickets). */
 const NEAREST_HELP_TAB: Readonly<Record<string, string>> = { contact: 'tickets', feedback: 'tickets', faq: 'faqs' };
 
 function mendTab(link: HomeLink): HomeLink {

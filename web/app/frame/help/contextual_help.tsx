@@ -1,12 +1,12 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQueryClient } from '@tanstack/react-query';
 import { HelpCircle, X } from 'lucide-react';
 import { Button, Input, toastError } from '@zentrova-one/ui';
 import { useAppStore } from '../../navigation';
-import { useActiveOrganisationKey } from '../../query/use_active_organisation';
-import { askTutorialAssistant, getTutorialCatalog, type Tutorial } from './api';
+import { askTutorialAssistant, type Tutorial } from './api';
 import { helpModuleForView, MODULE_LABELS } from './help_rules';
 import { requestTutorial } from './open_tutorial';
+import { useTutorialCatalog } from './queries';
 import { launchGuidedTour } from './tour_launch';
 
 export const CONTEXTUAL_HELP_TEXT = {
@@ -37,10 +37,9 @@ export function ContextualHelp() {
   const [question, setQuestion] = useState('');
   const [answer, setAnswer] = useState<{ answer: string; citations: Array<{ slug: string; title: string }> } | null>(null);
   const view = useAppStore((s) => s.activeView);
-  const org = useActiveOrganisationKey();
   const box = useRef<HTMLDivElement>(null);
   const client = useQueryClient();
-  const catalog = useQuery({ queryKey: ['tutorials', 'catalog', org], queryFn: getTutorialCatalog, staleTime: 60_000, enabled: open });
+  const catalog = useTutorialCatalog(open);
   const moduleId = helpModuleForView(view);
 
   useEffect(() => {

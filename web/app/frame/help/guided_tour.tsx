@@ -4,6 +4,7 @@ import { toastError } from '@zentrova-one/ui';
 import { useAppStore } from '../../navigation';
 import { viewLabel } from '../lib/view_labels';
 import { completeTutorial, trackTutorialEvent, updateTutorialProgress, type TutorialEvent } from './api';
+import { refreshTutorials } from './queries';
 import { TOUR_TEXT, TourCard } from './tour_card';
 import { dimPanels, highlightBox, placeCard, TOUR_BOTTOM_ROOM } from './tour_placement';
 import { useTourStore, type ActiveTour } from './tour_store';
@@ -51,7 +52,7 @@ function TourOverlay({ tour, index }: { tour: ActiveTour; index: number }) {
     report({ eventType: 'step_completed', tutorialId: tour.id, stepId: step.id, metadata: { view: step.view ?? app.activeView } });
   }, [stepKey, step, tour.id]);
 
-  const refresh = () => client.invalidateQueries({ queryKey: ['tutorials'] });
+  const refresh = () => refreshTutorials(client);
   const saved = (work: Promise<unknown>) => work.then(refresh, (error) => void toastError(error, T.saveFailed));
   const { close, setStep } = useTourStore.getState();
 

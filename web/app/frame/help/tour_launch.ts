@@ -1,5 +1,6 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { getTutorial, startTutorial, type Tutorial } from './api';
+import { refreshTutorials } from './queries';
 import { useTourStore } from './tour_store';
 
 /** Runs a walkthrough tutorial as a guided tour from its first step. */
@@ -14,7 +15,7 @@ export function openGuidedTour(tutorial: Pick<Tutorial, 'id' | 'slug' | 'title' 
 export async function launchGuidedTour(slug: string, client: QueryClient): Promise<void> {
   const { tutorial } = await getTutorial(slug);
   await startTutorial(tutorial.id).then(
-    () => client.invalidateQueries({ queryKey: ['tutorials'] }),
+    () => refreshTutorials(client),
     () => undefined,
   );
   openGuidedTour(tutorial);

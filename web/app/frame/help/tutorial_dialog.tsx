@@ -6,6 +6,7 @@ import { openExternalUrl } from '../../bridge';
 import { useAppStore } from '../../navigation';
 import { completeTutorial, getTutorial, startTutorial, submitTutorialFeedback, updateTutorialProgress } from './api';
 import { MODULE_LABELS, TYPE_LABELS } from './help_rules';
+import { refreshTutorials, tutorialKeys } from './queries';
 import { openGuidedTour } from './tour_launch';
 
 export const TUTORIAL_DIALOG_TEXT = {
@@ -29,11 +30,11 @@ const T = TUTORIAL_DIALOG_TEXT;
 /** One tutorial by slug: loaded, marked started, and worked through by its type. */
 export function TutorialDialog({ slug, onClose }: { slug: string | null; onClose(): void }) {
   const client = useQueryClient();
-  const query = useQuery({ queryKey: ['tutorials', 'one', slug], queryFn: () => getTutorial(slug!), enabled: !!slug });
+  const query = useQuery({ queryKey: tutorialKeys.one(slug), queryFn: () => getTutorial(slug!), enabled: !!slug });
   const tutorial = query.data?.tutorial;
   const [done, setDone] = useState<number[]>([]);
   const [rating, setRating] = useState(0);
-  const refresh = () => client.invalidateQueries({ queryKey: ['tutorials'] });
+  const refresh = () => refreshTutorials(client);
 
   useEffect(() => {
     if (!tutorial) return;

@@ -1,8 +1,7 @@
 import { useEffect, useMemo, useState } from 'react';
-import { useQuery } from '@tanstack/react-query';
 import { Badge, Button, Input } from '@zentrova-one/ui';
-import { useActiveOrganisationKey } from '../../query/use_active_organisation';
-import { askTutorialAssistant, getTutorialCatalog } from './api';
+import { askTutorialAssistant } from './api';
+import { useTutorialCatalog } from './queries';
 import { filterTutorials, MODULE_LABELS, NO_FILTERS, TYPE_LABELS, type TutorialFilters } from './help_rules';
 import { LearningCards, ProgressCard } from './learning_cards';
 import { OPEN_TUTORIAL_EVENT, takePendingTutorial } from './open_tutorial';
@@ -30,8 +29,7 @@ const T = TUTORIALS_TEXT;
 
 /** The help centre's tutorials: progress, the assistant and the catalogue of the member's role. */
 export function TutorialsTab({ moduleId, organisationName, firstName = '' }: { moduleId: string; organisationName?: string; firstName?: string }) {
-  const org = useActiveOrganisationKey();
-  const catalog = useQuery({ queryKey: ['tutorials', 'catalog', org], queryFn: getTutorialCatalog, staleTime: 60_000 });
+  const catalog = useTutorialCatalog();
   const [filters, setFilters] = useState<TutorialFilters>(NO_FILTERS);
   const [question, setQuestion] = useState('');
   const [answer, setAnswer] = useState<{ answer: string; citations: Array<{ slug: string; title: string }> } | null>(null);
