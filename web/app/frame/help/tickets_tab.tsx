@@ -2,7 +2,7 @@ import { useRef, useState, type FormEvent } from 'react';
 import { Download, Paperclip, X } from 'lucide-react';
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { Badge, Button, formatAttachmentSize, Input, toast, toastError } from '@zentrova-one/ui';
-import { getRoles } from '../../../admin/api';
+import { useRoles } from '../../../admin/queries';
 import { humanizeError } from '../../api';
 import { downloadFileToDisk } from '../../files/downloads';
 import { uploadFile } from '../../files/upload_file';
@@ -78,7 +78,7 @@ function TicketAttachments({ ticket }: { ticket: Ticket }) {
 export function TicketsTab() {
   const org = useActiveOrganisationKey();
   const client = useQueryClient();
-  const roles = useQuery({ queryKey: ['roles', org], queryFn: () => getRoles(org), enabled: org !== 'none' });
+  const roles = useRoles();
   const tickets = useQuery({ queryKey: ['tickets', org, 'mine'], queryFn: () => getTickets(org), enabled: org !== 'none' });
   const [form, setForm] = useState(EMPTY);
   const [files, setFiles] = useState<File[]>([]);
