@@ -18,9 +18,20 @@ export function useFileUsage() {
   return useQuery({ queryKey: fileKeys.usage(id ?? 'none'), queryFn: calls.getFileUsage, enabled: id !== null, staleTime: 60_000 });
 }
 
-export function useFiles() {
+export function useFiles(enabled = true) {
   const { id } = useActiveOrganisation();
-  return useQuery({ queryKey: fileKeys.all(id ?? 'none'), queryFn: () => calls.getFiles(), staleTime: 60_000, retry: 2 });
+  return useQuery({ queryKey: fileKeys.all(id ?? 'none'), queryFn: () => calls.getFiles(), enabled, staleTime: 60_000, retry: 2 });
+}
+
+/** The files attached to one record (a channel, a conversation). */
+export function useResourceFiles(resourceType: string, resourceId: string | null | undefined) {
+  const { id } = useActiveOrganisation();
+  return useQuery({
+    queryKey: fileKeys.resource(id ?? 'none', resourceType, resourceId ?? ''),
+    queryFn: () => calls.getFiles({ resourceType, resourceId: resourceId! }),
+    enabled: !!resourceId,
+    staleTime: 30_000,
+  });
 }
 
 export function useProjectFiles() {

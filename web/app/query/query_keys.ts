@@ -33,6 +33,7 @@ export const fileKeys = {
   usage: (org: string) => ['file-usage', org] as const,
   all: (org: string) => ['files', org] as const,
   project: (org: string) => ['files', org, 'resource:project'] as const,
+  resource: (org: string, type: string, id: string) => ['files', org, `resource:${type}`, id] as const,
   meetingRecordings: (org: string) => ['meeting-recordings', org] as const,
   externalShares: (fileId: string) => ['external-shares', fileId] as const,
 };

@@ -1,21 +1,10 @@
 import { useMemo } from 'react';
-import { useQuery } from '@tanstack/react-query';
-import { getFiles } from '../../api/calls/file_calls';
 import { getUserDisplayName } from '../../lib/display_names';
-import { useActiveOrganisationKey } from '../../query/use_active_organisation';
 import { useUsers } from '../../query/account_queries';
 import { useMemberDirectory } from '../members/use_member_directory';
 
-/** The files attached to a channel or conversation. */
-export function useResourceFiles(resourceType: string, resourceId: string | null | undefined) {
-  const org = useActiveOrganisationKey();
-  return useQuery({
-    queryKey: ['files', org, `resource:${resourceType}`, resourceId ?? ''],
-    queryFn: () => getFiles({ resourceType, resourceId: resourceId! }),
-    enabled: !!resourceId,
-    staleTime: 30_000,
-  });
-}
+/** The files attached to a channel or conversation, from the shared file queries. */
+export { useResourceFiles } from '../../query/file_queries';
 
 /** Names, e-mails and role names of the given people, from their users and the member directory. */
 export function usePeople(userIds: readonly string[]) {

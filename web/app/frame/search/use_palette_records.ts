@@ -1,9 +1,7 @@
-import { useQuery } from '@tanstack/react-query';
 import { useMeetings, type Meeting } from '../../../calls';
-import { getFiles } from '../../api/calls/file_calls';
 import type { FileRecord } from '../../api/records';
 import { canAccessView, useAppStore } from '../../navigation';
-import { fileKeys, useActiveOrganisation } from '../../query';
+import { useActiveOrganisation, useFiles } from '../../query';
 
 type User = Parameters<typeof canAccessView>[0];
 
@@ -19,12 +17,6 @@ export function usePaletteRecords(user: User) {
   const open = useAppStore((s) => s.searchOpen);
   const { id: org } = useActiveOrganisation();
   const meetings = useMeetings(open && (canAccessView(user, 'meeting') || canAccessView(user, 'voice')));
-  const files = useQuery({
-    queryKey: fileKeys.all(org ?? 'none'),
-    queryFn: () => getFiles(),
-    enabled: open && org !== null && canAccessView(user, 'files'),
-    staleTime: 60_000,
-    retry: 2,
-  });
+  const files = useFiles(open && org !== null && canAccessView(user, 'files'));
   return { meetings: meetings.data ?? NO_MEETINGS, files: files.data ?? NO_FILES };
 }
