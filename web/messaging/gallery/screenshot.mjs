@@ -2,33 +2,18 @@
 // Usage (from web/): node messaging/gallery/screenshot.mjs [output file]
 import { mkdirSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { createServer } from 'vite';
-import { chromium } from 'playwright-core';
+import { webRoot, withGallery } from './gallery_browser.mjs';
 
-const webRoot = resolve(fileURLToPath(import.meta.url), '../../..');
 const outFile = resolve(process.argv[2] ?? resolve(webRoot, '../docs/screenshots/message-format.png'));
 mkdirSync(dirname(outFile), { recursive: true });
 
-const server = await createServer({ root: webRoot, server: { port: 0, strictPort: false, host: '127.0.0.1' } });
-await server.listen();
-const { port } = server.httpServer.address();
-
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-});
-try {
+await withGallery(async ({ browser, url }) => {
   const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
   page.on('pageerror', (error) => console.error('page error:', error.message));
-  await page.goto(`http://127.0.0.1:${port}/messaging-gallery.html`, { waitUntil: 'networkidle' });
+  await page.goto(url('messaging-gallery.html'), { waitUntil: 'networkidle' });
   await page.waitForSelector('figure .zo-code');
   await page.waitForSelector('img[src^="blob:"]');
   await page.waitForTimeout(300);
   await page.screenshot({ path: outFile, fullPage: true });
   console.log(outFile);
-} finally {
-  await browser.close();
-  await server.close();
-}
+});
