@@ -2,11 +2,13 @@ import type { ServerResponse } from 'node:http';
 import type { App } from './app.ts';
 import { ANSWERED, type Ctx, HttpError, badRequest, forbidden, notFound } from './http.ts';
 import { authenticate, organisationAccess, type OrgAccess } from './guard.ts';
+import { canRead } from './channels.ts';
+import { canReadProject } from './projects.ts';
 import { holds } from './roles.ts';
 import type { Router } from './router.ts';
 import { UrlSigner, etagOf, sha256Hex } from './storage.ts';
 import type { MultipartSession, StoredFile } from './store.ts';
-import { Fields, ID_PATTERN, SHA256_PATTERN } from './validate.ts';
+import { Fields, ID_PATTERN, MEDIA_TYPE_PATTERN, SHA256_PATTERN } from './validate.ts';
 
 const MAX_PARTS = 10_000;
 const SIGN_BATCH = 100;
@@ -17,6 +19,23 @@ function sendBytes(res: ServerResponse, bytes: Buffer, headers: Record<string, s
   res.writeHead(200, { ...headers, 'Content-Length': bytes.length, 'X-Content-Type-Options': 'nosniff' });
   res.end(bytes);
   return ANSWERED;
+}
+
+/**
+ * Whether a member may read a file: any member of its organisation, except that a file filed
+ * under a channel or a project is read only by those who may read that channel or project.
+ */
+export function canReadFile(app: App, file: StoredFile, userId: string): boolean {
+  if (!app.store.membership(file.organisationId, userId)) return false;
+  if (file.resourceType === 'channel') {
+    const channel = file.resourceId ? app.store.channels.get(file.resourceId) : undefined;
+    return Boolean(channel && channel.organisationId === file.organisationId && canRead(app, channel, userId));
+  }
+  if (file.resourceType === 'project') {
+    const project = file.resourceId ? app.store.projects.get(file.resourceId) : undefined;
+    return Boolean(project && project.organisationId === file.organisationId && canReadProject(app, project, userId));
+  }
+  return true;
 }
 
 function isTextual(mimeType: string): boolean {
@@ -32,19 +51,27 @@ export function registerFileRoutes(router: Router, app: App): void {
     return organisationAccess(app, ctx, await authenticate(app, ctx));
   }
 
-  function describe(f: Fields, body: Record<string, unknown>) {
+  function describe(who: OrgAccess, f: Fields, body: Record<string, unknown>) {
     const fileName = f.text('fileName', { max: 255 });
+    // The type is sent back as the Content-Type of every download, so it must be one.
     const mimeType = f.text('mimeType', { max: 200, optional: true }) || 'application/octet-stream';
+    if (!MEDIA_TYPE_PATTERN.test(mimeType)) f.problem('mimeType must be a media type such as text/plain');
     const size = f.integer('size', { min: 0, max: config.uploadLimit });
     const sha256 = f.pattern('sha256', SHA256_PATTERN, 'a lower-case hexadecimal SHA-256 digest');
     const optionalId = (name: string) => (body[name] == null ? null : f.text(name, { max: 100 }) || null);
     const metadata = f.object('metadata') ?? {};
     if (/[\\/\0]/.test(fileName)) f.problem('fileName must not contain path separators');
-    return {
+    const fields = {
       originalName: fileName, mimeType, size, sha256, metadata,
       resourceType: optionalId('resourceType'), resourceId: optionalId('resourceId'), workspaceId: optionalId('workspaceId'),
       folderId: optionalId('folderId'), driveId: optionalId('driveId'),
     };
+    // A file filed under a channel or project must be filed where its uploader may read.
+    const probe = { ...fields, organisationId: who.organisation.id } as StoredFile;
+    if ((fields.resourceType === 'channel' || fields.resourceType === 'project') && !canReadFile(app, probe, who.user.id)) {
+      f.problem(`resourceId must name a ${fields.resourceType} you can read`);
+    }
+    return fields;
   }
 
   function newRecord(who: OrgAccess, fields: ReturnType<typeof describe>): StoredFile {
@@ -61,10 +88,10 @@ export function registerFileRoutes(router: Router, app: App): void {
     return done;
   }
 
-  /** A file of the caller's organisation, else 404 (whether or not it exists elsewhere). */
+  /** A file of the caller's organisation that the caller may read, else 404 (whether or not it exists elsewhere). */
   function fileOf(who: OrgAccess, id: string): StoredFile {
     const file = store.files.get(id);
-    if (!file || file.organisationId !== who.organisation.id) throw notFound('File not found');
+    if (!file || file.organisationId !== who.organisation.id || !canReadFile(app, file, who.user.id)) throw notFound('File not found');
     return file;
   }
 
@@ -80,7 +107,7 @@ export function registerFileRoutes(router: Router, app: App): void {
     const who = await access(ctx);
     const body = await ctx.json();
     const f = new Fields(body);
-    const fields = describe(f, body);
+    const fields = describe(who, f, body);
     f.check();
     const file = newRecord(who, fields);
     return { id: file.id, uploadUrl: urls.sign('PUT', `/storage/uploads/${file.id}`), uploadHeaders: {} };
@@ -116,7 +143,7 @@ export function registerFileRoutes(router: Router, app: App): void {
     const who = await access(ctx);
     const body = await ctx.json();
     const f = new Fields(body);
-    const fields = describe(f, body);
+    const fields = describe(who, f, body);
     if (fields.size === 0) f.problem('size must not be less than 1');
     const partCount = Math.ceil(fields.size / config.partSize);
     if (partCount > MAX_PARTS) f.problem(`size needs more than ${MAX_PARTS} parts`);
@@ -229,7 +256,7 @@ export function registerFileRoutes(router: Router, app: App): void {
       resourceType: text('resourceType'), resourceId: text('resourceId'), workspaceId: text('workspaceId'), folderId: text('folderId'), driveId: text('driveId'),
     };
     const f = new Fields(body);
-    const fields = describe(f, body);
+    const fields = describe(who, f, body);
     f.check();
     ctx.res.statusCode = 201;
     return finish(newRecord(who, fields), bytes);
@@ -240,7 +267,7 @@ export function registerFileRoutes(router: Router, app: App): void {
     const resourceType = ctx.query.get('resourceType');
     const resourceId = ctx.query.get('resourceId');
     return store.files.list((f) =>
-      f.organisationId === who.organisation.id && f.status !== 'pending' &&
+      f.organisationId === who.organisation.id && f.status !== 'pending' && canReadFile(app, f, who.user.id) &&
       (!resourceType || f.resourceType === resourceType) && (!resourceId || f.resourceId === resourceId));
   });
 

@@ -1,5 +1,6 @@
 import type { App } from './app.ts';
 import { canManage, canRead, channelAccess } from './channels.ts';
+import { canReadFile } from './files.ts';
 import { badRequest, type Ctx, forbidden, notFound } from './http.ts';
 import { authenticate, requirePermission } from './guard.ts';
 import type { Router } from './router.ts';
@@ -144,8 +145,11 @@ export function registerMessageRoutes(router: Router, app: App): void {
     if (body.content !== undefined && typeof body.content !== 'string') f.problem('content must be a string');
     if (content.length > MAX_CONTENT) f.problem(`content must be shorter than or equal to ${MAX_CONTENT} characters`);
     let attachmentFileIds = body.attachmentIds === undefined ? [] : (f.array('attachmentIds', { max: MAX_ATTACHMENTS }) as string[]);
-    if (attachmentFileIds.some((id) => typeof id !== 'string' || store.files.get(id)?.organisationId !== channel.organisationId)) {
-      f.problem('attachmentIds must name files of the organisation');
+    if (attachmentFileIds.some((id) => {
+      const file = typeof id === 'string' ? store.files.get(id) : undefined;
+      return !file || file.organisationId !== channel.organisationId || !canReadFile(app, file, caller.user.id);
+    })) {
+      f.problem('attachmentIds must name files of the organisation that you can read');
     }
     f.check();
 

@@ -19,6 +19,13 @@ function canSee(access: OrgAccess, project: Project): boolean {
   return project.memberIds.includes(access.user.id) || !RESTRICTED_CATEGORIES.includes(access.membership.roleCategory);
 }
 
+/** The same rule for any member id, without a request at hand. */
+export function canReadProject(app: App, project: Project, userId: string): boolean {
+  const membership = app.store.membership(project.organisationId, userId);
+  if (!membership) return false;
+  return project.memberIds.includes(userId) || !RESTRICTED_CATEGORIES.includes(membership.roleCategory);
+}
+
 /** The project's lead and holders of the permission may change or remove it. */
 function canChange(access: OrgAccess, project: Project, permission: string): boolean {
   return project.ownerId === access.user.id || holds(access.role, permission);

@@ -99,3 +99,5 @@ export class Fields {
 
 export const ID_PATTERN = /^[a-z0-9-]{20,64}$/;
 export const SHA256_PATTERN = /^[0-9a-f]{64}$/;
+/** A media type as a Content-Type header carries it: type/subtype and optional parameters, no control characters. */
+export const MEDIA_TYPE_PATTERN = /^[!#$%&'*+.^_`|~0-9A-Za-z-]{1,127}\/[!#$%&'*+.^_`|~0-9A-Za-z-]{1,127}([ \t]*;[ \t]*[!#$%&'*+.^_`|~0-9A-Za-z-]+=(?:[!#$%&'*+.^_`|~0-9A-Za-z-]+|"[^"\\\x00-\x1f\x7f]*"))*$/;

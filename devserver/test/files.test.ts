@@ -1,7 +1,7 @@
 import { createHash } from 'node:crypto';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { RunningServer } from '../src/server.ts';
-import { ACME, call, sessionFor, startTestServer } from './harness.ts';
+import { ACME, CHANNELS, call, sessionFor, startTestServer, type Person } from './harness.ts';
 
 const PART = 16;
 let server: RunningServer;
@@ -18,7 +18,7 @@ beforeEach(async () => {
 const sha256 = (bytes: Buffer) => createHash('sha256').update(bytes).digest('hex');
 const api = (path: string, options: Parameters<typeof call>[2] = {}) => call(server, path, { token, org: ACME, ...options });
 const describeFile = (bytes: Buffer, extra: Record<string, unknown> = {}) => ({
-  fileName: 'notes.txt', mimeType: 'text/plain', size: bytes.length, category: 'attachment', resourceType: 'channel', resourceId: 'c1', sha256: sha256(bytes), ...extra,
+  fileName: 'notes.txt', mimeType: 'text/plain', size: bytes.length, category: 'attachment', resourceType: 'channel', resourceId: CHANNELS.general, sha256: sha256(bytes), ...extra,
 });
 const put = (url: string, bytes: Buffer) => fetch(url, { method: 'PUT', headers: { 'Content-Type': 'application/octet-stream' }, body: new Uint8Array(bytes) });
 
@@ -59,7 +59,7 @@ describe('presigned single upload', () => {
     expect(download.headers.get('content-disposition')).toBe("attachment; filename*=UTF-8''notes.txt");
     expect((await api(`/files/${presign.body.id}/preview?type=preview`)).body).toBe(bytes.toString());
     expect((await api(`/files/${presign.body.id}/preview?type=thumbnail`)).status).toBe(404);
-    expect((await api('/files?resourceType=channel&resourceId=c1')).body).toHaveLength(1);
+    expect((await api(`/files?resourceType=channel&resourceId=${CHANNELS.general}`)).body).toHaveLength(1);
   });
 
   it('refuses a completion whose checksum differs, and a PUT with a forged signature', async () => {
@@ -121,5 +121,62 @@ describe('form upload', () => {
     const form = new FormData();
     form.append('resourceType', 'task');
     expect((await api('/files/upload', { method: 'POST', raw: form })).status).toBe(400);
+  });
+});
+
+describe('who reads a file', () => {
+  /** A processed file filed under a channel, uploaded by the person. */
+  async function fileIn(person: Person, channelId: string) {
+    const uploader = await sessionFor(server, person);
+    const form = new FormData();
+    form.append('file', new Blob(['board minutes'], { type: 'text/plain' }), 'minutes.txt');
+    form.append('resourceType', 'channel');
+    form.append('resourceId', channelId);
+    const answer = await call(server, '/files/upload', { token: uploader.accessToken, org: ACME, method: 'POST', raw: form });
+    expect(answer.status).toBe(201);
+    return answer.body.id as string;
+  }
+
+  it('keeps a file of a private channel from a member outside it: list, record, download and preview', async () => {
+    const id = await fileIn('owner', CHANNELS.leadership); // Mike is not in leadership
+    const outsider = (path: string) => call(server, path, { token, org: ACME });
+    expect((await outsider('/files')).body.map((f: { id: string }) => f.id)).not.toContain(id);
+    for (const path of [`/files/${id}`, `/files/${id}/download`, `/files/${id}/preview`]) expect((await outsider(path)).status, path).toBe(404);
+    const insider = await sessionFor(server, 'manager');
+    expect((await call(server, `/files/${id}/download`, { token: insider.accessToken, org: ACME })).body).toBe('board minutes');
+  });
+
+  it('lets every reader of a public channel read its files', async () => {
+    const id = await fileIn('owner', CHANNELS.general);
+    expect((await api(`/files/${id}/download`)).body).toBe('board minutes');
+  });
+
+  it('refuses to file an upload under a channel the uploader cannot read, and to attach a file one cannot read', async () => {
+    const bytes = Buffer.from('x');
+    const filed = await api('/files/presign-upload', { body: describeFile(bytes, { resourceId: CHANNELS.leadership }) });
+    expect(filed).toMatchObject({ status: 400, body: { message: 'resourceId must name a channel you can read' } });
+    const secret = await fileIn('owner', CHANNELS.leadership);
+    const sent = await api('/messages', { body: { channelId: CHANNELS.general, content: 'look', attachmentIds: [secret] } });
+    expect(sent.status).toBe(400);
+  });
+});
+
+describe('media type', () => {
+  it.each([
+    ['a line break', 'text/plain\r\nX-Injected: 1'],
+    ['no subtype', 'text'],
+    ['a blank inside', 'text/ plain'],
+  ])('refuses a mimeType with %s at registration, and stores nothing', async (_case, mimeType) => {
+    const answer = await api('/files/presign-upload', { body: describeFile(Buffer.from('x'), { mimeType }) });
+    expect(answer).toMatchObject({ status: 400, body: { message: 'mimeType must be a media type such as text/plain' } });
+    expect(server.app.store.files.list()).toEqual([]);
+  });
+
+  it('accepts a media type with parameters and serves it as the download type', async () => {
+    const bytes = Buffer.from('a,b');
+    const presign = await api('/files/presign-upload', { body: describeFile(bytes, { mimeType: 'text/csv; charset="utf-8"' }) });
+    await put(presign.body.uploadUrl, bytes);
+    await api(`/files/${presign.body.id}/complete`, { body: { sha256: sha256(bytes) } });
+    expect((await api(`/files/${presign.body.id}/download`)).headers.get('content-type')).toBe('text/csv; charset="utf-8"');
   });
 });
