@@ -30,6 +30,8 @@ export interface Hub {
   /** `sync` {tag, resourceId} to everyone in the organisation. */
   sync(organisationId: string, tag: string, resourceId?: string): void;
   disconnectSessions(sessionIds: string[]): void;
+  /** Takes out of a room the sockets of every member who may no longer be in it. */
+  evict(room: string, mayStay: (userId: string) => boolean): void;
 }
 
 export interface App {

@@ -77,6 +77,9 @@ export function registerChannelRoutes(router: Router, app: App): void {
     const rooms = new Set(channelAudience(channel));
     for (const room of before ? channelAudience(before) : []) rooms.add(room);
     app.hub.toRooms([...rooms], event, { id: channel.id, channelId: channel.id, organisationId: channel.organisationId });
+    // Whoever lost the right to read the channel stops hearing its room at once.
+    const gone = event === 'channel.deleted';
+    app.hub.evict(`channel:${channel.id}`, (userId) => !gone && canRead(app, channel, userId));
   };
 
   const manageable = async (ctx: Ctx) => {
@@ -145,7 +148,7 @@ export function registerChannelRoutes(router: Router, app: App): void {
     }
     f.check();
     const updated = store.channels.update(channel.id, { ...patch, updatedAt: new Date().toISOString() })!;
-    announce(updated, 'channel.updated');
+    announce(updated, 'channel.updated', channel);
     return publicChannel(updated);
   });
 

@@ -76,6 +76,13 @@ export class RealtimeHub implements Hub {
     this.disconnectWhere((data) => ids.has(data.sessionId));
   }
 
+  evict(room: string, mayStay: (userId: string) => boolean): void {
+    for (const id of [...(this.nsp?.adapter.rooms.get(room) ?? [])]) {
+      const socket = this.nsp?.sockets.get(id);
+      if (socket && !mayStay((socket.data as SocketData).userId)) socket.leave(room);
+    }
+  }
+
   /** Closes matching sockets from the server side; answers how many. */
   disconnectWhere(predicate: (data: SocketData) => boolean): number {
     let count = 0;

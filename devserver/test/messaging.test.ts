@@ -91,6 +91,34 @@ describe('channels', () => {
   });
 });
 
+describe('losing access to a channel', () => {
+  it.each<[string, (olivia: Awaited<ReturnType<typeof as>>, mona: Awaited<ReturnType<typeof as>>) => Promise<unknown>]>([
+    ['removed from its members', (olivia, mona) => olivia.req(`/channels/${CHANNELS.leadership}/members`, { method: 'PUT', body: { memberIds: [olivia.userId] } })],
+    ['leaving it', (_olivia, mona) => mona.req(`/channels/${CHANNELS.leadership}/leave`, { body: {} })],
+  ])('takes a member %s out of its room: no more messages or typing on the socket', async (_case, lose) => {
+    const olivia = await as('owner');
+    const mona = await as('manager');
+    const monaSocket = await listener('manager', CHANNELS.leadership);
+    const oliviaSocket = await listener('owner', CHANNELS.leadership);
+    const heard = [...['message.created', 'typing'].map((event) => collect(monaSocket, event))];
+    expect((await lose(olivia, mona) as { status: number }).status).toBeLessThan(300);
+    await olivia.req('/messages', { body: { channelId: CHANNELS.leadership, content: 'after you left' } });
+    oliviaSocket.emit('typing', { room: `channel:${CHANNELS.leadership}`, isTyping: true });
+    await new Promise((r) => setTimeout(r, 200));
+    expect(heard).toEqual([[], []]);
+  });
+
+  it('keeps the others in the room', async () => {
+    const mona = await as('manager');
+    const oliviaSocket = await listener('owner', CHANNELS.leadership);
+    const adamSocket = await listener('admin', CHANNELS.leadership);
+    await mona.req(`/channels/${CHANNELS.leadership}/leave`, { body: {} });
+    const heard = nextEvent(oliviaSocket, 'typing');
+    adamSocket.emit('typing', { room: `channel:${CHANNELS.leadership}`, isTyping: true });
+    expect(await heard).toMatchObject({ isTyping: true });
+  });
+});
+
 describe('message pages', () => {
   it('pages newest first with items oldest first and a cursor to older pages', async () => {
     const mike = await as('member');
