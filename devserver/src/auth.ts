@@ -1,4 +1,4 @@
-import { randomInt } from 'node:crypto';
+import { randomBytes, randomInt } from 'node:crypto';
 import type { App } from './app.ts';
 import { type Ctx, HttpError, badRequest, conflict, forbidden, unauthorized } from './http.ts';
 import type { Router } from './router.ts';
@@ -24,10 +24,27 @@ async function signInResult(app: App, ctx: Ctx, user: User) {
   return { tokens: await openSession(app, ctx, user), user: publicUser(user) };
 }
 
+const tooMany = (wait: number) => new HttpError(429, 'Too many requests, please try again later', 'TOO_MANY_REQUESTS', { 'Retry-After': String(wait) });
+
 function throttle(app: App, ctx: Ctx): void {
   const wait = app.loginLimiter.retryAfter(ctx.ip);
-  if (wait > 0) throw new HttpError(429, 'Too many requests, please try again later', 'TOO_MANY_REQUESTS', { 'Retry-After': String(wait) });
+  if (wait > 0) throw tooMany(wait);
 }
+
+/**
+ * Counts a sign-in attempt as failed before its secret is checked (a 429 past the limit), so a
+ * burst of parallel guesses is counted whole; answers how to take it back when it succeeds.
+ */
+function countAttempt(app: App, ctx: Ctx): () => void {
+  const at = Date.now();
+  const wait = app.loginLimiter.take(ctx.ip, at);
+  if (wait > 0) throw tooMany(wait);
+  return () => app.loginLimiter.forgive(ctx.ip, at);
+}
+
+/** A hash no password matches, checked for unknown accounts so they answer as slowly as known ones. */
+let dummyHash: Promise<string> | undefined;
+const unknownAccountHash = () => (dummyHash ??= hashPassword(randomBytes(32).toString('hex')));
 
 /** Registration, password sign-in, both second-factor steps, refresh, logout and password reset. */
 export function registerAuthRoutes(router: Router, app: App): void {
@@ -56,11 +73,11 @@ export function registerAuthRoutes(router: Router, app: App): void {
     const email = f.email();
     const password = f.text('password', { max: 256, trim: false });
     f.check();
+    const succeeded = countAttempt(app, ctx);
     const user = store.userByEmail(email);
-    if (!user || !(await verifyPassword(password, user.passwordHash))) {
-      app.loginLimiter.fail(ctx.ip);
-      throw unauthorized('Invalid credentials', 'INVALID_CREDENTIALS');
-    }
+    const matches = await verifyPassword(password, user?.passwordHash ?? (await unknownAccountHash()));
+    if (!user || !matches) throw unauthorized('Invalid credentials', 'INVALID_CREDENTIALS');
+    succeeded();
     if (!user.active) throw forbidden('Account is inactive', 'ACCOUNT_INACTIVE');
     return signInResult(app, ctx, user);
   });
@@ -74,11 +91,12 @@ export function registerAuthRoutes(router: Router, app: App): void {
     const challenge = findChallenge(app, token, 'verify');
     const user = challenge && store.users.get(challenge.userId);
     if (!challenge || !user) throw challengeExpired();
+    const succeeded = countAttempt(app, ctx);
     if (!checkSecondFactor(app, user, code)) {
       failChallenge(app, challenge);
-      app.loginLimiter.fail(ctx.ip);
       throw badCode();
     }
+    succeeded();
     closeChallenge(app, challenge);
     const fresh = store.users.get(user.id)!;
     return { tokens: await openSession(app, ctx, fresh), user: publicUser(fresh) };
@@ -162,17 +180,17 @@ export function registerAuthRoutes(router: Router, app: App): void {
     const code = f.pattern('code', /^\d{6}$/, 'a 6-digit code');
     const newPassword = f.password('newPassword', PASSWORD_MIN);
     f.check();
+    const succeeded = countAttempt(app, ctx);
     const user = store.userByEmail(email);
     const reset = user && store.resetCodes.find((r) => r.userId === user.id);
     if (!user || !reset || reset.expiresAt <= Date.now() || reset.attempts >= RESET_ATTEMPTS) {
-      app.loginLimiter.fail(ctx.ip);
       throw badRequest('Invalid or expired reset code', 'INVALID_RESET_CODE');
     }
     if (!sameDigest(code, reset.codeDigest)) {
       store.resetCodes.update(reset.id, { attempts: reset.attempts + 1 });
-      app.loginLimiter.fail(ctx.ip);
       throw badRequest('Invalid or expired reset code', 'INVALID_RESET_CODE');
     }
+    succeeded();
     store.resetCodes.remove(reset.id);
     store.users.update(user.id, { passwordHash: await hashPassword(newPassword), mustChangePassword: false });
     app.hub.toUser(user.id, 'user.updated', { userId: user.id, allSessionsRevoked: true });

@@ -11,6 +11,24 @@ export class RateLimiter {
     return Math.max(1, Math.ceil((recent[0] + this.windowMs - now) / 1000));
   }
 
+  /**
+   * Counts an attempt before it is checked, so that parallel attempts cannot all pass the limit
+   * while their checks run. Answers the seconds to wait (nothing counted), or 0 when counted.
+   */
+  take(key: string, now = Date.now()): number {
+    const wait = this.retryAfter(key, now);
+    if (wait === 0) this.fail(key, now);
+    return wait;
+  }
+
+  /** Takes back one attempt counted at `at` (it turned out to succeed). */
+  forgive(key: string, at: number): void {
+    const list = this.failures.get(key) ?? [];
+    const i = list.indexOf(at);
+    if (i >= 0) list.splice(i, 1);
+    if (list.length === 0) this.failures.delete(key);
+  }
+
   fail(key: string, now = Date.now()): void {
     const recent = this.recent(key, now);
     recent.push(now);

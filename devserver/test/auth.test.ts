@@ -23,6 +23,44 @@ async function signIn(person: Person) {
   return verified.body.tokens as { accessToken: string; refreshToken: string; expiresIn: number };
 }
 
+describe('guessing passwords', () => {
+  it('counts sixty parallel wrong passwords whole: as many 401 as the limit allows, 429 for the rest', async () => {
+    const answers = await Promise.all(Array.from({ length: 60 }, () => login('member', 'wrong-password')));
+    const statuses = answers.map((a) => a.status).sort();
+    expect(statuses).toEqual([...Array(8).fill(401), ...Array(52).fill(429)]);
+  });
+
+  it('forgives a successful sign-in: the limit counts failures only', async () => {
+    for (let i = 0; i < 7; i++) expect((await login('member', 'wrong-password')).status).toBe(401);
+    for (let i = 0; i < 3; i++) expect((await login('candidate')).status).toBe(200);
+    expect((await login('member', 'wrong-password')).status).toBe(401);
+    expect((await login('member')).status).toBe(429);
+  });
+
+  it('answers an unknown e-mail about as slowly as a known one (the password is checked either way)', async () => {
+    const roomy = await startTestServer({ loginFailureLimit: 1000 });
+    try {
+      const timed = async (email: string) => {
+        const start = performance.now();
+        const answer = await call(roomy, '/auth/login', { body: { email, password: 'wrong-password' } });
+        expect(answer.status).toBe(401);
+        return performance.now() - start;
+      };
+      const known: number[] = [];
+      const unknown: number[] = [];
+      for (let i = 0; i < 7; i++) {
+        known.push(await timed(PEOPLE.member.email));
+        unknown.push(await timed(`nobody${i}@acme.test`));
+      }
+      const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]!;
+      // Without a check for unknown accounts they answer twenty times faster; a wide margin keeps a busy machine out of it.
+      expect(median(unknown) / median(known)).toBeGreaterThan(0.3);
+    } finally {
+      await roomy.close();
+    }
+  });
+});
+
 describe('login answers', () => {
   it.each([
     ['member', 'a two-factor challenge', { mfaRequired: true, mfaToken: expect.any(String) }],
