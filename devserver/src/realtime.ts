@@ -8,6 +8,8 @@ import { isAllowedOrigin } from './cors.ts';
 const PRESENCE_STATUSES = new Set(['online', 'away', 'busy', 'offline']);
 const REFUSAL_TEXT = { unauthorized: 'unauthorized', expired: 'token expired', revoked: 'session revoked' } as const;
 const MAX_PAYLOAD = 64 * 1024;
+/** A ring nobody answers or cancels is forgotten after this long (the client gives up after 30 s). */
+const RING_TTL_MS = 60_000;
 
 interface SocketData {
   userId: string;
@@ -27,7 +29,7 @@ export class RealtimeHub implements Hub {
   private io?: Server;
   private nsp?: Namespace;
   /** Meeting id → who rang and who still rings. */
-  private readonly rings = new Map<string, { callerId: string; organisationId: string; ringing: Set<string> }>();
+  private readonly rings = new Map<string, { callerId: string; organisationId: string; ringing: Set<string>; expiresAt: number }>();
   /** Relayed client messages, for the benchmark's figures. */
   relayed = 0;
 
@@ -102,6 +104,18 @@ export class RealtimeHub implements Hub {
 
   socketCount(): number {
     return this.nsp?.sockets.size ?? 0;
+  }
+
+  /** The live ring of a meeting; an expired one is dropped. */
+  private ringOf(meetingId: string) {
+    const record = this.rings.get(meetingId);
+    if (record && record.expiresAt <= Date.now()) this.rings.delete(meetingId);
+    return this.rings.get(meetingId);
+  }
+
+  /** How many rings are held (for the test control's state). */
+  ringCount(): number {
+    return this.rings.size;
   }
 
   private isOnline(userId: string): boolean {
@@ -181,15 +195,22 @@ export class RealtimeHub implements Hub {
       return messageId ? { channelId: roomId(p.room), messageId, readAt: new Date().toISOString() } : null;
     });
 
-    socket.on('call.ring', (raw: unknown) => {
+    socket.on('call.ring', (raw: unknown, ...rest: unknown[]) => {
+      const ack = ackOf(rest);
       const ring = asObject(raw);
       const meetingId = asId(ring?.meetingId);
       const organisationId = data.organisationId;
-      if (!ring || !meetingId || !organisationId || !Array.isArray(ring.userIds)) return;
+      if (!ring || !meetingId || !organisationId || !Array.isArray(ring.userIds)) return ack?.({ ok: false, message: 'invalid ring' });
+      // Only a meeting of the caller's organisation that the caller may join can ring anyone.
+      const meeting = store.meetings.get(meetingId);
+      if (!meeting || meeting.organisationId !== organisationId || !(meeting.participantIds.includes(data.userId) || unrestricted(organisationId))) {
+        return ack?.({ ok: false, message: 'meeting not found' });
+      }
       const targets = [...new Set(ring.userIds.filter((id): id is string => typeof id === 'string' && id !== data.userId))]
         .filter((id) => store.membership(organisationId, id));
-      const record = this.rings.get(meetingId) ?? { callerId: data.userId, organisationId, ringing: new Set<string>() };
-      if (record.callerId !== data.userId) return;
+      const record = this.ringOf(meetingId) ?? { callerId: data.userId, organisationId, ringing: new Set<string>(), expiresAt: 0 };
+      if (record.callerId !== data.userId) return ack?.({ ok: false, message: 'another member is ringing this meeting' });
+      record.expiresAt = Date.now() + RING_TTL_MS;
       this.rings.set(meetingId, record);
       const unavailable: string[] = [];
       const incoming = {
@@ -205,12 +226,14 @@ export class RealtimeHub implements Hub {
         this.toUser(id, 'call.incoming', incoming);
       }
       if (unavailable.length) this.toUser(data.userId, 'call.unavailable', { meetingId, userIds: unavailable });
+      if (record.ringing.size === 0) this.rings.delete(meetingId);
+      ack?.({ ok: true });
     });
 
     socket.on('call.cancel', (raw: unknown) => {
       const cancel = asObject(raw);
       const meetingId = asId(cancel?.meetingId);
-      const record = meetingId ? this.rings.get(meetingId) : undefined;
+      const record = meetingId ? this.ringOf(meetingId) : undefined;
       if (!record || record.callerId !== data.userId) return;
       const ids = Array.isArray(cancel!.userIds) ? cancel!.userIds.filter((id): id is string => typeof id === 'string') : [...record.ringing];
       for (const id of ids) {
@@ -223,7 +246,7 @@ export class RealtimeHub implements Hub {
     socket.on('call.response', (raw: unknown) => {
       const response = asObject(raw);
       const meetingId = asId(response?.meetingId);
-      const record = meetingId ? this.rings.get(meetingId) : undefined;
+      const record = meetingId ? this.ringOf(meetingId) : undefined;
       if (!record || !record.ringing.has(data.userId) || typeof response!.response !== 'string') return;
       record.ringing.delete(data.userId);
       const answer = { meetingId, userId: data.userId, response: response!.response.slice(0, 40) };
