@@ -114,12 +114,18 @@ export function registerMessageRoutes(router: Router, app: App): void {
   });
 
   router.put('/messages/:messageId/thread/participants', async (ctx) => {
-    const { channel, message } = await messageAccess(ctx);
+    const { access, channel, message } = await messageAccess(ctx);
     const f = new Fields(await ctx.json());
     const ids = f.array('userIds', { max: 500 });
     if (ids.some((id) => typeof id !== 'string' || !canRead(app, channel, id))) f.problem('userIds must name people who can read the channel');
     f.check();
-    const updated = store.messages.update(message.id, { threadParticipantIds: [...new Set(ids as string[])] })!;
+    const next = [...new Set(ids as string[])];
+    // Any reader may follow, unfollow and add people; taking others off is for the thread's author and the channel's managers.
+    const droppedOthers = message.threadParticipantIds.some((id) => id !== access.user.id && !next.includes(id));
+    if (droppedOthers && message.senderId !== access.user.id && !canManage(access, channel)) {
+      throw forbidden("Only the thread's author or a channel moderator can remove other followers", 'INSUFFICIENT_PERMISSIONS');
+    }
+    const updated = store.messages.update(message.id, { threadParticipantIds: next })!;
     emitMessage(channel, 'message.updated', publicMessage(store, updated));
     return { userIds: updated.threadParticipantIds };
   });
@@ -176,6 +182,9 @@ export function registerMessageRoutes(router: Router, app: App): void {
       const source = typeof forwarded.messageId === 'string' ? store.messages.get(forwarded.messageId) : undefined;
       const sourceChannel = source && store.channels.get(source.channelId);
       if (!source || !sourceChannel || source.deletedAt || !canRead(app, sourceChannel, caller.user.id)) throw notFound('Message not found', 'MESSAGE_NOT_FOUND');
+      if (sourceChannel.organisationId !== channel.organisationId) {
+        throw badRequest('A message can only be forwarded within its organisation', 'CROSS_ORGANISATION_FORWARD');
+      }
       content = source.content;
       attachmentFileIds = source.attachmentFileIds;
       const includeSender = typeof forwarded.senderId === 'string' || typeof forwarded.senderName === 'string';

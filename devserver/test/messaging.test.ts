@@ -4,7 +4,10 @@ import type { RunningServer } from '../src/server.ts';
 import { ACME, CHANNELS, call, collect, connectSocket, connected, emitWithAck, nextEvent, sessionFor, startTestServer, type Person } from './harness.ts';
 
 const DIRECT = '181f84ed-10b7-461e-bb97-9374160d4783';
-const SEEDED = { welcome: '5e1d0001-0000-4000-8000-00000000a001', review: '5e1d0001-0000-4000-8000-00000000a002', budget: '5e1d0001-0000-4000-8000-00000000a005' };
+const SEEDED = {
+  welcome: '5e1d0001-0000-4000-8000-00000000a001', review: '5e1d0001-0000-4000-8000-00000000a002', budget: '5e1d0001-0000-4000-8000-00000000a005',
+  labResults: '5e1d0001-0000-4000-8000-00000000a007', // Borealis, lab-notes: Mike reads it
+};
 
 let server: RunningServer;
 const sockets: Socket[] = [];
@@ -199,6 +202,12 @@ describe('sending', () => {
     expect(status).toBe(404);
   });
 
+  it('refuses to forward a message into another organisation, with a clear error', async () => {
+    const mike = await as('member');
+    const answer = await send(mike, { content: 'x', metadata: { forwarded: { channelId: CHANNELS.labNotes, messageId: SEEDED.labResults } } });
+    expect(answer).toMatchObject({ status: 400, body: { message: 'A message can only be forwarded within its organisation', code: 'CROSS_ORGANISATION_FORWARD' } });
+  });
+
   it.each<[string, Record<string, unknown>, number]>([
     ['empty text', { content: '   ' }, 400],
     ['a system message', { content: 'x', type: 'system' }, 400],
@@ -260,6 +269,34 @@ describe('changes to messages', () => {
     const parent = await parentUpdate;
     expect([parent.id, parent._count.replies, parent.threadParticipantIds]).toEqual([SEEDED.welcome, 1, [expect.any(String), mike.userId]]);
     expect((await mike.req(`/messages/${SEEDED.welcome}/thread/participants`)).body.userIds).toContain(mike.userId);
+  });
+});
+
+describe('thread followers', () => {
+  /** A thread under Mona's message in #general, followed by Mona, Mike and Adam. */
+  async function followedThread() {
+    const mona = await as('manager');
+    const parent = (await send(mona, { content: 'thoughts?' })).body;
+    const mike = await as('member');
+    const adam = await as('admin');
+    await send(mike, { content: 'yes', parentMessageId: parent.id });
+    await send(adam, { content: 'no', parentMessageId: parent.id });
+    return { parent, mona, mike, adam, path: `/messages/${parent.id}/thread/participants` };
+  }
+
+  it("refuses a reader's replacement of other people's follow", async () => {
+    const { mike, adam, path } = await followedThread();
+    const answer = await mike.req(path, { method: 'PUT', body: { userIds: [mike.userId] } });
+    expect(answer).toMatchObject({ status: 403, body: { message: "Only the thread's author or a channel moderator can remove other followers" } });
+    expect((await adam.req(path)).body.userIds).toContain(adam.userId);
+  });
+
+  it.each<[string, (t: Awaited<ReturnType<typeof followedThread>>) => Promise<{ status: number }>]>([
+    ['a reader unfollows', (t) => t.mike.req(t.path, { method: 'PUT', body: { userIds: [t.mona.userId, t.adam.userId] } })],
+    ['a reader adds someone', async (t) => t.mike.req(t.path, { method: 'PUT', body: { userIds: [t.mona.userId, t.mike.userId, t.adam.userId, (await as('owner')).userId] } })],
+    ['the author replaces the list', (t) => t.mona.req(t.path, { method: 'PUT', body: { userIds: [t.mona.userId] } })],
+  ])('lets %s', async (_case, change) => {
+    expect((await change(await followedThread())).status).toBe(200);
   });
 });
 
