@@ -42,7 +42,6 @@ export function publicMessage(store: Store, m: StoredMessage) {
     deletedAt: m.deletedAt,
     createdAt: m.createdAt,
     updatedAt: m.updatedAt,
-    clientMessageId: m.clientMessageId,
   };
 }
 
@@ -141,9 +140,10 @@ export function registerMessageRoutes(router: Router, app: App): void {
     const clientMessageId = body.clientMessageId === undefined || body.clientMessageId === null ? null : f.pattern('clientMessageId', CLIENT_ID, 'a client id (UUID)');
     f.check();
 
-    // A repeated send (the answer of the first was lost) gets the stored message, once.
+    // A repeated send (the answer of the first was lost) gets the stored message, once. The id
+    // counts only within its channel: reused elsewhere it is a new message, never this one.
     if (clientMessageId) {
-      const earlier = store.messages.find((m) => m.senderId === caller.user.id && m.clientMessageId === clientMessageId);
+      const earlier = store.messages.find((m) => m.senderId === caller.user.id && m.channelId === channel.id && m.clientMessageId === clientMessageId);
       if (earlier) return publicMessage(store, earlier);
     }
 

@@ -171,6 +171,16 @@ describe('sending', () => {
     expect(page.items.filter((m: { content: string }) => m.content === 'only once')).toHaveLength(1);
   });
 
+  it('never answers another channel\'s message for a client id reused there, and does not echo the id', async () => {
+    const mike = await as('member');
+    const clientMessageId = '5d0e5c1e-4a8f-4e4b-9a51-0c3b8e2d7a10';
+    const first = await send(mike, { content: 'in general', clientMessageId });
+    const elsewhere = await mike.req('/messages', { body: { channelId: CHANNELS.partners, content: 'in partners', clientMessageId } });
+    expect(elsewhere).toMatchObject({ status: 201, body: { channelId: CHANNELS.partners, content: 'in partners' } });
+    expect(elsewhere.body.id).not.toBe(first.body.id);
+    expect(first.body).not.toHaveProperty('clientMessageId');
+  });
+
   it('reaches a member through the user room even when the channel is not open, once per socket', async () => {
     const mona = await listener('manager', CHANNELS.general);
     const seen = collect(mona, 'message.created');
