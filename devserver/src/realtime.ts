@@ -188,11 +188,12 @@ export class RealtimeHub implements Hub {
       });
     };
 
-    relay('typing', 'typing', (p) => ({ channelId: roomId(p.room), isTyping: p.isTyping === true }));
+    // Exactly {room, userId, isTyping}, {room, userId, status} and {room, userId, messageId, readAt}.
+    relay('typing', 'typing', (p) => ({ isTyping: p.isTyping === true }));
     relay('presence', 'presence', (p) => ({ status: typeof p.status === 'string' && PRESENCE_STATUSES.has(p.status) ? p.status : 'offline' }));
     relay('message.read', 'read-receipt', (p) => {
       const messageId = asId(p.messageId);
-      return messageId ? { channelId: roomId(p.room), messageId, readAt: new Date().toISOString() } : null;
+      return messageId ? { messageId, readAt: new Date().toISOString() } : null;
     });
 
     socket.on('call.ring', (raw: unknown, ...rest: unknown[]) => {
@@ -256,8 +257,4 @@ export class RealtimeHub implements Hub {
       if (record.ringing.size === 0) this.rings.delete(meetingId!);
     });
   }
-}
-
-function roomId(room: unknown): string | null {
-  return typeof room === 'string' && room.includes(':') ? room.slice(room.indexOf(':') + 1) : null;
 }

@@ -93,7 +93,7 @@ describe('relayed messages', () => {
     await emitWithAck(mona.socket, 'join', CHANNELS.general);
     const typing = nextEvent(mona.socket, 'typing');
     mike.socket.emit('typing', { room: `channel:${CHANNELS.general}`, isTyping: true, userId: mona.userId, senderId: mona.userId });
-    expect(await typing).toEqual({ room: `channel:${CHANNELS.general}`, channelId: CHANNELS.general, isTyping: true, userId: mike.userId });
+    expect(await typing).toEqual({ room: `channel:${CHANNELS.general}`, isTyping: true, userId: mike.userId });
   });
 
   it('relays presence and read receipts to the room but never to a room the sender is not in', async () => {
@@ -110,7 +110,7 @@ describe('relayed messages', () => {
     await emitWithAck(mona.socket, 'join', CHANNELS.general);
     const receipt = nextEvent(mona.socket, 'read-receipt');
     mike.socket.emit('message.read', { room: `channel:${CHANNELS.general}`, messageId: 'm2', userId: 'someone-else' });
-    expect(await receipt).toMatchObject({ messageId: 'm2', userId: mike.userId, channelId: CHANNELS.general });
+    expect(await receipt).toEqual({ room: `channel:${CHANNELS.general}`, messageId: 'm2', userId: mike.userId, readAt: expect.any(String) });
     expect(receipts).toHaveLength(1);
   });
 

@@ -27,7 +27,8 @@ export function useRealtimeEvent(event: string, handler: (payload: Record<string
 
 /**
  * Who is typing in the channel, other than the viewer: an entry comes with `isTyping` true and
- * leaves with false, or by itself after 4 s. The list empties when the channel changes.
+ * leaves with false, or by itself after 4 s. Signals name their channel by its room
+ * ("channel:" and the id). The list empties when the channel changes.
  */
 export function useTypingUsers(channelId: string | null, viewerId: string | null): string[] {
   const [typing, setTyping] = useState<{ channelId: string | null; ids: string[] }>({ channelId, ids: [] });
@@ -46,7 +47,7 @@ export function useTypingUsers(channelId: string | null, viewerId: string | null
   }, [channelId]);
   useRealtimeEvent('typing', (payload) => {
     const userId = typeof payload.userId === 'string' ? payload.userId : null;
-    if (!channelId || !userId || userId === viewerId || payload.channelId !== channelId) return;
+    if (!channelId || !userId || userId === viewerId || payload.room !== `channel:${channelId}`) return;
     if (payload.isTyping !== true) return remove(userId);
     clearTimeout(timers.current.get(userId));
     timers.current.set(userId, setTimeout(() => remove(userId), TYPING_ENTRY_MS));

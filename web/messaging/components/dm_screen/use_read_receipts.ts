@@ -20,7 +20,7 @@ export function useReadReceipts(channelId: string | null, messages: readonly Mes
   const [receipts, setReceipts] = useState<{ channelId: string | null; byUser: Record<string, ReadReceipt> }>({ channelId, byUser: {} });
   useRealtimeEvent('read-receipt', (payload) => {
     const { userId, messageId, readAt } = payload;
-    if (!channelId || payload.channelId !== channelId || typeof userId !== 'string' || userId === viewerId) return;
+    if (!channelId || payload.room !== `channel:${channelId}` || typeof userId !== 'string' || userId === viewerId) return;
     if (typeof messageId !== 'string' || typeof readAt !== 'string') return;
     setReceipts((previous) => ({
       channelId,
