@@ -1,32 +1,16 @@
 import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
-import { registerAccountRoutes } from './account.ts';
-import type { App, ServerConfig } from './app.ts';
-import { registerAuthRoutes } from './auth.ts';
-import { registerChannelRoutes } from './channels.ts';
-import { registerLinkPreviewRoutes } from './link_previews.ts';
-import { registerMeetingRoutes } from './meetings.ts';
-import { registerMessageRoutes } from './messaging.ts';
-import { registerControlRoutes } from './control.ts';
-import { applyCors } from './cors.ts';
-import { FaultTable } from './faults.ts';
-import { registerEmailProviderRoutes } from './email_provider.ts';
-import { registerFileRoutes } from './files.ts';
-import { ANSWERED, type Body, type Ctx, HttpError, notFound, parseJsonObject, readBody, sendError, sendJson } from './http.ts';
-import { TokenSigner } from './jwt.ts';
-import { registerNotificationRoutes } from './notifications.ts';
-import { registerOrganisationRoutes } from './organisations.ts';
-import { registerSearchRoutes } from './search.ts';
-import { registerAiRoutes } from './ai.ts';
-import { registerHelpRoutes } from './help.ts';
-import { registerProjectRoutes } from './projects.ts';
-import { registerHomeRecordRoutes } from './home_records.ts';
-import { registerHomeFixtureRoutes } from './home_fixtures.ts';
-import { RateLimiter } from './rate_limit.ts';
-import { RealtimeHub } from './realtime.ts';
-import { Router } from './router.ts';
-import { applySeed, readSeed } from './seed.ts';
-import { Store } from './store.ts';
+import { AREAS } from './areas.ts';
+import { checkAccessToken } from './auth/guard.ts';
+import type { App, Interceptor, ServerConfig } from './core/app.ts';
+import { applyCors } from './core/cors.ts';
+import { ANSWERED, type Body, type Ctx, HttpError, notFound, parseJsonObject, readBody, sendError, sendJson } from './core/http.ts';
+import { TokenSigner } from './core/jwt.ts';
+import { RateLimiter } from './core/rate_limit.ts';
+import { RealtimeHub } from './core/realtime.ts';
+import { Router } from './core/router.ts';
+import { readSeed, seedContext, type Seed } from './core/seed.ts';
+import { Store } from './core/store.ts';
 
 export interface StartOptions extends Partial<ServerConfig> {
   port?: number;
@@ -55,13 +39,20 @@ const DEFAULTS: Omit<ServerConfig, 'publicUrl'> = {
   loginFailureWindowMs: 60_000,
 };
 
+/** Empties the store and lets every area seed its collections, in the order of the list. */
+async function applySeed(store: Store, seed: Seed): Promise<void> {
+  store.clear();
+  const context = seedContext(seed);
+  for (const area of AREAS) await area.seed?.(store, context);
+}
+
 /** Starts the development server: REST, presigned object storage and the realtime hub on one port. */
 export async function startServer(options: StartOptions): Promise<RunningServer> {
   const seed = await readSeed(options.seedPath);
   const store = new Store();
+  for (const area of AREAS) area.collections?.(store);
   await applySeed(store, seed);
   const hub = new RealtimeHub();
-  const faults = new FaultTable();
   const config: ServerConfig = { ...DEFAULTS, publicUrl: '', ...stripUndefined(options) };
   const app: App = {
     store,
@@ -70,32 +61,24 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
     hub,
     loginLimiter: new RateLimiter(config.loginFailureLimit, config.loginFailureWindowMs),
   };
+  const resetSteps: Array<() => void> = [];
   const reset = async () => {
     hub.disconnectWhere(() => true);
-    hub.forgetCalls();
-    faults.clear();
     app.loginLimiter.clear();
+    for (const step of resetSteps) step();
     await applySeed(store, seed);
   };
 
   const router = new Router();
-  registerAuthRoutes(router, app);
-  registerAccountRoutes(router, app);
-  registerOrganisationRoutes(router, app);
-  registerEmailProviderRoutes(router, app);
-  registerFileRoutes(router, app);
-  registerNotificationRoutes(router, app);
-  registerChannelRoutes(router, app);
-  registerMessageRoutes(router, app);
-  registerLinkPreviewRoutes(router, app);
-  registerSearchRoutes(router, app);
-  registerAiRoutes(router, app);
-  registerHelpRoutes(router, app);
-  registerProjectRoutes(router, app);
-  registerMeetingRoutes(router, app);
-  registerHomeRecordRoutes(router, app);
-  registerHomeFixtureRoutes(router, app);
-  if (config.testControl) registerControlRoutes(router, app, { faults, hub, reset });
+  const interceptors: Interceptor[] = [];
+  for (const area of AREAS) {
+    area.register?.({
+      app, router, hub, reset,
+      onSocket: (handler) => hub.onSocket(handler),
+      intercept: (step) => void interceptors.push(step),
+      onReset: (step) => void resetSteps.push(step),
+    });
+  }
 
   const server = createServer((req, res) => {
     handle(req, res).catch((error) => {
@@ -112,7 +95,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
       const path = url.pathname;
       if (applyCors(req, res)) return;
       if (path === '/health') return sendJson(res, 200, { status: 'ok' });
-      if (config.testControl && !path.startsWith('/__control/') && (await faults.apply(req, res, method, path))) return;
+      for (const step of interceptors) if (await step(req, res, method, path)) return;
       const match = router.match(method, path);
       if (!match) throw notFound(`Cannot ${method} ${path}`);
       if ('allowed' in match) throw new HttpError(405, `Method ${method} is not allowed on ${path}`, 'METHOD_NOT_ALLOWED', { Allow: match.allowed.join(', ') });
@@ -143,7 +126,10 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
     }
   }
 
-  hub.attach(server, app);
+  hub.attach(server, async (token) => {
+    const check = await checkAccessToken(app, token);
+    return check.ok ? { ok: true, userId: check.user.id, sessionId: check.session.id } : check;
+  });
   await new Promise<void>((resolve, reject) => {
     server.once('error', reject);
     server.listen(options.port ?? 3000, options.host ?? '127.0.0.1', () => resolve());

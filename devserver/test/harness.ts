@@ -1,9 +1,9 @@
 import { fileURLToPath } from 'node:url';
 import { io, type Socket } from 'socket.io-client';
 import { startServer, type RunningServer, type StartOptions } from '../src/server.ts';
-import { openSession, type TokenSet } from '../src/sessions.ts';
-import { base32Decode, totp } from '../src/totp.ts';
-import type { Ctx } from '../src/http.ts';
+import { openSession, type TokenSet } from '../src/auth/sessions.ts';
+import { base32Decode, totp } from '../src/auth/totp.ts';
+import type { Ctx } from '../src/core/http.ts';
 
 export const SEED_PATH = fileURLToPath(new URL('../seed.json', import.meta.url));
 export const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
@@ -71,7 +71,7 @@ export async function call(server: RunningServer, path: string, options: CallOpt
 
 /** A session opened directly in the store, for tests that are not about signing in. */
 export async function sessionFor(server: RunningServer, person: Person): Promise<TokenSet & { userId: string; sessionId: string }> {
-  const user = server.app.store.userByEmail(PEOPLE[person].email)!;
+  const user = server.app.store.users.byEmail(PEOPLE[person].email)!;
   const ctx = { req: { headers: { 'x-device-name': 'Desktop app (Linux)' } }, ip: '127.0.0.1' } as unknown as Ctx;
   const tokens = await openSession(server.app, ctx, user);
   return { ...tokens, userId: user.id, sessionId: tokens.refreshToken.split('.')[0] };
@@ -79,6 +79,17 @@ export async function sessionFor(server: RunningServer, person: Person): Promise
 
 export function connectSocket(server: RunningServer, token: string | undefined): Socket {
   return io(`${server.url}/realtime`, { auth: token ? { token } : {}, transports: ['websocket'], reconnection: false, forceNew: true });
+}
+
+/** A connected socket of the person, in the organisation and user rooms as the client joins them; added to `open` for closing. */
+export async function memberSocket(server: RunningServer, person: Person, open: Socket[], organisationId = ACME) {
+  const session = await sessionFor(server, person);
+  const socket = connectSocket(server, session.accessToken);
+  open.push(socket);
+  await connected(socket);
+  if ((await emitWithAck(socket, 'join-organisation', organisationId)).ok !== true) throw new Error('join-organisation refused');
+  if ((await emitWithAck(socket, 'join-user')).ok !== true) throw new Error('join-user refused');
+  return { socket, ...session };
 }
 
 /** Resolves once the socket connects, or rejects with the server's refusal text. */

@@ -1,0 +1,69 @@
+/** Records of organisations: the organisations, who belongs to which (with what role) and open invitations. */
+import { Collection } from '../core/collection.ts';
+import type { Store } from '../core/store.ts';
+import type { RoleCategory } from './roles.ts';
+
+export interface AiPolicy {
+  aiEnabled: boolean;
+  externalProcessingAllowed: boolean;
+  [feature: string]: boolean;
+}
+
+export interface Organisation {
+  id: string;
+  name: string;
+  slug: string;
+  createdAt: string;
+  isPlatform: boolean;
+  companyName: string | null;
+  cin: string | null;
+  gstin: string | null;
+  address: string | null;
+  timezone: string | null;
+  logoFileId: string | null;
+  aiPolicy: AiPolicy;
+}
+
+export interface Membership {
+  id: string;
+  organisationId: string;
+  userId: string;
+  roleCategory: RoleCategory;
+  isOwner: boolean;
+  joinedAt: string;
+}
+
+export interface Invitation {
+  id: string;
+  organisationId: string;
+  email: string;
+  roleCategory: RoleCategory;
+  tokenDigest: string;
+  expiresAt: string;
+  acceptedAt: string | null;
+}
+
+/** Who belongs to which organisation. */
+export class MembershipCollection extends Collection<Membership> {
+  of(organisationId: string, userId: string): Membership | undefined {
+    return this.find((m) => m.organisationId === organisationId && m.userId === userId);
+  }
+
+  organisationIdsOf(userId: string): string[] {
+    return this.list((m) => m.userId === userId).map((m) => m.organisationId);
+  }
+}
+
+declare module '../core/store.ts' {
+  interface Collections {
+    organisations: Collection<Organisation>;
+    memberships: MembershipCollection;
+    invitations: Collection<Invitation>;
+  }
+}
+
+export function registerCollections(store: Store): void {
+  store.add('organisations', new Collection<Organisation>());
+  store.add('memberships', new MembershipCollection());
+  store.add('invitations', new Collection<Invitation>());
+}

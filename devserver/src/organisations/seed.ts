@@ -1,0 +1,66 @@
+import { digest } from '../auth/passwords.ts';
+import { sectionOf, type SeedContext } from '../core/seed.ts';
+import type { Store } from '../core/store.ts';
+import type { AiPolicy } from './records.ts';
+import { isRoleCategory, type RoleCategory } from './roles.ts';
+
+export interface SeedOrganisation {
+  id: string;
+  name: string;
+  slug: string;
+  ownerEmail?: string;
+  isPlatform?: boolean;
+  companyName?: string | null;
+  cin?: string | null;
+  gstin?: string | null;
+  address?: string | null;
+  timezone?: string | null;
+  aiPolicy?: AiPolicy;
+}
+
+/** A seeded member's place: their role category and the organisations they belong to. */
+export interface SeedMembership {
+  email: string;
+  roleCategory: RoleCategory;
+  organisations: string[];
+}
+
+interface SeedInvitation {
+  id?: string;
+  organisationId: string;
+  email: string;
+  roleCategory: RoleCategory;
+  token: string;
+}
+
+export const DEFAULT_AI_POLICY: AiPolicy = { aiEnabled: true, externalProcessingAllowed: true, meetingSummaries: true, liveTranscription: true };
+
+/** The seed's organisations, who belongs to each with which role, and open invitations. */
+export function seedOrganisations(store: Store, context: SeedContext): void {
+  const { seed, now, userId } = context;
+  const organisations = sectionOf<SeedOrganisation>(seed, 'organisations');
+  for (const org of organisations) {
+    store.organisations.insert({
+      id: org.id, name: org.name, slug: org.slug, createdAt: now, isPlatform: org.isPlatform ?? false,
+      companyName: org.companyName ?? null, cin: org.cin ?? null, gstin: org.gstin ?? null, address: org.address ?? null,
+      timezone: org.timezone ?? null, logoFileId: null, aiPolicy: org.aiPolicy ?? DEFAULT_AI_POLICY,
+    });
+  }
+  for (const member of sectionOf<SeedMembership>(seed, 'members')) {
+    if (!isRoleCategory(member.roleCategory)) throw new Error(`Seed member ${member.email} has an unknown roleCategory`);
+    for (const organisationId of member.organisations) {
+      const org = organisations.find((o) => o.id === organisationId);
+      if (!org) throw new Error(`Seed member ${member.email} names unknown organisation ${organisationId}`);
+      store.memberships.insert({
+        organisationId, userId: userId(member.email), roleCategory: member.roleCategory,
+        isOwner: org.ownerEmail?.toLowerCase() === member.email.toLowerCase(), joinedAt: now,
+      });
+    }
+  }
+  for (const i of sectionOf<SeedInvitation>(seed, 'invitations')) {
+    store.invitations.insert({
+      id: i.id, organisationId: i.organisationId, email: i.email.toLowerCase(), roleCategory: i.roleCategory,
+      tokenDigest: digest(i.token), expiresAt: new Date(Date.now() + 30 * 86400_000).toISOString(), acceptedAt: null,
+    });
+  }
+}
