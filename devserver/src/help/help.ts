@@ -1,4 +1,5 @@
 import type { App } from '../core/app.ts';
+import { canReadFile } from '../files/files.ts';
 import { badRequest, notFound } from '../core/http.ts';
 import { authenticate, organisationAccess, type OrgAccess } from '../auth/guard.ts';
 import { holds } from '../organisations/roles.ts';
@@ -175,7 +176,7 @@ export function registerHelpRoutes(router: Router, app: App): void {
     for (const item of attachments as Array<Record<string, unknown>>) {
       const fileId = typeof item?.fileId === 'string' && ID_PATTERN.test(item.fileId) ? item.fileId : null;
       const file = fileId ? store.files.get(fileId) : undefined;
-      if (!file || file.organisationId !== a.organisation.id) f.problem('attachments must name uploaded files of this organisation');
+      if (!file || file.organisationId !== a.organisation.id || !canReadFile(app, file, a.user.id)) f.problem('attachments must name uploaded files of this organisation that you can read');
       else clean.push({ fileId: file.id, name: String(item.name ?? file.originalName).slice(0, 255), size: file.size, mimeType: file.mimeType });
     }
     f.check();

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { RunningServer } from '../../src/server.ts';
-import { ACME, call, sessionFor, startTestServer, type Person } from '../harness.ts';
+import { ACME, CHANNELS, call, sessionFor, startTestServer, type Person } from '../harness.ts';
 
 let server: RunningServer;
 beforeAll(async () => {
@@ -86,6 +86,18 @@ describe('tickets', () => {
     expect(answer.status).toBe(400);
     expect(answer.body.message).toMatch(message);
     expect((await mike(`/organisations/${ACME}/tickets`)).body).toEqual([]);
+  });
+
+  it('refuses to attach a file of a channel the member cannot read', async () => {
+    const olivia = await sessionFor(server, 'owner');
+    const form = new FormData();
+    form.append('file', new Blob(['board minutes'], { type: 'text/plain' }), 'minutes.txt');
+    form.append('resourceType', 'channel');
+    form.append('resourceId', CHANNELS.leadership); // Mike is not in it
+    const upload = await call(server, '/files/upload', { token: olivia.accessToken, org: ACME, method: 'POST', raw: form });
+    const mike = await as('member');
+    const answer = await mike(`/organisations/${ACME}/tickets`, { method: 'POST', body: { ...ticket, attachments: [{ fileId: upload.body.id, name: 'x' }] } });
+    expect(answer).toMatchObject({ status: 400, body: { message: 'attachments must name uploaded files of this organisation that you can read' } });
   });
 
   it('offers the assignable roles', async () => {
