@@ -62,7 +62,10 @@ async function main() {
       await sleep(100);
     }
     const tokens: string[] = [];
-    for (let i = 0; i < MEMBERS; i += 16) tokens.push(...(await Promise.all(Array.from({ length: Math.min(16, MEMBERS - i) }, (_, k) => login(i + k)))));
+    // Sign-ins from one address are counted before their password is checked (ten within a minute
+    // at most until they succeed), so they go in batches below that.
+    const BATCH = 8;
+    for (let i = 0; i < MEMBERS; i += BATCH) tokens.push(...(await Promise.all(Array.from({ length: Math.min(BATCH, MEMBERS - i) }, (_, k) => login(i + k)))));
 
     let received = 0;
     for (const token of tokens) {
