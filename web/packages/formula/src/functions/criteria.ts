@@ -1,0 +1,131 @@
+// Criteria matching and the functions that count, sum and average what matches.
+
+import { RangeArg } from '../range';
+import { FormulaError, isErrorText, numericText, raise, toText, type Value } from '../values';
+import { listOf, type Arg, type FormulaFunction } from './args';
+
+const OPERATORS = ['<>', '<=', '>=', '<', '>', '='] as const;
+
+/** Whole-text match with "*" for any run and "?" for one character, without case. */
+export function wildcardPattern(operand: string): RegExp {
+  let source = '';
+  for (const ch of operand) {
+    if (ch === '*') source += '[\\s\\S]*';
+    else if (ch === '?') source += '[\\s\\S]';
+    else source += ch.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
+  }
+  return new RegExp(`^${source}$`, 'i');
+}
+
+const hasWildcard = (t: string) => t.includes('*') || t.includes('?');
+const isEmpty = (v: Value | undefined) => v === null || v === undefined || v === '';
+
+/** A test of candidates against one criterion (an error criterion is raised here). */
+export function criterionMatcher(criterion: Arg | undefined): (candidate: Value | undefined) => boolean {
+  if (criterion instanceof FormulaError) throw criterion;
+  const guard = (candidate: Value | undefined) => {
+    if (isErrorText(candidate)) raise(candidate);
+  };
+  if (criterion instanceof RangeArg || isEmpty(criterion)) {
+    return (candidate) => {
+      guard(candidate);
+      return isEmpty(candidate);
+    };
+  }
+  const full = toText(criterion as Value).trim();
+  const op = OPERATORS.find((o) => full.startsWith(o)) ?? '';
+  const operand = full.slice(op.length).trim();
+  const operator = op === '' ? '=' : op;
+  const operandNumber = numericText(operand);
+  const wildcard = hasWildcard(operand) ? wildcardPattern(operand) : undefined;
+  let plain = operand.startsWith('=') ? operand.slice(1).trim() : operand;
+  plain = plain.toLowerCase();
+  const plainWildcard = hasWildcard(plain) ? wildcardPattern(plain) : undefined;
+
+  return (candidate) => {
+    guard(candidate);
+    if (wildcard && typeof candidate === 'string') {
+      const m = wildcard.test(candidate);
+      return operator === '<>' ? !m : m;
+    }
+    if (typeof candidate === 'number' && !Number.isNaN(operandNumber)) {
+      switch (operator) {
+        case '<>':
+          return candidate !== operandNumber;
+        case '<=':
+          return candidate <= operandNumber;
+        case '>=':
+          return candidate >= operandNumber;
+        case '<':
+          return candidate < operandNumber;
+        case '>':
+          return candidate > operandNumber;
+        default:
+          return candidate === operandNumber;
+      }
+    }
+    const t = toText(candidate ?? null).toLowerCase();
+    const m = plainWildcard ? plainWildcard.test(t) : t === plain;
+    return operator === '<>' ? !m : m;
+  };
+}
+
+/** Positions (of the first list) where every list's item matches its criterion. */
+function matchingPositions(length: number, pairs: Array<{ items: Value[]; match: (v: Value | undefined) => boolean }>): number[] {
+  const out: number[] = [];
+  for (let i = 0; i < length; i++) if (pairs.every((p) => p.match(p.items[i]))) out.push(i);
+  return out;
+}
+
+function pairsFrom(args: Arg[], from: number) {
+  const pairs = [];
+  for (let i = from; i + 1 < args.length; i += 2) pairs.push({ items: listOf(args[i]), match: criterionMatcher(args[i + 1]) });
+  return pairs;
+}
+
+function sumAt(items: Value[], positions: number[]): { sum: number; count: number } {
+  let sum = 0;
+  let count = 0;
+  for (const i of positions) {
+    const v = items[i];
+    if (typeof v === 'number') {
+      sum += v;
+      count++;
+    }
+  }
+  return { sum, count };
+}
+
+function sumIf(args: Arg[]) {
+  const items = listOf(args[0]);
+  const match = criterionMatcher(args[1]);
+  const sums = args.length > 2 ? listOf(args[2]) : items;
+  return sumAt(sums, matchingPositions(items.length, [{ items, match }]));
+}
+
+function sumIfs(args: Arg[]) {
+  const sums = listOf(args[0]);
+  return sumAt(sums, matchingPositions(sums.length, pairsFrom(args, 1)));
+}
+
+export const criteriaFunctions: Record<string, FormulaFunction> = {
+  COUNTIF: (args) => {
+    const items = listOf(args[0]);
+    return matchingPositions(items.length, [{ items, match: criterionMatcher(args[1]) }]).length;
+  },
+  COUNTIFS: (args) => {
+    const pairs = pairsFrom(args, 0);
+    if (pairs.length === 0) return 0;
+    return matchingPositions(pairs[0]!.items.length, pairs).length;
+  },
+  SUMIF: (args) => sumIf(args).sum,
+  SUMIFS: (args) => sumIfs(args).sum,
+  AVERAGEIF: (args) => {
+    const { sum, count } = sumIf(args);
+    return count === 0 ? 0 : sum / count;
+  },
+  AVERAGEIFS: (args) => {
+    const { sum, count } = sumIfs(args);
+    return count === 0 ? 0 : sum / count;
+  },
+};

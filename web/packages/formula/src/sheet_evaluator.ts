@@ -1,0 +1,244 @@
+// Computes a sheet's cells once each, in dependency order, with every cell of a cycle marked "#CYCLE!".
+//
+// Before a formula runs, the cells it refers to are computed first. The walk is Tarjan's strongly
+// connected components on an explicit stack, so a chain of any length never deepens the call stack,
+// and a formula only ever runs once every cell it reads is known. A component of more than one cell,
+// or a cell that refers to itself, is a cycle: all its cells get "#CYCLE!", whatever cell the walk
+// started from. A range's cells are skipped in bulk when every row above them is already computed,
+// so a running total (=SUM($A$1:A{r}) down a column) does not revisit its whole range for each row.
+
+import { clippedSize, runParsed, type CellSource, type Resolver } from './evaluate';
+import { RangeArg } from './range';
+import { isInsideGrid, SHEET_COLUMNS, SHEET_ROWS } from './references';
+import { parsedFormula, type Parsed, type RangeNode } from './syntax';
+import { isNumericText, numericText, type CellValue } from './values';
+
+/** Reads a stored cell's raw text: (zero-based row, column, sheet name) -> the text or nothing. */
+export type RawCellReader = (row: number, col: number, sheet: string) => string | null | undefined;
+
+interface Column {
+  /** Computed values by row; undefined until computed, null for empty. */
+  values: CellValue[];
+  /** Every row from 0 to this one is computed. */
+  doneTo: number;
+}
+
+interface SheetCells {
+  name: string;
+  index: number;
+  columns: Array<Column | undefined>;
+}
+
+type ParsedOk = Extract<Parsed, { ok: true }>;
+
+interface Frame {
+  id: number;
+  sheet: SheetCells;
+  row: number;
+  col: number;
+  parsed: ParsedOk;
+  index: number;
+  low: number;
+  selfLoop: boolean;
+  refAt: number;
+  rangeAt: number;
+  rangeCol: number;
+  rangeRow: number;
+}
+
+const CELLS_PER_SHEET = SHEET_ROWS * SHEET_COLUMNS;
+
+/** A leaf cell's value from its raw text: empty, a number for numeric text, else the text. */
+function plainValue(raw: string): CellValue {
+  if (raw.trim() === '') return null;
+  return isNumericText(raw) ? numericText(raw) : raw;
+}
+
+export function createSheetEvaluator(read: RawCellReader, defaultSheet: string): Resolver {
+  const sheets = new Map<string, SheetCells>();
+  const onStack = new Map<number, Frame>();
+  let counter = 0;
+
+  function sheetCells(name: string): SheetCells {
+    let s = sheets.get(name);
+    if (!s) {
+      s = { name, index: sheets.size, columns: [] };
+      sheets.set(name, s);
+    }
+    return s;
+  }
+
+  function column(sheet: SheetCells, col: number): Column {
+    let c = sheet.columns[col];
+    if (!c) {
+      c = { values: new Array<CellValue>(SHEET_ROWS), doneTo: -1 };
+      sheet.columns[col] = c;
+    }
+    return c;
+  }
+
+  function readRaw(sheet: SheetCells, row: number, col: number): string | null | undefined {
+    try {
+      const raw = read(row, col, sheet.name);
+      return raw === null || raw === undefined ? raw : String(raw);
+    } catch {
+      return '#VALUE!';
+    }
+  }
+
+  // The current cell's sheet while a formula runs: references without a sheet name read it.
+  let current: SheetCells = sheetCells(defaultSheet);
+
+  function known(sheet: SheetCells, row: number, col: number): CellValue {
+    if (!isInsideGrid(row, col)) return null;
+    const v = sheet.columns[col]?.values[row];
+    return v !== undefined ? v : compute(sheet, row, col);
+  }
+
+  const source: CellSource = {
+    cell: (row, col, sheet) => known(sheet === undefined ? current : sheetCells(sheet), row, col),
+    range: (node) => {
+      const sheet = node.sheet === undefined ? current : sheetCells(node.sheet);
+      const { rows, cols } = clippedSize(node);
+      const { r0, c0 } = node;
+      return new RangeArg(rows, cols, (i, j) => {
+        const v = sheet.columns[c0 + j]?.values[r0 + i];
+        return v !== undefined ? v : known(sheet, r0 + i, c0 + j);
+      });
+    },
+  };
+
+  function store(sheet: SheetCells, row: number, col: number, value: CellValue): void {
+    column(sheet, col).values[row] = value;
+  }
+
+  function run(frame: Frame): CellValue {
+    const saved = current;
+    current = frame.sheet;
+    try {
+      return runParsed(frame.parsed, source);
+    } finally {
+      current = saved;
+    }
+  }
+
+  /**
+   * Looks at one dependency of `from`: a computed cell is passed over, a plain cell is computed at
+   * once, a cell on the walk's stack lowers `from`'s link, and a new formula cell is returned to
+   * be walked next.
+   */
+  function visit(from: Frame, sheet: SheetCells, row: number, col: number): Frame | undefined {
+    if (!isInsideGrid(row, col)) return undefined;
+    const c = column(sheet, col);
+    if (c.values[row] !== undefined) return undefined;
+    const id = sheet.index * CELLS_PER_SHEET + col * SHEET_ROWS + row;
+    const open = onStack.get(id);
+    if (open) {
+      if (open === from) from.selfLoop = true;
+      else if (open.index < from.low) from.low = open.index;
+      return undefined;
+    }
+    return start(sheet, row, col, id);
+  }
+
+  /** Computes a plain cell at once; for a formula cell returns a new frame of the walk. */
+  function start(sheet: SheetCells, row: number, col: number, id: number): Frame | undefined {
+    const raw = readRaw(sheet, row, col);
+    if (raw === null || raw === undefined) {
+      store(sheet, row, col, null);
+      return undefined;
+    }
+    if (raw.charCodeAt(0) !== 61 /* = */) {
+      store(sheet, row, col, plainValue(raw));
+      return undefined;
+    }
+    const parsed = parsedFormula(raw.slice(1));
+    if (!parsed.ok) {
+      store(sheet, row, col, parsed.code);
+      return undefined;
+    }
+    const index = counter++;
+    const frame: Frame = {
+      id, sheet, row, col, parsed, index, low: index, selfLoop: false,
+      refAt: 0, rangeAt: 0, rangeCol: -1, rangeRow: 0,
+    };
+    onStack.set(id, frame);
+    return frame;
+  }
+
+  /** The next dependency of a frame that must be walked, or undefined once all are known. */
+  function nextDependency(f: Frame): Frame | undefined {
+    const { refs, ranges } = f.parsed;
+    while (f.refAt < refs.length) {
+      const ref = refs[f.refAt++]!;
+      const next = visit(f, ref.sheet === undefined ? f.sheet : sheetCells(ref.sheet), ref.row, ref.col);
+      if (next) return next;
+    }
+    while (f.rangeAt < ranges.length) {
+      const range: RangeNode = ranges[f.rangeAt]!;
+      const sheet = range.sheet === undefined ? f.sheet : sheetCells(range.sheet);
+      const lastRow = Math.min(range.r1, SHEET_ROWS - 1);
+      const lastCol = Math.min(range.c1, SHEET_COLUMNS - 1);
+      if (f.rangeCol < 0) {
+        f.rangeCol = range.c0;
+        f.rangeRow = -1;
+      }
+      while (f.rangeCol <= lastCol) {
+        const c = column(sheet, f.rangeCol);
+        if (f.rangeRow < 0) {
+          while (c.doneTo + 1 < SHEET_ROWS && c.values[c.doneTo + 1] !== undefined) c.doneTo++;
+          f.rangeRow = Math.max(range.r0, c.doneTo + 1);
+        }
+        while (f.rangeRow <= lastRow) {
+          const row = f.rangeRow++;
+          if (c.values[row] !== undefined) continue;
+          const next = visit(f, sheet, row, f.rangeCol);
+          if (next) return next;
+        }
+        f.rangeCol++;
+        f.rangeRow = -1;
+      }
+      f.rangeAt++;
+      f.rangeCol = -1;
+    }
+    return undefined;
+  }
+
+  function compute(sheet: SheetCells, row: number, col: number): CellValue {
+    const id = sheet.index * CELLS_PER_SHEET + col * SHEET_ROWS + row;
+    if (onStack.has(id)) return '#CYCLE!';
+    const root = start(sheet, row, col, id);
+    if (!root) return column(sheet, col).values[row];
+    const walk: Frame[] = [root];
+    const pending: Frame[] = [root];
+    while (walk.length > 0) {
+      const f = walk[walk.length - 1]!;
+      const next = nextDependency(f);
+      if (next) {
+        walk.push(next);
+        pending.push(next);
+        continue;
+      }
+      walk.pop();
+      if (f.low === f.index) {
+        const members: Frame[] = [];
+        let m: Frame;
+        do {
+          m = pending.pop()!;
+          members.push(m);
+        } while (m !== f);
+        if (members.length > 1 || f.selfLoop) {
+          for (const cell of members) store(cell.sheet, cell.row, cell.col, '#CYCLE!');
+        } else {
+          store(f.sheet, f.row, f.col, run(f));
+        }
+        for (const cell of members) onStack.delete(cell.id);
+      }
+      const parent = walk[walk.length - 1];
+      if (parent && f.low < parent.low) parent.low = f.low;
+    }
+    return column(sheet, col).values[row]!;
+  }
+
+  return (row, col, sheet) => known(sheetCells(sheet ?? defaultSheet), row, col);
+}

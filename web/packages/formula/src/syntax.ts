@@ -1,0 +1,367 @@
+// Reads a formula (without its "=") into a syntax tree: tokens, then the grammar by precedence.
+
+import { columnIndex, isValidReference, REFERENCE_FORM } from './references';
+
+export type Token =
+  | { t: 'num'; v: number }
+  | { t: 'str'; v: string }
+  | { t: 'ref'; sheet: string | undefined; row: number; col: number }
+  | { t: 'name'; v: string }
+  | { t: 'punct'; v: '(' | ')' | ',' | ':' }
+  | { t: 'op'; v: string };
+
+export type Node =
+  | { k: 'num'; v: number }
+  | { k: 'str'; v: string }
+  | { k: 'ref'; sheet: string | undefined; row: number; col: number }
+  | { k: 'neg' | 'pos'; e: Node }
+  | { k: 'cmp' | 'add' | 'mul'; first: Node; ops: string[]; rest: Node[] }
+  | { k: 'pow'; base: Node; exp: Node }
+  | { k: 'call'; name: string; args: ArgNode[] };
+
+export interface RangeNode {
+  k: 'range';
+  sheet: string | undefined;
+  r0: number;
+  c0: number;
+  r1: number;
+  c1: number;
+}
+export type ArgNode = Node | RangeNode;
+
+/** A formula read once: its tree and every cell and range it refers to (for ordering the work). */
+export type Parsed =
+  | { ok: true; node: Node; refs: Array<{ sheet: string | undefined; row: number; col: number }>; ranges: RangeNode[] }
+  | { ok: false; code: string };
+
+/** Deeper nesting of parentheses, signs or calls than this is refused, so no input exhausts the stack. */
+export const MAX_NESTING = 200;
+
+class SyntaxFault {
+  constructor(readonly code: string) {}
+}
+const fault = (code = '#VALUE!'): never => {
+  throw new SyntaxFault(code);
+};
+
+const isDigit = (c: number) => c >= 48 && c <= 57;
+const isLetter = (c: number) => (c >= 65 && c <= 90) || (c >= 97 && c <= 122);
+const isWordChar = (c: number) => isLetter(c) || isDigit(c) || c === 95 || c === 46 || c === 36;
+const isBlank = (c: number) => c === 32 || c === 9 || c === 10 || c === 13;
+
+const SHEET_PREFIX = /[A-Za-z_][A-Za-z0-9_.]*!/y;
+const WORD = /[A-Za-z0-9_.$]+/y;
+const DIGITS_AND_POINTS = /[0-9.]+/y;
+const LEADING_DECIMAL = /^(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)/;
+
+function referenceAt(text: string, at: number): { row: number; col: number; end: number } | undefined {
+  WORD.lastIndex = at;
+  const m = WORD.exec(text);
+  if (!m) return undefined;
+  const ref = REFERENCE_FORM.exec(m[0]);
+  if (!ref) return undefined;
+  const col = columnIndex(ref[2]!);
+  const row = Number(ref[4]) - 1;
+  return isValidReference(row, col) ? { row, col, end: at + m[0].length } : undefined;
+}
+
+export function tokenize(text: string): Token[] {
+  const out: Token[] = [];
+  let i = 0;
+  const n = text.length;
+  while (i < n) {
+    const c = text.charCodeAt(i);
+    if (isBlank(c)) {
+      i++;
+      continue;
+    }
+    if (isDigit(c) || c === 46) {
+      DIGITS_AND_POINTS.lastIndex = i;
+      const run = DIGITS_AND_POINTS.exec(text)![0];
+      const lead = LEADING_DECIMAL.exec(run);
+      if (!lead) fault();
+      out.push({ t: 'num', v: Number(lead![0]) });
+      i += run.length;
+      continue;
+    }
+    if (c === 34 /* " */) {
+      let s = '';
+      let j = i + 1;
+      for (;;) {
+        if (j >= n) fault();
+        if (text.charCodeAt(j) === 34) {
+          if (text.charCodeAt(j + 1) === 34) {
+            s += '"';
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        s += text[j];
+        j++;
+      }
+      out.push({ t: 'str', v: s });
+      i = j + 1;
+      continue;
+    }
+    if (c === 39 /* ' */) {
+      let name = '';
+      let j = i + 1;
+      for (;;) {
+        if (j >= n) fault();
+        if (text.charCodeAt(j) === 39) {
+          if (text.charCodeAt(j + 1) === 39) {
+            name += "'";
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        name += text[j];
+        j++;
+      }
+      if (text.charCodeAt(j + 1) !== 33 /* ! */) fault();
+      const ref = referenceAt(text, j + 2);
+      if (!ref) fault();
+      out.push({ t: 'ref', sheet: name, row: ref!.row, col: ref!.col });
+      i = ref!.end;
+      continue;
+    }
+    if (isLetter(c) || c === 95 || c === 36) {
+      SHEET_PREFIX.lastIndex = i;
+      const prefix = c === 36 ? null : SHEET_PREFIX.exec(text);
+      if (prefix) {
+        const ref = referenceAt(text, i + prefix[0].length);
+        if (!ref) fault();
+        out.push({ t: 'ref', sheet: prefix[0].slice(0, -1), row: ref!.row, col: ref!.col });
+        i = ref!.end;
+        continue;
+      }
+      WORD.lastIndex = i;
+      const word = WORD.exec(text)![0];
+      let j = i + word.length;
+      while (j < n && isBlank(text.charCodeAt(j))) j++;
+      const ref = text.charCodeAt(j) === 40 /* ( */ ? undefined : referenceAt(text, i);
+      out.push(ref ? { t: 'ref', sheet: undefined, row: ref.row, col: ref.col } : { t: 'name', v: word.toUpperCase() });
+      i += word.length;
+      continue;
+    }
+    switch (text[i]) {
+      case '(':
+      case ')':
+      case ',':
+      case ':':
+        out.push({ t: 'punct', v: text[i] as '(' | ')' | ',' | ':' });
+        i++;
+        continue;
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case '%':
+      case '^':
+        out.push({ t: 'op', v: text[i]! });
+        i++;
+        continue;
+      case '<':
+      case '>':
+      case '=': {
+        const two = text.slice(i, i + 2);
+        const op = two === '<>' || two === '<=' || two === '>=' || two === '==' ? two : text[i]!;
+        out.push({ t: 'op', v: op });
+        i += op.length;
+        continue;
+      }
+      default:
+        fault();
+    }
+  }
+  return out;
+}
+
+const COMPARISONS = new Set(['=', '<>', '<', '>', '<=', '>=']);
+
+class Parser {
+  private at = 0;
+  private depth = 0;
+  readonly refs: Array<{ sheet: string | undefined; row: number; col: number }> = [];
+  readonly ranges: RangeNode[] = [];
+
+  constructor(private readonly tokens: Token[]) {}
+
+  whole(): Node {
+    const node = this.comparison();
+    if (this.at < this.tokens.length) fault();
+    return node;
+  }
+
+  private peek(): Token | undefined {
+    return this.tokens[this.at];
+  }
+
+  private isOp(tok: Token | undefined, set: (v: string) => boolean): tok is { t: 'op'; v: string } {
+    return tok !== undefined && tok.t === 'op' && set(tok.v);
+  }
+
+  private enter(): void {
+    if (++this.depth > MAX_NESTING) fault();
+  }
+
+  private chain(kind: 'cmp' | 'add' | 'mul', accepts: (v: string) => boolean, next: () => Node): Node {
+    const first = next();
+    let tok = this.peek();
+    if (!this.isOp(tok, accepts)) return first;
+    const ops: string[] = [];
+    const rest: Node[] = [];
+    while (this.isOp(tok, accepts)) {
+      this.at++;
+      ops.push(tok.v);
+      rest.push(next());
+      tok = this.peek();
+    }
+    return { k: kind, first, ops, rest };
+  }
+
+  private comparison(): Node {
+    this.enter();
+    const node = this.chain('cmp', (v) => COMPARISONS.has(v), () => this.additive());
+    this.depth--;
+    return node;
+  }
+
+  private additive(): Node {
+    return this.chain('add', (v) => v === '+' || v === '-', () => this.multiplicative());
+  }
+
+  private multiplicative(): Node {
+    return this.chain('mul', (v) => v === '*' || v === '/' || v === '%', () => this.unary());
+  }
+
+  private unary(): Node {
+    const tok = this.peek();
+    if (this.isOp(tok, (v) => v === '-' || v === '+')) {
+      this.at++;
+      this.enter();
+      const e = this.unary();
+      this.depth--;
+      return { k: tok.v === '-' ? 'neg' : 'pos', e };
+    }
+    return this.power();
+  }
+
+  private power(): Node {
+    const base = this.primary();
+    if (this.isOp(this.peek(), (v) => v === '^')) {
+      this.at++;
+      this.enter();
+      const exp = this.unary();
+      this.depth--;
+      return { k: 'pow', base, exp };
+    }
+    return base;
+  }
+
+  private primary(): Node {
+    const tok = this.tokens[this.at++];
+    if (!tok) return fault();
+    switch (tok.t) {
+      case 'num':
+        return { k: 'num', v: tok.v };
+      case 'str':
+        return { k: 'str', v: tok.v };
+      case 'ref':
+        this.refs.push({ sheet: tok.sheet, row: tok.row, col: tok.col });
+        return { k: 'ref', sheet: tok.sheet, row: tok.row, col: tok.col };
+      case 'name':
+        return this.call(tok.v);
+      case 'punct':
+        if (tok.v === '(') {
+          const inner = this.comparison();
+          const close = this.tokens[this.at++];
+          if (!close || close.t !== 'punct' || close.v !== ')') fault();
+          return inner;
+        }
+        return fault();
+      default:
+        return fault();
+    }
+  }
+
+  private call(name: string): Node {
+    const open = this.tokens[this.at];
+    if (!open) return fault('#VALUE!');
+    if (open.t !== 'punct' || open.v !== '(') return fault('#NAME?');
+    this.at++;
+    this.enter();
+    const args: ArgNode[] = [];
+    const first = this.peek();
+    if (first && first.t === 'punct' && first.v === ')') {
+      this.at++;
+    } else {
+      for (;;) {
+        args.push(this.argument());
+        const sep = this.tokens[this.at++];
+        if (sep && sep.t === 'punct' && sep.v === ',') continue;
+        if (sep && sep.t === 'punct' && sep.v === ')') break;
+        fault();
+      }
+    }
+    this.depth--;
+    return { k: 'call', name, args };
+  }
+
+  private argument(): ArgNode {
+    const a = this.tokens[this.at];
+    const colon = this.tokens[this.at + 1];
+    if (a && a.t === 'ref' && colon && colon.t === 'punct' && colon.v === ':') {
+      const b = this.tokens[this.at + 2];
+      if (!b || b.t !== 'ref') return fault();
+      this.at += 3;
+      const range: RangeNode = {
+        k: 'range',
+        sheet: a.sheet ?? b.sheet,
+        r0: Math.min(a.row, b.row),
+        c0: Math.min(a.col, b.col),
+        r1: Math.max(a.row, b.row),
+        c1: Math.max(a.col, b.col),
+      };
+      this.ranges.push(range);
+      return range;
+    }
+    return this.comparison();
+  }
+}
+
+export function parseFormula(text: string): Parsed {
+  try {
+    const parser = new Parser(tokenize(text));
+    const node = parser.whole();
+    return { ok: true, node, refs: parser.refs, ranges: parser.ranges };
+  } catch (e) {
+    if (e instanceof SyntaxFault) return { ok: false, code: e.code };
+    throw e;
+  }
+}
+
+const PARSE_CACHE_LIMIT = 100_000;
+const parseCache = new Map<string, Parsed>();
+
+/**
+ * The tree of a formula text, from a cache shared by every evaluation: a sheet recomputed after an
+ * edit reads only the edited formula again. The oldest half is dropped when the cache is full.
+ */
+export function parsedFormula(text: string): Parsed {
+  let parsed = parseCache.get(text);
+  if (parsed === undefined) {
+    parsed = parseFormula(text);
+    if (parseCache.size >= PARSE_CACHE_LIMIT) {
+      let drop = PARSE_CACHE_LIMIT / 2;
+      for (const key of parseCache.keys()) {
+        parseCache.delete(key);
+        if (--drop === 0) break;
+      }
+    }
+    parseCache.set(text, parsed);
+  }
+  return parsed;
+}
