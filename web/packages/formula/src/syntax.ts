@@ -49,20 +49,47 @@ const isLetter = (c: number) => (c >= 65 && c <= 90) || (c >= 97 && c <= 122);
 const isWordChar = (c: number) => isLetter(c) || isDigit(c) || c === 95 || c === 46 || c === 36;
 const isBlank = (c: number) => c === 32 || c === 9 || c === 10 || c === 13;
 
-const SHEET_PREFIX = /[A-Za-z_][A-Za-z0-9_.]*!/y;
-const WORD = /[A-Za-z0-9_.$]+/y;
-const DIGITS_AND_POINTS = /[0-9.]+/y;
-const LEADING_DECIMAL = /^(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)/;
+function wordEnd(text: string, at: number): number {
+  let j = at;
+  while (j < text.length && isWordChar(text.charCodeAt(j))) j++;
+  return j;
+}
+
+/** End of a sheet name (a letter or "_", then letters, digits, "_" or ".") directly followed by "!", or -1. */
+function sheetPrefixEnd(text: string, at: number): number {
+  const c = text.charCodeAt(at);
+  if (!isLetter(c) && c !== 95) return -1;
+  let j = at + 1;
+  for (; j < text.length; j++) {
+    const d = text.charCodeAt(j);
+    if (!isLetter(d) && !isDigit(d) && d !== 95 && d !== 46) break;
+  }
+  return text.charCodeAt(j) === 33 /* ! */ ? j : -1;
+}
 
 function referenceAt(text: string, at: number): { row: number; col: number; end: number } | undefined {
-  WORD.lastIndex = at;
-  const m = WORD.exec(text);
-  if (!m) return undefined;
-  const ref = REFERENCE_FORM.exec(m[0]);
+  const end = wordEnd(text, at);
+  const ref = REFERENCE_FORM.exec(text.slice(at, end));
   if (!ref) return undefined;
   const col = columnIndex(ref[2]!);
   const row = Number(ref[4]) - 1;
-  return isValidReference(row, col) ? { row, col, end: at + m[0].length } : undefined;
+  return isValidReference(row, col) ? { row, col, end } : undefined;
+}
+
+/** The run of digits and points at `at`, read as its longest leading decimal number. */
+function numberAt(text: string, at: number): { value: number; end: number } {
+  let end = at;
+  while (end < text.length && (isDigit(text.charCodeAt(end)) || text.charCodeAt(end) === 46)) end++;
+  let k = at;
+  while (k < end && isDigit(text.charCodeAt(k))) k++;
+  const whole = k > at;
+  if (k < end && text.charCodeAt(k) === 46) {
+    k++;
+    const fractionStart = k;
+    while (k < end && isDigit(text.charCodeAt(k))) k++;
+    if (!whole && k === fractionStart) fault();
+  }
+  return { value: Number(text.slice(at, k)), end };
 }
 
 export function tokenize(text: string): Token[] {
@@ -76,12 +103,9 @@ export function tokenize(text: string): Token[] {
       continue;
     }
     if (isDigit(c) || c === 46) {
-      DIGITS_AND_POINTS.lastIndex = i;
-      const run = DIGITS_AND_POINTS.exec(text)![0];
-      const lead = LEADING_DECIMAL.exec(run);
-      if (!lead) fault();
-      out.push({ t: 'num', v: Number(lead![0]) });
-      i += run.length;
+      const num = numberAt(text, i);
+      out.push({ t: 'num', v: num.value });
+      i = num.end;
       continue;
     }
     if (c === 34 /* " */) {
@@ -128,22 +152,20 @@ export function tokenize(text: string): Token[] {
       continue;
     }
     if (isLetter(c) || c === 95 || c === 36) {
-      SHEET_PREFIX.lastIndex = i;
-      const prefix = c === 36 ? null : SHEET_PREFIX.exec(text);
-      if (prefix) {
-        const ref = referenceAt(text, i + prefix[0].length);
+      const bang = sheetPrefixEnd(text, i);
+      if (bang >= 0) {
+        const ref = referenceAt(text, bang + 1);
         if (!ref) fault();
-        out.push({ t: 'ref', sheet: prefix[0].slice(0, -1), row: ref!.row, col: ref!.col });
+        out.push({ t: 'ref', sheet: text.slice(i, bang), row: ref!.row, col: ref!.col });
         i = ref!.end;
         continue;
       }
-      WORD.lastIndex = i;
-      const word = WORD.exec(text)![0];
-      let j = i + word.length;
+      const end = wordEnd(text, i);
+      let j = end;
       while (j < n && isBlank(text.charCodeAt(j))) j++;
       const ref = text.charCodeAt(j) === 40 /* ( */ ? undefined : referenceAt(text, i);
-      out.push(ref ? { t: 'ref', sheet: undefined, row: ref.row, col: ref.col } : { t: 'name', v: word.toUpperCase() });
-      i += word.length;
+      out.push(ref ? { t: 'ref', sheet: undefined, row: ref.row, col: ref.col } : { t: 'name', v: text.slice(i, end).toUpperCase() });
+      i = end;
       continue;
     }
     switch (text[i]) {
