@@ -1,0 +1,43 @@
+import { describe, it } from 'vitest';
+import { evaluates } from './library_fixture';
+
+describe('lookup', () => {
+  it.each<[string, number | string]>([
+    ['VLOOKUP(3, G1:H4, 2, 0)', 'three'],
+    ['VLOOKUP(4, G1:H4, 2, 0)', '#N/A'],
+    ['VLOOKUP(4, G1:H4, 2)', 'three'],
+    ['VLOOKUP(4, G1:H6, 2, 1)', 'three'],
+    ['VLOOKUP(9, G1:H6, 2)', 'five'],
+    ['VLOOKUP(0, G1:H4, 2)', '#N/A'],
+    ['VLOOKUP("THREE", H1:H4, 1, 0)', 'three'],
+    ['VLOOKUP(3, G1:H4, 3, 0)', '#REF!'],
+    ['VLOOKUP(3, G1:H4, 0, 0)', '#REF!'],
+    ['VLOOKUP(3, 5, 1)', '#VALUE!'],
+    ['VLOOKUP(1/0, G1:H4, 2)', '#DIV/0!'],
+    ['VLOOKUP(5, G1:I4, 3, 0)', 0],
+    ['HLOOKUP(2, A10:C11, 2, 0)', 'y'],
+    ['HLOOKUP(2.5, A10:C11, 2)', 'y'],
+    ['HLOOKUP(2, A10:C11, 3, 0)', '#REF!'],
+    ['INDEX(A1:A5, 3)', 3],
+    ['INDEX(A10:C10, 2)', 2],
+    ['INDEX(G1:H4, 2, 2)', 'two'],
+    ['INDEX(G1:H4, 2)', 2],
+    ['INDEX(G1:H4, 5, 1)', '#REF!'],
+    ['INDEX(A1:A5, 0)', '#REF!'],
+    ['INDEX(5, 1)', '#VALUE!'],
+    ['MATCH(5, E1:E4, -1)', 3],
+    ['MATCH(5, F1:F4)', 2],
+    ['MATCH(5, F1:F4, 1)', 2],
+    ['MATCH(7, F1:F4, 0)', 3],
+    ['MATCH(8, F1:F4, 0)', '#N/A'],
+    ['MATCH(0, F1:F4)', '#N/A'],
+    ['MATCH("banana", C1:C4, 0)', 2],
+    ['MATCH(9, G1:G6)', 4],
+    ['XMATCH(5, F1:F4, 1)', 3],
+    ['XMATCH(5, F1:F4, -1)', 2],
+    ['XMATCH(7, F1:F4)', 3],
+    ['XMATCH(5, F1:F4)', '#N/A'],
+    ['XMATCH(10, F1:F4, 1)', '#N/A'],
+    ['XMATCH(5, E1:E4, 1)', 3],
+  ])('%s gives %s', evaluates);
+});
