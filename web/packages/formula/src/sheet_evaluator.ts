@@ -10,17 +10,24 @@
 import { clippedSize, runParsed, type CellSource, type Resolver } from './evaluate';
 import { RangeArg } from './range';
 import { isInsideGrid, SHEET_COLUMNS, SHEET_ROWS } from './references';
-import { parsedFormula, type Parsed, type RangeNode } from './syntax';
-import { isNumericText, numericText, type CellValue } from './values';
+import { parsedCellFormula, type Parsed, type RangeNode } from './syntax';
+import { isNumericText, numericText, rangeValue, type CellValue } from './values';
 
 /** Reads a stored cell's raw text: (zero-based row, column, sheet name) -> the text or nothing. */
 export type RawCellReader = (row: number, col: number, sheet: string) => string | null | undefined;
 
+/** Rows per block of a column's values: blocks are made as rows are reached, so a sparse sheet stays small. */
+const BLOCK_BITS = 10;
+const BLOCK_ROWS = 1 << BLOCK_BITS;
+const BLOCK_MASK = BLOCK_ROWS - 1;
+
 interface Column {
-  /** Computed values by row; undefined until computed, null for empty. */
-  values: CellValue[];
+  /** Computed values by row in blocks of BLOCK_ROWS; undefined until computed, null for empty. */
+  blocks: Array<CellValue[] | undefined>;
   /** Every row from 0 to this one is computed. */
   doneTo: number;
+  /** Sums of numbers from a first row (the key) down to `last`, kept to be carried further down. */
+  sums?: Map<number, { last: number; sum: number }>;
 }
 
 interface SheetCells {
@@ -57,6 +64,8 @@ function plainValue(raw: string): CellValue {
 export function createSheetEvaluator(read: RawCellReader, defaultSheet: string): Resolver {
   const sheets = new Map<string, SheetCells>();
   const onStack = new Map<number, Frame>();
+  // Indexes built over ranges (exact lookups), valid while this evaluator's cells stay as they are.
+  const remembered = new Map<string, unknown>();
   let counter = 0;
 
   function sheetCells(name: string): SheetCells {
@@ -71,10 +80,14 @@ export function createSheetEvaluator(read: RawCellReader, defaultSheet: string):
   function column(sheet: SheetCells, col: number): Column {
     let c = sheet.columns[col];
     if (!c) {
-      c = { values: new Array<CellValue>(SHEET_ROWS), doneTo: -1 };
+      c = { blocks: [], doneTo: -1 };
       sheet.columns[col] = c;
     }
     return c;
+  }
+
+  function valueAt(c: Column | undefined, row: number): CellValue {
+    return c?.blocks[row >> BLOCK_BITS]?.[row & BLOCK_MASK];
   }
 
   function readRaw(sheet: SheetCells, row: number, col: number): string | null | undefined {
@@ -91,7 +104,7 @@ export function createSheetEvaluator(read: RawCellReader, defaultSheet: string):
 
   function known(sheet: SheetCells, row: number, col: number): CellValue {
     if (!isInsideGrid(row, col)) return null;
-    const v = sheet.columns[col]?.values[row];
+    const v = valueAt(sheet.columns[col], row);
     return v !== undefined ? v : compute(sheet, row, col);
   }
 
@@ -101,15 +114,56 @@ export function createSheetEvaluator(read: RawCellReader, defaultSheet: string):
       const sheet = node.sheet === undefined ? current : sheetCells(node.sheet);
       const { rows, cols } = clippedSize(node);
       const { r0, c0 } = node;
-      return new RangeArg(rows, cols, (i, j) => {
-        const v = sheet.columns[c0 + j]?.values[r0 + i];
-        return v !== undefined ? v : known(sheet, r0 + i, c0 + j);
-      });
+      return new RangeArg(
+        rows,
+        cols,
+        (i, j) => {
+          const v = valueAt(sheet.columns[c0 + j], r0 + i);
+          return v !== undefined ? v : known(sheet, r0 + i, c0 + j);
+        },
+        () => columnSum(sheet, c0, r0, r0 + rows - 1),
+        (purpose, build) => {
+          const key = `${sheet.index}|${r0}|${c0}|${rows}|${cols}|${purpose}`;
+          let kept = remembered.get(key);
+          if (kept === undefined) {
+            kept = build();
+            remembered.set(key, kept);
+          }
+          return kept;
+        },
+      );
     },
   };
 
+  /**
+   * The sum of the numbers of one column from `first` to `last`. A sum from the same first row is
+   * carried on from where it ended, adding in the same order as from scratch (so the same result to
+   * the last bit): a running total down a column costs one addition a row, not the whole range.
+   */
+  function columnSum(sheet: SheetCells, col: number, first: number, last: number): number {
+    const c = column(sheet, col);
+    const sums = (c.sums ??= new Map());
+    const kept = sums.get(first);
+    let sum = 0;
+    let row = first;
+    if (kept && kept.last <= last) {
+      sum = kept.sum;
+      row = kept.last + 1;
+    }
+    for (; row <= last; row++) {
+      let v = valueAt(c, row);
+      if (v === undefined) v = known(sheet, row, col);
+      const n = typeof v === 'number' ? v : typeof v === 'string' ? rangeValue(v) : null;
+      if (typeof n === 'number') sum += n;
+    }
+    if (!kept || kept.last < last) sums.set(first, { last, sum });
+    return sum;
+  }
+
   function store(sheet: SheetCells, row: number, col: number, value: CellValue): void {
-    column(sheet, col).values[row] = value;
+    const c = column(sheet, col);
+    const b = row >> BLOCK_BITS;
+    (c.blocks[b] ??= new Array<CellValue>(BLOCK_ROWS))[row & BLOCK_MASK] = value;
   }
 
   function run(frame: Frame): CellValue {
@@ -130,7 +184,7 @@ export function createSheetEvaluator(read: RawCellReader, defaultSheet: string):
   function visit(from: Frame, sheet: SheetCells, row: number, col: number): Frame | undefined {
     if (!isInsideGrid(row, col)) return undefined;
     const c = column(sheet, col);
-    if (c.values[row] !== undefined) return undefined;
+    if (valueAt(c, row) !== undefined) return undefined;
     const id = sheet.index * CELLS_PER_SHEET + col * SHEET_ROWS + row;
     const open = onStack.get(id);
     if (open) {
@@ -152,7 +206,7 @@ export function createSheetEvaluator(read: RawCellReader, defaultSheet: string):
       store(sheet, row, col, plainValue(raw));
       return undefined;
     }
-    const parsed = parsedFormula(raw.slice(1));
+    const parsed = parsedCellFormula(raw);
     if (!parsed.ok) {
       store(sheet, row, col, parsed.code);
       return undefined;
@@ -186,12 +240,12 @@ export function createSheetEvaluator(read: RawCellReader, defaultSheet: string):
       while (f.rangeCol <= lastCol) {
         const c = column(sheet, f.rangeCol);
         if (f.rangeRow < 0) {
-          while (c.doneTo + 1 < SHEET_ROWS && c.values[c.doneTo + 1] !== undefined) c.doneTo++;
+          while (c.doneTo + 1 < SHEET_ROWS && valueAt(c, c.doneTo + 1) !== undefined) c.doneTo++;
           f.rangeRow = Math.max(range.r0, c.doneTo + 1);
         }
         while (f.rangeRow <= lastRow) {
           const row = f.rangeRow++;
-          if (c.values[row] !== undefined) continue;
+          if (valueAt(c, row) !== undefined) continue;
           const next = visit(f, sheet, row, f.rangeCol);
           if (next) return next;
         }
@@ -208,7 +262,7 @@ export function createSheetEvaluator(read: RawCellReader, defaultSheet: string):
     const id = sheet.index * CELLS_PER_SHEET + col * SHEET_ROWS + row;
     if (onStack.has(id)) return '#CYCLE!';
     const root = start(sheet, row, col, id);
-    if (!root) return column(sheet, col).values[row];
+    if (!root) return valueAt(sheet.columns[col], row);
     const walk: Frame[] = [root];
     const pending: Frame[] = [root];
     while (walk.length > 0) {
@@ -237,7 +291,7 @@ export function createSheetEvaluator(read: RawCellReader, defaultSheet: string):
       const parent = walk[walk.length - 1];
       if (parent && f.low < parent.low) parent.low = f.low;
     }
-    return column(sheet, col).values[row]!;
+    return valueAt(sheet.columns[col], row);
   }
 
   return (row, col, sheet) => known(sheetCells(sheet ?? defaultSheet), row, col);

@@ -221,47 +221,63 @@ class Parser {
     return this.tokens[this.at];
   }
 
-  private isOp(tok: Token | undefined, set: (v: string) => boolean): tok is { t: 'op'; v: string } {
-    return tok !== undefined && tok.t === 'op' && set(tok.v);
-  }
-
   private enter(): void {
     if (++this.depth > MAX_NESTING) fault();
   }
 
-  private chain(kind: 'cmp' | 'add' | 'mul', accepts: (v: string) => boolean, next: () => Node): Node {
-    const first = next();
-    let tok = this.peek();
-    if (!this.isOp(tok, accepts)) return first;
-    const ops: string[] = [];
-    const rest: Node[] = [];
-    while (this.isOp(tok, accepts)) {
-      this.at++;
-      ops.push(tok.v);
-      rest.push(next());
-      tok = this.peek();
-    }
-    return { k: kind, first, ops, rest };
-  }
-
   private comparison(): Node {
     this.enter();
-    const node = this.chain('cmp', (v) => COMPARISONS.has(v), () => this.additive());
+    const first = this.additive();
+    let tok = this.peek();
+    let node = first;
+    if (tok && tok.t === 'op' && COMPARISONS.has(tok.v)) {
+      const ops: string[] = [];
+      const rest: Node[] = [];
+      while (tok && tok.t === 'op' && COMPARISONS.has(tok.v)) {
+        this.at++;
+        ops.push(tok.v);
+        rest.push(this.additive());
+        tok = this.peek();
+      }
+      node = { k: 'cmp', first, ops, rest };
+    }
     this.depth--;
     return node;
   }
 
   private additive(): Node {
-    return this.chain('add', (v) => v === '+' || v === '-', () => this.multiplicative());
+    const first = this.multiplicative();
+    let tok = this.peek();
+    if (!(tok && tok.t === 'op' && (tok.v === '+' || tok.v === '-'))) return first;
+    const ops: string[] = [];
+    const rest: Node[] = [];
+    while (tok && tok.t === 'op' && (tok.v === '+' || tok.v === '-')) {
+      this.at++;
+      ops.push(tok.v);
+      rest.push(this.multiplicative());
+      tok = this.peek();
+    }
+    return { k: 'add', first, ops, rest };
   }
 
   private multiplicative(): Node {
-    return this.chain('mul', (v) => v === '*' || v === '/' || v === '%', () => this.unary());
+    const first = this.unary();
+    let tok = this.peek();
+    if (!(tok && tok.t === 'op' && (tok.v === '*' || tok.v === '/' || tok.v === '%'))) return first;
+    const ops: string[] = [];
+    const rest: Node[] = [];
+    while (tok && tok.t === 'op' && (tok.v === '*' || tok.v === '/' || tok.v === '%')) {
+      this.at++;
+      ops.push(tok.v);
+      rest.push(this.unary());
+      tok = this.peek();
+    }
+    return { k: 'mul', first, ops, rest };
   }
 
   private unary(): Node {
     const tok = this.peek();
-    if (this.isOp(tok, (v) => v === '-' || v === '+')) {
+    if (tok && tok.t === 'op' && (tok.v === '-' || tok.v === '+')) {
       this.at++;
       this.enter();
       const e = this.unary();
@@ -273,7 +289,8 @@ class Parser {
 
   private power(): Node {
     const base = this.primary();
-    if (this.isOp(this.peek(), (v) => v === '^')) {
+    const next = this.peek();
+    if (next && next.t === 'op' && next.v === '^') {
       this.at++;
       this.enter();
       const exp = this.unary();
@@ -366,24 +383,35 @@ export function parseFormula(text: string): Parsed {
 }
 
 const PARSE_CACHE_LIMIT = 100_000;
-const parseCache = new Map<string, Parsed>();
 
-/**
- * The tree of a formula text, from a cache shared by every evaluation: a sheet recomputed after an
- * edit reads only the edited formula again. The oldest half is dropped when the cache is full.
- */
-export function parsedFormula(text: string): Parsed {
-  let parsed = parseCache.get(text);
+function cached(cache: Map<string, Parsed>, key: string, parse: () => Parsed): Parsed {
+  let parsed = cache.get(key);
   if (parsed === undefined) {
-    parsed = parseFormula(text);
-    if (parseCache.size >= PARSE_CACHE_LIMIT) {
+    parsed = parse();
+    if (cache.size >= PARSE_CACHE_LIMIT) {
       let drop = PARSE_CACHE_LIMIT / 2;
-      for (const key of parseCache.keys()) {
-        parseCache.delete(key);
+      for (const old of cache.keys()) {
+        cache.delete(old);
         if (--drop === 0) break;
       }
     }
-    parseCache.set(text, parsed);
+    cache.set(key, parsed);
   }
   return parsed;
+}
+
+// Trees shared by every evaluation, so a sheet recomputed after an edit reads only the edited
+// formula again; the oldest half is dropped when a cache is full. Cell texts are keyed as stored
+// (with their "="): the same text object comes back from the workbook and its hash is reused.
+const formulaCache = new Map<string, Parsed>();
+const cellCache = new Map<string, Parsed>();
+
+/** The tree of a formula text (without "="). */
+export function parsedFormula(text: string): Parsed {
+  return cached(formulaCache, text, () => parseFormula(text));
+}
+
+/** The tree of a cell's raw text that begins with "=". */
+export function parsedCellFormula(raw: string): Parsed {
+  return cached(cellCache, raw, () => parseFormula(raw.slice(1)));
 }

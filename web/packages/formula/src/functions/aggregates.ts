@@ -8,10 +8,7 @@ function sum(args: Arg[]): number {
   let s = 0;
   for (const a of args) {
     if (typeof a === 'number') s += a;
-    else if (a instanceof RangeArg)
-      a.forEach((v) => {
-        if (typeof v === 'number') s += v;
-      });
+    else if (a instanceof RangeArg) s += a.sumNumbers();
   }
   return s;
 }

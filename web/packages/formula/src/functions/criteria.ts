@@ -110,8 +110,14 @@ function sumIfs(args: Arg[]) {
 
 export const criteriaFunctions: Record<string, FormulaFunction> = {
   COUNTIF: (args) => {
-    const items = listOf(args[0]);
-    return matchingPositions(items.length, [{ items, match: criterionMatcher(args[1]) }]).length;
+    const list = args[0];
+    const match = criterionMatcher(args[1]);
+    if (!(list instanceof RangeArg)) return listOf(list).filter(match).length;
+    let n = 0;
+    list.forEach((v) => {
+      if (match(v)) n++;
+    });
+    return n;
   },
   COUNTIFS: (args) => {
     const pairs = pairsFrom(args, 0);

@@ -30,11 +30,45 @@ function rangeArgument(a: Arg | undefined): RangeArg {
   return a as RangeArg;
 }
 
+/**
+ * First positions of a line's items by the equality above: numbers by value, every item by its text
+ * without case, and texts alone (a number key also equals a text of its digits).
+ */
+class ExactIndex {
+  private readonly numbers = new Map<number, number>();
+  private readonly texts = new Map<string, number>();
+  private readonly all = new Map<string, number>();
+
+  constructor(length: number, at: (i: number) => Value) {
+    for (let i = 0; i < length; i++) {
+      const item = at(i);
+      const t = toText(item).toLowerCase();
+      if (typeof item === 'number') {
+        if (!this.numbers.has(item)) this.numbers.set(item, i);
+      } else if (!this.texts.has(t)) this.texts.set(t, i);
+      if (!this.all.has(t)) this.all.set(t, i);
+    }
+  }
+
+  /** The first position equal to the key, or -1. */
+  find(key: Value): number {
+    if (typeof key !== 'number') return this.all.get(toText(key).toLowerCase()) ?? -1;
+    const a = this.numbers.get(key);
+    const b = this.texts.get(toText(key).toLowerCase());
+    if (a === undefined) return b ?? -1;
+    return b === undefined ? a : Math.min(a, b);
+  }
+}
+
+function exactPosition(range: RangeArg, purpose: string, length: number, at: (i: number) => Value, key: Value): number {
+  return range.remember(purpose, () => new ExactIndex(length, at)).find(key);
+}
+
 /** Index along a line of `length` items (read by `at`) for an exact or approximate lookup. */
-function lineLookup(length: number, at: (i: number) => Value, key: Value, approximate: boolean): number {
+function lineLookup(range: RangeArg, purpose: string, length: number, at: (i: number) => Value, key: Value, approximate: boolean): number {
   if (!approximate) {
-    for (let i = 0; i < length; i++) if (equal(at(i), key)) return i;
-    return raise('#N/A');
+    const i = exactPosition(range, purpose, length, at, key);
+    return i < 0 ? raise('#N/A') : i;
   }
   let found = -1;
   for (let i = 0; i < length; i++) {
@@ -54,10 +88,10 @@ const tableLookup = (vertical: boolean): FormulaFunction => (args) => {
   if (index < 1 || index > width) raise('#REF!');
   const approximate = args[3] === undefined || num(args[3]) !== 0;
   if (vertical) {
-    const row = lineLookup(table.rows, (i) => table.at(i, 0), key, approximate);
+    const row = lineLookup(table, 'first column', table.rows, (i) => table.at(i, 0), key, approximate);
     return table.at(row, index - 1);
   }
-  const col = lineLookup(table.cols, (j) => table.at(0, j), key, approximate);
+  const col = lineLookup(table, 'first row', table.cols, (j) => table.at(0, j), key, approximate);
   return table.at(index - 1, col);
 };
 
@@ -70,6 +104,12 @@ function bestPosition(items: Value[], qualifies: (item: Value) => boolean, bette
     if (best < 0 || better(item, items[best]!)) best = i;
   }
   return best;
+}
+
+/** The first position of a list equal to the key (through a kept index when the list is a range). */
+function firstEqual(list: Arg | undefined, items: Value[], key: Value): number {
+  if (list instanceof RangeArg) return exactPosition(list, 'all cells', items.length, (i) => items[i]!, key);
+  return items.findIndex((item) => equal(item, key));
 }
 
 export const lookupFunctions: Record<string, FormulaFunction> = {
@@ -98,7 +138,7 @@ export const lookupFunctions: Record<string, FormulaFunction> = {
         if (type === 1 ? order(item, key) <= 0 : order(item, key) >= 0) position = i;
       }
     } else {
-      position = items.findIndex((item) => equal(item, key));
+      position = firstEqual(args[1], items, key);
     }
     return position < 0 ? raise('#N/A') : position + 1;
   },
@@ -106,7 +146,7 @@ export const lookupFunctions: Record<string, FormulaFunction> = {
     const key = valueOf(args[0]);
     const items = listOf(args[1]);
     const mode = args[2] === undefined ? 0 : num(args[2]);
-    let position = items.findIndex((item) => equal(item, key));
+    let position = firstEqual(args[1], items, key);
     if (position < 0 && mode === -1) position = bestPosition(items, (v) => order(v, key) < 0, (a, b) => order(a, b) > 0);
     if (position < 0 && mode === 1) position = bestPosition(items, (v) => order(v, key) > 0, (a, b) => order(a, b) < 0);
     return position < 0 ? raise('#N/A') : position + 1;
