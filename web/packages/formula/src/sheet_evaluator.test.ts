@@ -80,6 +80,27 @@ describe('createSheetEvaluator', () => {
     expect(ringEv(0, 0)).toBe('#CYCLE!');
   });
 
+  it('carries running sums and lookup indexes within one evaluator without changing a result', () => {
+    const cells: Record<string, string> = { C1: '=LEFT("7", 1)', C2: '#bad', D1: '=VLOOKUP(2, Lookup!A1:B3, 2, 0)', D2: '=VLOOKUP("c", Lookup!B1:B3, 1, 0)' };
+    for (let r = 1; r <= 30; r++) {
+      cells[`A${r}`] = '0.1';
+      cells[`B${r}`] = `=SUM($A$1:A${r})`;
+    }
+    Object.assign(cells, { 'Lookup!A1': '1', 'Lookup!A2': '2', 'Lookup!A3': '2', 'Lookup!B1': 'a', 'Lookup!B2': 'b', 'Lookup!B3': 'c' });
+    const sheet = sheetFixture(cells);
+    for (const order of [[...Array(30).keys()], [...Array(30).keys()].reverse()]) {
+      const ev = sheet.evaluator();
+      for (const r of order) {
+        let straight = 0;
+        for (let k = 0; k <= r; k++) straight += 0.1;
+        expect(ev(r, 1)).toBe(straight);
+      }
+    }
+    const ev = sheet.evaluator();
+    expect([ev(0, 3), ev(1, 3)]).toEqual(['b', 'c']);
+    expect(sheet.formula('SUM(C1:C3)')).toBe(7);
+  });
+
   it('reads references without a sheet name on the sheet of the cell that holds them', () => {
     const sheet = sheetFixture({ B1: '100', 'Data!A1': '=B1*2', 'Data!B1': '5', A1: '=Data!A1+B1' });
     expect(sheet.value('A1')).toBe(110);

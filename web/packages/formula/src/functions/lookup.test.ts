@@ -39,5 +39,10 @@ describe('lookup', () => {
     ['XMATCH(5, F1:F4)', '#N/A'],
     ['XMATCH(10, F1:F4, 1)', '#N/A'],
     ['XMATCH(5, E1:E4, 1)', 3],
+    ['MATCH("7", F1:F4, 0)', 3],
+    ['VLOOKUP("3", G1:H4, 2, 0)', 'three'],
+    ['MATCH("B", M1:M4, 0)', 2],
+    ['XMATCH("a", M1:M4)', 1],
+    ['MATCH("a", M1:M4)', 3],
   ])('%s gives %s', evaluates);
 });
