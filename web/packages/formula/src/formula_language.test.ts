@@ -1,5 +1,6 @@
+import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
-import { cellInputValue, cellKey, columnLetters, evaluateFormula, parseCellRef } from './index';
+import { cellInputValue, cellKey, columnLetters, evaluateFormula, parseCellRef, shiftFormulaReferences } from './index';
 import { sheetFixture } from './sheet_fixture';
 
 const noCells = () => null;
@@ -186,5 +187,27 @@ describe('cell references', () => {
   it('keys cells by zero-based row and column', () => {
     expect(cellKey(0, 0)).toBe('0,0');
     expect(cellKey(9, 26)).toBe('9,26');
+  });
+});
+
+describe('any input', () => {
+  const pieces = fc.constantFrom(
+    '1', '2.5', '.', '"a"', '"', "'", "'S'!A1", 'Data!B2', 'A1', '$B$2', 'A1:B3', 'SUM(', 'IF(', 'VLOOKUP(',
+    'INDEX(', 'MATCH(', 'TEXT(', 'REPT(', 'LOG10(', 'NOSUCH(', 'TRUE', ')', ',', ':', '+', '-', '*', '/', '%',
+    '^', '=', '<>', '<=', '&', ';', ' ', '#', 'e', '1e5',
+  );
+  const sheet = sheetFixture({ A1: '3', B2: '=A1*2', B3: 'text', 'Data!B2': '#oops', 'S!A1': '=S!A1' });
+
+  it('always ends as a finite number or a text, never a throw', () => {
+    fc.assert(
+      fc.property(fc.oneof(fc.array(pieces, { maxLength: 14 }).map((p) => p.join('')), fc.string()), (formula) => {
+        const ev = sheet.evaluator();
+        for (const v of [evaluateFormula(formula, ev), cellInputValue(`=${formula}`, noCells)]) {
+          expect(typeof v === 'string' || Number.isFinite(v)).toBe(true);
+        }
+        expect(typeof shiftFormulaReferences(`=${formula}`, 3, -2)).toBe('string');
+      }),
+      { numRuns: 3000 },
+    );
   });
 });

@@ -191,8 +191,10 @@ export function numberFormatFromXlsx(format: string | null | undefined): NumberF
   if (time) return 'time';
   if (marks.includes('e+') || marks.includes('e-')) return 'scientific';
   if (marks.includes('%')) return marks.includes('0.0') ? 'percent' : 'percent0';
-  if (f.includes('$')) return 'currency_usd';
-  if (/[₹€£]/.test(f)) return 'currency';
+  // "[$€-407]" is a currency bracket: only its symbol counts ("[$-409]" is a locale alone).
+  const money = f.replace(/\[\$([^\]-]*)(?:-[0-9a-f]+)?\]/g, '$1');
+  if (money.includes('$')) return 'currency_usd';
+  if (/[₹€£]/.test(money)) return 'currency';
   if (marks.includes('?/?')) return 'fraction';
   if (f.trim() === '@') return 'text';
   if (/[0#]/.test(marks)) return (marks.match(/0/g) ?? []).length >= 2 ? 'number' : 'number0';

@@ -31,6 +31,8 @@ describe('dates', () => {
     ['NETWORKDAYS(45290, 45291)', 0],
     ['NETWORKDAYS(0, 10^9)', 714285715],
     ['WORKDAY(J1, 0)', 45292],
+    ['WORKDAY(45292.5, 0)', 45292.5],
+    ['WORKDAY(45292.5, 1)', 45293],
     ['WORKDAY(J1, 4)', 45296],
     ['WORKDAY(J1, 5)', 45299],
     ['WORKDAY(J1, 4, J3)', 45299],

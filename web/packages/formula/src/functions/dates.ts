@@ -46,10 +46,12 @@ export const dateFunctions: Record<string, FormulaFunction> = {
     return count;
   },
   WORKDAY: (args) => {
-    let day = whole(args[0]);
+    const start = num(args[0]);
     const days = whole(args[1]);
     const off = holidays(args[2]);
+    if (days === 0) return start;
     if (Math.abs(days) > MAX_WORKDAY_STEPS) raise('#NUM!');
+    let day = Math.floor(start);
     const step = days >= 0 ? 1 : -1;
     for (let left = Math.abs(days); left > 0; ) {
       day += step;

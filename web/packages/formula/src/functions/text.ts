@@ -30,8 +30,7 @@ function occurrences(haystack: string, old: string): number[] {
 const find = (ignoreCase: boolean): FormulaFunction => (args) => {
   let needle = text(args[0]);
   let haystack = text(args[1]);
-  const start = args[2] === undefined ? 1 : whole(args[2]);
-  if (start < 1 || start > haystack.length + 1) raise('#VALUE!');
+  const start = args[2] === undefined ? 1 : Math.max(1, whole(args[2]));
   if (ignoreCase) {
     needle = needle.toLowerCase();
     haystack = haystack.toLowerCase();
@@ -52,9 +51,8 @@ export const textFunctions: Record<string, FormulaFunction> = {
   },
   MID: (args) => {
     const t = text(args[0]);
-    const start = whole(args[1]);
-    const n = whole(args[2]);
-    if (start < 1 || n < 0) raise('#VALUE!');
+    const start = Math.max(1, whole(args[1]));
+    const n = Math.max(0, whole(args[2]));
     return t.slice(start - 1, start - 1 + n);
   },
   LEN: (args) => text(args[0]).length,
