@@ -93,6 +93,8 @@ describe('grammar', () => {
     ['ABS(1/0)', '#DIV/0!'],
     ['IF(1/0, 1, 2)', '#DIV/0!'],
     ['LARGE(1, 3)+1', '#NUM!'],
+    ['IFERROR(10^400, "too big")', 'too big'],
+    ['IFERROR(QUOTIENT(1, 0), "none")', 'none'],
   ])('errors are held until used: %s gives %s', (formula, want) => expect(evaluateFormula(formula, noCells)).toBe(want));
 
   it('refuses nesting deeper than the stack allows, and reads long flat chains', () => {

@@ -81,7 +81,8 @@ describe('createSheetEvaluator', () => {
   });
 
   it('carries running sums and lookup indexes within one evaluator without changing a result', () => {
-    const cells: Record<string, string> = { C1: '=LEFT("7", 1)', C2: '#bad', D1: '=VLOOKUP(2, Lookup!A1:B3, 2, 0)', D2: '=VLOOKUP("c", Lookup!B1:B3, 1, 0)' };
+    const cells: Record<string, string> = { C1: '=LEFT("7", 1)', C2: '#bad', D1: '=VLOOKUP(2, Lookup!A1:B3, 2, 0)', D2: '=VLOOKUP("c", Lookup!B1:B3, 1, 0)',
+      E1: '=COUNTIF(Lookup!A1:A3, 2)', E2: '=COUNTIF(Lookup!A1:A3, "<2")', E3: '=COUNTIF(Lookup!A1:A3, "2")', E4: '=COUNTIF(Lookup!A1:A3, E5)' };
     for (let r = 1; r <= 30; r++) {
       cells[`A${r}`] = '0.1';
       cells[`B${r}`] = `=SUM($A$1:A${r})`;
@@ -98,6 +99,7 @@ describe('createSheetEvaluator', () => {
     }
     const ev = sheet.evaluator();
     expect([ev(0, 3), ev(1, 3)]).toEqual(['b', 'c']);
+    expect([ev(0, 4), ev(1, 4), ev(2, 4), ev(3, 4)]).toEqual([2, 1, 2, 0]);
     expect(sheet.formula('SUM(C1:C3)')).toBe(7);
   });
 

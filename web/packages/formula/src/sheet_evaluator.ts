@@ -263,8 +263,15 @@ export function createSheetEvaluator(read: RawCellReader, defaultSheet: string):
     if (onStack.has(id)) return '#CYCLE!';
     const root = start(sheet, row, col, id);
     if (!root) return valueAt(sheet.columns[col], row);
-    const walk: Frame[] = [root];
-    const pending: Frame[] = [root];
+    const first = nextDependency(root);
+    if (!first && root.low === root.index) {
+      // Everything it reads is known already: the usual case when a sheet is read top to bottom.
+      store(sheet, row, col, root.selfLoop ? '#CYCLE!' : run(root));
+      onStack.delete(id);
+      return valueAt(sheet.columns[col], row);
+    }
+    const walk: Frame[] = first ? [root, first] : [root];
+    const pending: Frame[] = first ? [root, first] : [root];
     while (walk.length > 0) {
       const f = walk[walk.length - 1]!;
       const next = nextDependency(f);

@@ -113,11 +113,17 @@ export const criteriaFunctions: Record<string, FormulaFunction> = {
     const list = args[0];
     const match = criterionMatcher(args[1]);
     if (!(list instanceof RangeArg)) return listOf(list).filter(match).length;
-    let n = 0;
-    list.forEach((v) => {
-      if (match(v)) n++;
-    });
-    return n;
+    const criterion = args[1];
+    const count = () => {
+      let n = 0;
+      list.forEach((v) => {
+        if (match(v)) n++;
+      });
+      return n;
+    };
+    // The same count over the same cells (a summary repeated down a column) is worked out once.
+    if (criterion instanceof RangeArg || criterion instanceof FormulaError) return count();
+    return list.remember(`COUNTIF ${typeof criterion} ${String(criterion)}`, count);
   },
   COUNTIFS: (args) => {
     const pairs = pairsFrom(args, 0);
