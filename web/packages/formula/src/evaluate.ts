@@ -110,6 +110,10 @@ export function evaluateNode(node: Node, src: CellSource): Value {
       return toNumber(evaluateNode(node.e, src));
     case 'pow':
       return finite(Math.pow(toNumber(evaluateNode(node.base, src)), toNumber(evaluateNode(node.exp, src))));
+    case 'cmp2':
+      return compare(evaluateNode(node.a, src), evaluateNode(node.b, src), node.op) ? 1 : 0;
+    case 'arith2':
+      return arithmetic(evaluateNode(node.a, src), evaluateNode(node.b, src), node.op);
     case 'cmp': {
       let left = evaluateNode(node.first, src);
       for (let i = 0; i < node.ops.length; i++) left = compare(left, evaluateNode(node.rest[i]!, src), node.ops[i]!) ? 1 : 0;

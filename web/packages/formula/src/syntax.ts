@@ -16,6 +16,7 @@ export type Node =
   | { k: 'ref'; sheet: string | undefined; row: number; col: number }
   | { k: 'neg' | 'pos'; e: Node }
   | { k: 'cmp' | 'add' | 'mul'; first: Node; ops: string[]; rest: Node[] }
+  | { k: 'cmp2' | 'arith2'; op: string; a: Node; b: Node }
   | { k: 'pow'; base: Node; exp: Node }
   | { k: 'call'; name: string; args: ArgNode[] };
 
@@ -31,7 +32,12 @@ export type ArgNode = Node | RangeNode;
 
 /** A formula read once: its tree and every cell and range it refers to (for ordering the work). */
 export type Parsed =
-  | { ok: true; node: Node; refs: Array<{ sheet: string | undefined; row: number; col: number }>; ranges: RangeNode[] }
+  | {
+      ok: true;
+      node: Node;
+      refs: ReadonlyArray<{ sheet: string | undefined; row: number; col: number }>;
+      ranges: readonly RangeNode[];
+    }
   | { ok: false; code: string };
 
 /** Deeper nesting of parentheses, signs or calls than this is refused, so no input exhausts the stack. */
@@ -239,7 +245,7 @@ class Parser {
         rest.push(this.additive());
         tok = this.peek();
       }
-      node = { k: 'cmp', first, ops, rest };
+      node = ops.length === 1 ? { k: 'cmp2', op: ops[0]!, a: first, b: rest[0]! } : { k: 'cmp', first, ops, rest };
     }
     this.depth--;
     return node;
@@ -257,7 +263,7 @@ class Parser {
       rest.push(this.multiplicative());
       tok = this.peek();
     }
-    return { k: 'add', first, ops, rest };
+    return ops.length === 1 ? { k: 'arith2', op: ops[0]!, a: first, b: rest[0]! } : { k: 'add', first, ops, rest };
   }
 
   private multiplicative(): Node {
@@ -272,7 +278,7 @@ class Parser {
       rest.push(this.unary());
       tok = this.peek();
     }
-    return { k: 'mul', first, ops, rest };
+    return ops.length === 1 ? { k: 'arith2', op: ops[0]!, a: first, b: rest[0]! } : { k: 'mul', first, ops, rest };
   }
 
   private unary(): Node {
@@ -309,8 +315,9 @@ class Parser {
       case 'str':
         return { k: 'str', v: tok.v };
       case 'ref':
-        this.refs.push({ sheet: tok.sheet, row: tok.row, col: tok.col });
-        return { k: 'ref', sheet: tok.sheet, row: tok.row, col: tok.col };
+        const ref = { k: 'ref', sheet: tok.sheet, row: tok.row, col: tok.col } as const;
+        this.refs.push(ref);
+        return ref;
       case 'name':
         return this.call(tok.v);
       case 'punct':
@@ -371,11 +378,14 @@ class Parser {
   }
 }
 
+const NONE: readonly never[] = Object.freeze([]);
+
 export function parseFormula(text: string): Parsed {
   try {
     const parser = new Parser(tokenize(text));
     const node = parser.whole();
-    return { ok: true, node, refs: parser.refs, ranges: parser.ranges };
+    const { refs, ranges } = parser;
+    return { ok: true, node, refs: refs.length > 0 ? refs : NONE, ranges: ranges.length > 0 ? ranges : NONE };
   } catch (e) {
     if (e instanceof SyntaxFault) return { ok: false, code: e.code };
     throw e;
