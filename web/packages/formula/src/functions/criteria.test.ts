@@ -1,4 +1,6 @@
-import { describe, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
+import { sheetFixture } from '../sheet_fixture';
+import { wildcardMatcher } from './criteria';
 import { evaluates } from './library_fixture';
 
 describe('criteria functions', () => {
@@ -32,4 +34,25 @@ describe('criteria functions', () => {
     ['AVERAGEIF(M1:M4, "c", L1:L4)', 0],
     ['AVERAGEIFS(L1:L4, M1:M4, "a")', 20],
   ])('%s gives %s', evaluates);
+});
+
+describe('wildcards', () => {
+  it.each<[string, string, boolean]>([
+    ['a*', 'Apple', true],
+    ['*le', 'apple', true],
+    ['a?ple', 'apple', true],
+    ['a?ple', 'aple', false],
+    ['*', '', true],
+    ['?', '', false],
+    ['a*b*c', 'aXXbYYc', true],
+    ['a*b*c', 'aXXcYYb', false],
+    ['[a].+', '[A].+', true],
+    ['**a', 'ba', true],
+  ])('%s against %s is %s', (pattern, text, want) => expect(wildcardMatcher(pattern)(text)).toBe(want));
+
+  it('matches a pattern of many stars against long texts without backtracking (a regular expression would not finish)', () => {
+    const cells: Record<string, string> = { B1: `=COUNTIF(A1:A200, "${'*a'.repeat(12)}*b")` };
+    for (let r = 1; r <= 200; r++) cells[`A${r}`] = 'a'.repeat(80);
+    expect(sheetFixture(cells).value('B1')).toBe(0);
+  });
 });

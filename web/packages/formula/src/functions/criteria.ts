@@ -6,15 +6,35 @@ import { listOf, type Arg, type FormulaFunction } from './args';
 
 const OPERATORS = ['<>', '<=', '>=', '<', '>', '='] as const;
 
-/** Whole-text match with "*" for any run and "?" for one character, without case. */
-export function wildcardPattern(operand: string): RegExp {
-  let source = '';
-  for (const ch of operand) {
-    if (ch === '*') source += '[\\s\\S]*';
-    else if (ch === '?') source += '[\\s\\S]';
-    else source += ch.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
-  }
-  return new RegExp(`^${source}$`, 'i');
+/**
+ * Whole-text match without case, "*" standing for any run and "?" for one character. Greedy with
+ * one step back to the last "*", so the time stays within text length × pattern length whatever
+ * the pattern (a regular expression of many "*" can take exponential time).
+ */
+export function wildcardMatcher(pattern: string): (text: string) => boolean {
+  const p = pattern.toLowerCase();
+  return (text) => {
+    const t = text.toLowerCase();
+    let i = 0;
+    let j = 0;
+    let star = -1;
+    let mark = 0;
+    while (j < t.length) {
+      const c = p.charCodeAt(i);
+      if (i < p.length && (c === 63 /* ? */ || c === t.charCodeAt(j))) {
+        i++;
+        j++;
+      } else if (i < p.length && c === 42 /* * */) {
+        star = i++;
+        mark = j;
+      } else if (star >= 0) {
+        i = star + 1;
+        j = ++mark;
+      } else return false;
+    }
+    while (i < p.length && p.charCodeAt(i) === 42) i++;
+    return i === p.length;
+  };
 }
 
 const hasWildcard = (t: string) => t.includes('*') || t.includes('?');
@@ -37,15 +57,15 @@ export function criterionMatcher(criterion: Arg | undefined): (candidate: Value 
   const operand = full.slice(op.length).trim();
   const operator = op === '' ? '=' : op;
   const operandNumber = numericText(operand);
-  const wildcard = hasWildcard(operand) ? wildcardPattern(operand) : undefined;
+  const wildcard = hasWildcard(operand) ? wildcardMatcher(operand) : undefined;
   let plain = operand.startsWith('=') ? operand.slice(1).trim() : operand;
   plain = plain.toLowerCase();
-  const plainWildcard = hasWildcard(plain) ? wildcardPattern(plain) : undefined;
+  const plainWildcard = hasWildcard(plain) ? wildcardMatcher(plain) : undefined;
 
   return (candidate) => {
     guard(candidate);
     if (wildcard && typeof candidate === 'string') {
-      const m = wildcard.test(candidate);
+      const m = wildcard(candidate);
       return operator === '<>' ? !m : m;
     }
     if (typeof candidate === 'number' && !Number.isNaN(operandNumber)) {
@@ -65,7 +85,7 @@ export function criterionMatcher(criterion: Arg | undefined): (candidate: Value 
       }
     }
     const t = toText(candidate ?? null).toLowerCase();
-    const m = plainWildcard ? plainWildcard.test(t) : t === plain;
+    const m = plainWildcard ? plainWildcard(t) : t === plain;
     return operator === '<>' ? !m : m;
   };
 }
