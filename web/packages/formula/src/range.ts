@@ -25,11 +25,13 @@ export class RangeArg {
   /** The sum of the numbers among the cells, added row by row from the top-left corner. */
   sumNumbers(): number {
     if (this.columnSum && this.cols === 1) return this.columnSum();
-    let s = 0;
-    this.forEach((v) => {
-      if (typeof v === 'number') s += v;
+    return this.remember('SUM', () => {
+      let s = 0;
+      this.forEach((v) => {
+        if (typeof v === 'number') s += v;
+      });
+      return s;
     });
-    return s;
   }
 
   get size(): number {
