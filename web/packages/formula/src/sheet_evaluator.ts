@@ -298,7 +298,9 @@ export function createSheetEvaluator(read: RawCellReader, defaultSheet: string):
       const parent = walk[walk.length - 1];
       if (parent && f.low < parent.low) parent.low = f.low;
     }
-    return valueAt(sheet.columns[col], row);
+    // Left open only when it closes a loop through a walk further out: a cycle.
+    const v = valueAt(sheet.columns[col], row);
+    return v === undefined ? '#CYCLE!' : v;
   }
 
   return (row, col, sheet) => known(sheetCells(sheet ?? defaultSheet), row, col);
