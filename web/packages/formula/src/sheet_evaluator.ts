@@ -64,7 +64,7 @@ function plainValue(raw: string): CellValue {
 export function createSheetEvaluator(read: RawCellReader, defaultSheet: string): Resolver {
   const sheets = new Map<string, SheetCells>();
   const onStack = new Map<number, Frame>();
-  // Indexes built over ranges (exact lookups), valid while this evaluator's cells stay as they are.
+  // What functions work out over a range (lookup indexes, counts, sums), kept while the cells stay.
   const remembered = new Map<string, unknown>();
   let counter = 0;
 
