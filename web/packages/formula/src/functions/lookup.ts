@@ -20,8 +20,7 @@ function order(item: Value, key: Value): number {
 
 function equal(item: Value, key: Value): boolean {
   if (typeof item === 'number' && typeof key === 'number') return item === key;
-  if (typeof item === 'number' || typeof key === 'number') return toText(item).toLowerCase() === toText(key).toLowerCase();
-  return order(item, key) === 0;
+  return toText(item).toLowerCase() === toText(key).toLowerCase();
 }
 
 function rangeArgument(a: Arg | undefined): RangeArg {
