@@ -1,0 +1,41 @@
+import { describe, it } from 'vitest';
+import { evaluates } from './library_fixture';
+
+describe('logic and information', () => {
+  it.each<[string, number | string]>([
+    ['IF(A1>0, "yes", "no")', 'yes'],
+    ['IF(0, 1)', 0],
+    ['IF("x", 1, 2)', '#VALUE!'],
+    ['IF(A1:A3, C1, C2)', 'apple'],
+    ['IFS(0, 1, A2=2, "two", 1, 3)', 'two'],
+    ['IFS(0, 1)', '#N/A'],
+    ['SWITCH(2, 1, "a", 2, "b")', 'b'],
+    ['SWITCH(3, 1, "a", 2, "b", "other")', 'other'],
+    ['SWITCH(3, 1, "a")', '#N/A'],
+    ['SWITCH("A", "a", 1, "A", 2)', 2],
+    ['SWITCH(B2, 2, "number", "2", "text")', 'text'],
+    ['AND(1, A1, "1")', 1],
+    ['AND(1, 0)', 0],
+    ['AND(1, 1/0)', '#DIV/0!'],
+    ['OR(0, A1:A1)', 1],
+    ['OR(0, Z1)', 0],
+    ['XOR(1, 1, 1)', 1],
+    ['XOR(1, 1)', 0],
+    ['NOT(0)', 1],
+    ['NOT(5)', 0],
+    ['IFERROR(D1, "bad")', 'bad'],
+    ['IFERROR(D1:D3, "bad")', 'bad'],
+    ['IFERROR(A1, "bad")', 1],
+    ['IFERROR(LARGE(A1:A2, 3), 9)', 9],
+    ['ISERROR(D1)', 1],
+    ['ISERROR(A1)', 0],
+    ['ISNUMBER(A1)', 1],
+    ['ISNUMBER(B2)', 0],
+    ['ISNUMBER(1/0)', 0],
+    ['ISTEXT(C1)', 1],
+    ['ISTEXT(D1)', 0],
+    ['ISBLANK(Z1)', 1],
+    ['ISBLANK("")', 1],
+    ['ISBLANK(A1)', 0],
+  ])('%s gives %s', evaluates);
+});
