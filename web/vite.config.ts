@@ -14,7 +14,8 @@ export default defineConfig({
     environment: 'jsdom',
     globals: true,
     include: ['**/*.test.{ts,tsx}'],
-    exclude: ['**/node_modules/**'],
+    // The formula engine runs its own suite in Node (npm test -w web/packages/formula).
+    exclude: ['**/node_modules/**', 'packages/formula/**'],
     setupFiles: ['./vitest.setup.ts'],
     testTimeout: 20_000,
   },
