@@ -155,6 +155,15 @@ export function mergeBackFailedBatch(
   return mergeIntoPending(mergeIntoPending(emptyPending(), failed, () => true), pendingToBatch(pending), serverMayHave);
 }
 
+/**
+ * A saved batch applied as the server applies it: deleting an object also deletes the connectors
+ * attached to it at that moment, also those other members drew since the batch was made.
+ */
+export function applySavedBatchInPlace(objects: Map<string, CanvasObject>, batch: ObjectBatch): void {
+  const del = batch.delete?.length ? expandConnectorDeletes(batch.delete, objects) : [];
+  applyBatchInPlace(objects, { ...batch, delete: del });
+}
+
 /** The object map with a batch and then the pending changes laid over it: what the screen should show. */
 export function overlay(base: ObjectMap, layers: readonly ObjectBatch[]): Map<string, CanvasObject> {
   const out = new Map(base);

@@ -4,7 +4,7 @@
  * members' changes (over the realtime connection) may arrive in either order; a change that turns
  * up late is slotted in by its sequence number and the view is rebuilt, so both sides agree.
  */
-import { applyBatchInPlace } from './batch';
+import { applySavedBatchInPlace } from './batch';
 import type { CanvasObject, ObjectBatch, ObjectMap } from './types';
 
 export interface ServerView {
@@ -24,7 +24,7 @@ export function serverViewOf(objects: ObjectMap, seq = 0): ServerView {
 
 function materialise(snapshot: ObjectMap, log: ServerView['log']): Map<string, CanvasObject> {
   const out = new Map(snapshot);
-  for (const e of log) applyBatchInPlace(out, e.batch);
+  for (const e of log) applySavedBatchInPlace(out, e.batch);
   return out;
 }
 
@@ -45,7 +45,7 @@ export function serverViewApply(view: ServerView, seq: number | undefined, batch
   if (s > last) {
     log = [...view.log, { seq: s, batch }];
     objects = new Map(view.objects);
-    applyBatchInPlace(objects, batch);
+    applySavedBatchInPlace(objects, batch);
   } else {
     log = [...view.log, { seq: s, batch }].sort((a, b) => a.seq - b.seq);
     objects = materialise(view.snapshot, log);

@@ -100,6 +100,8 @@ export interface WhiteboardState {
   /** Counts boards opened, so that the answer to a save of an earlier board is not taken for this one. */
   boardGeneration: number;
   gesture: Gesture | null;
+  /** Ids created by saves whose answer never came: the server may hold them even though no answer said so. */
+  unconfirmedIds: Set<string>;
 
   reset(canvasId: string): void;
   hydrate(detail: { objects: CanvasObject[]; comments?: CanvasCommentRecord[]; collaborators?: Collaborator[]; objectVersion?: number }): void;
@@ -174,6 +176,7 @@ function boardState() {
     inFlight: null,
     saveStatus: 'idle' as SaveStatus,
     gesture: null,
+    unconfirmedIds: new Set<string>(),
   };
 }
 
@@ -206,7 +209,7 @@ export function createWhiteboardStore(deps: WhiteboardStoreDeps = {}): Whiteboar
   return createStore<WhiteboardState>()((set, get) => {
     /** Whether the server may hold the id: then its delete must be sent even if it was re-created since. */
     const serverMayHave = (id: string) =>
-      get().server.objects.has(id) || !!get().inFlight?.create?.some((o) => o.id === id);
+      get().server.objects.has(id) || get().unconfirmedIds.has(id) || !!get().inFlight?.create?.some((o) => o.id === id);
 
     const applyLocal = (batch: ObjectBatch, label: string, undoable: boolean) => {
       const s = get();
@@ -262,11 +265,8 @@ export function createWhiteboardStore(deps: WhiteboardStoreDeps = {}): Whiteboar
 
       applyRemote: ({ created = [], updated = [], deletedIds = [], seq }) => {
         const s = get();
-        const batch: ObjectBatch = {
-          create: created,
-          update: updated,
-          delete: deletedIds.length ? expandConnectorDeletes(deletedIds, s.server.objects) : [],
-        };
+        // The server view deletes the connectors attached to deleted objects as it applies the change.
+        const batch: ObjectBatch = { create: created, update: updated, delete: deletedIds };
         const server = serverViewApply(s.server, seq, batch);
         const objects = shown({ ...s, server });
         set({ server, objects, selection: s.selection.filter((id) => objects.has(id)) });
@@ -307,6 +307,10 @@ export function createWhiteboardStore(deps: WhiteboardStoreDeps = {}): Whiteboar
       saveFailed: (generation) => {
         const s = get();
         if (generation !== s.boardGeneration || !s.inFlight) return;
+        // The request may have been saved with only its answer lost.
+        const unconfirmedIds = new Set(s.unconfirmedIds);
+        for (const o of s.inFlight.create ?? []) unconfirmedIds.add(o.id);
+        set({ unconfirmedIds });
         set({ inFlight: null, pending: mergeBackFailedBatch(s.inFlight, s.pending, serverMayHave), saveStatus: 'retrying' });
       },
 
