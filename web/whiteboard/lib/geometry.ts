@@ -88,19 +88,32 @@ function anchorPoint(object: Boxed, side: Side): Point {
   }
 }
 
-/** The side whose anchor lies closest to p; ties go to the earlier of n, e, s, w. */
-export function nearestAnchor(object: Boxed, p: Point): { side: Side; point: Point } {
-  let best: { side: Side; point: Point } | null = null;
+function anchorX(o: Boxed, side: Side): number {
+  return side === 'e' ? o.x + o.width : side === 'w' ? o.x : o.x + o.width / 2;
+}
+
+function anchorY(o: Boxed, side: Side): number {
+  return side === 's' ? o.y + o.height : side === 'n' ? o.y : o.y + o.height / 2;
+}
+
+/** The side whose anchor lies closest to p (squared distance); ties go to the earlier of n, e, s, w. */
+export function nearestSide(object: Boxed, p: Point): Side {
+  let best: Side = 'n';
   let bestD = Infinity;
   for (const side of SIDES) {
-    const a = anchorPoint(object, side);
-    const d = (a.x - p.x) ** 2 + (a.y - p.y) ** 2;
+    const d = (anchorX(object, side) - p.x) ** 2 + (anchorY(object, side) - p.y) ** 2;
     if (d < bestD) {
       bestD = d;
-      best = { side, point: a };
+      best = side;
     }
   }
-  return best!;
+  return best;
+}
+
+/** The side whose anchor lies closest to p, with that point; ties go to the earlier of n, e, s, w. */
+export function nearestAnchor(object: Boxed, p: Point): { side: Side; point: Point } {
+  const side = nearestSide(object, p);
+  return { side, point: anchorPoint(object, side) };
 }
 
 /**
@@ -108,20 +121,22 @@ export function nearestAnchor(object: Boxed, p: Point): { side: Side; point: Poi
  * strictly in front of it, else the side nearest to the other end.
  */
 export function connectorSide(object: Boxed, toward: Point, preferred?: Anchor | null): Side {
-  const side = isSide(preferred) ? preferred : nearestAnchor(object, toward).side;
-  const a = anchorPoint(object, side);
+  const side = isSide(preferred) ? preferred : nearestSide(object, toward);
   const d = SIDE_DIRECTIONS[side];
-  if ((toward.x - a.x) * d.x + (toward.y - a.y) * d.y <= 0) return nearestAnchor(object, toward).side;
+  if ((toward.x - anchorX(object, side)) * d.x + (toward.y - anchorY(object, side)) * d.y <= 0) return nearestSide(object, toward);
   return side;
+}
+
+/** The anchor of a side moved CONNECTOR_END_GAP outward. */
+export function sideEndPoint(object: Boxed, side: Side): Point {
+  const d = SIDE_DIRECTIONS[side];
+  return { x: anchorX(object, side) + d.x * CONNECTOR_END_GAP, y: anchorY(object, side) + d.y * CONNECTOR_END_GAP };
 }
 
 /** Where the connector end sits: the side's anchor moved CONNECTOR_END_GAP outward; the centre for "center". */
 export function connectorEndPoint(object: Boxed, toward: Point, preferred?: Anchor | null): Point {
   if (preferred === 'center') return objectCentre(object);
-  const side = connectorSide(object, toward, preferred);
-  const a = anchorPoint(object, side);
-  const d = SIDE_DIRECTIONS[side];
-  return { x: a.x + d.x * CONNECTOR_END_GAP, y: a.y + d.y * CONNECTOR_END_GAP };
+  return sideEndPoint(object, connectorSide(object, toward, preferred));
 }
 
 /** The rectangle while a resize handle is dragged by (dx, dy); keepRatio preserves w/h. */

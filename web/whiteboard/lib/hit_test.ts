@@ -4,15 +4,15 @@
  * with thousands of objects.
  */
 import Flatbush from 'flatbush';
-import { CONNECTOR_HIT_TOLERANCE, FRAME_EDGE_BAND, FRAME_TITLE_BAND, pointInRect } from './geometry';
-import { connectorPolyline, distanceToPolyline, hasBrokenEnd, isConnector, routeBounds } from './routing';
+import { CONNECTOR_HIT_TOLERANCE, FRAME_EDGE_BAND, FRAME_TITLE_BAND, boundsOfPoints, pointInRect } from './geometry';
+import { connectorPolyline, distanceToPolyline, hasBrokenEnd, isConnector } from './routing';
 import type { CanvasObject, ObjectMap, Point } from './types';
 
-/** Whether p hits this one object (the object is visible). */
-function hits(o: CanvasObject, p: Point, t: number, byId: ObjectMap): boolean {
+/** Whether p hits this one object (the object is visible); a connector's route may come ready-made. */
+function hits(o: CanvasObject, p: Point, t: number, byId: ObjectMap, route?: readonly Point[]): boolean {
   if (isConnector(o)) {
-    if (hasBrokenEnd(o, byId)) return false;
-    return distanceToPolyline(connectorPolyline(o, byId), p) <= CONNECTOR_HIT_TOLERANCE + t;
+    if (!route && hasBrokenEnd(o, byId)) return false;
+    return distanceToPolyline(route ?? connectorPolyline(o, byId), p) <= CONNECTOR_HIT_TOLERANCE + t;
   }
   if (!pointInRect(p, { x: o.x - t, y: o.y - t, w: o.width + 2 * t, h: o.height + 2 * t })) return false;
   if (o.type !== 'FRAME') return true;
@@ -46,19 +46,35 @@ export function hitTestObjects(
 export interface HitIndex {
   tree: Flatbush | null;
   objects: CanvasObject[];
+  /** The route of each indexed connector, by the same position as `objects`. */
+  routes: (Point[] | undefined)[];
   byId: ObjectMap;
 }
 
-/** Indexes the visible objects of a board by their rectangles (connectors by their routes). */
+/**
+ * Indexes the objects that can be hit (visible; connectors whose ends all exist and show) by their
+ * rectangles, connectors by their routes. Build it again when the objects change.
+ */
 export function buildHitIndex(byId: ObjectMap): HitIndex {
-  const objects = [...byId.values()].filter((o) => !o.hidden);
+  const objects: CanvasObject[] = [];
+  const routes: (Point[] | undefined)[] = [];
+  for (const o of byId.values()) {
+    if (o.hidden) continue;
+    if (isConnector(o)) {
+      if (hasBrokenEnd(o, byId)) continue;
+      routes.push(connectorPolyline(o, byId));
+    } else routes.push(undefined);
+    objects.push(o);
+  }
   const tree = objects.length > 0 ? new Flatbush(objects.length) : null;
-  for (const o of objects) {
-    const r = isConnector(o) ? routeBounds(o, byId) : { x: o.x, y: o.y, w: o.width, h: o.height };
+  for (let i = 0; i < objects.length; i++) {
+    const o = objects[i]!;
+    const route = routes[i];
+    const r = route ? boundsOfPoints(route)! : { x: o.x, y: o.y, w: o.width, h: o.height };
     tree!.add(r.x, r.y, r.x + r.w, r.y + r.h);
   }
   tree?.finish();
-  return { tree, objects, byId };
+  return { tree, objects, routes, byId };
 }
 
 /** The same answer as `hitTestObjects` over the indexed objects. */
@@ -71,7 +87,7 @@ export function hitTestIndexed(index: HitIndex, p: Point, t = 0): CanvasObject |
   for (const i of found) {
     const o = index.objects[i]!;
     if (best && o.zIndex <= best.zIndex) continue;
-    if (hits(o, p, t, index.byId)) best = o;
+    if (hits(o, p, t, index.byId, index.routes[i])) best = o;
   }
   return best;
 }

@@ -3,8 +3,8 @@
  * and as path text, its length, bounds and distance to a point, and the caps of its ends.
  */
 import {
-  CURVE_MAX, CURVE_MIN, CURVE_SAMPLES, ELBOW_STUB, SIDE_DIRECTIONS, boundsOfPoints, connectorEndPoint,
-  connectorSide, isSide, num, objectCentre, penPoints, rectOf,
+  CURVE_MAX, CURVE_MIN, CURVE_SAMPLES, ELBOW_STUB, SIDE_DIRECTIONS, boundsOfPoints, connectorSide, isSide, num,
+  objectCentre, penPoints, rectOf, sideEndPoint,
 } from './geometry';
 import type { Anchor, CanvasObject, ObjectMap, Point, Rect, Side, StyleMap } from './types';
 
@@ -66,23 +66,26 @@ function visible(byId: ObjectMap, id: string | null): CanvasObject | null {
   return o && !o.hidden ? o : null;
 }
 
+const NO_POINT: Point = { x: 0, y: 0 };
+
 /** Where a connector's two ends sit, and the sides of the objects they attach to. */
 export function connectorEnds(connector: CanvasObject, byId: ObjectMap): ConnectorEnds {
   const meta = connector.metadata ?? {};
   const startObj = visible(byId, idField(meta, 'startObjectId'));
   const endObj = visible(byId, idField(meta, 'endObjectId'));
-  let start = pointField(meta, 'startPoint') ?? { x: connector.x, y: connector.y };
-  let end = pointField(meta, 'endPoint') ?? { x: connector.x + connector.width, y: connector.y + connector.height };
-  if (endObj) end = objectCentre(endObj);
+  let start = startObj ? NO_POINT : pointField(meta, 'startPoint') ?? { x: connector.x, y: connector.y };
+  let end = endObj
+    ? objectCentre(endObj)
+    : pointField(meta, 'endPoint') ?? { x: connector.x + connector.width, y: connector.y + connector.height };
   let startSide: Side | null = null;
   let endSide: Side | null = null;
   if (startObj) {
     startSide = connectorSide(startObj, end, meta.startAnchor as Anchor | undefined);
-    start = connectorEndPoint(startObj, end, startSide);
+    start = sideEndPoint(startObj, startSide);
   }
   if (endObj) {
     endSide = connectorSide(endObj, start, meta.endAnchor as Anchor | undefined);
-    end = connectorEndPoint(endObj, start, endSide);
+    end = sideEndPoint(endObj, endSide);
   }
   return { start, end, startObj, endObj, startSide, endSide };
 }
@@ -99,20 +102,18 @@ export function elbowRoute(s: Point, e: Point, startSide?: Anchor | null, endSid
   const es = isSide(endSide) ? endSide : null;
   const mx = (s.x + e.x) / 2;
   const my = (s.y + e.y) / 2;
-  const routeH = () => [s, { x: mx, y: s.y }, { x: mx, y: e.y }, e];
-  const routeV = () => [s, { x: s.x, y: my }, { x: e.x, y: my }, e];
   const K = ELBOW_STUB;
   if (ss && es) {
     const ds = SIDE_DIRECTIONS[ss];
     const de = SIDE_DIRECTIONS[es];
     if (horizontal(ss) && horizontal(es)) {
-      if (sgn(mx - s.x) === ds.x && sgn(e.x - mx) === -de.x) return routeH();
+      if (sgn(mx - s.x) === ds.x && sgn(e.x - mx) === -de.x) return [s, { x: mx, y: s.y }, { x: mx, y: e.y }, e];
       const a = s.x + ds.x * K;
       const b = e.x + de.x * K;
       return [s, { x: a, y: s.y }, { x: a, y: my }, { x: b, y: my }, { x: b, y: e.y }, e];
     }
     if (!horizontal(ss) && !horizontal(es)) {
-      if (sgn(my - s.y) === ds.y && sgn(e.y - my) === -de.y) return routeV();
+      if (sgn(my - s.y) === ds.y && sgn(e.y - my) === -de.y) return [s, { x: s.x, y: my }, { x: e.x, y: my }, e];
       const a = s.y + ds.y * K;
       const b = e.y + de.y * K;
       return [s, { x: s.x, y: a }, { x: mx, y: a }, { x: mx, y: b }, { x: e.x, y: b }, e];
@@ -150,7 +151,9 @@ export function elbowRoute(s: Point, e: Point, startSide?: Anchor | null, endSid
     const b = e.y + de.y * K;
     return [s, { x: s.x, y: b }, { x: e.x, y: b }, e];
   }
-  return Math.abs(e.x - s.x) >= Math.abs(e.y - s.y) ? routeH() : routeV();
+  return Math.abs(e.x - s.x) >= Math.abs(e.y - s.y)
+    ? [s, { x: mx, y: s.y }, { x: mx, y: e.y }, e]
+    : [s, { x: s.x, y: my }, { x: e.x, y: my }, e];
 }
 
 /** The control distance of a curve between ends `distance` apart. */
