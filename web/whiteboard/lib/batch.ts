@@ -6,6 +6,7 @@
  * whole object, an update of an unknown id is ignored, a delete of an unknown id does nothing. The
  * save path sends batches in that same sense, so what is saved is what is shown.
  */
+import { ObjectTable } from './object_table';
 import { endObjectIdOf, isConnector, startObjectIdOf } from './routing';
 import type { CanvasObject, ObjectBatch, ObjectMap, ObjectUpdate, PendingBatch } from './types';
 
@@ -89,16 +90,21 @@ export function mergeUpdate<T extends Partial<CanvasObject>>(target: T, u: Objec
   return out;
 }
 
-/** A new map with the batch applied (deletes, then creates, then updates); the same map when the batch is empty. */
-export function mergeBatchIntoObjects(objects: ObjectMap, batch: ObjectBatch): Map<string, CanvasObject> {
-  if (isBatchEmpty(batch)) return objects as Map<string, CanvasObject>;
-  const out = new Map(objects);
-  applyBatchInPlace(out, batch);
-  return out;
+/** Anything objects can be written into: a Map, or a table being edited. */
+export interface WritableObjects {
+  get(id: string): CanvasObject | undefined;
+  set(id: string, object: CanvasObject): unknown;
+  delete(id: string): unknown;
 }
 
-/** The batch applied to the map itself (deletes, then creates, then updates). */
-export function applyBatchInPlace(objects: Map<string, CanvasObject>, batch: ObjectBatch): void {
+/** A new version with the batch applied (deletes, then creates, then updates); the same one when the batch is empty. */
+export function mergeBatchIntoObjects(objects: ObjectMap, batch: ObjectBatch): ObjectMap {
+  if (isBatchEmpty(batch)) return objects;
+  return ObjectTable.of(objects).withChanges((edit) => applyBatchInPlace(edit, batch));
+}
+
+/** The batch written into the objects themselves (deletes, then creates, then updates). */
+export function applyBatchInPlace(objects: WritableObjects, batch: ObjectBatch): void {
   for (const id of batch.delete ?? []) objects.delete(id);
   for (const o of batch.create ?? []) objects.set(o.id, o);
   for (const u of batch.update ?? []) {
@@ -159,14 +165,16 @@ export function mergeBackFailedBatch(
  * A saved batch applied as the server applies it: deleting an object also deletes the connectors
  * attached to it at that moment, also those other members drew since the batch was made.
  */
-export function applySavedBatchInPlace(objects: Map<string, CanvasObject>, batch: ObjectBatch): void {
+export function applySavedBatch(objects: ObjectMap, batch: ObjectBatch): ObjectMap {
   const del = batch.delete?.length ? expandConnectorDeletes(batch.delete, objects) : [];
-  applyBatchInPlace(objects, { ...batch, delete: del });
+  return mergeBatchIntoObjects(objects, { ...batch, delete: del });
 }
 
-/** The object map with a batch and then the pending changes laid over it: what the screen should show. */
-export function overlay(base: ObjectMap, layers: readonly ObjectBatch[]): Map<string, CanvasObject> {
-  const out = new Map(base);
-  for (const layer of layers) applyBatchInPlace(out, layer);
-  return out;
+/** The objects with the layers laid over them in turn: what the screen should show. */
+export function overlay(base: ObjectMap, layers: readonly ObjectBatch[]): ObjectMap {
+  const todo = layers.filter((l) => !isBatchEmpty(l));
+  if (todo.length === 0) return base;
+  return ObjectTable.of(base).withChanges((edit) => {
+    for (const layer of todo) applyBatchInPlace(edit, layer);
+  });
 }

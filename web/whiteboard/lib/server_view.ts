@@ -4,8 +4,9 @@
  * members' changes (over the realtime connection) may arrive in either order; a change that turns
  * up late is slotted in by its sequence number and the view is rebuilt, so both sides agree.
  */
-import { applySavedBatchInPlace } from './batch';
-import type { CanvasObject, ObjectBatch, ObjectMap } from './types';
+import { applySavedBatch } from './batch';
+import { ObjectTable } from './object_table';
+import type { ObjectBatch, ObjectMap } from './types';
 
 export interface ServerView {
   snapshot: ObjectMap;
@@ -22,9 +23,9 @@ export function serverViewOf(objects: ObjectMap, seq = 0): ServerView {
   return { snapshot: objects, snapshotSeq: seq, log: [], objects };
 }
 
-function materialise(snapshot: ObjectMap, log: ServerView['log']): Map<string, CanvasObject> {
-  const out = new Map(snapshot);
-  for (const e of log) applySavedBatchInPlace(out, e.batch);
+function materialise(snapshot: ObjectMap, log: ServerView['log']): ObjectMap {
+  let out: ObjectMap = ObjectTable.of(snapshot);
+  for (const e of log) out = applySavedBatch(out, e.batch);
   return out;
 }
 
@@ -41,11 +42,10 @@ export function serverViewApply(view: ServerView, seq: number | undefined, batch
   const s = seq ?? last + 1e-6;
   if (s <= view.snapshotSeq || view.log.some((e) => e.seq === s)) return view;
   let log: ServerView['log'];
-  let objects: Map<string, CanvasObject>;
+  let objects: ObjectMap;
   if (s > last) {
     log = [...view.log, { seq: s, batch }];
-    objects = new Map(view.objects);
-    applySavedBatchInPlace(objects, batch);
+    objects = applySavedBatch(view.objects, batch);
   } else {
     log = [...view.log, { seq: s, batch }].sort((a, b) => a.seq - b.seq);
     objects = materialise(view.snapshot, log);

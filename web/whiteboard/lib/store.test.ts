@@ -61,7 +61,7 @@ describe('local edits', () => {
     const { s } = setup([box('a', 0, 0)]);
     s().applyBatch({ delete: ['a'], create: [box('a', 70, 70)] });
     expect(s().objects.get('a')!.x).toBe(70);
-    expect(saved([box('a', 0, 0)], s().flushPending())).toEqual(s().objects);
+    expect(saved([box('a', 0, 0)], s().flushPending())).toEqual(new Map(s().objects));
   });
 
   it('deleting an object the server holds is saved even after undo re-created it and redo deleted it again', () => {
@@ -70,7 +70,7 @@ describe('local edits', () => {
     s().undo();
     s().redo();
     expect(s().objects.has('a')).toBe(false);
-    expect(saved([box('a', 0, 0)], s().flushPending())).toEqual(s().objects);
+    expect(saved([box('a', 0, 0)], s().flushPending())).toEqual(new Map(s().objects));
   });
 
   it('undo after a remote change restores the values the undone edit replaced', () => {

@@ -11,6 +11,7 @@ import {
   mergeBatchIntoObjects, mergeIntoPending, mergeUpdate, overlay, pendingToBatch,
 } from './batch';
 import { copyObjects, duplicateObjects, pasteObjects } from './clipboard';
+import { ObjectTable } from './object_table';
 import { newObjectId } from './objects';
 import { remeasureAttachedConnectors } from './routing';
 import { serverViewApply, serverViewOf, serverViewReloaded, type ServerView } from './server_view';
@@ -65,7 +66,7 @@ interface Gesture {
 
 export interface WhiteboardState {
   canvasId: string | null;
-  objects: Map<string, CanvasObject>;
+  objects: ObjectMap;
   comments: CanvasCommentRecord[];
   collaborators: Collaborator[];
   selection: string[];
@@ -154,7 +155,7 @@ const DEFAULT_COLOR = '#1769e8';
 
 function boardState() {
   return {
-    objects: new Map<string, CanvasObject>(),
+    objects: ObjectTable.empty() as ObjectMap,
     comments: [] as CanvasCommentRecord[],
     collaborators: [] as Collaborator[],
     selection: [] as string[],
@@ -172,7 +173,7 @@ function boardState() {
     presenting: null,
     contextMenu: null,
     focusRequest: null,
-    server: serverViewOf(new Map()),
+    server: serverViewOf(ObjectTable.empty()),
     inFlight: null,
     saveStatus: 'idle' as SaveStatus,
     gesture: null,
@@ -190,7 +191,7 @@ function gestureBatch(g: Gesture | null): ObjectBatch[] {
 }
 
 /** What the screen shows: the server's objects, then the batch being saved, the pending changes and a running drag. */
-function shown(s: Pick<WhiteboardState, 'server' | 'inFlight' | 'pending' | 'gesture'>): Map<string, CanvasObject> {
+function shown(s: Pick<WhiteboardState, 'server' | 'inFlight' | 'pending' | 'gesture'>): ObjectMap {
   const layers: ObjectBatch[] = [];
   if (s.inFlight) layers.push(s.inFlight);
   if (!isPendingEmpty(s.pending)) layers.push(pendingToBatch(s.pending));
@@ -243,7 +244,7 @@ export function createWhiteboardStore(deps: WhiteboardStoreDeps = {}): Whiteboar
 
       hydrate: ({ objects, comments, collaborators, objectVersion }) => {
         const s = get();
-        const server = serverViewReloaded(s.server, new Map(objects.map((o) => [o.id, o])), objectVersion);
+        const server = serverViewReloaded(s.server, ObjectTable.from(objects), objectVersion);
         const next = { server, inFlight: s.inFlight, pending: s.pending, gesture: s.gesture };
         const shownNow = shown(next);
         set({
@@ -332,15 +333,16 @@ export function createWhiteboardStore(deps: WhiteboardStoreDeps = {}): Whiteboar
       previewObjectChanges: (changes) => {
         const s = get();
         const gesture: Gesture = s.gesture ?? { before: new Map(), changes: new Map() };
-        const objects = new Map(s.objects);
-        for (const change of changes) {
-          const was = objects.get(change.id);
-          if (!was) continue;
-          if (!gesture.before.has(change.id)) gesture.before.set(change.id, was);
-          const had = gesture.changes.get(change.id);
-          gesture.changes.set(change.id, had ? mergeUpdate(had, change) : { ...change });
-          objects.set(change.id, mergeUpdate(was, change));
-        }
+        const objects = ObjectTable.of(s.objects).withChanges((edit) => {
+          for (const change of changes) {
+            const was = edit.get(change.id);
+            if (!was) continue;
+            if (!gesture.before.has(change.id)) gesture.before.set(change.id, was);
+            const had = gesture.changes.get(change.id);
+            gesture.changes.set(change.id, had ? mergeUpdate(had, change) : { ...change });
+            edit.set(change.id, mergeUpdate(was, change));
+          }
+        });
         set({ gesture: { ...gesture }, objects });
       },
 
@@ -356,13 +358,14 @@ export function createWhiteboardStore(deps: WhiteboardStoreDeps = {}): Whiteboar
         let objects = s.objects;
         const measured = remeasureAttachedConnectors(objects, changes.keys());
         if (measured.length) {
-          objects = new Map(objects);
-          for (const m of measured) {
-            const was = objects.get(m.id)!;
-            if (!before.has(m.id)) before.set(m.id, was);
-            changes.set(m.id, changes.has(m.id) ? mergeUpdate(changes.get(m.id)!, m) : m);
-            objects.set(m.id, mergeUpdate(was, m));
-          }
+          objects = ObjectTable.of(objects).withChanges((edit) => {
+            for (const m of measured) {
+              const was = edit.get(m.id)!;
+              if (!before.has(m.id)) before.set(m.id, was);
+              changes.set(m.id, changes.has(m.id) ? mergeUpdate(changes.get(m.id)!, m) : m);
+              edit.set(m.id, mergeUpdate(was, m));
+            }
+          });
         }
         const inverse: ObjectUpdate[] = [];
         for (const [id, change] of changes) {

@@ -3,7 +3,7 @@
  * when the test says so: in any order between members and between a member's HTTP answers and its
  * realtime events, but each member's events in the server's order, as one socket delivers them.
  */
-import { applySavedBatchInPlace, expandConnectorDeletes } from './batch';
+import { applyBatchInPlace, expandConnectorDeletes } from './batch';
 import type { BoardDetail } from './board_saver';
 import type { CanvasObject, ObjectBatch, ObjectUpdate } from './types';
 
@@ -65,7 +65,7 @@ export class FakeBoardServer {
       for (const [k, v] of Object.entries(o)) this.record(o.id, k, actor, v);
     }
     for (const u of batch.update ?? []) for (const [k, v] of Object.entries(u)) if (k !== 'id') this.record(u.id, k, actor, v);
-    applySavedBatchInPlace(this.objects, structuredClone(batch));
+    applyBatchInPlace(this.objects, structuredClone(batch));
     const event: ChangeEvent = {
       actorId: actor, created: batch.create ?? [], updated: batch.update ?? [], deletedIds: batch.delete ?? [], seq: this.seq,
     };
