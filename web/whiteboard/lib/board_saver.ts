@@ -31,7 +31,11 @@ export interface BoardSaverDeps {
 export interface BoardSaver {
   /** One save step; the page calls it every SAVE_INTERVAL_MS. Resolves when this step's request is answered. */
   tick(): Promise<void>;
-  /** The last save when the page leaves the board: waits for the batch in flight, then sends the rest. */
+  /**
+   * The last save when the page leaves the board: waits for the batch in flight, then sends the
+   * rest, trying up to four times. It stops when another board is opened meanwhile; a batch of this
+   * board that is still failing then is dropped rather than mixed into the other board's changes.
+   */
   leave(): Promise<void>;
 }
 
@@ -101,8 +105,10 @@ export function createBoardSaver(deps: BoardSaverDeps): BoardSaver {
       return running;
     },
     async leave() {
+      const generation = store.getState().boardGeneration;
       if (running) await running;
-      for (let attempt = 0; attempt < 4 && store.getState().hasUnsavedChanges(); attempt++) {
+      const sameBoard = () => store.getState().boardGeneration === generation;
+      for (let attempt = 0; attempt < 4 && sameBoard() && store.getState().hasUnsavedChanges(); attempt++) {
         if (attempt > 0) await sleep(retryDelay(attempt));
         retryAt = 0;
         running = saveOnce().finally(() => {

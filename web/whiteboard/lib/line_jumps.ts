@@ -5,7 +5,7 @@
  */
 import Flatbush from 'flatbush';
 import { LINE_JUMP_RADIUS, num } from './geometry';
-import { connectorPath, connectorPolyline, hasBrokenEnd, isConnector } from './routing';
+import { connectorPath, connectorPolyline, hasBrokenEnd, isConnector, polylinePath, routingOf } from './routing';
 import type { CanvasObject, ObjectMap, Point } from './types';
 
 /** Every segment of every connector that others jump over, with the spatial index over them. */
@@ -90,7 +90,10 @@ export function lineJumpPath(connector: CanvasObject, byId: ObjectMap, index: Ro
   const pts = index.polylines.get(connector.id) ?? connectorPolyline(connector, byId);
   if (pts.length < 2) return connectorPath(connector, byId).path;
   const perSegment = crossings(pts, connector.id, index);
-  if (perSegment.every((ts) => ts.length === 0)) return connectorPath(connector, byId).path;
+  if (perSegment.every((ts) => ts.length === 0)) {
+    // Nothing to hop over: the plain path, straight from the route when it is made of lines.
+    return routingOf(connector) === 'curved' ? connectorPath(connector, byId).path : polylinePath(pts);
+  }
   const spacing = 2.5 * LINE_JUMP_RADIUS;
   let d = `M${num(pts[0]!.x)} ${num(pts[0]!.y)}`;
   for (let k = 1; k < pts.length; k++) {
@@ -119,8 +122,9 @@ export function lineJumpPath(connector: CanvasObject, byId: ObjectMap, index: Ro
 export function lineJumpPaths(byId: ObjectMap): Map<string, string> {
   const index = buildRouteIndex(byId);
   const out = new Map<string, string>();
-  for (const o of byId.values()) {
-    if (isConnector(o) && o.style?.lineJumps && !o.hidden && !hasBrokenEnd(o, byId)) out.set(o.id, lineJumpPath(o, byId, index));
+  for (const id of index.polylines.keys()) {
+    const o = byId.get(id)!;
+    if (o.style?.lineJumps) out.set(id, lineJumpPath(o, byId, index));
   }
   return out;
 }
