@@ -76,3 +76,34 @@ export interface Viewport {
 }
 
 export type ObjectMap = ReadonlyMap<string, CanvasObject>;
+
+export type CanvasVisibility = 'private' | 'team' | 'organisation';
+
+/** A board as the list and the detail give it. */
+export interface Canvas {
+  id: string;
+  name: string;
+  description: string | null;
+  visibility: CanvasVisibility;
+  status: 'active' | 'archived';
+  isFavorite: boolean;
+  collaboratorIds: string[];
+  objectCount: number;
+  coverColor: string | null;
+  projectId: string | null;
+  meetingId: string | null;
+  createdBy: string;
+  createdAt: string;
+  updatedAt: string;
+}
+
+/** The detail of one board: the record with its objects, comments and members. */
+export interface CanvasDetail extends Canvas {
+  objects: CanvasObject[];
+  comments: { id: string; [key: string]: unknown }[];
+  collaborators: { userId: string; role: string }[];
+  /** The caller's role on this board. */
+  role: 'owner' | 'editor' | 'commenter' | 'viewer' | (string & {});
+  /** The sequence number of the board's latest object change. */
+  objectVersion: number;
+}
