@@ -57,6 +57,17 @@ std::optional<Invocation> parse_message(JSCValue* value) {
 
 }  // namespace
 
+GPtr<GdkPixbuf> window_icon_pixbuf(const WindowOptions& options) {
+  const auto side = static_cast<std::size_t>(options.icon_size);
+  if (side == 0 || options.icon_rgba.size() != side * side * 4) return {};
+  // The pixels are compiled in and outlive the pixbuf: no copy.
+  GBytes* bytes = g_bytes_new_static(options.icon_rgba.data(), options.icon_rgba.size());
+  GPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, options.icon_size,
+                                                   options.icon_size, options.icon_size * 4));
+  g_bytes_unref(bytes);
+  return pixbuf;
+}
+
 WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebContext* context,
                      const std::string& init_script, bool automation)
     : app_(app), label_(options.label), origin_(origin_of(options.url)) {
@@ -86,6 +97,7 @@ WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebCo
   gtk_window_set_default_size(GTK_WINDOW(window_), options.width, options.height);
   gtk_widget_set_size_request(GTK_WIDGET(view_.get()), options.min_width, options.min_height);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_.get()));
+  if (auto icon = window_icon_pixbuf(options)) gtk_window_set_icon(GTK_WINDOW(window_), icon.get());
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   if (options.maximized) gtk_window_maximize(GTK_WINDOW(window_));
   gtk_widget_show_all(window_);
