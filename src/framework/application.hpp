@@ -67,6 +67,8 @@ class Application final : public AppHandle {
   // Runs the main loop until exit(); returns the exit status.
   int run_loop();
   void window_closed(WebWindow* window);
+  // The page of the window labelled `label` went away: the plug-ins free what they hold for it.
+  void page_unloaded(const std::string& label);
   WebKitWebView* automation_view();
 
  private:

@@ -89,6 +89,15 @@ WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebCo
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
+  // A new page (a reload included) replaces the old one, whose requests nobody will read.
+  g_signal_connect(view_.get(), "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                     if (event == WEBKIT_LOAD_STARTED) {
+                       auto* w = static_cast<WebWindow*>(self);
+                       w->app_.page_unloaded(w->label_);
+                     }
+                   }),
+                   this);
 
   // Drops are left to the web view, which hands them to the page as HTML drag
   // events; a drop the page ignores would navigate to file:, which the lock refuses.
