@@ -14,6 +14,31 @@ std::expected<DesktopServices*, std::string> services(AppHandle& app) {
   return std::unexpected(std::string("state not managed for this command"));
 }
 
+Downloads::Ticket::Ticket(Downloads& owner) : owner_(owner), stop_(g_cancellable_new()) {
+  std::lock_guard lock(owner_.mutex_);
+  if (owner_.quitting_) g_cancellable_cancel(stop_);
+  owner_.running_.insert(stop_);
+}
+
+Downloads::Ticket::~Ticket() {
+  {
+    std::lock_guard lock(owner_.mutex_);
+    owner_.running_.erase(stop_);
+  }
+  g_object_unref(stop_);
+}
+
+void Downloads::cancel_all() {
+  std::lock_guard lock(mutex_);
+  quitting_ = true;
+  for (auto* stop : running_) g_cancellable_cancel(stop);
+}
+
+std::size_t Downloads::running() {
+  std::lock_guard lock(mutex_);
+  return running_.size();
+}
+
 void register_services(StateRegistry& state) {
   auto s = std::make_shared<DesktopServices>();
   s->secrets = make_libsecret_store();

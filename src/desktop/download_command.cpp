@@ -46,8 +46,8 @@ DialogAnswer ask_on_main_thread(AppHandle& app, std::shared_ptr<FileDialogs> dia
   return answer.get();
 }
 
-CommandResult fetch_to(const std::string& url, const std::string& path) {
-  auto http = HttpStream::open(url);
+CommandResult fetch_to(const std::string& url, const std::string& path, GCancellable* stop) {
+  auto http = HttpStream::open(url, {}, stop);
   if (!http) return std::unexpected(http.error());
   if (http->status() < 200 || http->status() > 299)
     return std::unexpected(concat("Download failed (", http->status_line(), ")"));
@@ -78,7 +78,8 @@ CommandResult download(AppHandle& app, const Invocation& call) {
   auto chosen = ask_on_main_thread(app, (*s)->dialogs, usable_file_name(*file_name));
   if (!chosen) return std::unexpected(chosen.error());
   if (!*chosen) return nullptr;
-  return fetch_to(*url, **chosen);
+  Downloads::Ticket ticket(*(*s)->downloads);
+  return fetch_to(*url, **chosen, ticket.stop());
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #pragma once
 // One streamed HTTP GET with the shell's own download client: a fresh session
 // per download, the user agent "zentrova-one/<version>", a 30-second time-out on
-// connecting (and on any single wait for the server), no cookies or credentials,
-// redirects followed. Lives on one thread from open() to destruction.
+// connecting, a longer one on any single wait for the server after that (the
+// response head, each piece of the body), no cookies or credentials, redirects
+// followed. Lives on one thread from open() to destruction; `stop` (optional)
+// cancels it from any thread.
+#include <gio/gio.h>
+
+#include <chrono>
 #include <cstddef>
 #include <expected>
 #include <memory>
@@ -10,10 +15,23 @@
 
 namespace desktop {
 
+inline constexpr unsigned kConnectTimeoutSeconds = 30;
+// How long a connected server may send nothing before the download fails: long
+// enough for a slow or briefly stalled link, short enough that a dead one ends.
+inline constexpr unsigned kIdleTimeoutSeconds = 300;
+
+struct StreamLimits {
+  std::chrono::milliseconds connect{kConnectTimeoutSeconds * 1000};
+  std::chrono::milliseconds idle{kIdleTimeoutSeconds * 1000};
+};
+
+inline constexpr std::string_view kDownloadCancelled = "Download cancelled";
+
 class HttpStream {
  public:
   // Sends the request and waits for the response head. Fails with the client's text.
-  static std::expected<HttpStream, std::string> open(const std::string& url);
+  static std::expected<HttpStream, std::string> open(const std::string& url, const StreamLimits& limits = {},
+                                                     GCancellable* stop = nullptr);
 
   HttpStream(HttpStream&&) noexcept;
   HttpStream& operator=(HttpStream&&) = delete;
@@ -31,7 +49,6 @@ class HttpStream {
   std::unique_ptr<Impl> impl_;
 };
 
-inline constexpr unsigned kConnectTimeoutSeconds = 30;
 std::string download_user_agent();
 
 }  // namespace desktop

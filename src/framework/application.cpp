@@ -72,7 +72,12 @@ WebKitWebView* Application::automation_view() {
   return it == windows_.end() ? nullptr : it->second->view();
 }
 
+void Application::page_unloaded(const std::string& label) {
+  for (const auto& p : plugins_) p->page_unloaded(*this, label);
+}
+
 void Application::window_closed(WebWindow* closed) {
+  page_unloaded(closed->label());
   // The window is gone on screen; its owner goes once GTK has finished with it.
   post_to_main([this, closed] {
     for (auto it = windows_.begin(); it != windows_.end(); ++it)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,10 @@ struct WindowOptions {
   int width = 1200, height = 800;
   int min_width = 800, min_height = 600;
   bool maximized = true;
+  // The window's icon: square, `icon_size` pixels a side, row-major RGBA (not
+  // premultiplied). Empty leaves the desktop's default.
+  std::span<const std::uint8_t> icon_rgba;
+  int icon_size = 0;
 };
 
 class Application final : public AppHandle {
@@ -62,6 +67,8 @@ class Application final : public AppHandle {
   // Runs the main loop until exit(); returns the exit status.
   int run_loop();
   void window_closed(WebWindow* window);
+  // The page of the window labelled `label` went away: the plug-ins free what they hold for it.
+  void page_unloaded(const std::string& label);
   WebKitWebView* automation_view();
 
  private:

@@ -268,8 +268,12 @@ TEST(EmbeddedAssets, PolicyListsExactlyTheHashesOfTheTablesScripts) {
   ASSERT_TRUE(page.content_security_policy);
   EXPECT_EQ(directive(*page.content_security_policy, "script-src").substr(0, script_src.size()), script_src);
   EXPECT_EQ(directive(*page.content_security_policy, "style-src"), "'self' 'unsafe-inline'");
-  EXPECT_EQ(directive(*page.content_security_policy, "connect-src"),
-            "'self' blob: ipc: http://localhost:3000 ws://localhost:3000");
+  // The configured flavour's service origins, each once (the flavour test checks them per flavour).
+  std::string connect = "'self' blob: ipc:";
+  std::set<std::string_view> seen;
+  for (auto host : configured_connect_hosts())
+    if (seen.insert(host).second) connect += " " + std::string(host);
+  EXPECT_EQ(directive(*page.content_security_policy, "connect-src"), connect);
 }
 
 TEST(EmbeddedAssets, OurOwnImagesAndSoundsAreServedByKind) {

@@ -1,5 +1,6 @@
 #include "content_security_policy.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -54,11 +55,17 @@ std::string build_content_security_policy(const PolicySettings& settings, const 
   return policy;
 }
 
+PolicySettings policy_settings_for(std::span<const std::string_view> connect_hosts) {
+  PolicySettings s;
+  for (auto host : connect_hosts) {
+    // The development flavour names one server for several services; list it once.
+    if (std::find(s.connect_hosts.begin(), s.connect_hosts.end(), host) == s.connect_hosts.end())
+      s.connect_hosts.emplace_back(host);
+  }
+  return s;
+}
+
 const PolicySettings& app_policy_settings() {
-  static const PolicySettings settings = [] {
-    PolicySettings s;
-    for (auto host : configured_connect_hosts()) s.connect_hosts.emplace_back(host);
-    return s;
-  }();
+  static const PolicySettings settings = policy_settings_for(configured_connect_hosts());
   return settings;
 }

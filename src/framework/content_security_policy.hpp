@@ -33,5 +33,9 @@ std::string build_content_security_policy(const PolicySettings& settings, const 
 // The connect-src origins this build was configured with (compiled in from config/).
 std::span<const std::string_view> configured_connect_hosts();
 
+// Settings with these connect-src origins, each listed once in the given order,
+// style nonces omitted.
+PolicySettings policy_settings_for(std::span<const std::string_view> connect_hosts);
+
 // The settings the local asset server uses: the configured hosts, style nonces omitted.
 const PolicySettings& app_policy_settings();

@@ -7,31 +7,71 @@
 
 #include "text.hpp"
 
-std::expected<PickedPort, std::string> pick_free_port() {
+namespace {
+
+struct Listening {
+  GPtr<GSocket> socket;
+  std::uint16_t port = 0;
+};
+
+struct ListenError {
+  std::string message;
+  bool in_use = false;
+};
+
+std::expected<Listening, ListenError> listen_loopback(GSocketFamily family, std::uint16_t port) {
   g_autoptr(GError) error = nullptr;
-  GPtr<GSocket> socket(g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, &error));
-  if (!socket) return std::unexpected(std::string(error->message));
-  GPtr<GInetAddress> loopback(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
-  GPtr<GSocketAddress> any_port(g_inet_socket_address_new(loopback.get(), 0));
-  if (!g_socket_bind(socket.get(), any_port.get(), FALSE, &error) || !g_socket_listen(socket.get(), &error))
-    return std::unexpected(std::string(error->message));
+  GPtr<GSocket> socket(g_socket_new(family, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, &error));
+  if (!socket) return std::unexpected(ListenError{error->message});
+  GPtr<GInetAddress> loopback(g_inet_address_new_loopback(family));
+  GPtr<GSocketAddress> address(g_inet_socket_address_new(loopback.get(), port));
+  if (!g_socket_bind(socket.get(), address.get(), FALSE, &error) || !g_socket_listen(socket.get(), &error)) {
+    bool in_use = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_ADDRESS_IN_USE);
+    return std::unexpected(ListenError{error->message, in_use});
+  }
   GPtr<GSocketAddress> bound(g_socket_get_local_address(socket.get(), &error));
-  if (!bound) return std::unexpected(std::string(error->message));
-  auto port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound.get()));
-  return PickedPort{std::move(socket), port};
+  if (!bound) return std::unexpected(ListenError{error->message});
+  return Listening{std::move(socket), g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound.get()))};
+}
+
+constexpr int kPortAttempts = 32;
+
+}  // namespace
+
+bool ipv6_loopback_available() { return listen_loopback(G_SOCKET_FAMILY_IPV6, 0).has_value(); }
+
+std::expected<PickedPort, std::string> claim_loopback_port(std::uint16_t port, bool with_v6) {
+  auto v4 = listen_loopback(G_SOCKET_FAMILY_IPV4, port);
+  if (!v4) return std::unexpected(concat("127.0.0.1:", port, ": ", v4.error().message));
+  PickedPort picked{std::move(v4->socket), nullptr, v4->port};
+  if (!with_v6) return picked;
+  auto v6 = listen_loopback(G_SOCKET_FAMILY_IPV6, picked.port);
+  if (!v6) return std::unexpected(concat("[::1]:", picked.port, ": ", v6.error().message));
+  picked.socket_v6 = std::move(v6->socket);
+  return picked;
+}
+
+std::expected<PickedPort, std::string> pick_free_port() {
+  const bool with_v6 = ipv6_loopback_available();
+  std::string last;
+  for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
+    auto v4 = listen_loopback(G_SOCKET_FAMILY_IPV4, 0);
+    if (!v4) return std::unexpected(concat("127.0.0.1: ", v4.error().message));
+    PickedPort picked{std::move(v4->socket), nullptr, v4->port};
+    if (!with_v6) return picked;
+    auto v6 = listen_loopback(G_SOCKET_FAMILY_IPV6, picked.port);
+    if (v6) {
+      picked.socket_v6 = std::move(v6->socket);
+      return picked;
+    }
+    last = concat("[::1]:", picked.port, ": ", v6.error().message);
+    if (!v6.error().in_use) return std::unexpected(last);
+    // Taken on ::1 by someone else: let the OS pick another port.
+  }
+  return std::unexpected(concat("no port free on both 127.0.0.1 and ::1 (last: ", last, ")"));
 }
 
 namespace {
-
-GPtr<GSocket> listen_v6(std::uint16_t port) {
-  GPtr<GSocket> socket(g_socket_new(G_SOCKET_FAMILY_IPV6, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr));
-  if (!socket) return nullptr;
-  GPtr<GInetAddress> loopback(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV6));
-  GPtr<GSocketAddress> address(g_inet_socket_address_new(loopback.get(), port));
-  if (!g_socket_bind(socket.get(), address.get(), FALSE, nullptr) || !g_socket_listen(socket.get(), nullptr))
-    return nullptr;
-  return socket;
-}
 
 void respond(SoupServerMessage* msg, ServedAsset asset) {
   soup_server_message_set_status(msg, asset.status, nullptr);
@@ -64,8 +104,10 @@ class LocalhostPlugin final : public Plugin {
     g_autoptr(GError) error = nullptr;
     if (!soup_server_listen_socket(server_.get(), port_.socket.get(), static_cast<SoupServerListenOptions>(0), &error))
       return std::unexpected(concat("the local asset server could not listen: ", error->message));
-    // The same port on ::1 when it is free there, so "localhost" answers on both families.
-    if (auto v6 = listen_v6(port_.port)) soup_server_listen_socket(server_.get(), v6.get(), static_cast<SoupServerListenOptions>(0), nullptr);
+    // The same port on ::1, held since it was picked, so "localhost" answers on both families.
+    if (port_.socket_v6 &&
+        !soup_server_listen_socket(server_.get(), port_.socket_v6.get(), static_cast<SoupServerListenOptions>(0), &error))
+      return std::unexpected(concat("the local asset server could not listen on ::1: ", error->message));
     return {};
   }
 

@@ -28,4 +28,7 @@ class Plugin {
   // plug-in has no such command; otherwise answers through `respond`, now or later.
   virtual bool invoke(AppHandle& app, std::string_view command, Invocation& call, const CommandScopes& scopes,
                       Responder respond) = 0;
+  // The page of window `window_label` went away (a new page loads, or the window
+  // closed): what the plug-in holds for it may be freed. Main thread.
+  virtual void page_unloaded(AppHandle&, std::string_view /*window_label*/) {}
 };

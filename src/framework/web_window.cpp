@@ -57,6 +57,17 @@ std::optional<Invocation> parse_message(JSCValue* value) {
 
 }  // namespace
 
+GPtr<GdkPixbuf> window_icon_pixbuf(const WindowOptions& options) {
+  const auto side = static_cast<std::size_t>(options.icon_size);
+  if (side == 0 || options.icon_rgba.size() != side * side * 4) return {};
+  // The pixels are compiled in and outlive the pixbuf: no copy.
+  GBytes* bytes = g_bytes_new_static(options.icon_rgba.data(), options.icon_rgba.size());
+  GPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, options.icon_size,
+                                                   options.icon_size, options.icon_size * 4));
+  g_bytes_unref(bytes);
+  return pixbuf;
+}
+
 WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebContext* context,
                      const std::string& init_script, bool automation)
     : app_(app), label_(options.label), origin_(origin_of(options.url)) {
@@ -78,6 +89,15 @@ WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebCo
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
+  // A new page (a reload included) replaces the old one, whose requests nobody will read.
+  g_signal_connect(view_.get(), "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                     if (event == WEBKIT_LOAD_STARTED) {
+                       auto* w = static_cast<WebWindow*>(self);
+                       w->app_.page_unloaded(w->label_);
+                     }
+                   }),
+                   this);
 
   // Drops are left to the web view, which hands them to the page as HTML drag
   // events; a drop the page ignores would navigate to file:, which the lock refuses.
@@ -86,6 +106,7 @@ WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebCo
   gtk_window_set_default_size(GTK_WINDOW(window_), options.width, options.height);
   gtk_widget_set_size_request(GTK_WIDGET(view_.get()), options.min_width, options.min_height);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_.get()));
+  if (auto icon = window_icon_pixbuf(options)) gtk_window_set_icon(GTK_WINDOW(window_), icon.get());
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   if (options.maximized) gtk_window_maximize(GTK_WINDOW(window_));
   gtk_widget_show_all(window_);

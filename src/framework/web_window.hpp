@@ -13,6 +13,9 @@
 class Application;
 struct WindowOptions;
 
+// A pixbuf of the options' icon, or null when they carry none (or a wrong size).
+GPtr<GdkPixbuf> window_icon_pixbuf(const WindowOptions& options);
+
 class WebWindow final : public WindowHandle {
  public:
   WebWindow(Application& app, const WindowOptions& options, WebKitWebContext* context, const std::string& init_script,

@@ -25,6 +25,7 @@
 #include "lib/context.hpp"
 #include "lib/dispatch.hpp"
 #include "lib/migrations.hpp"
+#include "lib/quit.hpp"
 #include "lib/second_launch.hpp"
 #include "lib/setup.hpp"
 #include "media/media_commands.hpp"
@@ -95,7 +96,9 @@ int run(int argc, char** argv) {
 
   auto application = builder.build(std::move(**context));              // 9
   if (!application) return fatal("error while running the application: " + application.error());
-  return (*application)->run_loop();                                   // 10
+  const int status = (*application)->run_loop();                       // 10
+  quit_services(**application);  // stops, cancels and joins before the teardown
+  return status;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "lib/setup.hpp"
 
 #include "config/app_config.hpp"
+#include "config/window_icon.hpp"
 #include "framework/text.hpp"
 #include "platform/tray.hpp"
 
@@ -17,16 +18,23 @@ SetupHook make_setup(std::uint16_t port, std::string icon_dir) {
     // Deep links need nothing of ours here: the plug-in keeps the current link
     // and second launches deliver theirs (second_launch.cpp).
 
-    WindowOptions main;
-    main.label = "main";
-    main.url = concat("http://localhost:", port);
-    main.title = std::string(config::kProductName);
-    main.width = 1200, main.height = 800;
-    main.min_width = 800, main.min_height = 600;
-    main.maximized = true;
-    if (auto window = application.create_window(main); !window) return std::unexpected(window.error());
+    if (auto window = application.create_window(main_window_options(port)); !window)
+      return std::unexpected(window.error());
     return {};
   };
+}
+
+WindowOptions main_window_options(std::uint16_t port) {
+  WindowOptions main;
+  main.label = "main";
+  main.url = concat("http://localhost:", port);
+  main.title = std::string(config::kProductName);
+  main.width = 1200, main.height = 800;
+  main.min_width = 800, main.min_height = 600;
+  main.maximized = true;
+  main.icon_rgba = config::window_icon_rgba();
+  main.icon_size = config::kWindowIconSize;
+  return main;
 }
 
 }  // namespace app

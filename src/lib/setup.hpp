@@ -10,4 +10,7 @@ namespace app {
 // "http://localhost:{port}". `icon_dir` is a private directory for the tray icon.
 SetupHook make_setup(std::uint16_t port, std::string icon_dir);
 
+// The main window: title, sizes and the bundle's icon.
+WindowOptions main_window_options(std::uint16_t port);
+
 }  // namespace app

@@ -64,9 +64,10 @@ CommandResult start_camera(AppHandle& app, CameraState& state, std::uint32_t ind
   if (auto r = drop_frame(state); !r) return poisoned();
   StopFlag stop = state.stop_requested.lower_for_new_worker();
   platform::CameraFormatRequest request;  // closest to 640 x 480, MJPEG, 15 a second
+  state.outlet->attach(&app);
   auto worker = WorkerThread::spawn(
-      "Camera worker", [index, request, stop, frame = state.latest_frame, app = &app, library = state.library] {
-        camera_capture_loop(index, request, stop, frame, app, library);
+      "Camera worker", [index, request, stop, frame = state.latest_frame, outlet = state.outlet, library = state.library] {
+        camera_capture_loop(index, request, stop, frame, outlet, library);
       });
   if (!worker) {
     stop->store(true);
@@ -76,6 +77,11 @@ CommandResult start_camera(AppHandle& app, CameraState& state, std::uint32_t ind
   if (!slot) return poisoned();  // the new worker runs on, unjoined, until the next stop
   **slot = std::move(*worker);   // a handle found here is let go without waiting
   return Json(nullptr);
+}
+
+void quit_camera(CameraState& state) {
+  state.outlet->close();
+  state.stop_requested.raise();
 }
 
 CommandResult stop_camera(CameraState& state) {

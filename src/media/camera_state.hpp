@@ -6,6 +6,7 @@
 
 #include "framework/app_handle.hpp"
 #include "framework/invocation.hpp"
+#include "media/event_outlet.hpp"
 #include "media/guarded.hpp"
 #include "media/jpeg_codec.hpp"
 #include "media/stop_switch.hpp"
@@ -23,6 +24,7 @@ struct CameraState {
   StopSwitch stop_requested;
   Guarded<std::optional<WorkerThread>> worker;
   std::shared_ptr<platform::CameraLibrary> library;
+  std::shared_ptr<EventOutlet> outlet = std::make_shared<EventOutlet>();  // closed at Quit
 };
 
 inline constexpr int kCameraJpegQuality = 75;
@@ -30,7 +32,7 @@ inline constexpr auto kCameraEmitInterval = std::chrono::milliseconds(66);
 
 // The worker's body: open, read, pace, decode, re-encode, store and emit.
 void camera_capture_loop(std::uint32_t index, platform::CameraFormatRequest request, StopFlag stop,
-                         std::shared_ptr<FrameCell> latest_frame, AppHandle* app,
+                         std::shared_ptr<FrameCell> latest_frame, std::shared_ptr<EventOutlet> outlet,
                          std::shared_ptr<platform::CameraLibrary> library);
 
 // A frame of any source format as packed RGB (width x height x 3 bytes).

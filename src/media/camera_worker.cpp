@@ -13,7 +13,7 @@ void line(const std::string& text) { std::fputs((text + "\n").c_str(), stderr); 
 }  // namespace
 
 void camera_capture_loop(std::uint32_t index, platform::CameraFormatRequest request, StopFlag stop,
-                         std::shared_ptr<FrameCell> latest_frame, AppHandle* app,
+                         std::shared_ptr<FrameCell> latest_frame, std::shared_ptr<EventOutlet> outlet,
                          std::shared_ptr<platform::CameraLibrary> library) {
   auto camera = library->open(index, request);
   if (!camera) return line(concat("Failed to create camera: ", camera.error()));
@@ -38,7 +38,7 @@ void camera_capture_loop(std::uint32_t index, platform::CameraFormatRequest requ
     } else if (auto jpeg = encode_jpeg(image->pixels, image->width, image->height, PixelLayout::rgb, kCameraJpegQuality)) {
       if (auto cell = latest_frame->lock()) **cell = *jpeg;  // a poisoned cell stores nothing; the event still goes
       try {
-        app->emit("camera-frame", Json(frame_text(*jpeg)));
+        outlet->emit("camera-frame", Json(frame_text(*jpeg)));
       } catch (const std::exception& e) {
         line(concat("Failed to emit camera frame: ", e.what()));
       }

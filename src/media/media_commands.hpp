@@ -19,6 +19,8 @@ std::shared_ptr<MicrophoneState> make_microphone_state();
 CommandResult list_cameras(AppHandle& app);
 CommandResult start_camera(AppHandle& app, CameraState& state, std::uint32_t index);
 CommandResult stop_camera(CameraState& state);
+// Quit's first step: no more events, and the worker is asked to end (stop_camera then waits for it).
+void quit_camera(CameraState& state);
 CommandResult get_camera_frame(CameraState& state);
 
 CommandResult list_microphones();

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/test_hooks.hpp"
+
 namespace platform {
 
 enum class CameraPixelFormat { mjpeg, yuyv, nv12, gray, rgb, bgr };
@@ -66,7 +68,8 @@ std::shared_ptr<CameraLibrary> make_v4l2_camera_library();
 // `script`: the text after "synthetic" in ZENTROVA_ONE_CAMERA, e.g.
 // ":cameras=2,fail_open=1,fail_read_after=5,corrupt_at=3,short_at=4,format=yuyv".
 std::shared_ptr<CameraLibrary> make_synthetic_camera_library(const std::string& script);
-// V4L2, or the synthetic camera when ZENTROVA_ONE_CAMERA starts with "synthetic".
-std::shared_ptr<CameraLibrary> make_camera_library_from_environment();
+// V4L2, or the synthetic camera when ZENTROVA_ONE_CAMERA starts with "synthetic"
+// and `test_hooks` is on (development builds; a release build always uses V4L2).
+std::shared_ptr<CameraLibrary> make_camera_library_from_environment(bool test_hooks = kTestHooks);
 
 }  // namespace platform

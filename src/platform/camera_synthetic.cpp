@@ -201,7 +201,8 @@ std::shared_ptr<CameraLibrary> make_synthetic_camera_library(const std::string& 
   return std::make_shared<SyntheticLibrary>(parse(script));
 }
 
-std::shared_ptr<CameraLibrary> make_camera_library_from_environment() {
+std::shared_ptr<CameraLibrary> make_camera_library_from_environment(bool test_hooks) {
+  if (!test_hooks) return make_v4l2_camera_library();
   const char* setting = std::getenv("ZENTROVA_ONE_CAMERA");
   const std::string text = setting ? setting : "";
   if (text.rfind("synthetic", 0) == 0) return make_synthetic_camera_library(text.substr(9));

@@ -83,7 +83,8 @@ int ScriptedFileDialogs::shown() const {
   return shown_;
 }
 
-std::unique_ptr<FileDialogs> make_dialogs_from_environment() {
+std::unique_ptr<FileDialogs> make_dialogs_from_environment(bool test_hooks) {
+  if (!test_hooks) return nullptr;
   const char* value = std::getenv(kTestDialogVariable);
   if (!value || !*value) return nullptr;
   std::string script(value);

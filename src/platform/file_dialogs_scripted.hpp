@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/file_dialogs.hpp"
+#include "platform/test_hooks.hpp"
 
 inline constexpr const char* kTestDialogVariable = "ZENTROVA_ONE_TEST_DIALOG";
 
@@ -41,4 +42,6 @@ class ScriptedFileDialogs : public FileDialogs {
 };
 
 // The dialogs the variable asks for, or nullptr when it is not set.
-std::unique_ptr<FileDialogs> make_dialogs_from_environment();
+// The scripted dialogs ZENTROVA_ONE_TEST_DIALOG asks for, or nullptr (the real ones)
+// when it is unset or `test_hooks` is off (release builds).
+std::unique_ptr<FileDialogs> make_dialogs_from_environment(bool test_hooks = platform::kTestHooks);

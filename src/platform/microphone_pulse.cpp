@@ -10,6 +10,7 @@
 
 #include "framework/text.hpp"
 #include "platform/microphone_host.hpp"
+#include "platform/sample_splicer.hpp"
 
 namespace platform {
 namespace {
@@ -249,20 +250,10 @@ class PulseStream final : public InputStream {
     }
   }
 
-  // Hands over whole samples; a sample split between deliveries waits in `carry_`.
+  // Hands over whole samples; a sample split between deliveries waits in `splicer_`.
   void deliver(const std::uint8_t* bytes, std::size_t size) {
-    scratch_.resize((carry_.size() + size) / sizeof(float));
-    std::size_t used = 0;
-    auto* out = reinterpret_cast<std::uint8_t*>(scratch_.data());
-    if (!carry_.empty()) {
-      std::memcpy(out, carry_.data(), carry_.size());
-      used = carry_.size();
-    }
-    const std::size_t whole = scratch_.size() * sizeof(float);
-    const std::size_t take = whole - used;
-    std::memcpy(out + used, bytes, take);
-    carry_.assign(bytes + take, bytes + size);
-    if (!scratch_.empty()) on_samples_(std::span<const float>(scratch_.data(), scratch_.size()));
+    auto samples = splicer_.splice({bytes, size});
+    if (!samples.empty()) on_samples_(samples);
   }
 
   std::unique_ptr<PulseSession> session_;
@@ -270,8 +261,7 @@ class PulseStream final : public InputStream {
   std::uint16_t channels_;
   SampleCallback on_samples_;
   StreamErrorCallback on_error_;
-  std::vector<float> scratch_;
-  std::vector<std::uint8_t> carry_;
+  SampleSplicer splicer_;
   bool ready_ = false;
   bool closing_ = false;
   bool lost_ = false;

@@ -26,7 +26,7 @@ std::vector<std::uint8_t> bgra_to_rgb(std::span<const std::uint8_t> bgra) {
   return rgb;
 }
 
-void screen_capture_loop(AppHandle* app, media::StopFlag stop, std::shared_ptr<media::FrameCell> latest_frame,
+void screen_capture_loop(std::shared_ptr<media::EventOutlet> outlet, media::StopFlag stop, std::shared_ptr<media::FrameCell> latest_frame,
                          std::shared_ptr<platform::ScreenLibrary> library) {
   auto capture = library->build(platform::ScreenCaptureConfig{});
   if (!capture) {
@@ -58,7 +58,7 @@ void screen_capture_loop(AppHandle* app, media::StopFlag stop, std::shared_ptr<m
     std::string text = media::frame_text(*jpeg);
     if (auto cell = latest_frame->lock()) **cell = std::move(*jpeg);
     try {
-      app->emit("screen-frame", Json(std::move(text)));
+      outlet->emit("screen-frame", Json(std::move(text)));
     } catch (const std::exception& e) {
       line(concat("Failed to emit screen frame: ", e.what()));
     }

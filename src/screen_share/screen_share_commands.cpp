@@ -56,6 +56,16 @@ std::shared_ptr<ScreenShareState> make_screen_share_state() {
   return std::make_shared<ScreenShareState>(media::installed_backends()->screen);
 }
 
+void quit_screen_share(ScreenShareState& state) {
+  state.outlet->close();
+  state.stop_requested.raise();
+}
+
+void finish_screen_share(ScreenShareState& state) {
+  stop_screen_share(state);
+  wait_for_retired(state);
+}
+
 CommandResult stop_screen_share(ScreenShareState& state) {
   state.stop_requested.raise();
   if (auto slot = state.worker.lock()) {
@@ -80,9 +90,10 @@ CommandResult start_screen_share(AppHandle& app, ScreenShareState& state) {
     return std::unexpected(std::string("Screen capture permission was not granted."));
   wait_for_retired(state);
   media::StopFlag stop = state.stop_requested.lower_for_new_worker();
+  state.outlet->attach(&app);
   auto worker = media::WorkerThread::spawn(
-      "Screen capture worker", [app = &app, stop, frame = state.latest_frame, library = state.library] {
-        screen_capture_loop(app, stop, frame, library);
+      "Screen capture worker", [outlet = state.outlet, stop, frame = state.latest_frame, library = state.library] {
+        screen_capture_loop(outlet, stop, frame, library);
       });
   if (!worker) {
     stop->store(true);

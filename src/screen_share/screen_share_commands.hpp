@@ -13,5 +13,9 @@ std::shared_ptr<ScreenShareState> make_screen_share_state();
 
 CommandResult start_screen_share(AppHandle& app, ScreenShareState& state);
 CommandResult stop_screen_share(ScreenShareState& state);
+// Quit, in two steps: close the event outlet and raise the stop flag (at once),
+// then stop and wait, within the bounded wait, for the worker to end.
+void quit_screen_share(ScreenShareState& state);
+void finish_screen_share(ScreenShareState& state);
 
 }  // namespace screen_share

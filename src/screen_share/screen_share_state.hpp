@@ -22,6 +22,7 @@ struct ScreenShareState {
   media::Guarded<std::optional<media::WorkerThread>> worker;
   std::shared_ptr<media::FrameCell> latest_frame = std::make_shared<media::FrameCell>();
   std::shared_ptr<platform::ScreenLibrary> library;
+  std::shared_ptr<media::EventOutlet> outlet = std::make_shared<media::EventOutlet>();  // closed at Quit
 
   // Workers a stop handed to a joiner: a start waits (bounded) for them to end.
   std::mutex retiring_mutex;
@@ -31,7 +32,7 @@ struct ScreenShareState {
 inline constexpr int kScreenJpegQuality = 60;
 
 // The worker's body: capture the main display and emit every encoded frame.
-void screen_capture_loop(AppHandle* app, media::StopFlag stop, std::shared_ptr<media::FrameCell> latest_frame,
+void screen_capture_loop(std::shared_ptr<media::EventOutlet> outlet, media::StopFlag stop, std::shared_ptr<media::FrameCell> latest_frame,
                          std::shared_ptr<platform::ScreenLibrary> library);
 
 // Packed RGB at quality 60; nothing for a short buffer or an encoder failure.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -212,3 +213,81 @@ TEST_F(DownloadFile, SuggestsTheLastPieceOfTheName) {
 TEST(DownloadUserAgent, IsTheProductSlugAndVersion) { EXPECT_EQ(desktop::download_user_agent(), "zentrova-one/1.3.9"); }
 
 }  // namespace
+
+// The stream's limits: connecting has its own; a connected server may pause for
+// up to the idle limit between pieces, however long the whole transfer takes.
+class StreamLimitsTest : public testing::Test {
+ protected:
+  void TearDown() override { done_ = true; }  // lets stalled routes end before the server joins them
+  std::atomic<bool> done_{false};
+  TestHttpServer server_;
+};
+
+std::expected<std::string, std::string> read_whole(desktop::HttpStream& http) {
+  std::string out;
+  char buffer[4096];
+  for (;;) {
+    auto n = http.read(buffer, sizeof buffer);
+    if (!n) return std::unexpected(n.error());
+    if (*n == 0) return out;
+    out.append(buffer, *n);
+  }
+}
+
+TEST_F(StreamLimitsTest, APauseLongerThanTheConnectLimitButShorterThanTheIdleOneIsNoFailure) {
+  server_.route("/pause", [](int fd) {
+    TestHttpServer::send_all(fd, TestHttpServer::head("200 OK", 8));
+    TestHttpServer::send_all(fd, "abcd");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    TestHttpServer::send_all(fd, "efgh");
+  });
+  auto http = desktop::HttpStream::open(server_.url("/pause"), {std::chrono::milliseconds(500), std::chrono::seconds(10)});
+  ASSERT_TRUE(http) << http.error();
+  auto body = read_whole(*http);
+  ASSERT_TRUE(body) << body.error();
+  EXPECT_EQ(*body, "abcdefgh");
+}
+
+TEST_F(StreamLimitsTest, AServerSilentPastTheIdleLimitFailsTheDownload) {
+  server_.route("/stall", [this](int fd) {
+    TestHttpServer::send_all(fd, TestHttpServer::head("200 OK", 8));
+    TestHttpServer::send_all(fd, "abcd");
+    while (!done_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  });
+  server_.route("/silent", [this](int) {
+    while (!done_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  });
+  const desktop::StreamLimits limits{std::chrono::seconds(10), std::chrono::milliseconds(400)};
+  auto http = desktop::HttpStream::open(server_.url("/stall"), limits);
+  ASSERT_TRUE(http) << http.error();
+  auto body = read_whole(*http);
+  ASSERT_FALSE(body);
+  EXPECT_EQ(body.error(), "the server sent nothing for 400 ms");
+  auto silent = desktop::HttpStream::open(server_.url("/silent"), limits);
+  ASSERT_FALSE(silent);
+  EXPECT_EQ(silent.error(), "the server sent nothing for 400 ms");
+}
+
+TEST_F(StreamLimitsTest, StopEndsAStalledTransferAtOnce) {
+  server_.route("/stall", [this](int fd) {
+    TestHttpServer::send_all(fd, TestHttpServer::head("200 OK", 8));
+    TestHttpServer::send_all(fd, "abcd");
+    while (!done_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  });
+  GCancellable* stop = g_cancellable_new();
+  auto http = desktop::HttpStream::open(server_.url("/stall"), {}, stop);
+  ASSERT_TRUE(http) << http.error();
+  std::thread quitter([stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    g_cancellable_cancel(stop);
+  });
+  auto body = read_whole(*http);
+  quitter.join();
+  ASSERT_FALSE(body);
+  EXPECT_EQ(body.error(), desktop::kDownloadCancelled);
+  // A stop raised before the request is sent fetches nothing.
+  auto later = desktop::HttpStream::open(server_.url("/stall"), {}, stop);
+  ASSERT_FALSE(later);
+  EXPECT_EQ(later.error(), desktop::kDownloadCancelled);
+  g_object_unref(stop);
+}

@@ -19,6 +19,14 @@ TEST_F(ScriptedDialogsFromEnvironment, UnsetMeansNoScript) {
   EXPECT_EQ(make_dialogs_from_environment(), nullptr);
 }
 
+TEST_F(ScriptedDialogsFromEnvironment, ABuildWithoutTestHooksIgnoresTheSetting) {
+  for (const char* script : {"cancel", "dir:/tmp/out", "/tmp/x", "file:/tmp/answers"}) {
+    ::setenv(kTestDialogVariable, script, 1);
+    EXPECT_EQ(make_dialogs_from_environment(false), nullptr) << script;
+    EXPECT_NE(make_dialogs_from_environment(true), nullptr) << script;
+  }
+}
+
 TEST_F(ScriptedDialogsFromEnvironment, OneAnswerServesEveryDialog) {
   ::setenv(kTestDialogVariable, "cancel", 1);
   auto dialogs = make_dialogs_from_environment();

@@ -218,6 +218,18 @@ TEST(CameraBackend, TheSettingChoosesTheSyntheticCamera) {
   EXPECT_TRUE(platform::make_camera_library_from_environment()->list());  // V4L2: maybe empty, never an error
 }
 
+TEST(CameraBackend, ABuildWithoutTestHooksIgnoresTheSetting) {
+  // A synthetic camera that fails to open: the real library instead lists what is plugged in.
+  setenv("ZENTROVA_ONE_CAMERA", "synthetic:cameras=5", 1);
+  auto with_hooks = platform::make_camera_library_from_environment(true)->list();
+  auto without = platform::make_camera_library_from_environment(false)->list();
+  unsetenv("ZENTROVA_ONE_CAMERA");
+  ASSERT_TRUE(with_hooks);
+  EXPECT_EQ(with_hooks->size(), 5u);
+  ASSERT_TRUE(without);
+  EXPECT_NE(without->size(), 5u);  // this machine has no five cameras
+}
+
 TEST(CameraV4l2, ListsAndOpensTheFirstCameraWhenOneIsPresent) {
   if (!std::filesystem::exists("/dev/video0")) GTEST_SKIP() << "no /dev/video*";
   auto library = platform::make_v4l2_camera_library();

@@ -1,6 +1,7 @@
 #include "http_plugin.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <unordered_map>
 #include <vector>
 
@@ -20,7 +21,15 @@ struct BytesUnref {
 };
 
 struct Request {
+  ~Request() { stop_timer(); }
+  void stop_timer() {
+    if (!idle_timer) return;
+    g_source_destroy(idle_timer);
+    g_source_unref(idle_timer);
+    idle_timer = nullptr;
+  }
   std::uint32_t rid = 0;
+  std::string window_label;  // the window whose page made the request
   std::string method;
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
@@ -34,7 +43,27 @@ struct Request {
   std::string error;
   std::vector<Responder> waiting;  // fetch_send callers before the answer arrived
   bool reading = false;
+  GSource* idle_timer = nullptr;  // frees a response the page leaves unread (worker context)
 };
+
+// Drops credentials that must not follow a redirect to another origin.
+void drop_credentials(std::vector<std::pair<std::string, std::string>>& headers) {
+  std::erase_if(headers, [](const auto& h) {
+    return g_ascii_strcasecmp(h.first.c_str(), "authorization") == 0 ||
+           g_ascii_strcasecmp(h.first.c_str(), "proxy-authorization") == 0 ||
+           g_ascii_strcasecmp(h.first.c_str(), "cookie") == 0;
+  });
+}
+
+// Scheme, host and port of an absolute URL ("" when it has none).
+std::string origin_of_url(const std::string& url) {
+  GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+  if (!uri) return {};
+  const char* host = g_uri_get_host(uri);
+  std::string out = concat(g_uri_get_scheme(uri), "://", host ? host : "", ":", g_uri_get_port(uri));
+  g_uri_unref(uri);
+  return out;
+}
 
 bool token(std::string_view s) {
   if (s.empty()) return false;
@@ -65,7 +94,8 @@ struct Pending {
 
 class HttpPlugin final : public Plugin {
  public:
-  explicit HttpPlugin(SoupWorkerOptions options) : worker_(std::make_unique<SoupWorker>(std::move(options))) {}
+  HttpPlugin(SoupWorkerOptions options, std::chrono::milliseconds unread_body_limit)
+      : unread_body_limit_(unread_body_limit), worker_(std::make_unique<SoupWorker>(std::move(options))) {}
   ~HttpPlugin() override { worker_.reset(); }
 
   std::string_view name() const override { return "http"; }
@@ -98,6 +128,15 @@ class HttpPlugin final : public Plugin {
     }
     worker_->post([this, action, rid = *rid, respond] { (this->*action)(rid, respond); });
     return true;
+  }
+
+  void page_unloaded(AppHandle&, std::string_view window_label) override {
+    worker_->post([this, label = std::string(window_label)] {
+      std::vector<std::uint32_t> gone;
+      for (const auto& [rid, r] : requests_)
+        if (r->window_label == label) gone.push_back(rid);
+      for (auto rid : gone) drop(rid);
+    });
   }
 
  private:
@@ -153,6 +192,7 @@ class HttpPlugin final : public Plugin {
       r->redirects_left = static_cast<std::uint64_t>(m->get<std::int64_t>());
     if (auto ok = check_url_scope(scopes, r->url); !ok) return std::unexpected(ok.error());
     r->scopes = scopes;
+    r->window_label = call.window_label;
     r->rid = next_rid_++;
     return r;
   }
@@ -187,6 +227,7 @@ class HttpPlugin final : public Plugin {
     if (!redirect) {
       r->stream = std::move(stream);
       r->phase = Request::Phase::arrived;
+      p->plugin->arm_idle_timer(r);
       auto waiting = std::move(r->waiting);
       for (auto& respond : waiting) respond(p->plugin->head(*r));
       return;
@@ -209,6 +250,8 @@ class HttpPlugin final : public Plugin {
     if (auto ok = check_url_scope(r->scopes, url); !ok) return fail(r, ok.error());
     if (r->redirects_left == 0) return fail(r, "too many redirects");
     --r->redirects_left;
+    // Credentials were given for the first origin, not for whoever it sends us to.
+    if (origin_of_url(url) != origin_of_url(r->url)) drop_credentials(r->headers);
     if (status == 303 ? r->method != "HEAD" : (status == 301 || status == 302) && r->method == "POST") {
       r->method = "GET";
       r->body.reset();
@@ -236,7 +279,47 @@ class HttpPlugin final : public Plugin {
     r->error = std::move(why);
     auto waiting = std::move(r->waiting);
     for (auto& respond : waiting) respond(std::unexpected(r->error));
-    if (!waiting.empty()) requests_.erase(r->rid);  // the failure has been told
+    if (!waiting.empty()) {
+      drop(r->rid);  // the failure has been told
+    } else if (requests_.contains(r->rid)) {
+      arm_idle_timer(r);  // told when asked, if the page asks in time
+    }
+  }
+
+  // A response the page stops reading (or a failure it never asks about) holds a
+  // connection; after `unread_body_limit_` without a read it is cancelled and freed.
+  void arm_idle_timer(const std::shared_ptr<Request>& r) {
+    r->stop_timer();
+    if (!requests_.contains(r->rid)) return;
+    struct Fire {
+      HttpPlugin* plugin;
+      std::uint32_t rid;
+    };
+    r->idle_timer = g_timeout_source_new(static_cast<guint>(unread_body_limit_.count()));
+    g_source_set_callback(
+        r->idle_timer,
+        [](gpointer data) -> gboolean {
+          auto* fire = static_cast<Fire*>(data);
+          auto it = fire->plugin->requests_.find(fire->rid);
+          if (it != fire->plugin->requests_.end() && !it->second->reading) {
+            g_source_unref(it->second->idle_timer);  // this source ends by returning G_SOURCE_REMOVE
+            it->second->idle_timer = nullptr;
+            fire->plugin->drop(fire->rid);
+          }
+          return G_SOURCE_REMOVE;
+        },
+        new Fire{this, r->rid}, [](gpointer data) { delete static_cast<Fire*>(data); });
+    g_source_attach(r->idle_timer, worker_->context());
+  }
+
+  // Cancels whatever the request still has in flight and forgets it.
+  void drop(std::uint32_t rid) {
+    auto it = requests_.find(rid);
+    if (it == requests_.end()) return;
+    auto r = it->second;
+    requests_.erase(it);
+    r->stop_timer();
+    g_cancellable_cancel(r->cancellable.get());
   }
 
   std::shared_ptr<Request> find(std::uint32_t rid, const Responder& respond) {
@@ -254,7 +337,7 @@ class HttpPlugin final : public Plugin {
       case Request::Phase::arrived: respond(head(*r)); break;
       case Request::Phase::failed:
         respond(std::unexpected(r->error));
-        requests_.erase(rid);
+        drop(rid);
         break;
     }
   }
@@ -267,6 +350,7 @@ class HttpPlugin final : public Plugin {
       return;
     }
     r->reading = true;
+    r->stop_timer();
     struct Read {
       HttpPlugin* plugin;
       std::shared_ptr<Request> request;
@@ -282,29 +366,33 @@ class HttpPlugin final : public Plugin {
           if (!bytes) {
             std::string why = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? "Request cancelled" : error->message;
             g_clear_error(&error);
-            read->plugin->requests_.erase(read->request->rid);
+            read->plugin->drop(read->request->rid);
             return read->respond(std::unexpected(why));
           }
           gsize size = 0;
           auto* p = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes, &size));
           Json piece = Json::binary(std::vector<std::uint8_t>(p, p + size));
           g_bytes_unref(bytes);
-          if (size == 0) read->plugin->requests_.erase(read->request->rid);
+          if (size == 0) {
+            read->plugin->drop(read->request->rid);
+          } else if (read->plugin->requests_.contains(read->request->rid)) {
+            read->plugin->arm_idle_timer(read->request);
+          }
           read->respond(std::move(piece));
         },
         new Read{this, r, respond});
   }
 
   void cancel(std::uint32_t rid, Responder respond) {
-    if (auto r = find(rid, respond)) {
-      g_cancellable_cancel(r->cancellable.get());
-      requests_.erase(rid);
+    if (find(rid, respond)) {
+      drop(rid);
       respond(Json());
     }
   }
 
   void cancel_body(std::uint32_t rid, Responder respond) { cancel(rid, std::move(respond)); }
 
+  std::chrono::milliseconds unread_body_limit_;
   std::atomic<std::uint32_t> next_rid_{1};
   std::unordered_map<std::uint32_t, std::shared_ptr<Request>> requests_;  // worker thread only
   std::unique_ptr<SoupWorker> worker_;
@@ -312,6 +400,6 @@ class HttpPlugin final : public Plugin {
 
 }  // namespace
 
-std::unique_ptr<Plugin> make_http_plugin(SoupWorkerOptions options) {
-  return std::make_unique<HttpPlugin>(std::move(options));
+std::unique_ptr<Plugin> make_http_plugin(SoupWorkerOptions options, std::chrono::milliseconds unread_body_limit) {
+  return std::make_unique<HttpPlugin>(std::move(options), unread_body_limit);
 }

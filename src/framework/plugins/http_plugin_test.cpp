@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "framework/text.hpp"
 #include "support/local_http_server.hpp"
 #include "support/plugin_test_app.hpp"
@@ -42,9 +44,22 @@ class HttpPluginTest : public ::testing::Test {
                LocalHttpServer::redirect(m, 307, "http://localhost:" + std::to_string(server_.port()) + "/hello");
              }},
             {"/loop", [](SoupServerMessage* m) { LocalHttpServer::redirect(m, 302, "/loop"); }},
+            {"/credentials",
+             [](SoupServerMessage* m) {
+               auto* h = soup_server_message_get_request_headers(m);
+               auto one = [h](const char* name) {
+                 const char* v = soup_message_headers_get_one(h, name);
+                 return std::string(v ? v : "-");
+               };
+               LocalHttpServer::reply(m, 200, one("Authorization") + "|" + one("Cookie") + "|" + one("x-test"));
+             }},
+            {"/to-credentials", [](SoupServerMessage* m) { LocalHttpServer::redirect(m, 307, "/credentials"); }},
+            {"/to-other-origin", [this](SoupServerMessage* m) {
+               LocalHttpServer::redirect(m, 307, "http://localhost:" + std::to_string(server_.port()) + "/credentials");
+             }},
             {"/never", [](SoupServerMessage* m) { soup_server_message_pause(m); }},
         }),
-        plugin_(make_http_plugin()) {
+        plugin_(make_http_plugin({}, std::chrono::milliseconds(1000))) {
     big_.resize(1 << 20);
     for (std::size_t i = 0; i < big_.size(); ++i) big_[i] = static_cast<char>(i * 31 + 7);
     scopes_.allow.push_back(Json{{"url", "http://127.0.0.1:*/*"}});
@@ -137,6 +152,74 @@ TEST_F(HttpPluginTest, RefusesEveryHopOutsideTheScope) {
   EXPECT_EQ(call("fetch_send", Json{{"rid", *rid}}).error(), "url not allowed on the configured scope: " + outside);
   auto looping = fetch("/loop", Json{{"maxRedirections", 3}});
   EXPECT_EQ(call("fetch_send", Json{{"rid", *looping}}).error(), "too many redirects");
+}
+
+TEST_F(HttpPluginTest, CredentialsFollowARedirectOnlyWithinTheOrigin) {
+  scopes_.allow.push_back(Json{{"url", "http://localhost:*/*"}});
+  const Json headers = Json::array({Json::array({"Authorization", "Bearer secret"}), Json::array({"cookie", "s=1"}),
+                                    Json::array({"x-test", "kept"})});
+  struct Case {
+    const char* path;
+    const char* seen;
+  };
+  for (auto c : {Case{"/credentials", "Bearer secret|s=1|kept"}, Case{"/to-credentials", "Bearer secret|s=1|kept"},
+                 Case{"/to-other-origin", "-|-|kept"}}) {
+    auto rid = fetch(c.path, Json{{"headers", headers}});
+    ASSERT_TRUE(rid.has_value()) << c.path;
+    auto head = call("fetch_send", Json{{"rid", *rid}});
+    ASSERT_TRUE(head.has_value()) << c.path << ": " << head.error();
+    EXPECT_EQ(read_all(*rid), c.seen) << c.path;
+  }
+}
+
+TEST_F(HttpPluginTest, ResponsesLeftUnreadAreFreedAndTheHostStaysReachable) {
+  // Two big bodies nobody reads hold both connections to the host until the limit frees them.
+  std::vector<std::uint32_t> unread;
+  for (int i = 0; i < 2; ++i) {
+    auto rid = fetch("/big");
+    ASSERT_TRUE(rid.has_value());
+    ASSERT_TRUE(call("fetch_send", Json{{"rid", *rid}}).has_value());
+    unread.push_back(rid->get<std::uint32_t>());
+  }
+  auto rid = fetch("/hello");
+  auto head = call("fetch_send", Json{{"rid", *rid}});
+  ASSERT_TRUE(head.has_value()) << head.error();
+  EXPECT_EQ(read_all(*rid), "hello there");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the limit, however fast the host was reached
+  for (auto gone : unread) {
+    auto read = call("fetch_read_body", Json{{"rid", gone}});
+    ASSERT_FALSE(read.has_value()) << gone;
+    EXPECT_EQ(read.error(), concat("resource id ", gone, " is invalid"));
+  }
+
+  // A body read piece by piece, each within the limit, is not cut off.
+  auto slow = fetch("/big");
+  ASSERT_TRUE(call("fetch_send", Json{{"rid", *slow}}).has_value());
+  std::string got;
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(got.size() < 3 * 65536 ? 300 : 0));
+    auto piece = call("fetch_read_body", Json{{"rid", *slow}});
+    ASSERT_TRUE(piece.has_value()) << piece.error();
+    if (piece->get_binary().empty()) break;
+    got.append(piece->get_binary().begin(), piece->get_binary().end());
+  }
+  EXPECT_EQ(got, big_);
+}
+
+TEST_F(HttpPluginTest, APageThatGoesAwayLeavesNothingBehind) {
+  auto mine = fetch("/big");
+  ASSERT_TRUE(call("fetch_send", Json{{"rid", *mine}}).has_value());
+  plugin_->page_unloaded(app_, "other");  // another window's page
+  EXPECT_TRUE(call("fetch_read_body", Json{{"rid", *mine}}).has_value());
+  plugin_->page_unloaded(app_, "main");
+  auto read = call("fetch_read_body", Json{{"rid", *mine}});
+  ASSERT_FALSE(read.has_value());
+  EXPECT_EQ(read.error(), concat("resource id ", *mine, " is invalid"));
+  auto waiting = fetch("/never");
+  plugin_->page_unloaded(app_, "main");
+  auto sent = call("fetch_send", Json{{"rid", *waiting}});
+  ASSERT_FALSE(sent.has_value());
+  EXPECT_EQ(sent.error(), concat("resource id ", *waiting, " is invalid"));
 }
 
 TEST_F(HttpPluginTest, RefusesBadArgumentsAndUnknownResources) {

@@ -1,6 +1,8 @@
 #include "sql_database.hpp"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -71,6 +73,39 @@ std::string valid_utf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+bool one_of(const char* name, std::initializer_list<std::string_view> names) {
+  if (!name) return false;
+  for (auto n : names)
+    if (sqlite3_stricmp(name, std::string(n).c_str()) == 0) return true;
+  return false;
+}
+
+// What the page's statements may do: anything inside this database file, nothing
+// that reaches another file (ATTACH, VACUUM INTO, extensions, file-writing pragmas).
+// The page writes files only through the shell's own commands.
+int page_authorizer(void*, int action, const char* arg1, const char* arg2, const char*, const char*) {
+  switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH: return SQLITE_DENY;
+    case SQLITE_FUNCTION:
+      return one_of(arg2, {"load_extension", "readfile", "writefile", "edit", "fts3_tokenizer"}) ? SQLITE_DENY
+                                                                                                 : SQLITE_OK;
+    case SQLITE_PRAGMA:
+      // Reading the schema is fine; setting anything is not.
+      if (one_of(arg1, {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo", "foreign_key_list"}))
+        return SQLITE_OK;
+      if (!arg2 && one_of(arg1, {"user_version", "schema_version", "data_version", "foreign_keys", "page_count",
+                                 "page_size", "encoding"}))
+        return SQLITE_OK;
+      return SQLITE_DENY;
+    default: return SQLITE_OK;
+  }
+}
+
+}  // namespace
+
 std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open(
     const std::filesystem::path& file, std::span<const Migration> migrations) {
   sqlite3* raw = nullptr;
@@ -79,7 +114,15 @@ std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open
   if (rc != SQLITE_OK) return std::unexpected(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
   sqlite3_busy_timeout(raw, 5000);
   sqlite3_extended_result_codes(raw, 1);
+  // No extensions, no schema edits behind SQLite's back, no functions called from the schema.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   if (auto ok = db->migrate(migrations); !ok) return std::unexpected(ok.error());
+  // From here on every statement is the page's. VACUUM INTO attaches its target
+  // without asking the authorizer; with no database to attach it cannot.
+  sqlite3_limit(raw, SQLITE_LIMIT_ATTACHED, 0);
+  sqlite3_set_authorizer(raw, page_authorizer, nullptr);
   return db;
 }
 

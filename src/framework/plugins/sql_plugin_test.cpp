@@ -127,6 +127,51 @@ TEST_F(SqlPluginTest, CacheKeyIsUniqueUnlessTheStatementUpserts) {
   EXPECT_EQ(*sql(*p, "select", "SELECT value, cached_at FROM cache"), Json::parse(R"([{"value":"3","cached_at":"t3"}])"));
 }
 
+// Statements from the page stay inside the database file: nothing it runs may
+// create, open or load another file.
+TEST_F(SqlPluginTest, ThePageCannotReachOtherFiles) {
+  auto p = launch();
+  const auto outside = root_ / "outside.db";
+  const std::string target = outside.string();
+  const std::pair<std::string, std::string> refused[] = {
+      {"execute", "ATTACH DATABASE '" + target + "' AS other"},
+      {"execute", "ATTACH '" + target + "' AS other"},
+      {"execute", "DETACH DATABASE main"},
+      {"execute", "VACUUM INTO '" + target + "'"},
+      {"execute", "VACUUM main INTO '" + target + "'"},
+      {"select", "SELECT load_extension('" + target + "')"},
+      {"select", "SELECT load_extension('" + target + "', 'entry')"},
+      {"select", "SELECT writefile('" + target + "', 'x')"},
+      {"execute", "PRAGMA journal_mode = WAL"},
+      {"execute", "PRAGMA temp_store_directory = '" + root_.string() + "'"},
+      {"execute", "PRAGMA data_store_directory = '" + root_.string() + "'"},
+      {"execute", "PRAGMA writable_schema = ON"},
+      {"execute", "PRAGMA user_version = 7"},
+      {"execute", "PRAGMA wal_checkpoint(TRUNCATE)"},
+      {"select", "SELECT * FROM pragma_journal_mode('wal')"},
+  };
+  for (const auto& [command, query] : refused) {
+    auto done = sql(*p, command, query);
+    EXPECT_FALSE(done.has_value()) << query;
+    EXPECT_FALSE(fs::exists(outside)) << query;
+  }
+  // Everything in the app's own file still works, schema reads included.
+  EXPECT_TRUE(sql(*p, "execute", "INSERT INTO drafts VALUES ('d', 'o', NULL, 'message', 'hi', 't', 't')"));
+  EXPECT_TRUE(sql(*p, "execute", "UPDATE drafts SET content = 'ho' WHERE id = 'd'"));
+  EXPECT_TRUE(sql(*p, "execute", "INSERT INTO offline_queue (id, type, payload, organisation_id, created_at) "
+                                 "VALUES ('m', 'message', '{}', 'o', 't')"));
+  EXPECT_TRUE(sql(*p, "execute", "DELETE FROM offline_queue WHERE id = 'm'"));
+  EXPECT_TRUE(sql(*p, "execute", "BEGIN"));
+  EXPECT_TRUE(sql(*p, "execute", "INSERT INTO cache VALUES ('k', 'o', 'v', 't')"));
+  EXPECT_TRUE(sql(*p, "execute", "COMMIT"));
+  EXPECT_TRUE(sql(*p, "execute", "CREATE TABLE IF NOT EXISTS scratch (a TEXT)"));
+  auto columns = sql(*p, "select", "PRAGMA table_info(drafts)");
+  ASSERT_TRUE(columns) << columns.error();
+  EXPECT_EQ(columns->size(), 7u);
+  EXPECT_EQ(*sql(*p, "select", "PRAGMA user_version"), Json::parse(R"([{"user_version":0}])"));
+  EXPECT_EQ(*sql(*p, "select", "SELECT content FROM drafts"), Json::parse(R"([{"content":"ho"}])"));
+}
+
 TEST_F(SqlPluginTest, ValuesAreBoundAsDataNeverAsSql) {
   auto p = launch();
   std::string attack = "x', 'o', 'v', 't'); DROP TABLE cache; --";

@@ -26,6 +26,14 @@ struct Transfer {
   std::function<void(Outcome)> on_done;
 };
 
+// Whether the message, after any redirects, still speaks HTTPS.
+bool final_address_is_https(SoupMessage* message) {
+  char* final_url = g_uri_to_string(soup_message_get_uri(message));
+  bool https = std::string_view(final_url).starts_with("https://");
+  g_free(final_url);
+  return https;
+}
+
 void read_next(std::unique_ptr<Transfer> t) {
   auto* raw = t.release();
   g_input_stream_read_bytes_async(
@@ -130,10 +138,7 @@ class UpdaterPlugin final : public Plugin {
       auto status = soup_message_get_status(t.message.get());
       if (status != SOUP_STATUS_OK && status != SOUP_STATUS_NO_CONTENT)
         return std::unexpected(concat("the update server answered ", status));
-      char* final_url = g_uri_to_string(soup_message_get_uri(t.message.get()));
-      bool https = std::string_view(final_url).starts_with("https://");
-      g_free(final_url);
-      if (!https) return std::unexpected(std::string("the update endpoint must use HTTPS"));
+      if (!final_address_is_https(t.message.get())) return std::unexpected(std::string("the update endpoint must use HTTPS"));
       return {};
     };
     t->on_piece = [body](std::span<const std::uint8_t> piece) -> Outcome {
@@ -189,6 +194,8 @@ class UpdaterPlugin final : public Plugin {
     t->on_head = [&app, rid](const Transfer& t) -> Outcome {
       auto status = soup_message_get_status(t.message.get());
       if (status != SOUP_STATUS_OK) return std::unexpected(concat("the update download failed: the server answered ", status));
+      if (!final_address_is_https(t.message.get()))
+        return std::unexpected(std::string("the update download must use HTTPS"));
       goffset length = soup_message_headers_get_content_length(soup_message_get_response_headers(t.message.get()));
       app.emit(kUpdaterProgressEvent, Json{{"rid", rid}, {"event", "Started"}, {"contentLength", length > 0 ? Json(length) : Json()}});
       return {};

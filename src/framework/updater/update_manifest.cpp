@@ -68,7 +68,8 @@ std::expected<std::optional<UpdateOffer>, std::string> choose_update(const Updat
     return std::unexpected(concat("the update manifest has no package for ", target));
   if (it->second.signature.empty())
     return std::unexpected(concat("the update for ", target, " carries no signature"));
-  auto scheme_ok = it->second.url.starts_with("https://") || it->second.url.starts_with("http://");
-  if (!scheme_ok) return std::unexpected(concat("the update for ", target, " has no web address"));
+  // The signature vouches for the bytes, not for who else learns what this machine installs.
+  if (!it->second.url.starts_with("https://"))
+    return std::unexpected(concat("the update for ", target, " must be downloaded over HTTPS"));
   return std::optional<UpdateOffer>(UpdateOffer{manifest.version, manifest.notes, manifest.pub_date, it->second});
 }

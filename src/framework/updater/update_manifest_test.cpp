@@ -52,4 +52,19 @@ TEST(UpdateManifest, OffersOnlyNewerVersionsWithASignedPackage) {
   EXPECT_EQ(choose_update(*unsigned_manifest, "1.3.9").error(), "the update for linux-x86_64 carries no signature");
 }
 
+TEST(UpdateManifest, PackagesComeOnlyOverHttps) {
+  const std::pair<const char*, bool> urls[] = {{"https://d.test/p", true},        {"http://d.test/p", false},
+                                               {"HTTP://d.test/p", false},        {"ftp://d.test/p", false},
+                                               {"file:///tmp/p", false},          {"//d.test/p", false},
+                                               {"https:/d.test/p", false}};
+  for (const auto& [url, offered] : urls) {
+    auto m = parse_update_manifest(std::string(R"({"version":"9.0.0","platforms":{"linux-x86_64":{"url":")") + url +
+                                   R"(","signature":"c2ln"}}})");
+    ASSERT_TRUE(m) << url;
+    auto offer = choose_update(*m, "1.3.9");
+    EXPECT_EQ(offer.has_value(), offered) << url;
+    if (!offered) EXPECT_EQ(offer.error(), "the update for linux-x86_64 must be downloaded over HTTPS") << url;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@ import type { QueryClient } from '@tanstack/react-query';
 import { apiRequest } from '../api/api_request';
 import { path } from '../api/api_path';
 import { API_BASE_URL } from '../api/config';
+import { checkedOrigin } from '../api/origin_rule';
 import { getMe, getUsers } from '../api/calls/auth_calls';
 import { markNotificationRead } from '../api/calls/notification_calls';
 import { logout } from '../auth/logout';
@@ -20,9 +21,9 @@ import type { OutgoingCall } from './call_ring';
 import { postCallMessage } from './registrations';
 import { unavailableText } from './unavailable_text';
 
-/** Where the realtime server lives: the API origin unless the build names another. */
-export const REALTIME_URL: string =
-  (import.meta.env.VITE_REALTIME_URL as string | undefined)?.replace(/\/+$/, '') || API_BASE_URL;
+/** Where the realtime server lives: the API origin unless the build names another (same origin rule). */
+export const REALTIME_URL: string = checkedOrigin(
+  'VITE_REALTIME_URL', import.meta.env.VITE_REALTIME_URL as string | undefined, undefined, API_BASE_URL);
 
 export function pageVisible(): boolean {
   return typeof document === 'undefined' || document.visibilityState !== 'hidden';

@@ -1,0 +1,80 @@
+// The page's connect-src for each flavour: the compiled-in hosts are those of
+// the flavour the build was configured with, and each flavour's policy names
+// every service origin it talks to.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "framework/content_security_policy.hpp"
+
+namespace {
+
+const char* const kServiceKeys[] = {"api_origin",        "object_storage_origin", "realtime_origin",
+                                    "media_relay_origin", "api_socket_origin",     "speech_to_text_origin"};
+
+std::vector<std::string> service_origins(const std::string& flavour) {
+  std::ifstream in(std::string(ZO_FLAVOURS_DIR) + "/" + flavour + ".json");
+  EXPECT_TRUE(in) << flavour;
+  auto json = nlohmann::json::parse(in);
+  std::vector<std::string> out;
+  for (auto key : kServiceKeys) out.push_back(json.at(key).get<std::string>());
+  return out;
+}
+
+std::string connect_src(const std::string& policy) {
+  const std::string name = "connect-src ";
+  auto at = policy.find(name);
+  if (at == std::string::npos) return {};
+  auto end = policy.find(';', at);
+  return policy.substr(at + name.size(), end == std::string::npos ? std::string::npos : end - at - name.size());
+}
+
+std::string expected_connect_src(const std::vector<std::string>& origins) {
+  std::string want = "'self' blob: ipc:";
+  std::vector<std::string> seen;
+  for (const auto& o : origins) {
+    if (std::find(seen.begin(), seen.end(), o) != seen.end()) continue;
+    seen.push_back(o);
+    want += " " + o;
+  }
+  return want;
+}
+
+TEST(FlavourPolicy, CompiledInHostsAreThoseOfTheConfiguredFlavour) {
+  auto want = service_origins(ZO_FLAVOUR_NAME);
+  auto got = configured_connect_hosts();
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << kServiceKeys[i];
+  auto policy = build_content_security_policy(app_policy_settings(), {});
+  EXPECT_EQ(connect_src(policy), expected_connect_src(want));
+}
+
+class EachFlavour : public testing::TestWithParam<const char*> {};
+
+TEST_P(EachFlavour, PolicyConnectsToEveryServiceOnce) {
+  const std::string flavour = GetParam();
+  auto origins = service_origins(flavour);
+  std::vector<std::string_view> views(origins.begin(), origins.end());
+  auto policy = build_content_security_policy(policy_settings_for(views), {});
+  auto sources = connect_src(policy);
+  EXPECT_EQ(sources, expected_connect_src(origins)) << flavour;
+  for (const auto& o : origins) {
+    auto first = sources.find(" " + o);
+    ASSERT_NE(first, std::string::npos) << flavour << " lacks " << o;
+    EXPECT_EQ(sources.find(" " + o + " ", first + 1), std::string::npos) << o << " listed twice";
+    if (flavour == "release") {
+      EXPECT_TRUE(o.starts_with("https://") || o.starts_with("wss://")) << o;
+      EXPECT_EQ(o.find("localhost"), std::string::npos) << o;
+    } else {
+      EXPECT_TRUE(o.ends_with("://localhost:3000")) << o;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours, EachFlavour, testing::Values("development", "release"));
+
+}  // namespace
