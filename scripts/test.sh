@@ -14,6 +14,8 @@ step() {
 }
 
 step ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
+# The release flavour carries its own hosts (a small configure beside the development build).
+step bash scripts/check_release_flavour.sh
 step npm run test --workspaces --if-present
 for t in "$root"/e2e/run-*.sh; do
   [[ -e "$t" ]] && step bash "$t"
