@@ -191,7 +191,7 @@ export function registerMeetingChatRoutes(router: Router, app: App): void {
 
   router.post('/meetings/:id/recording', async (ctx) => {
     const { access, meeting } = await open(ctx);
-    if (meeting.createdBy !== access.user.id && !conducts(access, meeting)) throw forbidden('Only the host can record', 'NOT_MEETING_HOST');
+    if (!conducts(access, meeting)) throw forbidden('Only the host can record', 'NOT_MEETING_HOST');
     const f = new Fields(await ctx.json());
     const recording = f.boolean('recording');
     if (recording === undefined) f.problem('recording must be a boolean value');
