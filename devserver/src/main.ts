@@ -10,6 +10,7 @@ const server = await startServer({
   seedPath: process.env.SEED || defaultSeed,
   testControl: process.env.ZO_TEST_CONTROL === '1',
   accessTtl: number('ZO_ACCESS_TTL'),
+  callSecret: process.env.ZO_CALL_SECRET || undefined,
 });
 console.log(`devserver listening on http://localhost:${server.port}${server.app.config.testControl ? ' (test control on)' : ''}`);
 

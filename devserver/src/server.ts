@@ -1,3 +1,4 @@
+import { randomBytes } from 'node:crypto';
 import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { AREAS } from './areas.ts';
@@ -11,6 +12,9 @@ import { RealtimeHub } from './core/realtime.ts';
 import { Router } from './core/router.ts';
 import { readSeed, seedContext, type Seed } from './core/seed.ts';
 import { Store } from './core/store.ts';
+
+/** Guest attachments of a meeting chat are form uploads of up to 25 MB. */
+const MEETING_ATTACHMENT_PATH = /^\/meetings\/public\/join\/[^/]+\/attachments$/;
 
 export interface StartOptions extends Partial<ServerConfig> {
   port?: number;
@@ -28,7 +32,7 @@ export interface RunningServer {
   close(): Promise<void>;
 }
 
-const DEFAULTS: Omit<ServerConfig, 'publicUrl'> = {
+const DEFAULTS: Omit<ServerConfig, 'publicUrl' | 'callSecret'> = {
   accessTtl: 900,
   sessionTtl: 30 * 86400,
   bodyLimit: 1024 * 1024,
@@ -53,7 +57,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   for (const area of AREAS) area.collections?.(store);
   await applySeed(store, seed);
   const hub = new RealtimeHub();
-  const config: ServerConfig = { ...DEFAULTS, publicUrl: '', ...stripUndefined(options) };
+  const config: ServerConfig = { ...DEFAULTS, publicUrl: '', callSecret: randomBytes(32).toString('hex'), ...stripUndefined(options) };
   const app: App = {
     store,
     signer: new TokenSigner(),
@@ -99,7 +103,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
       const match = router.match(method, path);
       if (!match) throw notFound(`Cannot ${method} ${path}`);
       if ('allowed' in match) throw new HttpError(405, `Method ${method} is not allowed on ${path}`, 'METHOD_NOT_ALLOWED', { Allow: match.allowed.join(', ') });
-      const limit = path.startsWith('/storage/') || path === '/files/upload' ? config.uploadLimit + 1024 * 1024 : config.bodyLimit;
+      const limit = path.startsWith('/storage/') || path === '/files/upload' || MEETING_ATTACHMENT_PATH.test(path) ? config.uploadLimit + 1024 * 1024 : config.bodyLimit;
       let body: Promise<Buffer> | undefined;
       let parsed: Body | undefined;
       const ctx: Ctx = {

@@ -73,9 +73,9 @@ test('the palette finds a meeting a colleague made and opens it with its details
   const panel = page.getByTestId('details-panel');
   await expect(panel.getByTestId('details-title')).toHaveText('Meeting details');
   await expect(panel).toContainText('Quarterly roadmap review');
-  await expect(panel).toContainText('Participants (2)');
+  await expect(panel).toContainText('Participants (1)');
   await expect(panel.getByTestId('meeting-participants')).toContainText('Mona Manager');
-  await expect(panel.getByTestId('meeting-participants')).toContainText('Mike Member');
+  await expect(panel.getByTestId('meeting-participants')).not.toContainText('Mike Member');
   await expect(panel).toContainText('Off');
 });
 

@@ -44,6 +44,6 @@ test('details panel of a meeting opened from the palette', async ({ page }) => {
   await page.getByLabel('Search messages, channels, files, tasks, members...').fill('roadmap review');
   await page.getByRole('option', { name: /Quarterly roadmap review/ }).first().click();
   await page.getByRole('button', { name: 'Details panel' }).click();
-  await expect(page.getByTestId('meeting-participants')).toContainText('Mike Member');
+  await expect(page.getByTestId('meeting-participants')).toContainText('Mona Manager');
   await page.screenshot({ path: out('frame/meeting_details.png') });
 });

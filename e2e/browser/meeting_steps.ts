@@ -19,12 +19,15 @@ async function plainMemberId(accessToken: string): Promise<string> {
   return found[0]!.userId;
 }
 
-/** Mona Manager signs in over the API and makes a video meeting with Mike Member invited; answers its id. */
+/** Mona Manager signs in over the API, makes a video meeting with Mike Member invited and joins it; answers its id. */
 export async function meetingFromMona(title: string): Promise<string> {
   const login = await post('/auth/login', { email: members.manager.email, password: members.manager.password });
   const { tokens } = await post('/auth/mfa/verify', { mfaToken: login.mfaToken, code: totpCode(members.manager.totp) });
   const headers = { authorization: `Bearer ${tokens.accessToken}`, 'x-organisation-id': ACME };
   const mike = await plainMemberId(tokens.accessToken);
   const meeting = await post('/meetings', { title, inviteeIds: [mike] }, headers);
+  // Only those who joined are in it: Mona is; Mike is invited but has not joined.
+  const joined = await fetch(`${API_URL}/meetings/${encodeURIComponent(meeting.id)}/join`, { method: 'POST', headers });
+  if (!joined.ok) throw new Error(`join: ${joined.status}`);
   return meeting.id as string;
 }

@@ -20,6 +20,11 @@ export interface ServerConfig {
   /** Part size handed out for multipart uploads. */
   partSize: number;
   testControl: boolean;
+  /**
+   * Signs meeting join links and media relay tickets; shared with the test media relay, which
+   * verifies the tickets. Made at start unless given; never logged.
+   */
+  callSecret: string;
   /** Failed sign-ins from one address within the window before 429. */
   loginFailureLimit: number;
   loginFailureWindowMs: number;

@@ -113,6 +113,19 @@ export class RealtimeHub implements Hub {
     return count;
   }
 
+  /** Closes the sockets in a room that match; answers how many. */
+  disconnectInRoom(room: string, predicate: (data: SocketData) => boolean): number {
+    let count = 0;
+    for (const id of [...(this.nsp?.adapter.rooms.get(room) ?? [])]) {
+      const socket = this.nsp?.sockets.get(id);
+      if (socket && predicate(socket.data as SocketData)) {
+        socket.disconnect(true);
+        count++;
+      }
+    }
+    return count;
+  }
+
   socketCount(): number {
     return this.nsp?.sockets.size ?? 0;
   }

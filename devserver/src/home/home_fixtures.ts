@@ -2,12 +2,11 @@ import type { App } from '../core/app.ts';
 import { authenticate, organisationAccess, requirePermission, type OrgAccess } from '../auth/guard.ts';
 import { notFound } from '../core/http.ts';
 import { employeeIdOf, memberAccess, publicAttendance, today } from './home_records.ts';
-import { meetingRecord } from '../meetings/meetings.ts';
 import type { Router } from '../core/router.ts';
 
 /**
  * Fixed answers for what the home dashboards read from subsystems the
- * server does not model (HR, recruitment, assets, tickets, audit, meetings,
+ * server does not model (HR, recruitment, assets, tickets, audit,
  * time, the AI brief). Each organisation's answers are made from its own
  * members, with dates relative to now, so every dashboard has something to show.
  */
@@ -66,15 +65,6 @@ export function registerHomeFixtureRoutes(router: Router, app: App): void {
     ];
     return { raw: `\`\`\`json\n${JSON.stringify({ sections })}\n\`\`\``, model: 'fixture' };
   });
-
-  get('/meetings', (access) =>
-    app.store.meetings
-      .list((m) => m.organisationId === access.organisation.id)
-      .flatMap((m, i) => [
-        { ...meetingRecord(m), scheduledAt: at((i + 1) * 2 * HOUR), durationMinutes: 30, createdAt: m.createdAt ?? at(-DAY) },
-        { id: `${m.id}-review`, title: `${m.title} follow-up`, status: 'scheduled', scheduledAt: at(DAY + 3 * HOUR), durationMinutes: 45, createdAt: at(-DAY) },
-      ]),
-  );
 
   get('/hrms/overview', (access) => {
     const staff = people(app, access);

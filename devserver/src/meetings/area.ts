@@ -1,6 +1,9 @@
 import type { Area } from '../core/app.ts';
 import { sectionOf } from '../core/seed.ts';
 import { meetingSockets } from './call_ring.ts';
+import { registerGuestRoutes } from './guests.ts';
+import { registerMeetingChatRoutes } from './meeting_chat.ts';
+import { registerMeetingControlRoutes } from './meeting_control.ts';
 import { registerMeetingRoutes } from './meetings.ts';
 import { registerCollections } from './records.ts';
 
@@ -8,20 +11,33 @@ interface SeedMeeting {
   id: string;
   organisationId: string;
   title?: string;
+  /** The first is the host; the others are invited. */
   participants?: string[];
+  joinCode?: string;
 }
 
-/** Meetings: starting calls and voice rooms, reading a meeting, the meeting rooms and ringing. */
+const HOUR = 3_600_000;
+
+/** Meetings: meetings, calls and voice rooms, their chat and live events, guests by link, the meeting rooms and ringing. */
 export const meetingsArea: Area = {
   name: 'meetings',
   collections: registerCollections,
   seed(store, { seed, userId }) {
-    for (const m of sectionOf<SeedMeeting>(seed, 'meetings')) {
-      store.meetings.insert({ id: m.id, organisationId: m.organisationId, title: m.title ?? '', participantIds: (m.participants ?? []).map(userId) });
-    }
+    sectionOf<SeedMeeting>(seed, 'meetings').forEach((m, i) => {
+      const [host, ...invitees] = (m.participants ?? []).map(userId);
+      store.meetings.insert({
+        id: m.id, organisationId: m.organisationId, title: m.title ?? '', type: 'meeting', status: 'scheduled', createdBy: host,
+        joinCode: m.joinCode ?? `WEEKLY${i + 2}`, inviteeIds: invitees, participants: [], isRecording: false,
+        createdAt: new Date(Date.now() - 24 * HOUR).toISOString(), scheduledAt: new Date(Date.now() + (i + 1) * 2 * HOUR).toISOString(),
+        durationMinutes: 30, screenSharing: [], raisedHands: [],
+      });
+    });
   },
-  register({ app, router, onSocket }) {
+  register({ app, router, hub, onSocket }) {
     registerMeetingRoutes(router, app);
+    registerMeetingChatRoutes(router, app);
+    registerGuestRoutes(router, app);
+    if (app.config.testControl) registerMeetingControlRoutes(router, app, hub);
     onSocket(meetingSockets(app));
   },
 };

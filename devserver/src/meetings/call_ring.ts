@@ -1,16 +1,13 @@
 import type { App } from '../core/app.ts';
 import { ackOf, asId, asObject, type Connection } from '../core/realtime.ts';
-import { RESTRICTED_CATEGORIES } from '../organisations/roles.ts';
+import { canJoinMeeting, displayName } from './meeting_access.ts';
 import type { CallRing } from './records.ts';
 
 /** A ring nobody answers or cancels is forgotten after this long (the client gives up after 30 s). */
 const RING_TTL_MS = 60_000;
 
-/** Who may join a meeting: its participants and every unrestricted member of its organisation. */
-export function canJoinMeeting(app: App, meeting: { organisationId: string; participantIds: string[] }, userId: string): boolean {
-  const membership = app.store.memberships.of(meeting.organisationId, userId);
-  return Boolean(membership && (meeting.participantIds.includes(userId) || !RESTRICTED_CATEGORIES.includes(membership.roleCategory)));
-}
+const KINDS = new Set(['audio', 'video']);
+const RESPONSES = new Set(['accepted', 'declined']);
 
 /**
  * The meeting rooms and the ringing of calls: "call.ring" → "call.incoming" to online members of
@@ -44,6 +41,8 @@ export function meetingSockets(app: App) {
       if (!meeting || meeting.organisationId !== organisationId || !canJoinMeeting(app, meeting, data.userId)) {
         return ack?.({ ok: false, message: 'meeting not found' });
       }
+      if (meeting.status === 'ended') return ack?.({ ok: false, message: 'meeting ended' });
+      if (ring.kind !== undefined && !KINDS.has(ring.kind as string)) return ack?.({ ok: false, message: 'invalid ring' });
       const targets = [...new Set(ring.userIds.filter((id): id is string => typeof id === 'string' && id !== data.userId))]
         .filter((id) => store.memberships.of(organisationId, id));
       const record = ringOf(meetingId) ?? { callerId: data.userId, organisationId, ringing: new Set<string>(), expiresAt: 0 };
@@ -51,8 +50,9 @@ export function meetingSockets(app: App) {
       record.expiresAt = Date.now() + RING_TTL_MS;
       store.callRings.set(meetingId, record);
       const unavailable: string[] = [];
+      // The caller's name is the one on record, not what the ring says.
       const incoming = {
-        meetingId, callerId: data.userId, userId: data.userId, kind: typeof ring.kind === 'string' ? ring.kind : 'voice',
+        meetingId, callerId: data.userId, callerName: displayName(app, data.userId), kind: (ring.kind as string | undefined) ?? 'audio',
         title: typeof ring.title === 'string' ? ring.title.slice(0, 200) : '', channelId: asId(ring.channelId),
       };
       for (const id of targets) {
@@ -76,7 +76,7 @@ export function meetingSockets(app: App) {
       const ids = Array.isArray(cancel!.userIds) ? cancel!.userIds.filter((id): id is string => typeof id === 'string') : [...record.ringing];
       for (const id of ids) {
         if (!record.ringing.delete(id)) continue;
-        hub.toUser(id, 'call.ended', { meetingId, channelId: asId(cancel!.channelId), reason: 'cancelled' });
+        hub.toUser(id, 'call.ended', { meetingId });
       }
       if (record.ringing.size === 0) store.callRings.delete(meetingId!);
     });
@@ -85,9 +85,9 @@ export function meetingSockets(app: App) {
       const response = asObject(raw);
       const meetingId = asId(response?.meetingId);
       const record = meetingId ? ringOf(meetingId) : undefined;
-      if (!record || !record.ringing.has(data.userId) || typeof response!.response !== 'string') return;
+      if (!record || !record.ringing.has(data.userId) || !RESPONSES.has(response!.response as string)) return;
       record.ringing.delete(data.userId);
-      const answer = { meetingId, userId: data.userId, response: response!.response.slice(0, 40) };
+      const answer = { meetingId, userId: data.userId, response: response!.response, userName: displayName(app, data.userId) };
       hub.toUser(record.callerId, 'call.response', answer);
       // The member's other devices stop ringing too.
       socket.to(`user:${data.userId}`).emit('call.response', answer);

@@ -1,17 +1,83 @@
-/** Records of meetings: the meetings and the calls ringing for them. */
+/** Records of meetings: the meetings, their chat, transcript and guest files, and the calls ringing for them. */
 import { Collection } from '../core/collection.ts';
 import type { Store } from '../core/store.ts';
+
+export type MeetingType = 'meeting' | 'voice_room' | 'interview' | 'call' | 'voice_call';
+export type MeetingStatus = 'scheduled' | 'started' | 'ended';
+
+/** Someone who joined; a guest's user id begins "guest.". */
+export interface Participant {
+  userId: string;
+  guestName?: string;
+  leftAt: string | null;
+}
 
 export interface Meeting {
   id: string;
   organisationId: string;
   title: string;
-  participantIds: string[];
-  /** "meeting", "call", "voice_room" or "voice_call"; seeded meetings have none and read as "meeting". */
-  type?: string;
-  createdBy?: string;
-  createdAt?: string;
-  isRecording?: boolean;
+  description?: string;
+  type: MeetingType;
+  status: MeetingStatus;
+  createdBy: string;
+  workspaceId?: string;
+  scheduledAt?: string;
+  startedAt?: string;
+  endedAt?: string;
+  durationMinutes?: number;
+  recurrence?: string;
+  joinCode: string;
+  /** Invited members, without the creator. */
+  inviteeIds: string[];
+  participants: Participant[];
+  isRecording: boolean;
+  createdAt: string;
+  /** Who shares a screen and who has a hand raised now. */
+  screenSharing: string[];
+  raisedHands: string[];
+}
+
+export interface MeetingAttachment {
+  fileId: string;
+  name: string;
+  mimeType: string;
+  size: number;
+}
+
+export interface MeetingMessage {
+  id: string;
+  meetingId: string;
+  userId: string;
+  senderName: string;
+  content: string;
+  attachments: MeetingAttachment[];
+  replyToId: string | null;
+  replyTo: { userId: string; content: string } | null;
+  reactions: { emoji: string; userId: string }[];
+  createdAt: string;
+  updatedAt: string;
+  /** Order of arrival, for cursor pages (times can tie). */
+  seq: number;
+}
+
+export interface TranscriptLine {
+  id: string;
+  meetingId: string;
+  userId: string;
+  speaker: string;
+  text: string;
+  createdAt: string;
+}
+
+/** A file a guest shared in a meeting's chat; only the meeting's link reads it. */
+export interface MeetingFile {
+  id: string;
+  meetingId: string;
+  name: string;
+  mimeType: string;
+  size: number;
+  bytes: Buffer;
+  uploaderId: string;
 }
 
 /** A call ringing for a meeting: who rang, who still rings, and when it is forgotten unanswered. */
@@ -25,6 +91,9 @@ export interface CallRing {
 declare module '../core/store.ts' {
   interface Collections {
     meetings: Collection<Meeting>;
+    meetingMessages: Collection<MeetingMessage>;
+    transcriptLines: Collection<TranscriptLine>;
+    meetingFiles: Collection<MeetingFile>;
     /** Meeting id → the call ringing for it. */
     callRings: Map<string, CallRing>;
   }
@@ -32,5 +101,8 @@ declare module '../core/store.ts' {
 
 export function registerCollections(store: Store): void {
   store.add('meetings', new Collection<Meeting>());
+  store.add('meetingMessages', new Collection<MeetingMessage>());
+  store.add('transcriptLines', new Collection<TranscriptLine>());
+  store.add('meetingFiles', new Collection<MeetingFile>());
   store.add('callRings', new Map());
 }

@@ -28,12 +28,34 @@ describe('call ring', () => {
     const mona = await sessionFor(server, 'manager'); // signed in but not connected
     const incoming = nextEvent(mike.socket, 'call.incoming');
     const unavailable = nextEvent(olivia.socket, 'call.unavailable');
-    olivia.socket.emit('call.ring', { meetingId: WEEKLY_SYNC, userIds: [mike.userId, mona.userId], kind: 'voice', title: 'Quick call', channelId: CHANNELS.general });
-    expect(await incoming).toMatchObject({ meetingId: WEEKLY_SYNC, callerId: olivia.userId, kind: 'voice', title: 'Quick call' });
+    olivia.socket.emit('call.ring', { meetingId: WEEKLY_SYNC, userIds: [mike.userId, mona.userId], kind: 'video', title: 'Quick call', channelId: CHANNELS.general, callerName: 'Forged Name' });
+    // Exactly what the incoming-call screen reads; the caller's name is the one on record.
+    expect(await incoming).toEqual({ meetingId: WEEKLY_SYNC, callerId: olivia.userId, callerName: 'Olivia Owner', kind: 'video', title: 'Quick call', channelId: CHANNELS.general });
     expect(await unavailable).toEqual({ meetingId: WEEKLY_SYNC, userIds: [mona.userId] });
     const response = nextEvent(olivia.socket, 'call.response');
-    mike.socket.emit('call.response', { meetingId: WEEKLY_SYNC, response: 'accepted', userId: 'forged' });
-    expect(await response).toEqual({ meetingId: WEEKLY_SYNC, userId: mike.userId, response: 'accepted' });
+    mike.socket.emit('call.response', { meetingId: WEEKLY_SYNC, response: 'accepted', userId: 'forged', userName: 'Forged' });
+    expect(await response).toEqual({ meetingId: WEEKLY_SYNC, userId: mike.userId, response: 'accepted', userName: 'Mike Member' });
+  });
+
+  it('rings as an audio call when the ring names no kind, and refuses a kind other than audio or video', async () => {
+    const olivia = await member('owner');
+    const mike = await member('member');
+    const incoming = nextEvent(mike.socket, 'call.incoming');
+    expect(await olivia.socket.timeout(3000).emitWithAck('call.ring', { meetingId: WEEKLY_SYNC, userIds: [mike.userId], kind: 'voice' })).toEqual({ ok: false, message: 'invalid ring' });
+    olivia.socket.emit('call.ring', { meetingId: WEEKLY_SYNC, userIds: [mike.userId] });
+    expect(await incoming).toMatchObject({ kind: 'audio' });
+  });
+
+  it('ignores an answer other than accepted or declined', async () => {
+    const olivia = await member('owner');
+    const mike = await member('member');
+    const responses = collect(olivia.socket, 'call.response');
+    const incoming = nextEvent(mike.socket, 'call.incoming');
+    olivia.socket.emit('call.ring', { meetingId: WEEKLY_SYNC, userIds: [mike.userId] });
+    await incoming;
+    mike.socket.emit('call.response', { meetingId: WEEKLY_SYNC, response: 'maybe later' });
+    await settle();
+    expect(responses).toEqual([]);
   });
 
   it('does not ring someone outside the caller\'s organisation, and only the caller may cancel', async () => {
@@ -50,7 +72,7 @@ describe('call ring', () => {
     expect(ended).toEqual([]);
     const cancel = nextEvent(mona.socket, 'call.ended');
     mike.socket.emit('call.cancel', { meetingId: WEEKLY_SYNC, userIds: [mona.userId] });
-    expect(await cancel).toMatchObject({ meetingId: WEEKLY_SYNC, reason: 'cancelled' });
+    expect(await cancel).toEqual({ meetingId: WEEKLY_SYNC });
   });
 });
 
