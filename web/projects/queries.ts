@@ -1,7 +1,7 @@
 import { useContext, useEffect } from 'react';
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useActiveOrganisation } from '../app/query';
-import { RealtimeContext } from '../app/realtime/realtime_context';
+import { RealtimeContext } from '../app/realtime';
 import * as api from './api';
 import { projectKeys } from './keys';
 import type { CreateProjectInput, CreateTaskFromMessageInput, CreateTaskInput, UpdateProjectInput } from './types';

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { toastError } from '@zentrova-one/ui';
-import { useAppStore } from '../../navigation';
+import { setActiveViewByName, useAppStore } from '../../navigation';
 import { viewLabel } from '../lib/view_labels';
 import { completeTutorial, trackTutorialEvent, updateTutorialProgress, type TutorialEvent } from './api';
 import { refreshTutorials } from './queries';
@@ -48,7 +48,7 @@ function TourOverlay({ tour, index }: { tour: ActiveTour; index: number }) {
     if (lastShown.current === stepKey) return;
     lastShown.current = stepKey;
     const app = useAppStore.getState();
-    if (step.view && app.activeView !== step.view) app.setActiveView(step.view);
+    if (step.view && app.activeView !== step.view) setActiveViewByName(step.view);
     report({ eventType: 'step_completed', tutorialId: tour.id, stepId: step.id, metadata: { view: step.view ?? app.activeView } });
   }, [stepKey, step, tour.id]);
 

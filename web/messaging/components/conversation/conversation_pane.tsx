@@ -5,8 +5,8 @@
  */
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { toastError } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getUserDisplayName } from '../../../app/lib';
 import { useUploadFile, type UploadTarget } from '../../../app/files';
 import { useDeleteMessage, usePinMessage, usePinnedMessages, useUnpinMessage, useUpdateMessage } from '../../queries';
 import { useSendOrQueue } from '../../send_queries';

@@ -1,8 +1,8 @@
 import { useEffect, useMemo, useState } from 'react';
 import { Bookmark, BookmarkX } from 'lucide-react';
 import { Button, EmptyState, PageHeader } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getUserDisplayName } from '../../../app/lib';
 import { useMe, useUsers } from '../../../app/query';
 import { MessageBody } from '../message_body';
 import { openConversation, useChannelNames } from './conversation_links';

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { Group } from './add_people_dialog';
 import { PersonRow } from './person_row';
 import { withIds } from './thread_rules';
