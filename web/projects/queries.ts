@@ -30,6 +30,7 @@ export function useProjectTasks(projectId: string | null | undefined) {
     realtime.joinRealtimeProject(projectId);
     return () => realtime.leaveRealtimeProject(projectId);
     // The context value changes identity with every state change of the connection; the room follows the project and the link.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [projectId, connected]);
   return useQuery({
     queryKey: projectKeys.tasks(projectId ?? ''),

@@ -94,6 +94,8 @@ function TourOverlay({ tour, index }: { tour: ActiveTour; index: number }) {
 
   const card = useRef<HTMLDivElement>(null);
   const [cardHeight, setCardHeight] = useState(TOUR_BOTTOM_ROOM);
+  // Measured after every render (the card's text changes its height); the equality check ends the loop.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useLayoutEffect(() => {
     const measured = card.current?.offsetHeight ?? 0;
     if (measured > 0 && measured !== cardHeight) setCardHeight(measured);

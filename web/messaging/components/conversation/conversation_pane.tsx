@@ -90,26 +90,30 @@ export function ConversationPane(props: ConversationPaneProps) {
   const onOpenThread = useCallback((message: Message) => latest.current.props.onOpenThread?.(message), []);
   const onCallBack = useCallback((kind: CallKind) => latest.current.props.onCallBack?.(kind), []);
   const onForward = useCallback((message: Message) => latest.current.selection.start(message), []);
-  const onEdit = useCallback((messageId: string, content: string) => update.mutate({ messageId, content }), [update.mutate]);
-  const onDelete = useCallback((messageId: string) => remove.mutate(messageId), [remove.mutate]);
+  const { mutate: updateMessage } = update;
+  const { mutate: removeMessage } = remove;
+  const onEdit = useCallback((messageId: string, content: string) => updateMessage({ messageId, content }), [updateMessage]);
+  const onDelete = useCallback((messageId: string) => removeMessage(messageId), [removeMessage]);
+  const hasThreads = !!props.onOpenThread;
+  const hasCallBack = !!props.onCallBack;
 
   const itemProps: ConversationItemProps = useMemo(
     () => ({
       viewer,
       users,
       onQuoteReply: setReplyTo,
-      onOpenThread: props.onOpenThread ? onOpenThread : undefined,
-      showThreadCount: !!props.onOpenThread,
+      onOpenThread: hasThreads ? onOpenThread : undefined,
+      showThreadCount: hasThreads,
       onEdit: rights.edit ? onEdit : undefined,
       onDelete: rights.deleteOwn ? onDelete : undefined,
       canDeleteAny: rights.deleteAny,
       onPin: rights.edit ? onPin : undefined,
       onForward,
       onJumpToMessage: jumpToMessage,
-      onCallBack: props.onCallBack ? onCallBack : undefined,
+      onCallBack: hasCallBack ? onCallBack : undefined,
       canCreateTask: rights.createTask,
     }),
-    [viewer, users, !!props.onOpenThread, !!props.onCallBack, rights.edit, rights.deleteOwn, rights.deleteAny, rights.createTask,
+    [viewer, users, hasThreads, hasCallBack, rights.edit, rights.deleteOwn, rights.deleteAny, rights.createTask,
       onEdit, onDelete, onPin, onOpenThread, onForward, jumpToMessage, onCallBack],
   );
 

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { Bookmark, BookmarkX } from 'lucide-react';
 import { Button, EmptyState, PageHeader } from '@zentrova-one/ui';
 import type { User } from '../../../app/api';
@@ -14,12 +14,12 @@ const STORED_MENTION = /<@([^>\s]+)>/g;
 /** The saved list newest saved first, read once the store has loaded (and again after a removal). */
 function useSavedList(store: SavedMessageStore) {
   const [list, setList] = useState<SavedMessage[] | null>(null);
-  const read = () => setList([...store.list()].reverse());
+  const read = useCallback(() => setList([...store.list()].reverse()), [store]);
   useEffect(() => {
     let alive = true;
     void store.ready().then(() => alive && read());
     return () => void (alive = false);
-  }, [store]);
+  }, [store, read]);
   return { list, read };
 }
 
