@@ -15,11 +15,11 @@ declare module '../app/manifest' {
 export const adminFeature = defineFeature({
   id: 'admin',
   views: [
-    { id: 'admin', label: 'Admin', phoneTitle: 'Admin', icon: Shield, access: ['admin.user.manage', 'admin.role.manage', 'admin.organization.settings', 'admin.audit.view', 'admin.permission.manage', 'hrms.employee.create', 'hrms.attendance.manage', 'interview.job.create', 'interview.interview.evaluate'], helpModule: 'admin', placeholder: true },
-    { id: 'members', label: 'Members', phoneTitle: 'Members', icon: Users, access: ['collaboration.access'], linkable: true, placeholder: true },
-    { id: 'assets', label: 'Assets', icon: LayoutGrid, access: ['admin.asset.view', 'admin.user.manage', 'admin.role.manage', 'admin.organization.settings'], helpModule: 'admin', linkable: true, placeholder: true },
-    { id: 'tickets', label: 'Tickets', icon: Receipt, access: ['collaboration.ticket.view'], placeholder: true },
-    { id: 'platform', label: 'Platform', icon: Shield, access: ['admin.system.settings'], helpModule: 'admin', placeholder: true },
+    { id: 'admin', phoneTitle: 'Admin', icon: Shield, access: ['admin.user.manage', 'admin.role.manage', 'admin.organization.settings', 'admin.audit.view', 'admin.permission.manage', 'hrms.employee.create', 'hrms.attendance.manage', 'interview.job.create', 'interview.interview.evaluate'], helpModule: 'admin' },
+    { id: 'members', phoneTitle: 'Members', icon: Users, access: ['collaboration.access'], linkable: true },
+    { id: 'assets', icon: LayoutGrid, access: ['admin.asset.view', 'admin.user.manage', 'admin.role.manage', 'admin.organization.settings'], helpModule: 'admin', linkable: true },
+    { id: 'tickets', icon: Receipt, access: ['collaboration.ticket.view'] },
+    { id: 'platform', icon: Shield, access: ['admin.system.settings'], helpModule: 'admin' },
   ],
   navigation: [
     { group: 'recruiterAdmin', order: 10, view: 'admin', label: 'Administration' },

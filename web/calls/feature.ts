@@ -12,8 +12,8 @@ declare module '../app/manifest' {
 export const callsFeature = defineFeature({
   id: 'calls',
   views: [
-    { id: 'meeting', label: 'Meeting', phoneTitle: 'Meeting', icon: Video, access: ['collaboration.meeting.view'], placeholder: true },
-    { id: 'voice', label: 'Voice call', phoneTitle: 'Voice call', icon: Video, access: ['collaboration.meeting.view'], placeholder: true },
+    { id: 'meeting', phoneTitle: 'Meeting', icon: Video, access: ['collaboration.meeting.view'] },
+    { id: 'voice', phoneTitle: 'Voice call', icon: Video, access: ['collaboration.meeting.view'] },
   ],
   navigation: [
     { group: 'main', order: 50, view: 'meeting', label: 'Meetings' },

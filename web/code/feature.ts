@@ -12,8 +12,8 @@ declare module '../app/manifest' {
 export const codeFeature = defineFeature({
   id: 'code',
   views: [
-    { id: 'code', label: 'Code', icon: CodeXml, access: ['collaboration.code.view', 'collaboration.access'], placeholder: true },
-    { id: 'code-workspace', label: 'Code workspace', access: ['collaboration.code.view', 'collaboration.access'], placeholder: true },
+    { id: 'code', icon: CodeXml, access: ['collaboration.code.view', 'collaboration.access'] },
+    { id: 'code-workspace', access: ['collaboration.code.view', 'collaboration.access'] },
   ],
   navigation: [
     { group: 'main', order: 80, view: 'code', label: 'Code', activeViews: ['code-workspace'], prefKey: 'showCodeWorkspace' },

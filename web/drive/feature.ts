@@ -11,7 +11,7 @@ declare module '../app/manifest' {
 export const driveFeature = defineFeature({
   id: 'drive',
   views: [
-    { id: 'files', label: 'Drive', phoneTitle: 'Drive', icon: FolderKanban, access: ['collaboration.file.view'], linkable: true, placeholder: true },
+    { id: 'files', phoneTitle: 'Drive', icon: FolderKanban, access: ['collaboration.file.view'], linkable: true },
   ],
   navigation: [
     { group: 'main', order: 70, view: 'files', label: 'Drive' },

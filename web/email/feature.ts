@@ -11,7 +11,7 @@ declare module '../app/manifest' {
 export const emailFeature = defineFeature({
   id: 'email',
   views: [
-    { id: 'email', label: 'Email', icon: Mail, access: [], placeholder: true },
+    { id: 'email', icon: Mail, access: [] },
   ],
   navigation: [
     { group: 'main', order: 20, view: 'email', label: 'Email' },

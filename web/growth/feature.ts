@@ -11,7 +11,7 @@ declare module '../app/manifest' {
 export const growthFeature = defineFeature({
   id: 'growth',
   views: [
-    { id: 'growth', label: 'Growth', icon: TrendingUp, access: ['growth.access'], placeholder: true },
+    { id: 'growth', icon: TrendingUp, access: ['growth.access'] },
   ],
   navigation: [
     { group: 'growth', order: 10, view: 'growth', label: 'Growth', internalOnly: true },

@@ -12,8 +12,8 @@ declare module '../app/manifest' {
 export const homeFeature = defineFeature({
   id: 'home',
   views: [
-    { id: 'home', label: 'Home', phoneTitle: 'Home', icon: House, access: [], linkable: true, page: () => import('./components/home_dispatcher').then((m) => ({ default: m.HomeDispatcher })) },
-    { id: 'hr-dashboard', label: 'Hr dashboard', access: ['hrms.access'], helpModule: 'hrms', linkable: true, page: () => import('./components/hr_dashboard').then((m) => ({ default: m.HrDashboard })) },
+    { id: 'home', phoneTitle: 'Home', icon: House, access: [], linkable: true, page: () => import('./components/home_dispatcher').then((m) => ({ default: m.HomeDispatcher })) },
+    { id: 'hr-dashboard', access: ['hrms.access'], helpModule: 'hrms', linkable: true, page: () => import('./components/hr_dashboard').then((m) => ({ default: m.HrDashboard })) },
   ],
   navigation: [
     { group: 'main', order: 10, view: 'home', label: 'Home' },

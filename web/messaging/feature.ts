@@ -14,10 +14,10 @@ declare module '../app/manifest' {
 export const messagingFeature = defineFeature({
   id: 'messaging',
   views: [
-    { id: 'channel', label: 'Channel', phoneTitle: 'Channel', icon: Hash, access: ['collaboration.access'], page: () => import('./components/channel_screen').then((m) => ({ default: m.ChannelScreen })) },
-    { id: 'dm', label: 'Messages', phoneTitle: 'Messages', icon: MessageSquare, access: ['collaboration.access'], page: () => import('./components/dm_screen').then((m) => ({ default: m.DmScreen })) },
-    { id: 'saved', label: 'Saved', phoneTitle: 'Saved', access: [], linkable: true, page: () => import('./components/saved/saved_items_page').then((m) => ({ default: m.SavedItemsPage })) },
-    { id: 'drafts', label: 'Drafts', phoneTitle: 'Drafts', access: [], linkable: true, page: () => import('./components/saved/drafts_page').then((m) => ({ default: m.DraftsPage })) },
+    { id: 'channel', phoneTitle: 'Channel', icon: Hash, access: ['collaboration.access'], page: () => import('./components/channel_screen').then((m) => ({ default: m.ChannelScreen })) },
+    { id: 'dm', phoneTitle: 'Messages', icon: MessageSquare, access: ['collaboration.access'], page: () => import('./components/dm_screen').then((m) => ({ default: m.DmScreen })) },
+    { id: 'saved', phoneTitle: 'Saved', access: [], linkable: true, page: () => import('./components/saved/saved_items_page').then((m) => ({ default: m.SavedItemsPage })) },
+    { id: 'drafts', phoneTitle: 'Drafts', access: [], linkable: true, page: () => import('./components/saved/drafts_page').then((m) => ({ default: m.DraftsPage })) },
   ],
   navigation: [
     { group: 'main', order: 30, view: 'channel', label: 'Channels' },

@@ -12,8 +12,8 @@ declare module '../app/manifest' {
 export const officeFeature = defineFeature({
   id: 'office',
   views: [
-    { id: 'office', label: 'Office', icon: FileText, access: ['office.access'], placeholder: true },
-    { id: 'office-document', label: 'Office document', access: ['office.access'], placeholder: true },
+    { id: 'office', icon: FileText, access: ['office.access'] },
+    { id: 'office-document', access: ['office.access'] },
   ],
   navigation: [
     { group: 'office', order: 10, view: 'office', label: 'Office', internalOnly: true },

@@ -16,12 +16,12 @@ declare module '../app/manifest' {
 export const projectsFeature = defineFeature({
   id: 'projects',
   views: [
-    { id: 'project', label: 'Project', phoneTitle: 'Project', icon: Briefcase, access: ['collaboration.project.view'], placeholder: true },
-    { id: 'my-projects', label: 'My Projects', icon: Briefcase, access: ['collaboration.project.view'], placeholder: true },
-    { id: 'my-tasks', label: 'My Tasks', icon: SquareCheckBig, access: ['collaboration.project.view'], placeholder: true },
-    { id: 'project-timeline', label: 'Timeline', icon: Calendar, access: ['collaboration.project.view'], placeholder: true },
-    { id: 'project-sprints', label: 'Sprints', icon: TrendingUp, access: ['collaboration.project.view'], placeholder: true },
-    { id: 'qa', label: 'QA', icon: Shield, access: ['collaboration.access'], placeholder: true },
+    { id: 'project', phoneTitle: 'Project', icon: Briefcase, access: ['collaboration.project.view'] },
+    { id: 'my-projects', icon: Briefcase, access: ['collaboration.project.view'] },
+    { id: 'my-tasks', icon: SquareCheckBig, access: ['collaboration.project.view'] },
+    { id: 'project-timeline', icon: Calendar, access: ['collaboration.project.view'] },
+    { id: 'project-sprints', icon: TrendingUp, access: ['collaboration.project.view'] },
+    { id: 'qa', icon: Shield, access: ['collaboration.access'] },
   ],
   navigation: [
     { group: 'projects', order: 10, view: 'my-projects', label: 'My Projects', internalOnly: true },

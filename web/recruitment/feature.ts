@@ -15,11 +15,11 @@ declare module '../app/manifest' {
 export const recruitmentFeature = defineFeature({
   id: 'recruitment',
   views: [
-    { id: 'interview', label: 'Interview', phoneTitle: 'Interview', icon: UserCheck, access: ['interview.access'], accessPrefix: 'interview.', helpModule: 'interview', linkable: true, placeholder: true },
-    { id: 'ai-interview', label: 'AI Interview', phoneTitle: 'AI Interview', access: ['interview.interview.conduct'], helpModule: 'interview', placeholder: true },
-    { id: 'jobs', label: 'Jobs', phoneTitle: 'Jobs', icon: Briefcase, access: ['interview.job.view'], helpModule: 'interview', placeholder: true },
-    { id: 'talent-pool', label: 'Talent Pool', phoneTitle: 'Talent Pool', icon: Users, access: ['interview.candidate.view'], helpModule: 'interview', placeholder: true },
-    { id: 'interviews', label: 'Interviews', phoneTitle: 'Interviews', icon: CalendarCheck, access: ['interview.interview.view'], helpModule: 'interview', placeholder: true },
+    { id: 'interview', phoneTitle: 'Interview', icon: UserCheck, access: ['interview.access'], accessPrefix: 'interview.', helpModule: 'interview', linkable: true },
+    { id: 'ai-interview', phoneTitle: 'AI Interview', access: ['interview.interview.conduct'], helpModule: 'interview' },
+    { id: 'jobs', phoneTitle: 'Jobs', icon: Briefcase, access: ['interview.job.view'], helpModule: 'interview' },
+    { id: 'talent-pool', phoneTitle: 'Talent Pool', icon: Users, access: ['interview.candidate.view'], helpModule: 'interview' },
+    { id: 'interviews', phoneTitle: 'Interviews', icon: CalendarCheck, access: ['interview.interview.view'], helpModule: 'interview' },
   ],
   navigation: [
     { group: 'interview', order: 10, view: 'interview', label: 'Interview' },

@@ -11,7 +11,7 @@ declare module '../app/manifest' {
 export const socialFeature = defineFeature({
   id: 'social',
   views: [
-    { id: 'social', label: 'Social', icon: Heart, access: ['social.access'], placeholder: true },
+    { id: 'social', icon: Heart, access: ['social.access'] },
   ],
   navigation: [
     { group: 'social', order: 10, view: 'social', label: 'Social', internalOnly: true },

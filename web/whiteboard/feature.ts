@@ -12,8 +12,8 @@ declare module '../app/manifest' {
 export const whiteboardFeature = defineFeature({
   id: 'whiteboard',
   views: [
-    { id: 'canvas', label: 'Whiteboard', icon: Presentation, access: ['collaboration.canvas.view', 'collaboration.access'], placeholder: true },
-    { id: 'canvas-board', label: 'Canvas board', access: ['collaboration.canvas.view', 'collaboration.access'], placeholder: true },
+    { id: 'canvas', icon: Presentation, access: ['collaboration.canvas.view', 'collaboration.access'] },
+    { id: 'canvas-board', access: ['collaboration.canvas.view', 'collaboration.access'] },
   ],
   navigation: [
     { group: 'main', order: 60, view: 'canvas', label: 'Whiteboard', activeViews: ['canvas-board'] },

@@ -14,9 +14,9 @@ declare module '../manifest' {
 export const frameViews = defineFeature({
   id: 'frame',
   views: [
-    { id: 'inbox', label: 'Inbox', phoneTitle: 'Inbox', icon: Bell, access: [], linkable: true, page: () => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })) },
-    { id: 'ai', label: 'AI', phoneTitle: 'AI', icon: Sparkles, access: [], linkable: true, page: () => import('./ai/components/ai_page').then((m) => ({ default: m.AiPage })) },
-    { id: 'help', label: 'Help', phoneTitle: 'Help', access: [], page: () => import('./help/help_page').then((m) => ({ default: m.HelpPage })) },
-    { id: 'settings', label: 'Settings', phoneTitle: 'Settings', icon: Settings, access: [], helpModule: 'admin', linkable: true, page: () => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })) },
+    { id: 'inbox', phoneTitle: 'Inbox', icon: Bell, access: [], linkable: true, page: () => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })) },
+    { id: 'ai', phoneTitle: 'AI', icon: Sparkles, access: [], linkable: true, page: () => import('./ai/components/ai_page').then((m) => ({ default: m.AiPage })) },
+    { id: 'help', phoneTitle: 'Help', access: [], page: () => import('./help/help_page').then((m) => ({ default: m.HelpPage })) },
+    { id: 'settings', phoneTitle: 'Settings', icon: Settings, access: [], helpModule: 'admin', linkable: true, page: () => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })) },
   ],
 });

@@ -15,10 +15,10 @@ export type PageLoader = () => Promise<{ default: ComponentType }>;
 /** The tutorial modules of the help centre. */
 export type HelpModule = 'dashboard' | 'collaboration' | 'hrms' | 'interview' | 'admin';
 
-interface ViewBase {
+export interface ViewDefinition {
   id: ViewId;
-  /** Its name in navigation, the palette and the tour card. */
-  label: string;
+  /** Its name in the palette and the tour card; absent: its phone title, else its first navigation label, else the id in words. */
+  label?: string;
   /** The phone header's title while the view is shown; absent: the product name. */
   phoneTitle?: string;
   /** Its icon in navigation; absent: a neutral one. */
@@ -31,10 +31,9 @@ interface ViewBase {
   helpModule?: HelpModule;
   /** A notification link /organisations/<org>/<view> may open it. */
   linkable?: boolean;
+  /** Its page, loaded on first use; absent while the page is not built (the placeholder page shows). */
+  page?: PageLoader;
 }
-
-/** A view with its page, or one whose page is not built yet (the placeholder page shows). */
-export type ViewDefinition = ViewBase & ({ page: PageLoader; placeholder?: never } | { placeholder: true; page?: never });
 
 /** The groups of the navigation column; which groups a role sees is the frame's choice. */
 export type NavGroupId =

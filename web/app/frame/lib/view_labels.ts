@@ -1,4 +1,4 @@
-import { viewDefinition } from '../feature_registry';
+import { navigationEntries, viewDefinition } from '../feature_registry';
 
 export const PRODUCT_NAME = 'Zentrova One';
 
@@ -7,9 +7,13 @@ export function phoneTitle(view: string): string {
   return viewDefinition(view)?.phoneTitle ?? PRODUCT_NAME;
 }
 
-/** A readable name for any view: its feature's label, else the id in words. */
+const navLabels = new Map<string, string>();
+for (const items of Object.values(navigationEntries())) for (const item of items) if (!navLabels.has(item.view)) navLabels.set(item.view, item.label);
+
+/** A readable name for any view: its own label or phone title, else its navigation label, else the id in words. */
 export function viewLabel(view: string): string {
-  const label = viewDefinition(view)?.label;
+  const definition = viewDefinition(view);
+  const label = definition?.label ?? definition?.phoneTitle ?? navLabels.get(view);
   if (label) return label;
   const words = view.replace(/-/g, ' ');
   return words.charAt(0).toUpperCase() + words.slice(1);
