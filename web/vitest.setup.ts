@@ -3,3 +3,6 @@ import { configure } from '@testing-library/react';
 // A loaded CI machine can take more than the default second to settle a screen;
 // findBy and waitFor give it five before they fail.
 configure({ asyncUtilTimeout: 5000 });
+
+// The views, their access and the notification routes are registered from the feature list, as at start-up.
+import './app/features';

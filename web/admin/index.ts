@@ -17,3 +17,4 @@ export {
 } from './lib/roles';
 export { adminSyncKeys, onAdminSync } from './realtime';
 export { AdminSectionCatalogue, canSeeAdminSection, visibleAdminSections, type AdminSection, type AdminSectionGroup } from './lib/section_catalogue';
+export { adminFeature } from './feature';

@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider, type QueryKey } from '@tanstack/react-query';
 import { renderHook, waitFor } from '@testing-library/react';
 import { setActiveOrganisation } from '../app/auth';
-import { answer, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../app/testing/fake_network';
+import { answer, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../app/testing';
 import * as api from './api';
 import * as hooks from './queries';
 import { slugifyOrganisationName } from './lib/organisation_slug';

@@ -2,3 +2,4 @@ export { createMeeting, createVoiceRoom, getMeeting, getMeetings, deleteEndedMee
 export { meetingKeys } from './keys';
 export { useMeeting, useMeetings, useDeleteEndedMeetings } from './queries';
 export { isVoiceRoom, meetingViewOf, presentParticipants } from './lib/meeting_rules';
+export { callsFeature } from './feature';

@@ -31,10 +31,11 @@ function Workspace() {
   const [signedOut, setSignedOut] = useState(false);
 
   useEffect(() => subscribeSession((event) => event === 'cleared' && setSignedOut(true)), []);
+  const { joinRealtimeChannel, leaveRealtimeChannel, onRealtimeEvent } = realtime;
   useEffect(() => {
-    realtime.joinRealtimeChannel(GENERAL);
-    return () => realtime.leaveRealtimeChannel(GENERAL);
-  }, [realtime.joinRealtimeChannel, realtime.leaveRealtimeChannel]);
+    joinRealtimeChannel(GENERAL);
+    return () => leaveRealtimeChannel(GENERAL);
+  }, [joinRealtimeChannel, leaveRealtimeChannel]);
   useEffect(() => {
     const socket = realtime.socket;
     if (!socket) return;
@@ -44,11 +45,11 @@ function Workspace() {
   }, [realtime.socket]);
   useEffect(
     () =>
-      realtime.onRealtimeEvent('typing', (payload) => {
+      onRealtimeEvent('typing', (payload) => {
         const p = payload as { userId: string; isTyping: boolean };
         setTyping((list) => [...list, `${p.userId}:${p.isTyping}`]);
       }),
-    [realtime.onRealtimeEvent],
+    [onRealtimeEvent],
   );
 
   return (

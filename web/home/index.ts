@@ -14,3 +14,4 @@ export { chooseHome, type HomeChoice } from './lib/home_choice';
 export { WIDGET_CATALOGUE, selectWidgets, isWidgetShown, type WidgetEntry, type WidgetId } from './lib/widget_catalogue';
 export { readDailyBrief, briefPoints, type ReadBrief, type BriefSection } from './lib/daily_brief';
 export { offeredLink, type HomeLink } from './lib/links';
+export { homeFeature } from './feature';

@@ -1,9 +1,9 @@
 import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, renderHook, waitFor } from '@testing-library/react';
-import { setActiveOrganisation } from '../app/auth/active_organisation';
-import { answer, installFakeClock, installMemoryVault, resetFakes } from '../app/testing/fake_network';
-import { installFakeRoutes } from '../app/testing/fake_routes';
+import { setActiveOrganisation } from '../app/auth';
+import { answer, installFakeClock, installMemoryVault, resetFakes } from '../app/testing';
+import { installFakeRoutes } from '../app/testing';
 import { useMyEmployee } from '../hr';
 import { todoKeys } from './keys';
 import { useCreateTodo, useDailyBrief, useTodos, useUpdateTodo } from './queries';

@@ -1,5 +1,5 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { dailyDigest } from '../app/api/calls/assistant_calls';
+import { dailyDigest } from '../app/api';
 import { useActiveOrganisation } from '../app/query';
 import * as api from './api';
 import { dailyBriefKeys, todoKeys } from './keys';
@@ -26,7 +26,7 @@ export const useUpdateTodo = () => useTodoMutation((v: { id: string; completed: 
 export const useDeleteTodo = () => useTodoMutation((id: string) => api.deleteTodo(id));
 
 /** The pending AI actions, read through the assistant's own hook so both share one cache entry. */
-export { usePendingAIActions as usePendingAiActions } from '../app/frame/ai/queries';
+export { usePendingAIActions as usePendingAiActions } from '../app/query';
 
 export const BRIEF_HOURS = 24;
 

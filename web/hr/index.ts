@@ -3,3 +3,4 @@ export type * from './types';
 export * as hrApi from './api';
 export { hrmsKeys, assetKeys, ticketKeys, timeEntryKeys } from './keys';
 export * from './queries';
+export { hrFeature } from './feature';

@@ -1,5 +1,5 @@
 import { setActiveOrganisation } from '../app/auth';
-import { answer, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../app/testing/fake_network';
+import { answer, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../app/testing';
 import * as api from './api';
 import { callMessageLabel } from './lib/call_label';
 import { msg } from './testing/message_fixtures';

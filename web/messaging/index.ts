@@ -88,3 +88,4 @@ export * from './components/composer';
 export { SLASH_COMMANDS, COMPOSER_EMOJI, MENTION_LIST_LIMIT, type SlashCommand } from './lib/composer_edits';
 export { TypingSignal, TYPING_IDLE_MS, type TypingSink } from './lib/typing_signal';
 export { SNIPPET_LANGUAGES, snippetMessage, type SharedSnippet, type SnippetLanguage } from './lib/code_snippet';
+export { messagingFeature } from './feature';

@@ -1,11 +1,11 @@
 import { ApiError } from '../app/api';
-import { setActiveOrganisation } from '../app/auth/active_organisation';
+import { setActiveOrganisation } from '../app/auth';
 import { countOfflineMessages, flushOutbox, outboxRequestBody, setOutboxSender, type OutboxPayload } from '../app/local';
-import { resetLocalDatabase } from '../app/local/local_database';
+import { resetLocalDatabase } from '../app/local';
 import type { ConnectionState } from '../app/navigation';
-import { installFakeClock, resetFakes } from '../app/testing/fake_network';
-import { installFakeShell, removeFakeShell } from '../app/testing/fake_shell';
-import { createSqlPluginDouble, type SqlPluginDouble } from '../app/testing/shell_sql_double';
+import { installFakeClock, resetFakes } from '../app/testing';
+import { installFakeShell, removeFakeShell } from '../app/testing';
+import { createSqlPluginDouble, type SqlPluginDouble } from '../app/testing';
 import { sendOrQueue, type SendOrQueueDeps } from './lib/send_or_queue';
 import { localOutbox } from './local_outbox';
 import { msg, testClient } from './testing/message_fixtures';
@@ -101,7 +101,7 @@ it('three messages written offline survive a reload and are delivered once each,
   // A reload: every module starts afresh; only the shell's database remains.
   vi.resetModules();
   const local = await import('../app/local');
-  (await import('../app/auth/active_organisation')).setActiveOrganisation('org-a');
+  (await import('../app/auth')).setActiveOrganisation('org-a');
   const server = fakeServer();
   local.setOutboxSender(async (payload) => server.store(local.outboxRequestBody(payload)));
   try {

@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { renderHook } from '@testing-library/react';
-import { installFakeTransport, answer, resetFakes, installMemoryVault, installFakeClock } from '../app/testing/fake_network';
+import { installFakeTransport, answer, resetFakes, installMemoryVault, installFakeClock } from '../app/testing';
 import { messageKeys, threadKeys } from './keys';
 import { applySentMessage } from './lib/sent_message';
 import { useMessages } from './queries';

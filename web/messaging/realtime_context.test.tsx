@@ -1,6 +1,6 @@
 import { renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
-import { RealtimeContext, type RealtimeValue } from '../app/realtime/realtime_context';
+import { RealtimeContext, type RealtimeValue } from '../app/realtime';
 import { MessagingServicesProvider, useChannelRooms, type ChannelRooms } from './realtime_context';
 
 function appRealtime(connected: boolean) {

@@ -1,6 +1,6 @@
 import { createContext, useContext, useEffect, useMemo, type ReactNode } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
-import { RealtimeContext } from '../app/realtime/realtime_context';
+import { RealtimeContext } from '../app/realtime';
 import type { MessageOutbox } from './lib/outbox_port';
 import { registerMessagingRealtime } from './realtime';
 

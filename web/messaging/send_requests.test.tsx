@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { setActiveOrganisation } from '../app/auth';
-import { answer, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../app/testing/fake_network';
+import { answer, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../app/testing';
 import { useMessages } from './queries';
 import { useSendOrQueue } from './send_queries';
 import { msg, testClient } from './testing/message_fixtures';

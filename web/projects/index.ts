@@ -5,3 +5,4 @@ export { getProjects, getTasks, createProject, createTask, createTaskFromMessage
 export { projectKeys } from './keys';
 export { useProjects, useProjectTasks, useCreateProject, useCreateTask, useCreateTaskFromMessage, useUpdateProject, useDeleteProject } from './queries';
 export { isProjectMember, listedProjects, projectStatusLabel } from './lib/project_rules';
+export { projectsFeature } from './feature';

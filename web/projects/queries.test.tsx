@@ -1,10 +1,10 @@
 import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, renderHook, waitFor } from '@testing-library/react';
-import { setActiveOrganisation } from '../app/auth/active_organisation';
-import { RealtimeContext, type RealtimeValue } from '../app/realtime/realtime_context';
-import { answer, installFakeClock, installMemoryVault, resetFakes } from '../app/testing/fake_network';
-import { installFakeRoutes } from '../app/testing/fake_routes';
+import { setActiveOrganisation } from '../app/auth';
+import { RealtimeContext, type RealtimeValue } from '../app/realtime';
+import { answer, installFakeClock, installMemoryVault, resetFakes } from '../app/testing';
+import { installFakeRoutes } from '../app/testing';
 import { projectKeys } from './keys';
 import { useCreateTask, useCreateTaskFromMessage, useDeleteProject, useProjectTasks, useProjects, useUpdateProject } from './queries';
 

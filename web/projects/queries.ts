@@ -1,7 +1,7 @@
 import { useContext, useEffect } from 'react';
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useActiveOrganisation } from '../app/query';
-import { RealtimeContext } from '../app/realtime/realtime_context';
+import { RealtimeContext } from '../app/realtime';
 import * as api from './api';
 import { projectKeys } from './keys';
 import type { CreateProjectInput, CreateTaskFromMessageInput, CreateTaskInput, UpdateProjectInput } from './types';
@@ -30,6 +30,7 @@ export function useProjectTasks(projectId: string | null | undefined) {
     realtime.joinRealtimeProject(projectId);
     return () => realtime.leaveRealtimeProject(projectId);
     // The context value changes identity with every state change of the connection; the room follows the project and the link.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [projectId, connected]);
   return useQuery({
     queryKey: projectKeys.tasks(projectId ?? ''),

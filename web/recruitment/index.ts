@@ -3,3 +3,4 @@ export type * from './types';
 export * as recruitmentApi from './api';
 export { interviewKeys } from './keys';
 export * from './queries';
+export { recruitmentFeature } from './feature';

@@ -5,8 +5,8 @@ import userEvent from '@testing-library/user-event';
 import type { PermissionUser } from '@zentrova-one/authorization';
 import { setActiveOrganisation } from '../../app/auth';
 import { PermissionProvider } from '../../app/permissions';
-import { answer, installFakeClock, installMemoryVault, resetFakes, type FakeAnswer } from '../../app/testing/fake_network';
-import { installFakeRoutes } from '../../app/testing/fake_routes';
+import { answer, installFakeClock, installMemoryVault, resetFakes, type FakeAnswer } from '../../app/testing';
+import { installFakeRoutes } from '../../app/testing';
 import { shouldPromptEmailSetup, type EmailSetupPromptFacts } from '../lib/email_setup_prompt';
 import { EmailSetupPrompt } from './email_setup_prompt';
 

@@ -3,9 +3,9 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { setActiveOrganisation } from '../../app/auth';
-import { answer, installFakeClock, installMemoryVault, resetFakes, type FakeAnswer } from '../../app/testing/fake_network';
-import { installFakeRoutes } from '../../app/testing/fake_routes';
-import { recordToasts } from '../../app/testing/toast_log';
+import { answer, installFakeClock, installMemoryVault, resetFakes, type FakeAnswer } from '../../app/testing';
+import { installFakeRoutes } from '../../app/testing';
+import { recordToasts } from '../../app/testing';
 import { EmailSetupStep } from './email_setup_step';
 
 const ACTIVE = '0a1c0000-0000-4000-8000-00000000ac3e';

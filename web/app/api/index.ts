@@ -10,3 +10,4 @@ export { API_BASE_URL } from './config';
 export { deviceLabel, sessionDeviceLabel } from './device_label';
 export { setTransport, type Transport, type TransportRequest, type TransportResponse } from './transport';
 export type * from './records';
+export { dailyDigest } from './calls/assistant_calls';

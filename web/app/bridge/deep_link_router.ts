@@ -1,5 +1,5 @@
 import { toast } from '@zentrova-one/ui';
-import { useAppStore } from '../navigation/app_store';
+import { setActiveViewByName, useAppStore } from '../navigation/app_store';
 import type { ViewParams } from '../navigation/view_params';
 import { writeStoredValue } from '../platform/web_storage';
 import { acceptConnectFlow } from './connect_flows';
@@ -26,7 +26,7 @@ export interface DeepLinkTargets {
 export function appDeepLinkTargets(onGuestToken?: (token: string) => void): DeepLinkTargets {
   const store = () => useAppStore.getState();
   return {
-    setActiveView: (view, params) => store().setActiveView(view, params),
+    setActiveView: (view, params) => setActiveViewByName(view, params),
     enterGuestMode: (token) => {
       store().setGuestMeetingToken(token);
       onGuestToken?.(token);

@@ -12,7 +12,7 @@ import { DesktopLayout } from './components/desktop_layout';
 import { PhoneLayout } from './components/phone_layout';
 import { chooseLayout, formFactorOf, platformOf, type FrameLayout } from './lib/layout_choice';
 import { SearchPalette } from './search/search_palette';
-import { useCreateDialogStore } from './create/create_dialog_store';
+import { useCreateDialogStore } from '../manifest';
 import { usePaletteSources } from './search/use_palette_sources';
 import { useOrganisationTimeZone } from './components/use_frame_sync';
 import { useTourStore } from './help/tour_store';

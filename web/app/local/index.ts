@@ -1,5 +1,5 @@
 export { LocalCache, cacheKey } from './local_cache';
-export { LOCAL_DATABASE_URL, localDatabase } from './local_database';
+export { LOCAL_DATABASE_URL, localDatabase, resetLocalDatabase, withLocalDatabase, type LocalDatabase } from './local_database';
 export {
   enqueueOfflineMessage,
   countOfflineMessages,

@@ -12,6 +12,7 @@ import type {
   Theme,
   ViewParams,
 } from './view_params';
+import type { ParamsOf, ViewId } from './view_ids';
 
 /** The global UI state: what the window shows, the call stack, panels, connection, unread counts and presence. */
 export interface AppState extends NavigationFields {
@@ -35,7 +36,7 @@ export interface AppState extends NavigationFields {
 }
 
 export interface AppActions {
-  setActiveView(view: string, params?: ViewParams): void;
+  setActiveView<V extends ViewId>(view: V, params?: ParamsOf<V>): void;
   setOrganisation(id: string | null): void;
   setActiveWorkspace(id: string | null): void;
   incrementChannelUnread(channelId: string): void;
@@ -146,7 +147,7 @@ export function initialAppState(): AppState {
 export const useAppStore = create<AppStore>()((set, get) => ({
   ...initialAppState(),
 
-  setActiveView: (view, params) => set((state) => navigate(state, view, params)),
+  setActiveView: (view, params) => set((state) => navigate(state, view, params as ViewParams | undefined)),
 
   setOrganisation: (id) =>
     set({ ...organisationReset(), organisationId: id, activeWorkspaceId: readStoredValue(workspaceKey(id)) }),
@@ -252,7 +253,16 @@ export const useAppStore = create<AppStore>()((set, get) => ({
     set((state) => ({ notificationToasts: state.notificationToasts.filter((t) => t.id !== id) })),
 }));
 
+/**
+ * Opens a view named by outside data (a deep link, a notification, a
+ * tutorial step from the server), whose id and parameters no type check has
+ * seen; the page host shows the home page for an id no feature registered.
+ */
+export function setActiveViewByName(view: string, params?: ViewParams): void {
+  useAppStore.setState((state) => navigate(state, view, params));
+}
+
 /** Navigation from outside React (deep links, notifications, realtime). */
-export function setActiveView(view: string, params?: ViewParams): void {
+export function setActiveView<V extends ViewId>(view: V, params?: ParamsOf<V>): void {
   useAppStore.getState().setActiveView(view, params);
 }

@@ -1,3 +1,4 @@
-export { useAppStore, setActiveView, initialAppState, type AppStore, type AppState, type AppActions } from './app_store';
-export { ViewCatalogue, VIEW_IDS, HOME_VIEW, canAccessView, isViewId, type ViewId } from './view_catalogue';
+export { useAppStore, setActiveView, setActiveViewByName, initialAppState, type AppStore, type AppState, type AppActions } from './app_store';
+export { registerViews, viewIds, viewAccess, HOME_VIEW, canAccessView, isViewId, type ViewAccessRule } from './view_access';
+export type { ViewParamsByView, ViewId, ParamsOf, ViewTarget } from './view_ids';
 export type * from './view_params';

@@ -1,5 +1,5 @@
 import { getActiveOrganisation, setActiveOrganisation } from '../auth/active_organisation';
-import { useAppStore } from '../navigation/app_store';
+import { setActiveViewByName, useAppStore } from '../navigation/app_store';
 import type { ChannelLike } from './lib/channel_references';
 import { routeNotification } from './lib/notification_router';
 
@@ -14,7 +14,7 @@ function open(link: string | null | undefined, resourceType: string | null | und
     setActiveOrganisation(target.organisationId);
     useAppStore.getState().setOrganisation(target.organisationId);
   }
-  useAppStore.getState().setActiveView(target.view, target.params);
+  setActiveViewByName(target.view, target.params);
   return true;
 }
 

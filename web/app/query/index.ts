@@ -8,3 +8,5 @@ export { useOrganisations, useMyContext } from './organisation_queries';
 export * from './notification_queries';
 export * from './file_queries';
 export * from './assistant_mutations';
+export * from './ai_action_queries';
+export { askAI, getPendingAIActions, confirmAIAction, declineAIAction, type AiPendingAction } from './ai_action_calls';

@@ -1,5 +1,5 @@
 export { RealtimeProvider } from './realtime_provider';
-export { useRealtime, type RealtimeValue } from './realtime_context';
+export { RealtimeContext, useRealtime, type RealtimeValue } from './realtime_context';
 export { RealtimeConnection, REALTIME_NAMESPACE, type RealtimeHandler, type RealtimeSocket, type SocketFactory } from './connection';
 export { REALTIME_URL } from './connection_environment';
 export { registerOutbox, registerCallMessagePoster, type OutboxAccess, type CallMessagePoster } from './registrations';

@@ -53,7 +53,8 @@ it('one socket per organisation: joins, the screen’s rooms and presence on con
   let realtime!: RealtimeValue;
   const Screen = () => {
     realtime = useRealtime();
-    useEffect(() => realtime.joinRealtimeChannel('c1'), [realtime.joinRealtimeChannel]);
+    const { joinRealtimeChannel } = realtime;
+    useEffect(() => joinRealtimeChannel('c1'), [joinRealtimeChannel]);
     return null;
   };
   const view = (org: string) => (

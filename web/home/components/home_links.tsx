@@ -1,6 +1,6 @@
 import { useCallback, type ReactNode } from 'react';
 import { Button, type ButtonProps } from '@zentrova-one/ui';
-import { setActiveView } from '../../app/navigation';
+import { setActiveViewByName } from '../../app/navigation';
 import { usePermissionContext } from '../../app/permissions';
 import { offeredLink, type HomeLink } from '../lib/links';
 
@@ -10,7 +10,7 @@ export function useOfferedLink(): (link: HomeLink) => (() => void) | null {
   return useCallback(
     (link: HomeLink) => {
       const offered = offeredLink(user, link);
-      return offered ? () => setActiveView(offered.view, offered.params) : null;
+      return offered ? () => setActiveViewByName(offered.view, offered.params) : null;
     },
     [user],
   );

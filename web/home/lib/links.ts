@@ -1,5 +1,5 @@
 import type { PermissionUser } from '@zentrova-one/authorization';
-import { HELP_TABS } from '../../app/frame/help/help_rules';
+import { HELP_TABS } from '../../app/manifest';
 import { canAccessView, isViewId, type ViewParams } from '../../app/navigation';
 
 /** Where a dashboard button leads. */

@@ -1,4 +1,4 @@
-import { getUserDisplayName, type NamedUser } from '../../app/lib/display_names';
+import { getUserDisplayName, type NamedUser } from '../../app/lib';
 import { decodeMentions } from './mentions';
 
 /** How messages are credited and quoted in one line: "You" for the viewer, else the display name. */

@@ -1,6 +1,6 @@
-import { withLocalDatabase } from '../../app/local/local_database';
-import { isDesktopShell } from '../../app/platform/runtime';
-import { readStoredValue, writeStoredValue } from '../../app/platform/web_storage';
+import { withLocalDatabase } from '../../app/local';
+import { isDesktopShell } from '../../app/platform';
+import { readStoredValue, writeStoredValue } from '../../app/platform';
 import type { RecordsBackend } from './organisation_records';
 
 /**

@@ -1,9 +1,9 @@
-import { setActiveOrganisation } from '../../app/auth/active_organisation';
-import { resetLocalDatabase } from '../../app/local/local_database';
-import { readStoredValue, writeStoredValue } from '../../app/platform/web_storage';
-import { installFakeClock, resetFakes } from '../../app/testing/fake_network';
-import { installFakeShell, removeFakeShell } from '../../app/testing/fake_shell';
-import { createSqlPluginDouble, type SqlPluginDouble } from '../../app/testing/shell_sql_double';
+import { setActiveOrganisation } from '../../app/auth';
+import { resetLocalDatabase } from '../../app/local';
+import { readStoredValue, writeStoredValue } from '../../app/platform';
+import { installFakeClock, resetFakes } from '../../app/testing';
+import { installFakeShell, removeFakeShell } from '../../app/testing';
+import { createSqlPluginDouble, type SqlPluginDouble } from '../../app/testing';
 import { createSavedMessageStore, savedMessagesStorageKey } from '../components/saved/saved_messages';
 import { createLastingDraftStore, draftsStorageKey } from './lasting_drafts';
 import { byNewestDraft, draftTarget } from './draft_targets';

@@ -1,5 +1,5 @@
 import { activeOrganisationKey, subscribeActiveOrganisation } from '../../app/auth';
-import { clock } from '../../app/platform/clock';
+import { clock } from '../../app/platform';
 import type { DraftStore } from '../components/composer/draft_store';
 import { lastingBackend, type LastingKind } from './lasting_backend';
 import { OrganisationRecords, type OrganisationSource, type RecordsBackend } from './organisation_records';

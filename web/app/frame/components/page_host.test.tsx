@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import type { PermissionUser } from '@zentrova-one/authorization';
-import { initialAppState, setActiveView, useAppStore } from '../../navigation';
+import { initialAppState, setActiveView, setActiveViewByName, useAppStore } from '../../navigation';
 import { PermissionProvider } from '../../permissions';
 import { PageErrorBoundary } from './page_error_boundary';
 import { PageHost } from './page_host';
@@ -37,14 +37,14 @@ describe('PageHost', () => {
 
   it('shows a placeholder with the view and its parameters for an area not built yet', () => {
     render(withQueries(<PermissionProvider user={member}><PageHost /></PermissionProvider>));
-    act(() => setActiveView('project-timeline', { projectId: 'p-42' }));
-    expect(screen.getByTestId('placeholder-view').textContent).toBe('project-timeline');
+    act(() => setActiveView('qa', { projectId: 'p-42' }));
+    expect(screen.getByTestId('placeholder-view').textContent).toBe('qa');
     expect(screen.getByTestId('placeholder-params').textContent).toBe('projectId=p-42');
   });
 
   it('shows the home page for an id outside the catalogue', async () => {
     render(withQueries(<PermissionProvider user={member}><PageHost /></PermissionProvider>));
-    act(() => setActiveView('retired-dashboard'));
+    act(() => setActiveViewByName('retired-dashboard'));
     expect(await screen.findByTestId('home-page')).toBeTruthy();
   });
 });

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { ArrowLeft, ChevronDown, LogOut, Menu, Settings } from 'lucide-react';
 import { Badge, cn } from '@zentrova-one/ui';
-import { useAppStore } from '../../navigation';
+import { setActiveViewByName, useAppStore } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
 import { signOutAndReload } from '../../startup/sign_out';
 import { bottomNavFor, type BottomNavItem } from '../lib/bottom_nav';
@@ -39,7 +39,7 @@ function PhoneHeader({ identity, onOpenDrawer }: { identity: FrameIdentity; onOp
       {focused ? (
         <button type="button" aria-label={T.goBack} className={iconButton} onClick={() => {
           const target = backTarget(activeView);
-          useAppStore.getState().setActiveView(target.view, target.params);
+          setActiveViewByName(target.view, target.params);
         }}>
           <ArrowLeft aria-hidden className="size-5" />
         </button>

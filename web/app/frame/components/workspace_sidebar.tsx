@@ -2,7 +2,7 @@ import { useMemo, useState, type ReactNode } from 'react';
 import { ChevronDown, Hash, Lock, Search } from 'lucide-react';
 import { Badge, cn } from '@zentrova-one/ui';
 import { canAny } from '@zentrova-one/authorization';
-import { useAppStore } from '../../navigation';
+import { useAppStore, type ViewId } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
 import { organisationSlugOf, useFrameChannels, workspaceName, type FrameIdentity } from '../use_frame_data';
 import { QuickActionMenu } from '../create/quick_action_menu';
@@ -92,7 +92,7 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
     [channels],
   );
 
-  const go = (view: string, params?: { channelId?: string }) => {
+  const go = (view: ViewId, params?: { channelId?: string }) => {
     setActiveView(view, params);
     onNavigate();
   };

@@ -2,7 +2,7 @@ import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { initialAppState, useAppStore } from '../../navigation';
 import { CreateDialog } from './create_dialog';
-import { useCreateDialogStore } from './create_dialog_store';
+import { useCreateDialogStore } from '../../manifest';
 
 const createChannel = vi.fn();
 const createDirect = vi.fn();

@@ -3,10 +3,10 @@ import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogT
 import { humanizeError } from '../../api';
 import { useCreateChannel, useCreateDirectChannel } from '../../../messaging/queries';
 import { useCreateProject } from '../../../projects/queries';
-import { useAppStore } from '../../navigation';
+import { useAppStore, type ViewTarget } from '../../navigation';
 import { MemberPicker } from '../members/components/member_picker';
 import { useMemberDirectory } from '../members/use_member_directory';
-import { useCreateDialogStore } from './create_dialog_store';
+import { useCreateDialogStore } from '../../manifest';
 import { CHANNEL_NAME_MAX, EMPTY_CREATE_FORM, channelMemberIds, createReady, type CreateForm, type CreateKind } from './create_form';
 
 export const CREATE_DIALOG_TEXT = {
@@ -24,7 +24,7 @@ export const CREATE_DIALOG_TEXT = {
 const T = CREATE_DIALOG_TEXT;
 
 /** Makes the record of a kind and answers the view and parameters to open. */
-export type CreateAction = (form: CreateForm, workspaceId: string | null) => Promise<{ view: string; params: Record<string, string> }>;
+export type CreateAction = (form: CreateForm, workspaceId: string | null) => Promise<ViewTarget>;
 
 function useCreateActions(extra: Partial<Record<CreateKind, CreateAction>>): Partial<Record<CreateKind, CreateAction>> {
   const channel = useCreateChannel();

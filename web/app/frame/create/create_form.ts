@@ -1,7 +1,9 @@
 import { canAny, type PermissionUser } from '@zentrova-one/authorization';
 
 /** What the create dialog can make. */
-export type CreateKind = 'channel' | 'direct' | 'project';
+import type { CreateKind } from '../../manifest';
+
+export type { CreateKind };
 
 export interface CreateForm {
   name: string;

@@ -3,7 +3,7 @@ import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigge
 import { canAccessView, useAppStore } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
 import { quickActionsFor, type QuickAction } from './create_form';
-import { openCreateDialog } from './create_dialog_store';
+import { openCreateDialog } from '../../manifest';
 
 export const QUICK_ACTION_TEXT = { menu: 'Quick action' };
 

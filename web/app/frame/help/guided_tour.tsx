@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { toastError } from '@zentrova-one/ui';
-import { useAppStore } from '../../navigation';
+import { setActiveViewByName, useAppStore } from '../../navigation';
 import { viewLabel } from '../lib/view_labels';
 import { completeTutorial, trackTutorialEvent, updateTutorialProgress, type TutorialEvent } from './api';
 import { refreshTutorials } from './queries';
@@ -48,7 +48,7 @@ function TourOverlay({ tour, index }: { tour: ActiveTour; index: number }) {
     if (lastShown.current === stepKey) return;
     lastShown.current = stepKey;
     const app = useAppStore.getState();
-    if (step.view && app.activeView !== step.view) app.setActiveView(step.view);
+    if (step.view && app.activeView !== step.view) setActiveViewByName(step.view);
     report({ eventType: 'step_completed', tutorialId: tour.id, stepId: step.id, metadata: { view: step.view ?? app.activeView } });
   }, [stepKey, step, tour.id]);
 
@@ -94,6 +94,8 @@ function TourOverlay({ tour, index }: { tour: ActiveTour; index: number }) {
 
   const card = useRef<HTMLDivElement>(null);
   const [cardHeight, setCardHeight] = useState(TOUR_BOTTOM_ROOM);
+  // Measured after every render (the card's text changes its height); the equality check ends the loop.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useLayoutEffect(() => {
     const measured = card.current?.offsetHeight ?? 0;
     if (measured > 0 && measured !== cardHeight) setCardHeight(measured);

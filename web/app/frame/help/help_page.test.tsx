@@ -19,7 +19,7 @@ describe('HelpPage', () => {
     ['talent-pool', 'interview'],
     ['settings', 'admin'],
     ['channel', 'collaboration'],
-  ])('opened from %s, the assistant answers for %s', (from, module) => {
+  ] as const)('opened from %s, the assistant answers for %s', (from, module) => {
     useAppStore.getState().setActiveView(from);
     useAppStore.getState().setActiveView('help');
     render(<HelpPage />);

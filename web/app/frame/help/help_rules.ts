@@ -1,23 +1,13 @@
+import { HELP_TABS, type HelpTab } from '../../manifest';
+import { viewDefinition } from '../feature_registry';
 import type { Tutorial } from './api';
 
-const HRMS_VIEWS = new Set([
-  'hrms', 'hr-dashboard', 'employees', 'employee-detail', 'departments', 'designations', 'leaves', 'attendance', 'timesheets', 'offboarding',
-  'onboarding', 'payroll', 'performance-reviews', 'my-attendance', 'my-timesheet', 'my-leaves', 'my-payroll', 'my-performance', 'my-benefits',
-  'my-expenses', 'my-learning', 'my-career',
-]);
-const INTERVIEW_VIEWS = new Set(['interview', 'ai-interview', 'jobs', 'talent-pool', 'interviews', 'recruiting']);
-const ADMIN_VIEWS = new Set(['admin', 'assets', 'platform', 'settings']);
-
-/** The tutorial module of a view. */
+/** The tutorial module of a view: the one its feature names, else "collaboration". */
 export function helpModuleForView(view: string): string {
-  if (HRMS_VIEWS.has(view)) return 'hrms';
-  if (INTERVIEW_VIEWS.has(view)) return 'interview';
-  if (ADMIN_VIEWS.has(view)) return 'admin';
-  return 'collaboration';
+  return viewDefinition(view)?.helpModule ?? 'collaboration';
 }
 
-export const HELP_TABS = ['tutorials', 'faqs', 'tickets'] as const;
-export type HelpTab = (typeof HELP_TABS)[number];
+export { HELP_TABS, type HelpTab } from '../../manifest';
 
 /** The tab to show: the stored one when it is a help tab, else "tutorials". */
 export const helpTabOf = (stored: string | null | undefined): HelpTab =>

@@ -3,7 +3,7 @@ import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { Check, PlayCircle, Star } from 'lucide-react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, cn } from '@zentrova-one/ui';
 import { openExternalUrl } from '../../bridge';
-import { useAppStore } from '../../navigation';
+import { setActiveViewByName, useAppStore } from '../../navigation';
 import { completeTutorial, getTutorial, startTutorial, submitTutorialFeedback, updateTutorialProgress } from './api';
 import { MODULE_LABELS, TYPE_LABELS } from './help_rules';
 import { refreshTutorials, tutorialKeys } from './queries';
@@ -60,7 +60,7 @@ export function TutorialDialog({ slug, onClose }: { slug: string | null; onClose
   };
   const go = (view: string) => {
     onClose();
-    useAppStore.getState().setActiveView(view);
+    setActiveViewByName(view);
   };
 
   return (

@@ -48,7 +48,7 @@ export function TutorialsTab({ moduleId, organisationName, firstName = '' }: { m
     return () => window.removeEventListener(OPEN_TUTORIAL_EVENT, onOpen);
   }, []);
 
-  const tutorials = catalog.data?.tutorials ?? [];
+  const tutorials = useMemo(() => catalog.data?.tutorials ?? [], [catalog.data]);
   const shown = useMemo(() => filterTutorials(tutorials, filters), [tutorials, filters]);
   const searched = useMemo(() => filterTutorials(tutorials, { ...NO_FILTERS, search: filters.search }).length, [tutorials, filters.search]);
   useNoResultsReport(filters.search, searched);

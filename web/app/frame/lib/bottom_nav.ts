@@ -1,10 +1,10 @@
 import { canAny, type PermissionUser } from '@zentrova-one/authorization';
-import { canAccessView } from '../../navigation';
+import { canAccessView, type ViewId } from '../../navigation';
 
 export interface BottomNavItem {
   id: string;
   label: string;
-  view: string | null;
+  view: ViewId | null;
   permissions: readonly string[];
 }
 
@@ -38,6 +38,6 @@ export function hasOrganisationWideCollaboration(user: PermissionUser | null): b
 export function bottomNavFor(user: PermissionUser | null, limit = Infinity): BottomNavItem[] {
   const items = BOTTOM_NAV_ITEMS.filter(
     (i) => (i.permissions.length === 0 || canAny(user, i.permissions)) && (i.view === null || canAccessView(user, i.view)),
-  ).map((i) => (i.id === 'projects' && hasOrganisationWideCollaboration(user) ? { ...i, view: 'project' } : i));
+  ).map((i) => (i.id === 'projects' && hasOrganisationWideCollaboration(user) ? { ...i, view: 'project' as const } : i));
   return items.slice(0, limit);
 }

@@ -130,7 +130,7 @@ describe('active navigation item', () => {
     [{ view: 'canvas', label: 'Whiteboard' }, state, false],
     [{ view: 'hrms', label: 'Leaves', hrmsTab: 'leaves' }, { ...state, activeView: 'hrms', hrmsTab: 'leaves' }, true],
     [{ view: 'hrms', label: 'Leaves', hrmsTab: 'leaves' }, { ...state, activeView: 'hrms', hrmsTab: 'payroll' }, false],
-  ])('%o in %o → %s', (item, at, active) => {
+  ] as const)('%o in %o → %s', (item, at, active) => {
     expect(isNavItemActive(item, at)).toBe(active);
   });
 });

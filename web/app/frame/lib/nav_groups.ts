@@ -1,114 +1,23 @@
 import { canAny, type HomeRoleClass, type PermissionUser } from '@zentrova-one/authorization';
+import type { NavGroupId, NavItem } from '../../manifest';
 import { canAccessView } from '../../navigation';
+import { navigationEntries } from '../feature_registry';
 
-/** One link of the navigation column. */
-export interface NavItem {
-  view: string;
-  label: string;
-  internalOnly?: boolean;
-  activeViews?: readonly string[];
-  prefKey?: string;
-  permissions?: readonly string[];
-  hrmsTab?: string;
-  projectsTab?: string;
-  interviewTab?: string;
-}
+export type { NavItem } from '../../manifest';
 
 export interface NavGroup {
   id: string;
   items: readonly NavItem[];
 }
 
-const internal = (view: string, label: string): NavItem => ({ view, label, internalOnly: true });
-const item = (view: string, label: string): NavItem => ({ view, label });
+const EMPTY: Record<NavGroupId, NavItem[]> = {
+  main: [], projects: [], interview: [], social: [], growth: [], office: [], recruitment: [], administration: [],
+  hrPeople: [], hrTime: [], hrPay: [], hrLifecycle: [], hrTalent: [], hrOperations: [], platform: [], selfService: [],
+  recruiterAdmin: [],
+};
 
-export const NavGroups = {
-  main: [
-    item('home', 'Home'),
-    item('email', 'Email'),
-    item('channel', 'Channels'),
-    item('dm', 'Messages'),
-    item('meeting', 'Meetings'),
-    { view: 'canvas', label: 'Whiteboard', activeViews: ['canvas-board'] },
-    item('files', 'Drive'),
-    { view: 'code', label: 'Code', activeViews: ['code-workspace'], prefKey: 'showCodeWorkspace' },
-  ],
-  projects: [
-    internal('my-projects', 'My Projects'),
-    internal('my-tasks', 'My Tasks'),
-    internal('project-timeline', 'Timeline'),
-    internal('project-sprints', 'Sprints'),
-    internal('qa', 'QA'),
-  ],
-  interview: [item('interview', 'Interview')],
-  social: [internal('social', 'Social')],
-  growth: [internal('growth', 'Growth')],
-  office: [internal('office', 'Office')],
-  recruitment: [
-    item('jobs', 'Jobs'),
-    item('talent-pool', 'Talent Pool'),
-    item('interviews', 'Interviews'),
-    item('interview', 'Interview Workspace'),
-  ],
-  administration: [item('assets', 'Assets'), item('members', 'Users'), item('tickets', 'Tickets')],
-  hrPeople: [
-    item('employees', 'Employees'),
-    item('departments', 'Departments'),
-    item('designations', 'Designations'),
-    item('requisitions', 'Requisitions'),
-  ],
-  hrTime: [
-    item('attendance', 'Overall Attendance'),
-    item('shifts', 'Shifts'),
-    item('leaves', 'Leaves'),
-    item('calendar', 'Calendar'),
-    item('timesheets', 'All Timesheets'),
-  ],
-  hrPay: [
-    item('payroll', 'Payroll'),
-    item('compensation', 'Compensation'),
-    item('benefits', 'Benefits'),
-    item('expenses', 'Expenses'),
-    item('loans', 'Loans'),
-  ],
-  hrLifecycle: [
-    item('preboarding', 'Preboarding'),
-    item('onboarding', 'Onboarding'),
-    item('probation', 'Probation'),
-    item('offboarding', 'Offboarding'),
-    item('alumni', 'Alumni'),
-  ],
-  hrTalent: [
-    item('performance-reviews', 'Performance Review'),
-    item('development', 'Development'),
-    item('learning', 'Learning'),
-    item('career', 'Career'),
-    item('engagement', 'Engagement'),
-  ],
-  hrOperations: [
-    item('documents', 'Documents'),
-    item('policies', 'Policies'),
-    item('travel', 'Travel'),
-    item('relations', 'Relations'),
-    item('tickets', 'Tickets'),
-  ],
-  platform: [item('platform', 'Platform')],
-  selfService: [
-    internal('company-policy', 'Company Policy'),
-    internal('my-attendance', 'My Attendance'),
-    internal('my-timesheet', 'My Timesheet'),
-    internal('my-leaves', 'My Leaves'),
-    internal('my-payroll', 'My Payroll'),
-    internal('my-performance', 'My Performance'),
-    internal('my-benefits', 'My Benefits'),
-    internal('my-expenses', 'My Expenses'),
-    internal('my-learning', 'My Learning'),
-    internal('my-career', 'My Career'),
-    internal('my-engagement', 'My Engagement'),
-  ],
-} satisfies Record<string, readonly NavItem[]>;
-
-export type NavGroupId = keyof typeof NavGroups;
+/** The items of every group, as the features place them. */
+export const NavGroups: Readonly<Record<NavGroupId, readonly NavItem[]>> = { ...EMPTY, ...navigationEntries() };
 
 const HR_GROUPS: NavGroupId[] = ['hrPeople', 'hrTime', 'hrPay', 'hrLifecycle', 'hrTalent', 'hrOperations'];
 
@@ -120,8 +29,6 @@ export const ROLE_GROUPS: Record<HomeRoleClass, NavGroupId[]> = {
   member: ['interview', 'social', 'growth', 'office', 'projects'],
 };
 
-/** The recruiter's single extra link after the recruitment group. */
-const RECRUITER_ADMIN: NavItem = { view: 'admin', label: 'Administration' };
 
 const OUTSIDE_CATEGORIES = ['candidate', 'guest', 'external'];
 
@@ -168,7 +75,7 @@ function filterGroups(groups: NavGroup[], facts: NavFacts): NavGroup[] {
 export function navigationFor(facts: NavFacts): NavColumn {
   const top: NavGroup[] = [{ id: 'main', items: NavGroups.main }];
   for (const id of ROLE_GROUPS[facts.roleClass]) top.push({ id, items: NavGroups[id] });
-  if (facts.roleClass === 'recruiter') top.push({ id: 'recruiterAdmin', items: [RECRUITER_ADMIN] });
+  if (facts.roleClass === 'recruiter') top.push({ id: 'recruiterAdmin', items: NavGroups.recruiterAdmin });
   if (facts.isPlatformOrganisation) top.push({ id: 'platform', items: NavGroups.platform });
   return {
     top: filterGroups(top, facts),
@@ -188,5 +95,5 @@ export function isNavItemActive(i: NavItem, state: ActiveNavigation): boolean {
   if (i.hrmsTab) return state.activeView === i.view && state.hrmsTab === i.hrmsTab;
   if (i.projectsTab) return state.activeView === i.view && state.projectsTab === i.projectsTab;
   if (i.interviewTab) return state.activeView === i.view && state.interviewTab === i.interviewTab;
-  return state.activeView === i.view || (i.activeViews?.includes(state.activeView) ?? false);
+  return state.activeView === i.view || (i.activeViews?.some((view) => view === state.activeView) ?? false);
 }

@@ -1,7 +1,13 @@
 import type { PermissionUser } from '@zentrova-one/authorization';
-import { VIEW_IDS, ViewCatalogue } from '../../navigation';
-import { ViewRegistry } from '../view_registry';
+import { viewAccess, viewIds } from '../../navigation';
+import { viewDefinition } from '../feature_registry';
+import { ViewRegistry, isBuiltPage } from '../view_registry';
+
+const VIEW_IDS = viewIds();
 import { choosePage } from './page_choice';
+
+// The PDF preview's worker is an asset address the test server does not hand out; the page modules only need some address.
+vi.mock('pdfjs-dist/legacy/build/pdf.worker.min.mjs?url', () => ({ default: '/pdf.worker.min.mjs' }));
 
 const user = (permissions: string[], extra: Partial<PermissionUser> = {}): PermissionUser => ({
   id: 'u1',
@@ -18,7 +24,7 @@ const nobody = user([]);
 const everything = user(['*']);
 
 describe('the page host access decision', () => {
-  it.each(VIEW_IDS.map((view) => [view, ViewCatalogue[view] as readonly string[]] as const))(
+  it.each(VIEW_IDS.map((view) => [view, viewAccess(view)] as const))(
     '%s: open to holders of its permissions, refused to a member holding none unless open to all',
     (view, needed) => {
       expect(choosePage(everything, view)).toEqual({ kind: 'page', view });
@@ -45,8 +51,15 @@ describe('the page host access decision', () => {
     expect(choosePage(nobody, view)).toEqual({ kind: 'page', view: 'home' });
   });
 
-  it('has exactly one page for every catalogued view', () => {
+  /** The views whose pages are built; every other view shows the placeholder page until its feature brings one. */
+  const BUILT = ['home', 'hr-dashboard', 'channel', 'dm', 'saved', 'drafts', 'inbox', 'ai', 'help', 'settings'];
+
+  it('has exactly one page for every registered view, and a built view never falls back to the placeholder', async () => {
     expect(Object.keys(ViewRegistry).sort()).toEqual([...VIEW_IDS].sort());
-    for (const view of VIEW_IDS) expect(ViewRegistry[view]).toBeTruthy();
-  });
+    expect(VIEW_IDS.filter(isBuiltPage).sort()).toEqual([...BUILT].sort());
+    for (const view of VIEW_IDS.filter(isBuiltPage)) {
+      const loaded = await viewDefinition(view)!.page!();
+      expect(typeof loaded.default, `${view} loads no page component`).toBe('function');
+    }
+  }, 60_000);
 });

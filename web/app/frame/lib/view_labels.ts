@@ -1,44 +1,19 @@
-import { NavGroups } from './nav_groups';
-
-/** The titles the phone header shows on focused screens; any other view reads "Zentrova One". */
-export const PHONE_TITLES: Readonly<Record<string, string>> = {
-  home: 'Home',
-  inbox: 'Inbox',
-  channel: 'Channel',
-  dm: 'Messages',
-  project: 'Project',
-  meeting: 'Meeting',
-  voice: 'Voice call',
-  'ai-interview': 'AI Interview',
-  files: 'Drive',
-  ai: 'AI',
-  members: 'Members',
-  saved: 'Saved',
-  drafts: 'Drafts',
-  hrms: 'HRMS',
-  interview: 'Interview',
-  jobs: 'Jobs',
-  'talent-pool': 'Talent Pool',
-  interviews: 'Interviews',
-  admin: 'Admin',
-  settings: 'Settings',
-  help: 'Help',
-};
+import { navigationEntries, viewDefinition } from '../feature_registry';
 
 export const PRODUCT_NAME = 'Zentrova One';
 
+/** The phone header's title on focused screens: the view's own, else the product name. */
 export function phoneTitle(view: string): string {
-  return PHONE_TITLES[view] ?? PRODUCT_NAME;
+  return viewDefinition(view)?.phoneTitle ?? PRODUCT_NAME;
 }
 
-const navLabels: Record<string, string> = {};
-for (const group of Object.values(NavGroups)) {
-  for (const item of group) navLabels[item.view] ??= item.label;
-}
+const navLabels = new Map<string, string>();
+for (const items of Object.values(navigationEntries())) for (const item of items) if (!navLabels.has(item.view)) navLabels.set(item.view, item.label);
 
-/** A readable name for any view: its phone title, else its navigation label, else the id in words. */
+/** A readable name for any view: its own label or phone title, else its navigation label, else the id in words. */
 export function viewLabel(view: string): string {
-  const label = PHONE_TITLES[view] ?? navLabels[view];
+  const definition = viewDefinition(view);
+  const label = definition?.label ?? definition?.phoneTitle ?? navLabels.get(view);
   if (label) return label;
   const words = view.replace(/-/g, ' ');
   return words.charAt(0).toUpperCase() + words.slice(1);

@@ -3,7 +3,7 @@ import { homeRoleClass } from '@zentrova-one/authorization';
 import { visibleAdminSections } from '../../../admin/lib/section_catalogue';
 import { useWorkspaces } from '../../../admin/queries';
 import { createDirectChannel } from '../../../messaging/api';
-import { canAccessView, useAppStore } from '../../navigation';
+import { canAccessView, setActiveViewByName, useAppStore, type ViewId } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
 import { toastError } from '@zentrova-one/ui';
 import { navigationFor } from '../lib/nav_groups';
@@ -16,7 +16,7 @@ import { adminSectionEntries, channelEntries, directChannelWith, fileEntries, me
 import { usePaletteRecords } from './use_palette_records';
 
 /** Views every member may reach that the navigation column does not list. */
-const PALETTE_EXTRA_VIEWS = ['ai', 'help', 'inbox', 'settings'];
+const PALETTE_EXTRA_VIEWS: readonly ViewId[] = ['ai', 'help', 'inbox', 'settings'];
 
 export const PALETTE_SOURCE_TEXT = { directFailed: "Couldn't open the conversation." };
 
@@ -68,7 +68,7 @@ export function usePaletteSources() {
       }
       const { workspaceId, ...params } = entry.params ?? {};
       if (workspaceId) store.setActiveWorkspace(workspaceId);
-      store.setActiveView(entry.view, params);
+      setActiveViewByName(entry.view, params);
     },
     [channels, user?.id],
   );

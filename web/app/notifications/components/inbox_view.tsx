@@ -34,7 +34,7 @@ export function InboxView() {
   const client = useQueryClient();
   const org = useActiveOrganisationKey();
   const channels = client.getQueryData<ChannelLike[]>(channelKeys.list(org));
-  const items = list.data ?? [];
+  const items = useMemo(() => list.data ?? [], [list.data]);
   const actorIds = useMemo(() => [...new Set(items.map((n) => text(n.actorId)).filter((id): id is string => !!id))], [items]);
   const users = useUsers(actorIds).data ?? [];
   const nameOf = (id: string | null) => {

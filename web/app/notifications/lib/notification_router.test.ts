@@ -29,6 +29,8 @@ it.each<[string | null, string | null, NotificationTarget | null]>([
   [null, 'hrms', { view: 'hrms', params: { hrmsTab: 'overview' } }],
   [null, 'ai-summary', { view: 'ai' }],
   [null, 'mystery', null],
+  [null, 'constructor', null],
+  [null, '__proto__', null],
   [`/organisations/${ORG}/not-a-view`, 'mystery', null],
   ['/channels/..%2F..%2Fsecret', 'message', null],
   [`https://app.example/channels/c9?x=1`, 'message', { view: 'channel', params: { channelId: 'c9' } }],

@@ -35,60 +35,24 @@ const PROJECT = segment('projects');
 const HRMS_TAB = new RegExp(`/organisations/${ID}/hrms/${ID}(?=[/?#]|$)`);
 const ORGANISATION_VIEW = new RegExp(`/organisations/${ID}/([a-z-]+)(?:/${ID})?(?=[/?#]|$)`);
 
-/** Views a link /organisations/<id>/<view> may open directly. */
-export const LINKABLE_VIEWS: ReadonlySet<string> = new Set([
-  'home', 'inbox', 'files', 'interview', 'settings', 'members', 'assets', 'saved', 'drafts', 'ai',
-  'my-attendance', 'my-timesheet', 'my-leaves', 'my-payroll', 'my-performance', 'my-benefits', 'my-expenses',
-  'my-learning', 'my-career', 'my-engagement', 'company-policy', 'hr-dashboard', 'employees', 'departments',
-  'designations', 'leaves', 'attendance', 'timesheets', 'payroll', 'compensation', 'benefits', 'expenses', 'loans',
-  'documents', 'preboarding', 'onboarding', 'probation', 'offboarding', 'alumni', 'performance-reviews',
-  'development', 'learning', 'career', 'engagement', 'policies', 'travel', 'relations', 'approvals', 'automation',
-  'hr-copilot', 'analytics', 'structure', 'org-chart', 'workforce', 'requisitions', 'shifts', 'calendar',
-]);
+/**
+ * What the features add to routing: the views a link /organisations/<id>/<view>
+ * may open directly, and the view of each resource type whose link says
+ * nothing more. Registered once at start-up from the feature list.
+ */
+export interface NotificationRouteTable {
+  linkableViews: readonly string[];
+  resourceTypeViews: Readonly<Record<string, string>>;
+}
 
-/** Resource type → view, for notifications whose link says nothing more. */
-export const RESOURCE_TYPE_VIEWS: Readonly<Record<string, string>> = {
-  'leave-request': 'my-leaves',
-  'leave-encashment': 'my-leaves',
-  'attendance-correction': 'my-attendance',
-  'employee-shift': 'my-attendance',
-  timesheet: 'my-timesheet',
-  'expense-claim': 'my-expenses',
-  'employee-loan': 'loans',
-  'compensation-revision': 'my-payroll',
-  'final-settlement': 'my-payroll',
-  payslip: 'my-payroll',
-  'benefit-enrollment': 'my-benefits',
-  'benefit-claim': 'my-benefits',
-  'peer-review-request': 'my-performance',
-  pip: 'my-performance',
-  'employee-feedback': 'development',
-  'one-on-one': 'development',
-  'employee-reward': 'development',
-  'training-assignment': 'my-learning',
-  certification: 'my-learning',
-  survey: 'my-engagement',
-  poll: 'my-engagement',
-  announcement: 'my-engagement',
-  policy: 'company-policy',
-  'policy-assignment': 'company-policy',
-  'employee-document': 'documents',
-  'travel-request': 'travel',
-  'offboarding-case': 'offboarding',
-  'exit-document': 'offboarding',
-  'approval-instance': 'approvals',
-  'onboarding-instance': 'onboarding',
-  'preboarding-instance': 'preboarding',
-  'probation-review': 'probation',
-  'probation-record': 'probation',
-  'job-requisition': 'requisitions',
-  asset: 'members',
-  'hr-case': 'relations',
-  'hr-warning': 'relations',
-  'interview-session': 'interview',
-  'candidate-application': 'interview',
-  'interview-evaluation': 'interview',
-};
+let registered = { linkableViews: new Set<string>(), resourceTypeViews: {} as Readonly<Record<string, string>> };
+
+export function registerNotificationRoutes(table: NotificationRouteTable): void {
+  registered = {
+    linkableViews: new Set([...registered.linkableViews, ...table.linkableViews]),
+    resourceTypeViews: { ...registered.resourceTypeViews, ...table.resourceTypeViews },
+  };
+}
 
 /** The path of a link: an absolute address is reduced to its path, anything else is read as a path. */
 function pathOf(link: string | null | undefined): string {
@@ -150,11 +114,14 @@ const RULES: Rule[] = [
   (p) => {
     const m = ORGANISATION_VIEW.exec(p);
     const view = m?.[2];
-    if (!view || !LINKABLE_VIEWS.has(view)) return null;
+    if (!view || !registered.linkableViews.has(view)) return null;
     if (view === 'settings' && m[3]) return { view, params: { settingsSection: m[3] } };
     return { view };
   },
-  (_p, type) => (RESOURCE_TYPE_VIEWS[type] ? { view: RESOURCE_TYPE_VIEWS[type]! } : null),
+  (_p, type) => {
+    const view = Object.hasOwn(registered.resourceTypeViews, type) ? registered.resourceTypeViews[type] : undefined;
+    return view ? { view } : null;
+  },
   (p, type) =>
     type === 'hrms' || p.includes('/hrms') || p.split('/').includes('hrms') ? { view: 'hrms', params: { hrmsTab: 'overview' } } : null,
   (_p, type) => (type === 'ai-summary' ? { view: 'ai' } : null),

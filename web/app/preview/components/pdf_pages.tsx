@@ -40,7 +40,8 @@ export function PdfPages({ fileId, name, load }: { fileId: string; name: string;
       cancelled = true;
       close?.();
     };
-    // the loader belongs to the file id
+    // The loader and the name belong to the file id: a new file brings both.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [fileId]);
 
   return (

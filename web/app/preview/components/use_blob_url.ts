@@ -43,7 +43,8 @@ export function useBlobUrl(key: string | null, loaders: ReadonlyArray<() => Prom
       cancelled = true;
       if (url) URL.revokeObjectURL(url);
     };
-    // the loaders belong to the key: a new key means new loaders
+    // The loaders belong to the key: a new key means new loaders (callers pass fresh arrays every render).
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [key]);
   return state;
 }

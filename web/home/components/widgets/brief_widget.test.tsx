@@ -1,8 +1,8 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { render, screen } from '@testing-library/react';
-import { setActiveOrganisation } from '../../../app/auth/active_organisation';
-import { answer, installFakeClock, installMemoryVault, resetFakes } from '../../../app/testing/fake_network';
-import { installFakeRoutes } from '../../../app/testing/fake_routes';
+import { setActiveOrganisation } from '../../../app/auth';
+import { answer, installFakeClock, installMemoryVault, resetFakes } from '../../../app/testing';
+import { installFakeRoutes } from '../../../app/testing';
 import { BriefWidget } from './brief_widget';
 
 function renderWidget() {

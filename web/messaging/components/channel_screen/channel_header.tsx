@@ -1,7 +1,7 @@
 import { Info, Phone, UserPlus, Users, Video } from 'lucide-react';
 import { Button } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getUserDisplayName } from '../../../app/lib';
 import type { CallKind, Channel } from '../../types';
 import { ChannelIcon } from './channel_list_column';
 import { CHANNEL_TEXT as T } from './channel_screen_text';

@@ -5,7 +5,7 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { useAppStore } from '../../../app/navigation';
 import { usePermissions } from '../../../app/permissions';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import { getUserDisplayName } from '../../../app/lib';
 import { useChannels, useMessages } from '../../queries';
 import type { CallKind, Channel, Message } from '../../types';
 import {
@@ -18,7 +18,7 @@ import { ChannelHeader } from './channel_header';
 import { ChannelListColumn } from './channel_list_column';
 import { CHANNEL_TEXT as T } from './channel_screen_text';
 import { ChannelSettingsDialog } from './channel_settings_dialog';
-import { openCreateDialog } from '../../../app/frame/create/create_dialog_store';
+import { openCreateDialog } from '../../../app/manifest';
 import { ParticipantsDialog } from './participants_dialog';
 
 /** The channel shown: the active one unless it is direct or unknown, else the first non-direct one. */

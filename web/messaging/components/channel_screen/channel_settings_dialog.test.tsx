@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { answer, installFakeTransport, installMemoryVault, resetFakes, type FakeAnswer } from '../../../app/testing/fake_network';
+import { answer, installFakeTransport, installMemoryVault, resetFakes, type FakeAnswer } from '../../../app/testing';
 import type { TransportRequest } from '../../../app/api';
 import { initialAppState, useAppStore } from '../../../app/navigation';
 import { testClient } from '../../testing/message_fixtures';

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input } from '@zentrova-one/ui';
 import type { Member } from '../../../admin';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { humanizeError } from '../../../app/api';
 import { useAppStore } from '../../../app/navigation';
 import { useDeleteChannel, useReplaceChannelMembers, useUpdateChannel } from '../../queries';

@@ -1,8 +1,8 @@
 import type { ReactNode } from 'react';
 import { Badge, cn } from '@zentrova-one/ui';
 import type { Member } from '../../../admin';
-import type { User } from '../../../app/api/records';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getUserDisplayName } from '../../../app/lib';
 
 /** "External" for client and external roles, else the role's name. */
 export function memberBadge(member: Member, externalLabel: string): string {

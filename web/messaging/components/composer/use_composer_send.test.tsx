@@ -3,7 +3,7 @@ import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { setActiveOrganisation } from '../../../app/auth';
 import { useAppStore } from '../../../app/navigation';
-import { answer, installFakeTransport, installMemoryVault, resetFakes } from '../../../app/testing/fake_network';
+import { answer, installFakeTransport, installMemoryVault, resetFakes } from '../../../app/testing';
 import { testClient } from '../../testing/message_fixtures';
 import { Composer } from './composer';
 import { COMPOSER_TEXT } from './composer_text';

@@ -5,8 +5,8 @@
  */
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { toastError } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getUserDisplayName } from '../../../app/lib';
 import { useUploadFile, type UploadTarget } from '../../../app/files';
 import { useDeleteMessage, usePinMessage, usePinnedMessages, useUnpinMessage, useUpdateMessage } from '../../queries';
 import { useSendOrQueue } from '../../send_queries';
@@ -90,26 +90,30 @@ export function ConversationPane(props: ConversationPaneProps) {
   const onOpenThread = useCallback((message: Message) => latest.current.props.onOpenThread?.(message), []);
   const onCallBack = useCallback((kind: CallKind) => latest.current.props.onCallBack?.(kind), []);
   const onForward = useCallback((message: Message) => latest.current.selection.start(message), []);
-  const onEdit = useCallback((messageId: string, content: string) => update.mutate({ messageId, content }), [update.mutate]);
-  const onDelete = useCallback((messageId: string) => remove.mutate(messageId), [remove.mutate]);
+  const { mutate: updateMessage } = update;
+  const { mutate: removeMessage } = remove;
+  const onEdit = useCallback((messageId: string, content: string) => updateMessage({ messageId, content }), [updateMessage]);
+  const onDelete = useCallback((messageId: string) => removeMessage(messageId), [removeMessage]);
+  const hasThreads = !!props.onOpenThread;
+  const hasCallBack = !!props.onCallBack;
 
   const itemProps: ConversationItemProps = useMemo(
     () => ({
       viewer,
       users,
       onQuoteReply: setReplyTo,
-      onOpenThread: props.onOpenThread ? onOpenThread : undefined,
-      showThreadCount: !!props.onOpenThread,
+      onOpenThread: hasThreads ? onOpenThread : undefined,
+      showThreadCount: hasThreads,
       onEdit: rights.edit ? onEdit : undefined,
       onDelete: rights.deleteOwn ? onDelete : undefined,
       canDeleteAny: rights.deleteAny,
       onPin: rights.edit ? onPin : undefined,
       onForward,
       onJumpToMessage: jumpToMessage,
-      onCallBack: props.onCallBack ? onCallBack : undefined,
+      onCallBack: hasCallBack ? onCallBack : undefined,
       canCreateTask: rights.createTask,
     }),
-    [viewer, users, !!props.onOpenThread, !!props.onCallBack, rights.edit, rights.deleteOwn, rights.deleteAny, rights.createTask,
+    [viewer, users, hasThreads, hasCallBack, rights.edit, rights.deleteOwn, rights.deleteAny, rights.createTask,
       onEdit, onDelete, onPin, onOpenThread, onForward, jumpToMessage, onCallBack],
   );
 

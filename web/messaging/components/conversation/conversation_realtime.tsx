@@ -1,6 +1,6 @@
 import { useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
-import { RealtimeContext, type RealtimeValue } from '../../../app/realtime/realtime_context';
+import { RealtimeContext, type RealtimeValue } from '../../../app/realtime';
 import { messageKeys } from '../../keys';
 import { registerMessagingRealtime } from '../../realtime';
 import { MessagingServicesProvider, useMessagingServices } from '../../realtime_context';

@@ -1,6 +1,6 @@
 import { useMemo, useRef } from 'react';
 import { useMembers, type Member } from '../../../admin';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { useMe, useUsers } from '../../../app/query';
 import { STORED_MENTION } from '../../lib/mentions';
 import type { Channel, Message } from '../../types';

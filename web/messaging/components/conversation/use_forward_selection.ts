@@ -1,6 +1,6 @@
 import { useCallback, useMemo, useState } from 'react';
 import { toast, toastError } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import type { Message } from '../../types';
 import { forwardMessages } from '../forwarding';
 import { isSelectable } from '../message_item/message_lines';

@@ -1,4 +1,4 @@
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { msg } from '../../testing/message_fixtures';
 import type { Channel } from '../../types';
 import { conversationTitle, directConversations, isSeen, listPresence, newestOwnMessage } from './dm_lines';

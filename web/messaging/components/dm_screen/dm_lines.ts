@@ -1,5 +1,5 @@
-import type { User } from '../../../app/api/records';
-import { getChannelDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getChannelDisplayName } from '../../../app/lib';
 import type { Presence, PresenceStatus } from '../../../app/navigation';
 import { effectivePresence } from '../../../app/realtime';
 import type { Channel, Message } from '../../types';

@@ -1,8 +1,8 @@
 import { Plus } from 'lucide-react';
 import { Badge, Button, cn } from '@zentrova-one/ui';
 import { useAppStore } from '../../../app/navigation';
-import type { User } from '../../../app/api/records';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getUserDisplayName } from '../../../app/lib';
 import type { Presence } from '../../../app/navigation';
 import { presenceDotClass } from '../../../app/realtime';
 import type { Channel } from '../../types';

@@ -8,7 +8,7 @@ import { Button } from '@zentrova-one/ui';
 import { useAppStore } from '../../../app/navigation';
 import { usePermissions } from '../../../app/permissions';
 import { effectivePresence } from '../../../app/realtime';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import { getUserDisplayName } from '../../../app/lib';
 import { useChannels, useMessages } from '../../queries';
 import type { CallKind, Channel } from '../../types';
 import {
@@ -19,7 +19,7 @@ import { shortTime } from '../message_item/message_lines';
 import { DmListColumn, PersonAvatar } from './dm_list_column';
 import { conversationTitle, directConversations, isSeen, newestOwnMessage, otherMemberIds } from './dm_lines';
 import { DM_TEXT as T } from './dm_screen_text';
-import { openCreateDialog } from '../../../app/frame/create/create_dialog_store';
+import { openCreateDialog } from '../../../app/manifest';
 import { useReadReceipts } from './use_read_receipts';
 
 /** The open conversation: the active one when it is direct, else the newest. */

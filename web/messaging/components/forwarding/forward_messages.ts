@@ -1,5 +1,5 @@
-import type { User } from '../../../app/api/records';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getUserDisplayName } from '../../../app/lib';
 import { forwardMessage } from '../../api';
 import type { Message } from '../../types';
 

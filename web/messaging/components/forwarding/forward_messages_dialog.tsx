@@ -1,8 +1,8 @@
 import { useEffect, useMemo, useState } from 'react';
 import { Check, Hash, Lock } from 'lucide-react';
 import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, Input, UserAvatar, cn } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
-import { getChannelDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getChannelDisplayName } from '../../../app/lib';
 import { usersRecord } from '../../lib/author_label';
 import type { Channel } from '../../types';
 import { FORWARD_TEXT } from './forward_text';

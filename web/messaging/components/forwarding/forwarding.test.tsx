@@ -1,9 +1,9 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { setActiveOrganisation } from '../../../app/auth';
-import { answer, installMemoryVault, resetFakes } from '../../../app/testing/fake_network';
-import { installFakeRoutes } from '../../../app/testing/fake_routes';
+import { answer, installMemoryVault, resetFakes } from '../../../app/testing';
+import { installFakeRoutes } from '../../../app/testing';
 import { msg } from '../../testing/message_fixtures';
 import type { Channel } from '../../types';
 import { FORWARD_TEXT, ForwardMessagesDialog, forwardMessages } from './index';

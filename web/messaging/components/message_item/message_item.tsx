@@ -5,8 +5,8 @@
 import { memo, useMemo, useState } from 'react';
 import { Pin, Star } from 'lucide-react';
 import { cn, toast } from '@zentrova-one/ui';
-import { getUserDisplayName } from '../../../app/lib/display_names';
-import type { User } from '../../../app/api/records';
+import { getUserDisplayName } from '../../../app/lib';
+import type { User } from '../../../app/api';
 import { AttachmentPreview } from '../../../app/preview';
 import { encodeMentions } from '../../lib/mentions';
 import { useToggleMessageReaction } from '../../queries';

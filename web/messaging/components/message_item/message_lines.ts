@@ -1,6 +1,6 @@
 import { decodeMentions } from '../../lib/mentions';
-import { getUserDisplayName } from '../../../app/lib/display_names';
-import type { User } from '../../../app/api/records';
+import { getUserDisplayName } from '../../../app/lib';
+import type { User } from '../../../app/api';
 import type { Message, Reaction } from '../../types';
 import { MESSAGE_ITEM_TEXT as T } from './message_item_text';
 

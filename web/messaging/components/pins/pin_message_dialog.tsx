@@ -1,6 +1,6 @@
 import { useEffect, useId, useState } from 'react';
 import { Button, Dialog, DialogContent, DialogHeader, DialogTitle } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { authorLabel, plainText } from '../../lib/author_label';
 import type { Message } from '../../types';
 import { PIN_DURATIONS, PIN_TEXT } from './pin_text';

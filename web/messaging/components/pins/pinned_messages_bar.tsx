@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { Pin } from 'lucide-react';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { authorLabel, plainText } from '../../lib/author_label';
 import type { Message } from '../../types';
 import { PIN_TEXT } from './pin_text';

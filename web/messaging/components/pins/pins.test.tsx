@@ -1,6 +1,6 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { msg } from '../../testing/message_fixtures';
 import { PIN_DURATIONS, PIN_TEXT, PinMessageDialog, PinnedMessagesBar } from './index';
 

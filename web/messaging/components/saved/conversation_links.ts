@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
-import type { User } from '../../../app/api/records';
-import { getChannelDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getChannelDisplayName } from '../../../app/lib';
 import { setActiveView } from '../../../app/navigation';
 import { useUsers } from '../../../app/query';
 import { usersRecord } from '../../lib/author_label';

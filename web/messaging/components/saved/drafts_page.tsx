@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { FilePenLine, Trash2 } from 'lucide-react';
 import { Button, EmptyState, PageHeader } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { useMe } from '../../../app/query';
 import { byNewestDraft, draftTarget } from '../../lib/draft_targets';
 import { lastingDraftStore, type DraftEntry, type LastingDraftStore } from '../../lib/lasting_drafts';

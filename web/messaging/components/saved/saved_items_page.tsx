@@ -1,8 +1,8 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { Bookmark, BookmarkX } from 'lucide-react';
 import { Button, EmptyState, PageHeader } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getUserDisplayName } from '../../../app/lib';
 import { useMe, useUsers } from '../../../app/query';
 import { MessageBody } from '../message_body';
 import { openConversation, useChannelNames } from './conversation_links';
@@ -14,12 +14,12 @@ const STORED_MENTION = /<@([^>\s]+)>/g;
 /** The saved list newest saved first, read once the store has loaded (and again after a removal). */
 function useSavedList(store: SavedMessageStore) {
   const [list, setList] = useState<SavedMessage[] | null>(null);
-  const read = () => setList([...store.list()].reverse());
+  const read = useCallback(() => setList([...store.list()].reverse()), [store]);
   useEffect(() => {
     let alive = true;
     void store.ready().then(() => alive && read());
     return () => void (alive = false);
-  }, [store]);
+  }, [store, read]);
   return { list, read };
 }
 

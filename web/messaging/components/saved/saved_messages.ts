@@ -1,4 +1,4 @@
-import { clock } from '../../../app/platform/clock';
+import { clock } from '../../../app/platform';
 import { lastingBackend, type LastingKind } from '../../lib/lasting_backend';
 import { activeOrganisationSource } from '../../lib/lasting_drafts';
 import { OrganisationRecords, type OrganisationSource, type RecordsBackend } from '../../lib/organisation_records';

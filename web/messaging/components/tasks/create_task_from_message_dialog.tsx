@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input, toast, toastError } from '@zentrova-one/ui';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import { getUserDisplayName } from '../../../app/lib';
 import { useMe, useUsers } from '../../../app/query';
 import {
   TASK_PRIORITIES,

@@ -3,9 +3,9 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { setActiveOrganisation } from '../../../app/auth';
-import { answer, installMemoryVault, resetFakes } from '../../../app/testing/fake_network';
-import { installFakeRoutes } from '../../../app/testing/fake_routes';
-import { recordToasts } from '../../../app/testing/toast_log';
+import { answer, installMemoryVault, resetFakes } from '../../../app/testing';
+import { installFakeRoutes } from '../../../app/testing';
+import { recordToasts } from '../../../app/testing';
 import { testClient } from '../../testing/message_fixtures';
 import { CreateTaskFromMessageDialog, TASK_TEXT, taskFieldsFromText } from './index';
 

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { Group } from './add_people_dialog';
 import { PersonRow } from './person_row';
 import { withIds } from './thread_rules';
@@ -38,6 +38,7 @@ export function ChannelFromThreadDialog(props: ChannelFromThreadDialogProps) {
     setIsPrivate(false);
     setSelected(withIds([viewerId], participants));
     // Only a fresh opening resets the form; later changes to the thread leave the member's choices.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [open]);
   const toggle = (id: string) => setSelected((list) => (list.includes(id) ? list.filter((x) => x !== id) : [...list, id]));
   const listed = withIds([viewerId], memberIds);

@@ -1,8 +1,8 @@
 import type { ReactNode } from 'react';
 import { Check } from 'lucide-react';
 import { UserAvatar, cn } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import type { User } from '../../../app/api';
+import { getUserDisplayName } from '../../../app/lib';
 
 export interface PersonRowProps {
   userId: string;

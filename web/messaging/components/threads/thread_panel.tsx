@@ -1,11 +1,11 @@
 import { useCallback, useMemo, useState } from 'react';
 import { Copy, Link2, ListTodo, MoreHorizontal, Bell, BellOff, UserPlus, Hash, Users, X } from 'lucide-react';
 import { Button, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, toastError } from '@zentrova-one/ui';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { uploadFile } from '../../../app/files';
 import { usePermissions } from '../../../app/permissions';
 import { listedProjects, useProjects } from '../../../projects';
-import { getUserDisplayName } from '../../../app/lib/display_names';
+import { getUserDisplayName } from '../../../app/lib';
 import { useChannels, useThreadMessages, useThreadParticipants } from '../../queries';
 import { useSendOrQueue } from '../../send_queries';
 import type { Message } from '../../types';

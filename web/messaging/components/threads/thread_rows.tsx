@@ -1,5 +1,5 @@
 import { useMemo, type MouseEvent } from 'react';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import type { Message } from '../../types';
 import { ConversationList, type ConversationItemProps } from '../conversation/conversation_list';
 import { MessageItem } from '../message_item';

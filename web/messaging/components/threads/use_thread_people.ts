@@ -1,5 +1,5 @@
 import { useMemo, useRef } from 'react';
-import type { User } from '../../../app/api/records';
+import type { User } from '../../../app/api';
 import { useMe, useUsers } from '../../../app/query';
 import type { Channel, Message } from '../../types';
 

@@ -3,9 +3,9 @@ import { Badge, Button, Dialog, DialogContent, DialogDescription, DialogHeader, 
 import { getUserDisplayName } from '../../../lib/display_names';
 import { useAppStore } from '../../../navigation';
 import { useUsers } from '../../../query/account_queries';
-import type { AiPendingAction } from '../api';
+import type { AiPendingAction } from '../../../query/ai_action_calls';
 import { actionShown, actionTypeWords, defaultSubject, emailEdits } from '../assistant_rules';
-import { useConfirmAIAction, useDeclineAIAction, usePendingAIActions } from '../queries';
+import { useConfirmAIAction, useDeclineAIAction, usePendingAIActions } from '../../../query/ai_action_queries';
 
 export const AI_ACTIONS_TEXT = {
   title: 'Confirm AI action',

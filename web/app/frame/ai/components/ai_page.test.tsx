@@ -2,8 +2,8 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { AiPage } from './ai_page';
 
 const askAI = vi.fn();
-vi.mock('../api', () => ({ askAI: (q: string) => askAI(q) }));
-vi.mock('../queries', () => ({ usePendingAIActions: () => ({ data: [{ id: 'a1' }] }) }));
+vi.mock('../../../query/ai_action_calls', () => ({ askAI: (q: string) => askAI(q) }));
+vi.mock('../../../query/ai_action_queries', () => ({ usePendingAIActions: () => ({ data: [{ id: 'a1' }] }) }));
 vi.mock('../../../query/account_queries', () => ({ useMe: () => ({ data: { id: 'me', email: 'mike@acme.test', firstName: 'Mike' } }) }));
 vi.mock('../../../../projects/queries', () => ({ useProjects: () => ({ data: [] }), useCreateTask: () => ({ mutateAsync: vi.fn() }) }));
 

@@ -1,5 +1,7 @@
 import { create } from 'zustand';
-import type { CreateKind } from './create_form';
+
+/** The records a member creates from the frame's create dialog. */
+export type CreateKind = 'channel' | 'direct' | 'project';
 
 interface CreateDialogState {
   kind: CreateKind | null;

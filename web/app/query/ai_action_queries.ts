@@ -1,6 +1,6 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { useActiveOrganisationKey } from '../../query/use_active_organisation';
-import * as api from './api';
+import { useActiveOrganisationKey } from './use_active_organisation';
+import * as api from './ai_action_calls';
 
 export const AI_ACTIONS_REFRESH_MS = 10_000;
 export const aiKeys = { pending: () => ['ai-pending-actions'] as const };

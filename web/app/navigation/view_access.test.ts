@@ -1,5 +1,7 @@
 import type { PermissionUser, RoleCategory } from '@zentrova-one/authorization';
-import { VIEW_IDS, ViewCatalogue, canAccessView } from './view_catalogue';
+import { canAccessView, isViewId, registerViews, viewAccess, viewIds } from './view_access';
+
+const VIEW_IDS = viewIds();
 
 function member(roleCategory: RoleCategory, permissions: string[]): PermissionUser {
   return { id: 'u1', organisationId: 'o1', permissions, dataScopes: [], isSuperAdmin: false, roleName: roleCategory, roleCategory };
@@ -30,7 +32,7 @@ const ROLES: Array<[RoleCategory, string[], string[]]> = [
 describe('the view catalogue', () => {
   it('lists 87 views, of which nine are open to every member', () => {
     expect(VIEW_IDS).toHaveLength(87);
-    expect(VIEW_IDS.filter((view) => ViewCatalogue[view].length === 0).sort()).toEqual([...OPEN].sort());
+    expect(VIEW_IDS.filter((view) => viewAccess(view).length === 0).sort()).toEqual([...OPEN].sort());
   });
 
   it.each(ROLES)('a %s member opens exactly the views of its permissions', (category, permissions, allowed) => {
@@ -58,5 +60,14 @@ describe('the view catalogue', () => {
     expect(canAccessView(null, 'payroll')).toBe(false);
     expect(canAccessView(null, 'inbox')).toBe(true);
     expect(canAccessView(member('guest', []), 'old-view-from-a-link')).toBe(true);
+  });
+
+  it.each(['__proto__', 'constructor', 'toString'])('does not take %s for a view', (view) => {
+    expect(isViewId(view)).toBe(false);
+    expect(canAccessView(null, view)).toBe(true);
+  });
+
+  it('refuses a second registration of a view id', () => {
+    expect(() => registerViews([{ id: 'home', access: [] }])).toThrow('View home is registered twice');
   });
 });

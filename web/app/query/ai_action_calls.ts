@@ -1,5 +1,5 @@
-import { apiRequest, path, withQuery } from '../../api';
-import type { AiAnswer } from '../../api/records';
+import { apiRequest, path, withQuery } from '../api';
+import type { AiAnswer } from '../api/records';
 
 export interface AiPendingAction {
   id: string;

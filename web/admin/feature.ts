@@ -1,0 +1,35 @@
+// Organisation administration: the admin console, members, assets, tickets and the platform console (pages to come).
+import { LayoutGrid, Receipt, Shield, Users } from 'lucide-react';
+import { defineFeature, type NoParams } from '../app/manifest';
+
+declare module '../app/manifest' {
+  interface ViewParamsByView {
+    'admin': { adminSection?: string };
+    'members': NoParams;
+    'assets': NoParams;
+    'tickets': NoParams;
+    'platform': NoParams;
+  }
+}
+
+export const adminFeature = defineFeature({
+  id: 'admin',
+  views: [
+    { id: 'admin', phoneTitle: 'Admin', icon: Shield, access: ['admin.user.manage', 'admin.role.manage', 'admin.organization.settings', 'admin.audit.view', 'admin.permission.manage', 'hrms.employee.create', 'hrms.attendance.manage', 'interview.job.create', 'interview.interview.evaluate'], helpModule: 'admin' },
+    { id: 'members', phoneTitle: 'Members', icon: Users, access: ['collaboration.access'], linkable: true },
+    { id: 'assets', icon: LayoutGrid, access: ['admin.asset.view', 'admin.user.manage', 'admin.role.manage', 'admin.organization.settings'], helpModule: 'admin', linkable: true },
+    { id: 'tickets', icon: Receipt, access: ['collaboration.ticket.view'] },
+    { id: 'platform', icon: Shield, access: ['admin.system.settings'], helpModule: 'admin' },
+  ],
+  navigation: [
+    { group: 'recruiterAdmin', order: 10, view: 'admin', label: 'Administration' },
+    { group: 'administration', order: 20, view: 'members', label: 'Users' },
+    { group: 'administration', order: 10, view: 'assets', label: 'Assets' },
+    { group: 'administration', order: 30, view: 'tickets', label: 'Tickets' },
+    { group: 'hrOperations', order: 50, view: 'tickets', label: 'Tickets' },
+    { group: 'platform', order: 10, view: 'platform', label: 'Platform' },
+  ],
+  notificationRoutes: {
+    'asset': 'members',
+  },
+});

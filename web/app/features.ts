@@ -1,0 +1,46 @@
+// Every feature the client holds, in order. Adding a feature is its folder and one line here. Each is
+// imported from its definition file (also exported by its index.ts), which loads its pages lazily, so
+// the list adds nothing of a feature to the first screen but its definition.
+import { adminFeature } from '../admin/feature';
+import { callsFeature } from '../calls/feature';
+import { codeFeature } from '../code/feature';
+import { driveFeature } from '../drive/feature';
+import { emailFeature } from '../email/feature';
+import { growthFeature } from '../growth/feature';
+import { homeFeature } from '../home/feature';
+import { hrFeature } from '../hr/feature';
+import { messagingFeature } from '../messaging/feature';
+import { officeFeature } from '../office/feature';
+import { projectsFeature } from '../projects/feature';
+import { recruitmentFeature } from '../recruitment/feature';
+import { socialFeature } from '../social/feature';
+import { whiteboardFeature } from '../whiteboard/feature';
+import { frameViews } from './frame/frame_views';
+import type { FeatureDefinition } from './manifest';
+import { registerViews } from './navigation';
+import { registerNotificationRoutes } from './notifications';
+
+export const FEATURES: readonly FeatureDefinition[] = [
+  homeFeature,
+  frameViews,
+  messagingFeature,
+  callsFeature,
+  projectsFeature,
+  driveFeature,
+  officeFeature,
+  codeFeature,
+  whiteboardFeature,
+  emailFeature,
+  socialFeature,
+  growthFeature,
+  hrFeature,
+  recruitmentFeature,
+  adminFeature,
+];
+
+// The foundation's view access and notification routing learn the features' views here, once.
+registerViews(FEATURES.flatMap((feature) => feature.views));
+registerNotificationRoutes({
+  linkableViews: FEATURES.flatMap((feature) => feature.views.filter((view) => view.linkable).map((view) => view.id)),
+  resourceTypeViews: Object.assign({}, ...FEATURES.map((feature) => feature.notificationRoutes ?? {})),
+});

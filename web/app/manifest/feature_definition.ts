@@ -1,0 +1,102 @@
+import type { ComponentType } from 'react';
+import type { LucideIcon } from 'lucide-react';
+import type { ViewId } from '../navigation';
+
+/**
+ * What a feature tells the frame about itself: its views, navigation entries,
+ * details-panel sections, notification routes, help module and the rest. The
+ * frame renders whatever the features in `app/features.ts` register and
+ * imports nothing else of theirs.
+ */
+
+/** A page module loaded on first use; the first screen carries none of them. */
+export type PageLoader = () => Promise<{ default: ComponentType }>;
+
+/** The tutorial modules of the help centre. */
+export type HelpModule = 'dashboard' | 'collaboration' | 'hrms' | 'interview' | 'admin';
+
+export interface ViewDefinition {
+  id: ViewId;
+  /** Its name in the palette and the tour card; absent: its phone title, else its first navigation label, else the id in words. */
+  label?: string;
+  /** The phone header's title while the view is shown; absent: the product name. */
+  phoneTitle?: string;
+  /** Its icon in navigation; absent: a neutral one. */
+  icon?: LucideIcon;
+  /** Any one of these permissions opens it; an empty list opens it to every member. */
+  access: readonly string[];
+  /** Any permission beginning with this also opens it. */
+  accessPrefix?: string;
+  /** The tutorial module the contextual help offers first; absent: "collaboration". */
+  helpModule?: HelpModule;
+  /** A notification link /organisations/<org>/<view> may open it. */
+  linkable?: boolean;
+  /** Its page, loaded on first use; absent while the page is not built (the placeholder page shows). */
+  page?: PageLoader;
+}
+
+/** The groups of the navigation column; which groups a role sees is the frame's choice. */
+export type NavGroupId =
+  | 'main' | 'projects' | 'interview' | 'social' | 'growth' | 'office' | 'recruitment' | 'administration'
+  | 'hrPeople' | 'hrTime' | 'hrPay' | 'hrLifecycle' | 'hrTalent' | 'hrOperations' | 'platform' | 'selfService'
+  | 'recruiterAdmin';
+
+/** One link of the navigation column. */
+export interface NavItem {
+  view: ViewId;
+  label: string;
+  /** Hidden for candidates, guests and external members. */
+  internalOnly?: boolean;
+  /** Further views that mark it active. */
+  activeViews?: readonly ViewId[];
+  /** A member preference that must be on. */
+  prefKey?: string;
+  /** Any one of these is required besides the view's own access. */
+  permissions?: readonly string[];
+  hrmsTab?: string;
+  projectsTab?: string;
+  interviewTab?: string;
+}
+
+/** Where a navigation item sits: its group and its place in it (lower first). */
+export interface NavEntry extends NavItem {
+  group: NavGroupId;
+  order: number;
+}
+
+/** A section of the details panel, shown while one of its views is active. */
+export interface DetailsSection {
+  views: readonly ViewId[];
+  component: ComponentType;
+}
+
+/** Notification resource types whose link says nothing more, and the view each opens. */
+export type NotificationRoutes = Readonly<Record<string, ViewId>>;
+
+/**
+ * Handlers of realtime events, built from the feature's own query keys. The
+ * connection in `app/realtime` calls them; until it takes them from the
+ * features this slot is read by nothing.
+ */
+export type RealtimeHandlers = Readonly<Record<string, (payload: unknown) => void>>;
+
+/** A feature's UI state: a store and how it is cleared when the organisation changes. */
+export interface FeatureStore {
+  resetForOrganisation(): void;
+}
+
+export interface FeatureDefinition {
+  /** The folder name. */
+  id: string;
+  views: readonly ViewDefinition[];
+  navigation?: readonly NavEntry[];
+  detailsSections?: readonly DetailsSection[];
+  notificationRoutes?: NotificationRoutes;
+  realtime?: RealtimeHandlers;
+  store?: FeatureStore;
+}
+
+/** Names a feature definition; only there for the type check at the definition. */
+export function defineFeature<const D extends FeatureDefinition>(definition: D): D {
+  return definition;
+}

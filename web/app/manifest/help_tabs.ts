@@ -1,0 +1,3 @@
+/** The tabs of the help centre, which a link into it may name. */
+export const HELP_TABS = ['tutorials', 'faqs', 'tickets'] as const;
+export type HelpTab = (typeof HELP_TABS)[number];

@@ -1,0 +1,19 @@
+// What a feature may use to describe itself to the frame.
+export {
+  defineFeature,
+  type FeatureDefinition,
+  type ViewDefinition,
+  type PageLoader,
+  type HelpModule,
+  type NavGroupId,
+  type NavItem,
+  type NavEntry,
+  type DetailsSection,
+  type NotificationRoutes,
+  type RealtimeHandlers,
+  type FeatureStore,
+} from './feature_definition';
+export { openCreateDialog, useCreateDialogStore, type CreateKind } from './create_dialog_store';
+export { HELP_TABS, type HelpTab } from './help_tabs';
+export type NoParams = Record<string, never>;
+export type { ViewId, ViewParamsByView, ParamsOf, ViewTarget } from '../navigation';

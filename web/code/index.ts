@@ -1,0 +1,2 @@
+// Code workspaces (pages to come).
+export { codeFeature } from './feature';

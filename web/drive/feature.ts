@@ -1,0 +1,19 @@
+// Drive: the organisation's files (page to come).
+import { FolderKanban } from 'lucide-react';
+import { defineFeature, type NoParams } from '../app/manifest';
+
+declare module '../app/manifest' {
+  interface ViewParamsByView {
+    'files': NoParams;
+  }
+}
+
+export const driveFeature = defineFeature({
+  id: 'drive',
+  views: [
+    { id: 'files', phoneTitle: 'Drive', icon: FolderKanban, access: ['collaboration.file.view'], linkable: true },
+  ],
+  navigation: [
+    { group: 'main', order: 70, view: 'files', label: 'Drive' },
+  ],
+});

@@ -1,0 +1,2 @@
+// Drive: the organisation's files (page to come).
+export { driveFeature } from './feature';

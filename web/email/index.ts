@@ -1,0 +1,2 @@
+// E-mail client (page to come).
+export { emailFeature } from './feature';

@@ -1,0 +1,140 @@
+// Lint for the web client: the hooks rules, the one wrapping module each for the network, web storage and
+// the shell bridge, and the walls between the foundation, the frame and the features. A feature is any
+// top-level folder holding a feature.ts; adding one needs no change here.
+import { readdirSync, existsSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import tseslint from 'typescript-eslint';
+import reactHooks from 'eslint-plugin-react-hooks';
+
+const root = dirname(fileURLToPath(import.meta.url));
+export const FEATURES = readdirSync(root, { withFileTypes: true })
+  .filter((entry) => entry.isDirectory() && existsSync(join(root, entry.name, 'feature.ts')))
+  .map((entry) => entry.name)
+  .sort();
+
+/** The frame: the workspace frame, start-up, settings, sign-in, the entry and the feature list. */
+const FRAME_DIRS = ['frame', 'startup', 'settings', 'signin'];
+const FRAME_FILES = ['app/main.tsx', 'app/features.ts', 'app/ui_wiring.ts', 'app/ui-gallery.tsx'];
+const frameFiles = [...FRAME_DIRS.map((dir) => `app/${dir}/**`), ...FRAME_FILES];
+
+const any = (names) => names.join('|');
+const UP = String.raw`^(?:\.\./)+`;
+
+const featureInner = (others) => ({
+  regex: `${UP}(?:${any(others)})/.+`,
+  message: "Another feature is used through its index.ts only (import '../<feature>').",
+});
+const anyFeature = {
+  regex: `${UP}(?:${any(FEATURES)})(?:/.*)?$`,
+  message: 'The foundation imports no feature: take what a feature gives through a registration the frame makes.',
+};
+const theFrame = {
+  regex: `${UP}(?:app/)?(?:${any(FRAME_DIRS)}|features|main)(?:/.*)?$`,
+  message: 'The frame is above this module: use what app/manifest offers, or a registration.',
+};
+const foundationInner = {
+  regex: `${UP}app/(?!manifest$)[a-z_]+/.+`,
+  message: "A feature uses the foundation through each folder's index.ts only (import '../app/<area>').",
+};
+
+const frameToFeature = {
+  regex: `${UP}(?:${any(FEATURES)})(?:/.*)?$`,
+  message: "The frame composes features through their definitions only: add a slot to the feature's definition.",
+};
+
+/**
+ * Frame files that still reach into a feature for data the frame shows itself (member directory,
+ * palette records, AI page, tickets, the e-mail set-up prompt, lasting drafts). Each is to move
+ * behind a slot of the feature definition; the list only shrinks.
+ */
+const FRAME_DEBT = [
+  'app/frame/main_app.tsx',
+  'app/frame/use_frame_data.ts',
+  'app/frame/ai/components/ai_page.tsx',
+  'app/frame/ai/components/task_confirm_dialog.tsx',
+  'app/frame/create/create_dialog.tsx',
+  'app/frame/details/channel_details.tsx',
+  'app/frame/details/conversation_details.tsx',
+  'app/frame/details/meeting_details.tsx',
+  'app/frame/details/project_details.tsx',
+  'app/frame/help/tickets_tab.tsx',
+  'app/frame/members/member_directory.ts',
+  'app/frame/members/use_member_directory.ts',
+  'app/frame/search/search_entries.ts',
+  'app/frame/search/use_palette_records.ts',
+  'app/frame/search/use_palette_sources.ts',
+].flatMap((file) => [file, file.replace(/\.tsx?$/, '.test.$&').replace('.test..', '.test.')]);
+
+const restricted = (...patterns) => ['error', { patterns }];
+
+/** The modules that wrap the network, web storage and the shell bridge; everything else goes through them. */
+const WRAPPERS = {
+  fetch: 'app/api/browser_transport.ts',
+  storage: 'app/platform/web_storage.ts',
+  bridge: 'app/platform/runtime.ts',
+};
+const NOT_TESTS = ['**/*.test.{ts,tsx}', 'app/testing/**', 'e2e-harness/**', '**/gallery/**', 'eslint_rules.test.ts'];
+const BRIDGE = '__ZENTROVA_ONE__';
+const wrapped = (except) => {
+  const globals = [
+    ['fetch', 'Network calls go through app/api (the one transport).', 'fetch'],
+    ['localStorage', 'Web storage goes through app/platform/web_storage.ts.', 'storage'],
+    ['sessionStorage', 'Web storage goes through app/platform/web_storage.ts.', 'storage'],
+  ].filter(([, , kind]) => !except.includes(kind));
+  const rules = {
+    'no-restricted-globals': ['error', ...globals.map(([name, message]) => ({ name, message }))],
+    'no-restricted-properties': [
+      'error',
+      ...globals.flatMap(([property, message]) =>
+        ['window', 'globalThis', 'self'].map((object) => ({ object, property, message }))),
+    ],
+  };
+  if (!except.includes('bridge')) {
+    const message = 'The shell bridge is reached through app/platform/runtime.ts only.';
+    rules['no-restricted-syntax'] = [
+      'error',
+      { selector: `Identifier[name='${BRIDGE}']`, message },
+      { selector: `Literal[value='${BRIDGE}']`, message },
+    ];
+  }
+  return rules;
+};
+
+export default tseslint.config(
+  { ignores: ['dist/**', 'node_modules/**', '**/*.d.ts', 'eslint_fixtures/**'] },
+  {
+    files: ['**/*.{ts,tsx}'],
+    languageOptions: { parser: tseslint.parser, parserOptions: { ecmaFeatures: { jsx: true } } },
+    plugins: { 'react-hooks': reactHooks },
+    linterOptions: { reportUnusedDisableDirectives: 'error' },
+    rules: {
+      'react-hooks/rules-of-hooks': 'error',
+      'react-hooks/exhaustive-deps': 'error',
+    },
+  },
+  { files: ['**/*.{ts,tsx}'], ignores: [...NOT_TESTS, ...Object.values(WRAPPERS)], rules: wrapped([]) },
+  { files: [WRAPPERS.fetch], rules: wrapped(['fetch']) },
+  { files: [WRAPPERS.storage], rules: wrapped(['storage']) },
+  { files: [WRAPPERS.bridge], rules: wrapped(['bridge']) },
+  // The foundation imports no feature and nothing of the frame above it.
+  { files: ['app/**/*.{ts,tsx}'], ignores: frameFiles, rules: { 'no-restricted-imports': restricted(anyFeature, theFrame) } },
+  // The frame composes features only through their definitions, which app/features.ts lists.
+  { files: frameFiles, ignores: ['app/features.ts', ...FRAME_DEBT], rules: { 'no-restricted-imports': restricted(frameToFeature) } },
+  {
+    files: ['app/features.ts'],
+    rules: {
+      'no-restricted-imports': restricted({
+        regex: `${UP}(?:${any(FEATURES)})/(?!feature$).+`,
+        message: "The feature list takes each feature's definition (../<feature>/feature) and nothing else.",
+      }),
+    },
+  },
+  // Each feature: other features through their index.ts, the foundation through its folders' index.ts, never the frame.
+  ...FEATURES.map((feature) => ({
+    files: [`${feature}/**/*.{ts,tsx}`],
+    rules: {
+      'no-restricted-imports': restricted(featureInner(FEATURES.filter((f) => f !== feature)), foundationInner, theFrame),
+    },
+  })),
+);

@@ -1,0 +1,59 @@
+// @vitest-environment node
+// The lint walls hold: each rule of eslint.config.js, run through ESLint itself over a small snippet
+// placed where the rule applies, reports the breach and lets the allowed form through.
+import { ESLint } from 'eslint';
+import { fileURLToPath } from 'node:url';
+import { dirname } from 'node:path';
+
+const eslint = new ESLint({ cwd: dirname(fileURLToPath(import.meta.url)) });
+
+async function rulesBroken(filePath: string, code: string): Promise<string[]> {
+  const [result] = await eslint.lintText(code, { filePath });
+  return (result?.messages ?? []).map((m) => m.ruleId ?? m.message);
+}
+
+const HOOK_IN_CONDITION = `import { useState } from 'react';
+export function Card({ open }: { open: boolean }) {
+  if (open) useState(0);
+  return null;
+}`;
+const MISSING_DEPENDENCY = `import { useEffect } from 'react';
+export function Card({ id, load }: { id: string; load(id: string): void }) {
+  useEffect(() => load(id), [load]);
+  return null;
+}`;
+
+describe('the lint walls', () => {
+  it.each([
+    ['a feature importing another feature inner file', 'home/components/card.tsx', "import { getChannels } from '../../messaging/api';", 'no-restricted-imports'],
+    ['a feature importing the frame', 'home/components/card.tsx', "import { MainApp } from '../../app/frame/main_app';", 'no-restricted-imports'],
+    ['a feature importing the frame through its index', 'home/lib/rule.ts', "import { MainApp } from '../../app/frame';", 'no-restricted-imports'],
+    ['a feature importing a foundation inner file', 'messaging/lib/rule.ts', "import type { User } from '../../app/api/records';", 'no-restricted-imports'],
+    ['the foundation importing a feature', 'app/query/rule.ts', "import { messagingFeature } from '../../messaging';", 'no-restricted-imports'],
+    ['the foundation importing the frame', 'app/notifications/rule.ts', "import { FEATURES } from '../features';", 'no-restricted-imports'],
+    ['the frame importing a feature', 'app/frame/components/rule.tsx', "import { useChannels } from '../../../messaging';", 'no-restricted-imports'],
+    ['the feature list importing more than a definition', 'app/features.ts', "import { useChannels } from '../messaging/queries';", 'no-restricted-imports'],
+    ['raw fetch', 'home/api.ts', "export const get = () => fetch('/todos');", 'no-restricted-globals'],
+    ['fetch through window', 'app/query/rule.ts', "export const get = () => window.fetch('/todos');", 'no-restricted-properties'],
+    ['web storage', 'messaging/lib/rule.ts', "export const read = () => localStorage.getItem('k');", 'no-restricted-globals'],
+    ['session storage through window', 'app/auth/rule.ts', "export const read = () => window.sessionStorage.getItem('k');", 'no-restricted-properties'],
+    ['the bridge object', 'app/bridge/rule.ts', 'export const bridge = () => (window as any).__ZENTROVA_ONE__;', 'no-restricted-syntax'],
+    ['the bridge object by name', 'home/lib/rule.ts', "export const inShell = () => '__ZENTROVA_ONE__' in window;", 'no-restricted-syntax'],
+    ['a hook called under a condition', 'home/components/card.tsx', HOOK_IN_CONDITION, 'react-hooks/rules-of-hooks'],
+    ['an effect missing a dependency', 'home/components/card.tsx', MISSING_DEPENDENCY, 'react-hooks/exhaustive-deps'],
+  ])('reports %s', async (_name, file, code, rule) => {
+    expect(await rulesBroken(file, code)).toContain(rule);
+  });
+
+  it.each([
+    ['a feature using another feature through its index', 'home/components/card.tsx', "import { useChannels } from '../../messaging';"],
+    ['a feature using the foundation and the frame-facing module through their index', 'home/lib/rule.ts', "import { api } from '../../app/api';\nimport { defineFeature } from '../../app/manifest';"],
+    ['a feature using its own inner files', 'messaging/components/card.tsx', "import { getChannels } from '../api';"],
+    ['the feature list taking a definition', 'app/features.ts', "import { messagingFeature } from '../messaging/feature';"],
+    ['fetch inside the transport', 'app/api/browser_transport.ts', "export const get = () => fetch('/todos');"],
+    ['web storage inside its wrapper', 'app/platform/web_storage.ts', "export const read = () => localStorage.getItem('k');"],
+    ['the bridge inside the runtime', 'app/platform/runtime.ts', 'export const bridge = () => (window as any).__ZENTROVA_ONE__;'],
+  ])('lets %s through', async (_name, file, code) => {
+    expect(await rulesBroken(file, code)).toEqual([]);
+  });
+});

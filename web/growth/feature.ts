@@ -1,0 +1,19 @@
+// Growth engine (page to come).
+import { TrendingUp } from 'lucide-react';
+import { defineFeature } from '../app/manifest';
+
+declare module '../app/manifest' {
+  interface ViewParamsByView {
+    'growth': { growthTab?: string };
+  }
+}
+
+export const growthFeature = defineFeature({
+  id: 'growth',
+  views: [
+    { id: 'growth', icon: TrendingUp, access: ['growth.access'] },
+  ],
+  navigation: [
+    { group: 'growth', order: 10, view: 'growth', label: 'Growth', internalOnly: true },
+  ],
+});

@@ -1,0 +1,2 @@
+// Growth engine (page to come).
+export { growthFeature } from './feature';

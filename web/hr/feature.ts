@@ -1,0 +1,191 @@
+// HR: the HR workspace, its records and the self-service pages (pages to come).
+import { BookOpen, Building2, Calendar, Clock, GraduationCap, Users, Wallet } from 'lucide-react';
+import { defineFeature, type NoParams } from '../app/manifest';
+
+declare module '../app/manifest' {
+  interface ViewParamsByView {
+    'hrms': { hrmsTab?: string; employeeId?: string };
+    'payroll': NoParams;
+    'employees': NoParams;
+    'employee-detail': { employeeId?: string };
+    'departments': NoParams;
+    'designations': NoParams;
+    'leaves': NoParams;
+    'attendance': NoParams;
+    'performance-reviews': NoParams;
+    'timesheets': NoParams;
+    'offboarding': NoParams;
+    'onboarding': NoParams;
+    'compensation': NoParams;
+    'benefits': NoParams;
+    'expenses': NoParams;
+    'loans': NoParams;
+    'preboarding': NoParams;
+    'probation': NoParams;
+    'alumni': NoParams;
+    'development': NoParams;
+    'learning': NoParams;
+    'career': NoParams;
+    'engagement': NoParams;
+    'documents': NoParams;
+    'policies': NoParams;
+    'company-policy': { policyAssignmentId?: string };
+    'travel': NoParams;
+    'relations': NoParams;
+    'approvals': NoParams;
+    'automation': NoParams;
+    'hr-copilot': NoParams;
+    'integrations': NoParams;
+    'analytics': NoParams;
+    'structure': NoParams;
+    'org-chart': NoParams;
+    'workforce': NoParams;
+    'requisitions': NoParams;
+    'shifts': NoParams;
+    'calendar': NoParams;
+    'my-attendance': NoParams;
+    'my-timesheet': NoParams;
+    'my-leaves': NoParams;
+    'my-payroll': NoParams;
+    'my-performance': NoParams;
+    'my-benefits': NoParams;
+    'my-expenses': NoParams;
+    'my-learning': NoParams;
+    'my-career': NoParams;
+    'my-engagement': NoParams;
+  }
+}
+
+export const hrFeature = defineFeature({
+  id: 'hr',
+  views: [
+    { id: 'hrms', phoneTitle: 'HRMS', icon: Building2, access: ['hrms.access'], accessPrefix: 'hrms.', helpModule: 'hrms' },
+    { id: 'payroll', icon: Wallet, access: ['hrms.payroll.view'], helpModule: 'hrms', linkable: true },
+    { id: 'employees', icon: Users, access: ['hrms.employee.view'], helpModule: 'hrms', linkable: true },
+    { id: 'employee-detail', access: ['hrms.employee.view'], helpModule: 'hrms' },
+    { id: 'departments', icon: Building2, access: ['hrms.department.view'], helpModule: 'hrms', linkable: true },
+    { id: 'designations', access: ['hrms.designation.view'], helpModule: 'hrms', linkable: true },
+    { id: 'leaves', icon: Calendar, access: ['hrms.leave.view'], helpModule: 'hrms', linkable: true },
+    { id: 'attendance', icon: Clock, access: ['hrms.attendance.view'], helpModule: 'hrms', linkable: true },
+    { id: 'performance-reviews', access: ['hrms.performance.view'], helpModule: 'hrms', linkable: true },
+    { id: 'timesheets', access: ['hrms.attendance.view'], helpModule: 'hrms', linkable: true },
+    { id: 'offboarding', access: ['hrms.offboarding.view'], helpModule: 'hrms', linkable: true },
+    { id: 'onboarding', access: ['hrms.onboarding.view'], helpModule: 'hrms', linkable: true },
+    { id: 'compensation', access: ['hrms.compensation.view'], linkable: true },
+    { id: 'benefits', access: ['hrms.benefit.view'], linkable: true },
+    { id: 'expenses', access: ['hrms.expense.view'], linkable: true },
+    { id: 'loans', access: ['hrms.loan.view'], linkable: true },
+    { id: 'preboarding', access: ['hrms.preboarding.view'], linkable: true },
+    { id: 'probation', access: ['hrms.probation.view'], linkable: true },
+    { id: 'alumni', access: ['hrms.alumni.view'], linkable: true },
+    { id: 'development', access: ['hrms.feedback.view'], linkable: true },
+    { id: 'learning', icon: GraduationCap, access: ['hrms.learning.view'], linkable: true },
+    { id: 'career', access: ['hrms.career.view'], linkable: true },
+    { id: 'engagement', access: ['hrms.engagement.view'], linkable: true },
+    { id: 'documents', access: ['hrms.document.view'], linkable: true },
+    { id: 'policies', icon: BookOpen, access: ['hrms.policy.view'], linkable: true },
+    { id: 'company-policy', icon: BookOpen, access: ['hrms.policy.view'], linkable: true },
+    { id: 'travel', access: ['hrms.travel.view'], linkable: true },
+    { id: 'relations', access: ['hrms.relations.file', 'hrms.relations.view', 'hrms.relations.manage'], linkable: true },
+    { id: 'approvals', access: ['hrms.approval.view'], linkable: true },
+    { id: 'automation', access: ['hrms.automation.view'], linkable: true },
+    { id: 'hr-copilot', access: ['hrms.ai.use'], linkable: true },
+    { id: 'integrations', access: ['hrms.integration.view'] },
+    { id: 'analytics', access: ['hrms.analytics.view'], linkable: true },
+    { id: 'structure', access: ['hrms.structure.view'], linkable: true },
+    { id: 'org-chart', access: ['hrms.org-chart.view'], linkable: true },
+    { id: 'workforce', access: ['hrms.workforce.view'], linkable: true },
+    { id: 'requisitions', access: ['hrms.requisition.view'], linkable: true },
+    { id: 'shifts', access: ['hrms.shift.view'], linkable: true },
+    { id: 'calendar', icon: Calendar, access: [], linkable: true },
+    { id: 'my-attendance', access: ['hrms.attendance.view', 'hrms.attendance.checkin', 'hrms.access'], helpModule: 'hrms', linkable: true },
+    { id: 'my-timesheet', access: ['collaboration.access'], helpModule: 'hrms', linkable: true },
+    { id: 'my-leaves', access: ['hrms.leave.view', 'hrms.leave.apply', 'hrms.access'], helpModule: 'hrms', linkable: true },
+    { id: 'my-payroll', access: ['hrms.payroll.view', 'hrms.access'], helpModule: 'hrms', linkable: true },
+    { id: 'my-performance', access: ['hrms.performance.view', 'hrms.access'], helpModule: 'hrms', linkable: true },
+    { id: 'my-benefits', access: ['hrms.benefit.view', 'hrms.access'], helpModule: 'hrms', linkable: true },
+    { id: 'my-expenses', access: ['hrms.expense.view', 'hrms.access'], helpModule: 'hrms', linkable: true },
+    { id: 'my-learning', access: ['hrms.learning.view', 'hrms.access'], helpModule: 'hrms', linkable: true },
+    { id: 'my-career', access: ['hrms.career.view', 'hrms.access'], helpModule: 'hrms', linkable: true },
+    { id: 'my-engagement', access: ['hrms.engagement.view'], linkable: true },
+  ],
+  navigation: [
+    { group: 'hrPay', order: 10, view: 'payroll', label: 'Payroll' },
+    { group: 'hrPeople', order: 10, view: 'employees', label: 'Employees' },
+    { group: 'hrPeople', order: 20, view: 'departments', label: 'Departments' },
+    { group: 'hrPeople', order: 30, view: 'designations', label: 'Designations' },
+    { group: 'hrTime', order: 30, view: 'leaves', label: 'Leaves' },
+    { group: 'hrTime', order: 10, view: 'attendance', label: 'Overall Attendance' },
+    { group: 'hrTalent', order: 10, view: 'performance-reviews', label: 'Performance Review' },
+    { group: 'hrTime', order: 50, view: 'timesheets', label: 'All Timesheets' },
+    { group: 'hrLifecycle', order: 40, view: 'offboarding', label: 'Offboarding' },
+    { group: 'hrLifecycle', order: 20, view: 'onboarding', label: 'Onboarding' },
+    { group: 'hrPay', order: 20, view: 'compensation', label: 'Compensation' },
+    { group: 'hrPay', order: 30, view: 'benefits', label: 'Benefits' },
+    { group: 'hrPay', order: 40, view: 'expenses', label: 'Expenses' },
+    { group: 'hrPay', order: 50, view: 'loans', label: 'Loans' },
+    { group: 'hrLifecycle', order: 10, view: 'preboarding', label: 'Preboarding' },
+    { group: 'hrLifecycle', order: 30, view: 'probation', label: 'Probation' },
+    { group: 'hrLifecycle', order: 50, view: 'alumni', label: 'Alumni' },
+    { group: 'hrTalent', order: 20, view: 'development', label: 'Development' },
+    { group: 'hrTalent', order: 30, view: 'learning', label: 'Learning' },
+    { group: 'hrTalent', order: 40, view: 'career', label: 'Career' },
+    { group: 'hrTalent', order: 50, view: 'engagement', label: 'Engagement' },
+    { group: 'hrOperations', order: 10, view: 'documents', label: 'Documents' },
+    { group: 'hrOperations', order: 20, view: 'policies', label: 'Policies' },
+    { group: 'selfService', order: 10, view: 'company-policy', label: 'Company Policy', internalOnly: true },
+    { group: 'hrOperations', order: 30, view: 'travel', label: 'Travel' },
+    { group: 'hrOperations', order: 40, view: 'relations', label: 'Relations' },
+    { group: 'hrPeople', order: 40, view: 'requisitions', label: 'Requisitions' },
+    { group: 'hrTime', order: 20, view: 'shifts', label: 'Shifts' },
+    { group: 'hrTime', order: 40, view: 'calendar', label: 'Calendar' },
+    { group: 'selfService', order: 20, view: 'my-attendance', label: 'My Attendance', internalOnly: true },
+    { group: 'selfService', order: 30, view: 'my-timesheet', label: 'My Timesheet', internalOnly: true },
+    { group: 'selfService', order: 40, view: 'my-leaves', label: 'My Leaves', internalOnly: true },
+    { group: 'selfService', order: 50, view: 'my-payroll', label: 'My Payroll', internalOnly: true },
+    { group: 'selfService', order: 60, view: 'my-performance', label: 'My Performance', internalOnly: true },
+    { group: 'selfService', order: 70, view: 'my-benefits', label: 'My Benefits', internalOnly: true },
+    { group: 'selfService', order: 80, view: 'my-expenses', label: 'My Expenses', internalOnly: true },
+    { group: 'selfService', order: 90, view: 'my-learning', label: 'My Learning', internalOnly: true },
+    { group: 'selfService', order: 100, view: 'my-career', label: 'My Career', internalOnly: true },
+    { group: 'selfService', order: 110, view: 'my-engagement', label: 'My Engagement', internalOnly: true },
+  ],
+  notificationRoutes: {
+    'offboarding-case': 'offboarding',
+    'exit-document': 'offboarding',
+    'onboarding-instance': 'onboarding',
+    'employee-loan': 'loans',
+    'preboarding-instance': 'preboarding',
+    'probation-review': 'probation',
+    'probation-record': 'probation',
+    'employee-feedback': 'development',
+    'one-on-one': 'development',
+    'employee-reward': 'development',
+    'employee-document': 'documents',
+    'policy': 'company-policy',
+    'policy-assignment': 'company-policy',
+    'travel-request': 'travel',
+    'hr-case': 'relations',
+    'hr-warning': 'relations',
+    'approval-instance': 'approvals',
+    'job-requisition': 'requisitions',
+    'attendance-correction': 'my-attendance',
+    'employee-shift': 'my-attendance',
+    'timesheet': 'my-timesheet',
+    'leave-request': 'my-leaves',
+    'leave-encashment': 'my-leaves',
+    'compensation-revision': 'my-payroll',
+    'final-settlement': 'my-payroll',
+    'payslip': 'my-payroll',
+    'peer-review-request': 'my-performance',
+    'pip': 'my-performance',
+    'benefit-enrollment': 'my-benefits',
+    'benefit-claim': 'my-benefits',
+    'expense-claim': 'my-expenses',
+    'training-assignment': 'my-learning',
+    'certification': 'my-learning',
+    'survey': 'my-engagement',
+    'poll': 'my-engagement',
+    'announcement': 'my-engagement',
+  },
+});

@@ -1,0 +1,2 @@
+// Office documents (pages to come).
+export { officeFeature } from './feature';

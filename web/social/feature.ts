@@ -1,0 +1,19 @@
+// Social media engine (page to come).
+import { Heart } from 'lucide-react';
+import { defineFeature } from '../app/manifest';
+
+declare module '../app/manifest' {
+  interface ViewParamsByView {
+    'social': { socialTab?: string };
+  }
+}
+
+export const socialFeature = defineFeature({
+  id: 'social',
+  views: [
+    { id: 'social', icon: Heart, access: ['social.access'] },
+  ],
+  navigation: [
+    { group: 'social', order: 10, view: 'social', label: 'Social', internalOnly: true },
+  ],
+});

@@ -1,0 +1,2 @@
+// Social media engine (page to come).
+export { socialFeature } from './feature';

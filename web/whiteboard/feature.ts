@@ -1,0 +1,21 @@
+// Whiteboard: canvases and boards (pages to come).
+import { Presentation } from 'lucide-react';
+import { defineFeature } from '../app/manifest';
+
+declare module '../app/manifest' {
+  interface ViewParamsByView {
+    'canvas': { canvasId?: string; commentId?: string };
+    'canvas-board': { canvasId?: string; commentId?: string };
+  }
+}
+
+export const whiteboardFeature = defineFeature({
+  id: 'whiteboard',
+  views: [
+    { id: 'canvas', icon: Presentation, access: ['collaboration.canvas.view', 'collaboration.access'] },
+    { id: 'canvas-board', access: ['collaboration.canvas.view', 'collaboration.access'] },
+  ],
+  navigation: [
+    { group: 'main', order: 60, view: 'canvas', label: 'Whiteboard', activeViews: ['canvas-board'] },
+  ],
+});

@@ -1,0 +1,2 @@
+// Whiteboard: canvases and boards (pages to come).
+export { whiteboardFeature } from './feature';
