@@ -6,11 +6,14 @@ import { Toaster } from '@zentrova-one/ui';
 import { queryClient } from './query/query_client';
 import { installTimeZoneFormatting } from './lib/time_zone';
 import { AppRoot } from './startup';
-import { wireOutbox, wireUiKit } from './ui_wiring';
+import { wireUiKit } from './ui_wiring';
+import { startCalls } from '../calls/start';
+import { startMessaging } from '../messaging/start';
 
 installTimeZoneFormatting();
 wireUiKit();
-wireOutbox();
+startMessaging();
+startCalls();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
