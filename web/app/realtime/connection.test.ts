@@ -174,6 +174,18 @@ describe('the realtime connection', () => {
     expect(t.calls.filter((c) => c.startsWith('pending'))).toEqual(['pending 2', 'pending 0']);
   });
 
+  it('back online with the socket still up: connected again and the outbox flushed', async () => {
+    const t = setUp();
+    let queued = 1;
+    registerOutbox({ count: async () => queued, flush: async () => ((queued = 0), 1) });
+    await t.connection.start();
+    t.socket().connected = true; // up, but no connect event yet: the browser went offline and back
+    t.connection.reconnect();
+    await t.settle();
+    expect(t.states).toEqual(['connecting', 'connected', 'syncing', 'connected']);
+    expect(t.calls.filter((c) => c.startsWith('pending'))).toEqual(['pending 1', 'pending 0']);
+  });
+
   it('after a flush refreshes exactly the lists the outbox names', async () => {
     const t = setUp();
     registerOutbox({ count: async () => 1, flush: async () => 1, staleAfterFlush: [['messages'], ['thread']] });

@@ -128,7 +128,10 @@ export class RealtimeConnection {
   /** Connects again now and refreshes every cached query (the browser came back online, or asked). */
   reconnect(): void {
     this.env.setConnection('connecting');
-    if (!this.socket.connected) this.socket.connect();
+    // A socket that stayed up while the browser was offline gives no new connect: go through it
+    // here, so the state comes back and what was queued meanwhile is sent.
+    if (this.socket.connected) void this.onConnect();
+    else this.socket.connect();
     void this.env.client.invalidateQueries();
   }
 
