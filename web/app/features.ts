@@ -19,6 +19,7 @@ import { frameViews } from './frame/frame_views';
 import type { FeatureDefinition } from './manifest';
 import { registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
+import { registerRealtimeHandlers } from './realtime';
 
 export const FEATURES: readonly FeatureDefinition[] = [
   homeFeature,
@@ -44,3 +45,12 @@ registerNotificationRoutes({
   linkableViews: FEATURES.flatMap((feature) => feature.views.filter((view) => view.linkable).map((view) => view.id)),
   resourceTypeViews: Object.assign({}, ...FEATURES.map((feature) => feature.notificationRoutes ?? {})),
 });
+
+/** Hands every feature's realtime handlers to the connection and runs what each starts with; once, before the first render. */
+export function startFeatures(): () => void {
+  const offs = FEATURES.flatMap((feature) => [
+    ...(feature.realtime ? [registerRealtimeHandlers(feature.realtime)] : []),
+    ...(feature.start ? [feature.start()] : []),
+  ]);
+  return () => offs.forEach((off) => off());
+}

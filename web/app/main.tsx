@@ -6,11 +6,12 @@ import { Toaster } from '@zentrova-one/ui';
 import { queryClient } from './query/query_client';
 import { installTimeZoneFormatting } from './lib/time_zone';
 import { AppRoot } from './startup';
-import { wireOutbox, wireUiKit } from './ui_wiring';
+import { wireUiKit } from './ui_wiring';
+import { startFeatures } from './features';
 
 installTimeZoneFormatting();
 wireUiKit();
-wireOutbox();
+startFeatures();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

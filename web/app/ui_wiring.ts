@@ -2,9 +2,7 @@ import { configureUiKit, toastError, toastErrorThrottled } from '@zentrova-one/u
 import { apiGetBlob } from './api/api_get_blob';
 import { path } from './api/api_path';
 import { humanizeError } from './api/humanize_error';
-import { offlineOutboxAccess } from './local';
 import { setErrorToaster } from './query/error_toasts';
-import { registerOutbox } from './realtime';
 
 /** Hands the UI kit what it may not import itself, and points the shared error toast at the kit. */
 export function wireUiKit(): void {
@@ -13,9 +11,4 @@ export function wireUiKit(): void {
     downloadFile: (fileId) => apiGetBlob(`${path`/files/${fileId}/download`}?stream=true`, 'Download'),
   });
   setErrorToaster({ toastError, toastErrorThrottled });
-}
-
-/** Lets the realtime connection flush the offline outbox whenever it connects. */
-export function wireOutbox(): void {
-  registerOutbox(offlineOutboxAccess);
 }

@@ -1,6 +1,7 @@
 // Calls: meetings and voice rooms (pages to come).
 import { Video } from 'lucide-react';
 import { defineFeature } from '../app/manifest';
+import { callsRealtimeHandlers } from './ringing/ringing';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
@@ -18,4 +19,5 @@ export const callsFeature = defineFeature({
   navigation: [
     { group: 'main', order: 50, view: 'meeting', label: 'Meetings' },
   ],
+  realtime: callsRealtimeHandlers,
 });

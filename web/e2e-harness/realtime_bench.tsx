@@ -9,7 +9,9 @@ import { createRoot } from 'react-dom/client';
 import { QueryClient, QueryClientProvider, useInfiniteQuery } from '@tanstack/react-query';
 import { flattenCursorPages, nextPageCursor, type CursorPage } from '../app/query/cursor_pages';
 import { RealtimeConnection, type RealtimeSocket } from '../app/realtime/connection';
-import { messageKeys } from '../app/realtime/keys';
+import { registerRealtimeHandlers } from '../app/realtime';
+import { messageKeys } from '../messaging/keys';
+import { messagingRealtimeHandlers } from '../messaging/realtime';
 import type { ConnectionEnvironment } from '../app/realtime/connection';
 
 const ORG = 'o1';
@@ -36,7 +38,7 @@ function seed(client: QueryClient): void {
     const first = 1000 - (p + 1) * 50;
     pages.push({ items: Array.from({ length: 50 }, (_, i) => message(first + i)), nextCursor: p < 19 ? `p${p + 1}` : undefined });
   }
-  client.setQueryData(messageKeys.channel(ORG, CHANNEL), { pages, pageParams: pages.map((_, i) => (i ? `p${i}` : undefined)) });
+  client.setQueryData(messageKeys.channel(CHANNEL), { pages, pageParams: pages.map((_, i) => (i ? `p${i}` : undefined)) });
 }
 
 /** Rows drawn: the whole conversation, or the last screenful as a virtualised list draws it. */
@@ -44,7 +46,7 @@ let shownRows = 60;
 
 function Conversation() {
   const query = useInfiniteQuery({
-    queryKey: messageKeys.channel(ORG, CHANNEL),
+    queryKey: messageKeys.channel(CHANNEL),
     queryFn: async () => ({ items: [] as Message[] }),
     initialPageParam: undefined as string | undefined,
     getNextPageParam: nextPageCursor,
@@ -75,7 +77,7 @@ function environment(client: QueryClient): ConnectionEnvironment {
     refreshToken: async () => null, getMe: async () => null, signOut: nothing, setConnection: nothing, setPendingCount: nothing,
     channelOnScreen: (id) => id === CHANNEL, incrementChannelUnread: nothing, setUserPresence: nothing, playNotificationSound: nothing,
     isBrowserOnline: () => true, onNotification: nothing, onConnectedChange: nothing, onOutgoingCall: nothing,
-    callEffects: {} as ConnectionEnvironment['callEffects'], createSocket: () => noSocket,
+    createSocket: () => noSocket,
   };
 }
 
@@ -91,6 +93,8 @@ async function run(rate: number, seconds: number, render: 'full' | 'window' | 'n
     );
   }
   await new Promise((r) => setTimeout(r, 500));
+  // Messaging's handlers patch the conversation, as in the app.
+  registerRealtimeHandlers(messagingRealtimeHandlers);
   const connection = new RealtimeConnection(environment(client));
   const longTasks: number[] = [];
   const longTaskAt: string[] = [];
@@ -129,7 +133,7 @@ async function run(rate: number, seconds: number, render: 'full' | 'window' | 'n
   return {
     events: patches.length,
     elapsedMs: Math.round(performance.now() - start - 500),
-    cachedAtEnd: (client.getQueryData(messageKeys.channel(ORG, CHANNEL)) as { pages: CursorPage<Message>[] }).pages.reduce((n, p) => n + p.items.length, 0),
+    cachedAtEnd: (client.getQueryData(messageKeys.channel(CHANNEL)) as { pages: CursorPage<Message>[] }).pages.reduce((n, p) => n + p.items.length, 0),
     patchMedianMs: pct(0.5),
     patchP95Ms: pct(0.95),
     patchMaxMs: sorted.at(-1)!,

@@ -66,21 +66,16 @@ export {
 } from './lib/send_or_queue';
 export type { MessageOutbox, QueuedMessagePayload } from './lib/outbox_port';
 export { localOutbox } from './local_outbox';
-export { AlertMemory, BoundedIdSet, ALERT_MEMORY_LIMIT, SOUND_GAP_MS } from './lib/alert_memory';
 export {
-  registerMessagingRealtime,
+  messagingRealtimeHandlers,
   onChannelEvent,
   onMessageCreated,
   onMessageUpdated,
   onMessageDeleted,
   onReactionUpdated,
-  countUnread,
   CHANNEL_EVENTS,
-  type RealtimeRegistration,
-  type RealtimeHandler,
-  type UnreadAlertDeps,
 } from './realtime';
-export { appUnreadAlerts, clearUnreadOfChannelOnScreen, channelOnScreen } from './unread_alerts';
+export { startMessaging } from './start';
 export { MessagingServicesProvider, useMessagingServices, type ChannelRooms, type MessagingServices } from './realtime_context';
 
 // The composer under every conversation and thread.

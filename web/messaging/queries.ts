@@ -5,7 +5,7 @@ import * as api from './api';
 import { channelKeys, linkPreviewKeys, messageKeys, pinnedKeys, threadKeys } from './keys';
 import { applySentMessage } from './lib/sent_message';
 import { patchMessage } from './lib/message_cache';
-import { useChannelRooms, useMessagingRealtime } from './realtime_context';
+import { useChannelRooms } from './realtime_context';
 import type { Channel, Message, SendMessageInput } from './types';
 
 /** Hooks of conversations: channels, message pages, threads, pins, link previews and their writes. */
@@ -25,7 +25,6 @@ export function useChannels() {
 /** A channel's messages, oldest to newest over the loaded pages; joins the channel's realtime room while shown. */
 export function useMessages(channelId: string | null | undefined, query?: string) {
   const rooms = useChannelRooms();
-  useMessagingRealtime();
   const connected = rooms?.connected ?? false;
   useEffect(() => {
     if (!channelId || !rooms || !connected) return;

@@ -1,39 +1,51 @@
+import { RealtimeConnection, registerRealtimeHandlers, type RealtimeSocket } from '../app/realtime';
+import type { ConnectionEnvironment } from '../app/realtime';
+import { unreadEffects } from '../app/realtime';
+import { useAppStore } from '../app/navigation';
 import { channelKeys, messageKeys, threadKeys } from './keys';
-import { AlertMemory } from './lib/alert_memory';
 import type { MessagePages } from './lib/message_cache';
-import { countUnread, registerMessagingRealtime, type RealtimeHandler, type UnreadAlertDeps } from './realtime';
+import { messagingRealtimeHandlers } from './realtime';
 import { idsOf, msg, pages, testClient } from './testing/message_fixtures';
 
-/** A registration that delivers events by hand, like the connection would. */
-function fakeConnection() {
-  const handlers = new Map<string, Set<RealtimeHandler>>();
-  return {
-    on(event: string, handler: RealtimeHandler) {
-      if (!handlers.has(event)) handlers.set(event, new Set());
-      handlers.get(event)!.add(handler);
-      return () => void handlers.get(event)!.delete(handler);
-    },
-    deliver(event: string, payload: unknown) {
-      for (const handler of handlers.get(event) ?? []) handler(payload);
-    },
-    count: () => [...handlers.values()].reduce((n, set) => n + set.size, 0),
-  };
-}
+/**
+ * Messaging's handlers as the app runs them: registered with the foundation,
+ * driven by the real connection's event handling, patching the keys that
+ * messaging's own hooks read.
+ */
 
-function setUp() {
+const quietSocket: RealtimeSocket = { connected: false, active: false, io: { on: () => {} }, on: () => {}, emit: () => {}, connect: () => {}, disconnect: () => {} };
+
+function setUp(overrides: Partial<ConnectionEnvironment> = {}) {
   const client = testClient();
   client.setQueryData(messageKeys.channel('c1'), pages(['m3', 'm4'], ['m1', 'm2']));
   client.setQueryData(threadKeys.thread('m1'), pages(['r1']));
   client.setQueryData(channelKeys.list('org'), []);
-  const connection = fakeConnection();
-  const off = registerMessagingRealtime(connection, client);
-  return { client, connection, off };
+  let now = 10_000;
+  const unread: string[] = [];
+  const sounds: number[] = [];
+  const nothing = () => {};
+  const connection = new RealtimeConnection({
+    organisationId: 'org', client, url: 'http://test', auth: async () => ({}), identity: async () => ({ sub: 'me', sid: 's' }),
+    refreshToken: async () => null, getMe: async () => null, signOut: nothing, setConnection: nothing, setPendingCount: nothing,
+    channelOnScreen: () => false, incrementChannelUnread: (id) => unread.push(id), setUserPresence: nothing,
+    playNotificationSound: () => sounds.push(now), isBrowserOnline: () => true, onNotification: nothing, onConnectedChange: nothing,
+    onOutgoingCall: nothing, createSocket: () => quietSocket,
+    clock: { now: () => now, sleep: async () => {}, setTimer: () => null, clearTimer: nothing },
+    ...overrides,
+  });
+  return { client, connection, unread, sounds, advance: (ms: number) => (now += ms) };
 }
+
+let off: () => void = () => {};
+beforeEach(() => {
+  off = registerRealtimeHandlers(messagingRealtimeHandlers);
+});
+afterEach(() => off());
 
 const channelIds = (client: ReturnType<typeof testClient>) => idsOf(client.getQueryData<MessagePages>(messageKeys.channel('c1')));
 const threadIds = (client: ReturnType<typeof testClient>) => idsOf(client.getQueryData<MessagePages>(threadKeys.thread('m1')));
 
-describe('realtime patches of the message cache', () => {
+describe('live patches of the conversations messaging reads', () => {
   it.each<[string, Array<[string, unknown]>, (client: ReturnType<typeof testClient>) => void]>([
     ['a new message joins the newest page', [['message.created', msg('m5')]], (c) => expect(channelIds(c)).toEqual([['m3', 'm4', 'm5'], ['m1', 'm2']])],
     ['a repeated message.created shows once', [['message.created', msg('m5')], ['message.created', msg('m5')]], (c) =>
@@ -66,78 +78,57 @@ describe('realtime patches of the message cache', () => {
       expect(c.getQueryState(channelKeys.list('org'))!.isInvalidated).toBe(true)],
   ])('%s', (_name, events, check) => {
     const { client, connection } = setUp();
-    for (const [event, payload] of events) connection.deliver(event, payload);
+    for (const [event, payload] of events) connection.onServerEvent(event, payload);
     check(client);
   });
 
-  it('unregisters every handler', () => {
-    const { connection, off } = setUp();
-    expect(connection.count()).toBe(8);
+  it('patches nothing once messaging takes its handlers back', () => {
     off();
-    expect(connection.count()).toBe(0);
+    const { client, connection } = setUp();
+    connection.onServerEvent('message.created', msg('m5'));
+    expect(channelIds(client)).toEqual([['m3', 'm4'], ['m1', 'm2']]);
   });
 });
 
-describe('unread counts and the message sound', () => {
-  function alerts(onScreen = false) {
-    let now = 10_000;
-    const unread: string[] = [];
-    const sounds: number[] = [];
-    const deps: UnreadAlertDeps = {
-      memory: new AlertMemory(),
-      ownUserId: () => 'me',
-      isChannelOnScreen: (id) => onScreen && id === 'c1',
-      incrementChannelUnread: (id) => unread.push(id),
-      playNotificationSound: () => sounds.push(now),
-      now: () => now,
-    };
-    return { deps, unread, sounds, advance: (ms: number) => (now += ms) };
-  }
-
-  it('never counts or sounds the own messages', () => {
-    const a = alerts();
-    countUnread(msg('m1', { senderId: 'me', channelId: 'c2' }), a.deps);
-    expect([a.unread, a.sounds]).toEqual([[], []]);
+describe('unread counts and the message sound, counted once by the connection', () => {
+  it('never counts or sounds the own messages', async () => {
+    const t = setUp();
+    await t.connection.start(); // reads who is signed in
+    t.connection.onServerEvent('message.created', msg('m1', { senderId: 'me', channelId: 'c2' }));
+    expect([t.unread, t.sounds]).toEqual([[], []]);
   });
 
   it('counts two messages from others in another channel within a second and sounds once', () => {
-    const a = alerts();
-    countUnread(msg('m1', { channelId: 'c2' }), a.deps);
-    a.advance(500);
-    countUnread(msg('m2', { channelId: 'c2' }), a.deps);
-    expect(a.unread).toEqual(['c2', 'c2']);
-    expect(a.sounds).toHaveLength(1);
-    a.advance(1001);
-    countUnread(msg('m3', { channelId: 'c2' }), a.deps);
-    expect(a.sounds).toHaveLength(2);
+    const t = setUp();
+    t.connection.onServerEvent('message.created', msg('m1', { channelId: 'c2' }));
+    t.advance(500);
+    t.connection.onServerEvent('message.created', msg('m2', { channelId: 'c2' }));
+    expect(t.unread).toEqual(['c2', 'c2']);
+    expect(t.sounds).toHaveLength(1);
+    t.advance(1001);
+    t.connection.onServerEvent('message.created', msg('m3', { channelId: 'c2' }));
+    expect(t.sounds).toHaveLength(2);
   });
 
-  it('counts a message delivered twice once', () => {
-    const a = alerts();
-    countUnread(msg('m1', { channelId: 'c2' }), a.deps);
-    a.advance(5000);
-    countUnread(msg('m1', { channelId: 'c2' }), a.deps);
-    expect([a.unread, a.sounds.length]).toEqual([['c2'], 1]);
+  it('counts a message delivered twice once, and still shows it once', () => {
+    const t = setUp();
+    t.connection.onServerEvent('message.created', msg('m5', { channelId: 'c1' }));
+    t.advance(5000);
+    t.connection.onServerEvent('message.created', msg('m5', { channelId: 'c1' }));
+    expect([t.unread, t.sounds.length, channelIds(t.client)![0]]).toEqual([['c1'], 1, ['m3', 'm4', 'm5']]);
   });
 
-  it('leaves the channel on screen alone', () => {
-    const a = alerts(true);
-    countUnread(msg('m1', { channelId: 'c1' }), a.deps);
-    expect([a.unread, a.sounds]).toEqual([[], []]);
-  });
-
-  it('counts through the registration when alerts are given', () => {
-    const a = alerts();
-    const client = testClient();
-    const connection = fakeConnection();
-    registerMessagingRealtime(connection, client, a.deps);
-    connection.deliver('message.created', msg('m9', { channelId: 'c3' }));
-    expect(a.unread).toEqual(['c3']);
-  });
-
-  it('forgets the oldest ids beyond a thousand', () => {
-    const memory = new AlertMemory();
-    for (let i = 0; i < 1001; i++) memory.firstSighting(`m${i}`);
-    expect([memory.seen.size, memory.seen.has('m0'), memory.seen.has('m1000')]).toEqual([1000, false, true]);
+  it('counts over the app store: the conversation on screen in a visible window counts nothing', () => {
+    const store = useAppStore.getState;
+    useAppStore.setState({ unreadByChannel: {} });
+    const env = unreadEffects();
+    const t = setUp({ channelOnScreen: env.channelOnScreen, incrementChannelUnread: env.incrementChannelUnread });
+    useAppStore.setState({ activeView: 'channel', activeChannelId: 'c1' });
+    t.connection.onServerEvent('message.created', msg('a', { channelId: 'c1' }));
+    useAppStore.setState({ activeView: 'dm', activeChannelId: 'c2' });
+    t.connection.onServerEvent('message.created', msg('b', { channelId: 'c1' }));
+    useAppStore.setState({ activeView: 'projects', activeChannelId: null });
+    t.connection.onServerEvent('message.created', msg('c', { channelId: 'c1' }));
+    expect(store().unreadByChannel).toEqual({ c1: 2 });
   });
 });

@@ -1,35 +1,18 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { channelKeys, messageKeys, threadKeys } from './keys';
-import type { AlertMemory } from './lib/alert_memory';
+import type { RealtimeHandlerContext, RealtimeHandlers } from '../app/realtime';
 import { appendMessage, markMessageDeleted, patchMessage, replaceMessage } from './lib/message_cache';
 import type { Message, Reaction } from './types';
 
 /**
  * Messaging's handling of server events on the one realtime connection: each
- * handler is a plain function over the query cache, and
- * `registerMessagingRealtime` registers them with whatever registration the
- * connection offers.
+ * handler is a plain function over the query cache under messaging's own keys,
+ * and `messagingRealtimeHandlers` is what messaging registers with the
+ * connection when it starts. Unread counts and the message sound are the
+ * connection's own.
  */
 
-export type RealtimeHandler = (payload: unknown) => void;
-
-/** The part of the realtime connection messaging registers with. */
-export interface RealtimeRegistration {
-  on(event: string, handler: RealtimeHandler): () => void;
-}
-
 export const CHANNEL_EVENTS = ['channel.created', 'channel.updated', 'channel.deleted', 'channel.members_updated'] as const;
-
-export interface UnreadAlertDeps {
-  memory: AlertMemory;
-  /** The signed-in user (`sub` of the access token), or null. */
-  ownUserId(): string | null;
-  /** Active view `channel` or `dm` on this channel, with the page visible. */
-  isChannelOnScreen(channelId: string): boolean;
-  incrementChannelUnread(channelId: string): void;
-  playNotificationSound(): void;
-  now?(): number;
-}
 
 const asObject = (value: unknown): Record<string, unknown> | null =>
   value && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : null;
@@ -43,20 +26,6 @@ function messageOf(payload: unknown): Message | null {
 
 export function onChannelEvent(client: QueryClient): void {
   void client.invalidateQueries({ queryKey: channelKeys.all() });
-}
-
-/** Counts a message from someone else in a channel not on screen once, and sounds at most once a second. */
-export function countUnread(payload: unknown, deps: UnreadAlertDeps): void {
-  const record = asObject(payload);
-  const id = text(record?.id);
-  const channelId = text(record?.channelId);
-  if (!id || !channelId) return;
-  const own = deps.ownUserId();
-  if (own && record!.senderId === own) return;
-  if (!deps.memory.firstSighting(id)) return;
-  if (deps.isChannelOnScreen(channelId)) return;
-  deps.incrementChannelUnread(channelId);
-  if (deps.memory.claimSound(id, (deps.now ?? Date.now)())) deps.playNotificationSound();
 }
 
 /** A new message joins its conversation (a reply joins its thread) unless it is already there. */
@@ -101,21 +70,13 @@ export function onReactionUpdated(client: QueryClient, payload: unknown): void {
   void client.invalidateQueries({ queryKey: threadKeys.all() });
 }
 
-/**
- * Registers messaging's handlers; answers the function that removes them all.
- * Without `alerts` (a connection that counts unread messages itself) only the
- * cache is patched.
- */
-export function registerMessagingRealtime(registration: RealtimeRegistration, client: QueryClient, alerts?: UnreadAlertDeps): () => void {
-  const offs = [
-    ...CHANNEL_EVENTS.map((event) => registration.on(event, () => onChannelEvent(client))),
-    registration.on('message.created', (payload) => {
-      if (alerts) countUnread(payload, alerts);
-      onMessageCreated(client, payload);
-    }),
-    registration.on('message.updated', (payload) => onMessageUpdated(client, payload)),
-    registration.on('message.deleted', (payload) => onMessageDeleted(client, payload)),
-    registration.on('message.reaction.updated', (payload) => onReactionUpdated(client, payload)),
-  ];
-  return () => offs.forEach((off) => off());
-}
+/** Messaging's handlers, by event; the connection runs them after its own handling. */
+export const messagingRealtimeHandlers: RealtimeHandlers = {
+  events: {
+    ...Object.fromEntries(CHANNEL_EVENTS.map((event) => [event, (_payload: unknown, { client }: RealtimeHandlerContext) => onChannelEvent(client)])),
+    'message.created': (payload, { client }) => onMessageCreated(client, payload),
+    'message.updated': (payload, { client }) => onMessageUpdated(client, payload),
+    'message.deleted': (payload, { client }) => onMessageDeleted(client, payload),
+    'message.reaction.updated': (payload, { client }) => onReactionUpdated(client, payload),
+  },
+};

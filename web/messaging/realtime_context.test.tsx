@@ -36,34 +36,3 @@ describe('useChannelRooms', () => {
     expect(renderHook(() => useChannelRooms()).result.current).toBeUndefined();
   });
 });
-
-describe('useMessagingRealtime', () => {
-  it("patches messaging's cache from the app connection's events, and stops when unmounted", async () => {
-    const { QueryClient, QueryClientProvider } = await import('@tanstack/react-query');
-    const { useMessagingRealtime } = await import('./realtime_context');
-    const { messageKeys } = await import('./keys');
-    const { msg, pages } = await import('./testing/message_fixtures');
-    const client = new QueryClient();
-    client.setQueryData(messageKeys.channel('c1'), pages(['m1']));
-    const handlers = new Map<string, (payload: unknown) => void>();
-    const value = {
-      ...appRealtime(true).value,
-      onRealtimeEvent: (event: string, handler: (payload: unknown) => void) => {
-        handlers.set(event, handler);
-        return () => void handlers.delete(event);
-      },
-    } as unknown as RealtimeValue;
-    const wrapper = ({ children }: { children: ReactNode }) => (
-      <QueryClientProvider client={client}>
-        <RealtimeContext.Provider value={value}>{children}</RealtimeContext.Provider>
-      </QueryClientProvider>
-    );
-    const view = renderHook(() => useMessagingRealtime(), { wrapper });
-    handlers.get('message.created')?.(msg('m2', { channelId: 'c1' }));
-    handlers.get('message.created')?.(msg('m2', { channelId: 'c1' }));
-    const ids = () => client.getQueryData<{ pages: Array<{ items: Array<{ id: string }> }> }>(messageKeys.channel('c1'))!.pages.flatMap((p) => p.items.map((m) => m.id));
-    expect(ids()).toEqual(['m1', 'm2']);
-    view.unmount();
-    expect(handlers.size).toBe(0);
-  });
-});

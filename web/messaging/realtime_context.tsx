@@ -1,8 +1,6 @@
-import { createContext, useContext, useEffect, useMemo, type ReactNode } from 'react';
-import { useQueryClient } from '@tanstack/react-query';
+import { createContext, useContext, useMemo, type ReactNode } from 'react';
 import { RealtimeContext } from '../app/realtime';
 import type { MessageOutbox } from './lib/outbox_port';
-import { registerMessagingRealtime } from './realtime';
 
 /**
  * What messaging needs from the app's realtime connection and outbox. Without
@@ -40,20 +38,4 @@ export function useChannelRooms(): ChannelRooms | undefined {
     [connected, join, leave],
   );
   return provided ?? fromApp;
-}
-
-/**
- * While a conversation is shown, messaging's event handlers patch its cache
- * from the app's realtime connection (the connection's own handlers keep
- * unread counts and sounds). Outside the app's connection (the development
- * harness) whoever runs the connection registers them. The handlers are
- * idempotent, so two lists on screen at once change nothing twice.
- */
-export function useMessagingRealtime(): void {
-  const on = useContext(RealtimeContext)?.onRealtimeEvent;
-  const client = useQueryClient();
-  useEffect(() => {
-    if (!on) return;
-    return registerMessagingRealtime({ on }, client);
-  }, [on, client]);
 }

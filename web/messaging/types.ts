@@ -89,6 +89,8 @@ export interface Message {
   clientMessageId?: string | null;
   /** Local only: a copy queued while offline. */
   pending?: boolean;
+  /** Local only: written offline and refused for good by the server; offered for retry or discard. */
+  notSent?: boolean;
 }
 
 export interface LinkPreviewRecord {

@@ -2,25 +2,11 @@ import { readStoredValue, writeStoredValue } from '../platform/web_storage';
 import { withLocalDatabase } from './local_database';
 
 /**
- * Where outbox items live: the `offline_queue` table of the local database,
+ * Where outbox items of every kind live: the `offline_queue` table of the local database,
  * and a web-storage array when the database is unavailable (outside the shell,
  * or a failed call). Reads merge both, so an item written to web storage while
  * the database failed is still sent once it works again.
  */
-
-export interface OutboxPayload {
-  channelId: string;
-  content: string;
-  attachmentIds?: string[];
-  parentMessageId?: string | null;
-  replyToMessageId?: string | null;
-  /**
-   * One id for every attempt at this message, kept in the stored payload: a
-   * send that reached the server but whose answer was lost is stored once when
-   * the outbox sends it again. Items written before it existed have none.
-   */
-  clientMessageId?: string;
-}
 
 /** Why the server refused an item for good. */
 export interface OutboxRefusal {
@@ -28,14 +14,24 @@ export interface OutboxRefusal {
   message: string;
 }
 
-/** "message" waits to be sent; "refused-message" was refused for good and waits for the member. */
-export type OutboxItemType = 'message' | 'refused-message';
+/**
+ * The kind waits to be sent ("message"); "refused-" plus the kind was refused
+ * for good and waits for the member.
+ */
+export type OutboxItemType = string;
+export const refusedType = (kind: string) => `refused-${kind}`;
 
-export interface OutboxItem {
+export interface OutboxItem<T = unknown> {
   id: string;
   type: OutboxItemType;
-  payload: OutboxPayload;
+  payload: T;
   organisationId: string;
+  /**
+   * The member who queued it: beside the payload's fields in the stored JSON
+   * (`memberId`), and a field of its own in web storage. Absent on items
+   * written before items named their member.
+   */
+  memberId?: string;
   createdAt: string;
   refusal?: OutboxRefusal;
 }
@@ -58,15 +54,19 @@ const LIST =
 const REMOVE = 'DELETE FROM offline_queue WHERE id = ?';
 const SET_STATE = 'UPDATE offline_queue SET type = ?, payload = ? WHERE id = ?';
 
-/** The stored JSON: the payload, with the refusal of a refused item beside its fields. */
-function payloadText(item: Pick<OutboxItem, 'payload' | 'refusal'>): string {
-  return JSON.stringify(item.refusal ? { ...item.payload, refusal: item.refusal } : item.payload);
+/** The stored JSON: the payload, with the member and the refusal of a refused item beside its fields. */
+function payloadText(item: Pick<OutboxItem, 'payload' | 'refusal' | 'memberId'>): string {
+  const extra: Record<string, unknown> = {};
+  if (item.memberId) extra.memberId = item.memberId;
+  if (item.refusal) extra.refusal = item.refusal;
+  return JSON.stringify({ ...(item.payload as object), ...extra });
 }
 
 function fromRow(row: Row): OutboxItem | null {
   try {
-    const { refusal, ...payload } = JSON.parse(row.payload) as OutboxPayload & { refusal?: OutboxRefusal };
+    const { refusal, memberId, ...payload } = JSON.parse(row.payload) as { refusal?: OutboxRefusal; memberId?: unknown };
     const item: OutboxItem = { id: row.id, type: row.type, payload, organisationId: row.organisation_id, createdAt: row.created_at };
+    if (typeof memberId === 'string' && memberId) item.memberId = memberId;
     if (refusal) item.refusal = refusal;
     return item;
   } catch {

@@ -1,6 +1,7 @@
 import type { ComponentType } from 'react';
 import type { LucideIcon } from 'lucide-react';
 import type { ViewId } from '../navigation';
+import type { RealtimeHandlers } from '../realtime';
 
 /**
  * What a feature tells the frame about itself: its views, navigation entries,
@@ -74,11 +75,10 @@ export interface DetailsSection {
 export type NotificationRoutes = Readonly<Record<string, ViewId>>;
 
 /**
- * Handlers of realtime events, built from the feature's own query keys. The
- * connection in `app/realtime` calls them; until it takes them from the
- * features this slot is read by nothing.
+ * Handlers of realtime events, built from the feature's own query keys; the
+ * feature list hands them to the one connection in `app/realtime` at start-up.
  */
-export type RealtimeHandlers = Readonly<Record<string, (payload: unknown) => void>>;
+export type { RealtimeHandlers } from '../realtime';
 
 /** A feature's UI state: a store and how it is cleared when the organisation changes. */
 export interface FeatureStore {
@@ -93,6 +93,8 @@ export interface FeatureDefinition {
   detailsSections?: readonly DetailsSection[];
   notificationRoutes?: NotificationRoutes;
   realtime?: RealtimeHandlers;
+  /** What the feature hands the app once at start-up (an outbox, a poster); answers how to take it back. */
+  start?: () => () => void;
   store?: FeatureStore;
 }
 

@@ -1,59 +1,10 @@
 import { handleBuiltInEvent, SERVER_EVENTS } from './built_in_events';
 import { eventContext, pages } from './test_fixtures';
 
-const channelKey = ['messages', 'o1', 'c1'];
 const m = (id: string, extra: Record<string, unknown> = {}) => ({ id, channelId: 'c1', senderId: 'other', content: id, ...extra });
 
 describe('events that patch the cache', () => {
   it.each([
-    [
-      'a new message joins the end of the newest page',
-      'message.created',
-      m('m3'),
-      channelKey,
-      pages([m('m1'), m('m2')], [m('m0')]),
-      pages([m('m1'), m('m2'), m('m3')], [m('m0')]),
-    ],
-    [
-      'a message already on an older page is not added twice',
-      'message.created',
-      m('m0'),
-      channelKey,
-      pages([m('m1')], [m('m0')]),
-      pages([m('m1')], [m('m0')]),
-    ],
-    [
-      'a thread reply joins its thread',
-      'message.created',
-      m('r2', { parentMessageId: 'p1' }),
-      ['thread', 'o1', 'p1'],
-      pages([m('r1')]),
-      pages([m('r1'), m('r2', { parentMessageId: 'p1' })]),
-    ],
-    [
-      'an edit replaces the message wherever it is',
-      'message.updated',
-      m('m0', { content: 'edited' }),
-      channelKey,
-      pages([m('m1')], [m('m0')]),
-      pages([m('m1')], [m('m0', { content: 'edited' })]),
-    ],
-    [
-      'a deletion keeps the place with no text and no attachments',
-      'message.deleted',
-      { id: 'm1', channelId: 'c1', deletedAt: '2026-01-01T00:00:00Z' },
-      channelKey,
-      pages([m('m1', { attachments: [{ id: 'a', fileId: 'f' }] })]),
-      pages([m('m1', { content: '', deletedAt: '2026-01-01T00:00:00Z', attachments: [] })]),
-    ],
-    [
-      'reactions are replaced',
-      'message.reaction.updated',
-      { id: 'm1', channelId: 'c1', reactions: [{ emoji: '👍', userId: 'u' }] },
-      channelKey,
-      pages([m('m1')]),
-      pages([m('m1', { reactions: [{ emoji: '👍', userId: 'u' }] })]),
-    ],
     [
       'meeting chat joins its meeting',
       'meeting.chat.created',
@@ -77,12 +28,18 @@ describe('events that patch the cache', () => {
     expect(client.getQueryData(key)).toEqual(after);
   });
 
-  it('changes nothing for a conversation that is not cached', () => {
-    const { ctx, client } = eventContext();
-    handleBuiltInEvent(ctx, 'message.created', m('m1'));
-    handleBuiltInEvent(ctx, 'message.deleted', { id: 'm1', channelId: 'c1' });
-    expect(client.getQueryData(channelKey)).toBeUndefined();
-  });
+  it.each(['message.created', 'message.updated', 'message.deleted', 'message.reaction.updated', 'channel.updated'])(
+    "leaves %s to the features' handlers: no cached list is patched or refreshed",
+    (event) => {
+      const { ctx, client } = eventContext();
+      const conversation = pages([m('m1')]);
+      client.setQueryData(['messages', 'c1'], conversation);
+      const invalidate = vi.spyOn(client, 'invalidateQueries');
+      const set = vi.spyOn(client, 'setQueryData');
+      handleBuiltInEvent(ctx, event, { ...m('m2'), reactions: [], deletedAt: 'x' });
+      expect([invalidate.mock.calls.length, set.mock.calls.length, client.getQueryData(['messages', 'c1'])]).toEqual([0, 0, conversation]);
+    },
+  );
 });
 
 describe('events that mark data stale', () => {
@@ -91,25 +48,18 @@ describe('events that mark data stale', () => {
     ['task.created', { projectId: 'p' }, [['tasks', 'p'], ['project-activity', 'p']]],
     ['project.comment.deleted', { projectId: 'p' }, [['project-comments', 'p'], ['project-activity', 'p']]],
     ['approval.approved', { projectId: 'p' }, [['approvals', 'p'], ['project-activity', 'p']]],
-    ['channel.members_updated', {}, [['channels']]],
     ['meeting.started', {}, [['meetings'], ['calendar-events']]],
     ['meeting.participants.invited', { id: 'x' }, [['meeting', 'x'], ['meetings'], ['calendar-events']]],
     ['meeting.raise_hand.changed', { meetingId: 'x' }, [['meeting-raise-hands', 'x']]],
     ['ai.action.requested', {}, [['ai-pending-actions']]],
     ['user.updated', { userId: 'someone' }, [['users'], ['me']]],
-    ['message.deleted', { id: 'gone', channelId: 'c1' }, [['thread']]],
+    ['meeting.ended', { meetingId: 'x' }, [['meetings'], ['calendar-events']]],
+    ['meeting.participant.joined', { meetingId: 'x', userId: 'u' }, [['meeting', 'x'], ['meetings']]],
   ])('%s %j invalidates %j', (event, payload, keys) => {
     const { ctx, client } = eventContext();
     const spy = vi.spyOn(client, 'invalidateQueries');
     handleBuiltInEvent(ctx, event, payload);
     expect(spy.mock.calls.map(([filters]) => filters?.queryKey)).toEqual(keys);
-  });
-
-  it('a thread reply refreshes exactly the channel list, for the parent reply count', () => {
-    const { ctx, client } = eventContext();
-    const spy = vi.spyOn(client, 'invalidateQueries');
-    handleBuiltInEvent(ctx, 'message.created', m('r1', { parentMessageId: 'p1' }));
-    expect(spy.mock.calls[0]![0]).toEqual({ queryKey: channelKey, exact: true });
   });
 });
 

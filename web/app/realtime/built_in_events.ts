@@ -1,16 +1,17 @@
 import type { QueryClient, QueryKey } from '@tanstack/react-query';
-import type { CallRing } from './call_ring';
 import type { BoundedIdSet } from './bounded_id_set';
 import type { SoundGate } from './sound_gate';
-import { calendarKeys, channelKeys, meetingKeys, messageKeys, threadKeys } from './keys';
-import { appendRecord, patchRecord, prependToList } from './patches';
+import { calendarKeys, meetingKeys } from './keys';
+import { appendRecord, prependToList } from './patches';
 import { presenceStatusOf } from './presence';
 import type { PresenceStatus } from '../navigation/view_params';
 
 /**
  * What the connection itself does with each server event before the
- * handlers that screens registered see it: patch the cached record in place
- * or mark the data stale. One row per event family.
+ * handlers that features and screens registered see it: the session, presence,
+ * unread counts and sounds, and the cached data of the families that have no
+ * feature folder of their own yet. One row per event family. Messaging's
+ * conversations and calls' ring are handled by their own registered handlers.
  */
 
 export interface EventContext {
@@ -28,7 +29,6 @@ export interface EventContext {
   playNotificationSound(): void;
   setUserPresence(userId: string, status: PresenceStatus, organisationId: string, at: number): void;
   now(): number;
-  ring: CallRing;
   signOut(): void;
   onNotification(payload: Record<string, unknown>): void;
 }
@@ -71,50 +71,8 @@ function projectEvent(ctx: EventContext, event: string, p: Payload): void {
 const meetingIdOf = (p: Payload) => text(p.meetingId) ?? text(p.id);
 
 const handlers: Record<string, Handler> = {
-  'message.created': (ctx, p) => {
-    countUnreadAndSound(ctx, p);
-    const id = text(p.id);
-    const channelId = text(p.channelId);
-    if (!id || !channelId) return;
-    const parentId = text(p.parentMessageId);
-    if (parentId) {
-      appendRecord<MessageLike>(ctx.client, threadKeys.thread(ctx.org, parentId), p as MessageLike);
-      void ctx.client.invalidateQueries({ queryKey: messageKeys.channel(ctx.org, channelId), exact: true });
-    } else {
-      appendRecord<MessageLike>(ctx.client, messageKeys.channel(ctx.org, channelId), p as MessageLike);
-    }
-  },
-  'message.updated': (ctx, p) => {
-    const id = text(p.id);
-    const channelId = text(p.channelId);
-    if (!id || !channelId) return;
-    const replace = () => p as MessageLike;
-    patchRecord<MessageLike>(ctx.client, messageKeys.channel(ctx.org, channelId), id, replace);
-    if (Array.isArray(p.threadParticipantIds)) ctx.client.setQueryData(threadKeys.participants(id), { userIds: p.threadParticipantIds });
-    const parentId = text(p.parentMessageId);
-    if (parentId) patchRecord<MessageLike>(ctx.client, threadKeys.thread(ctx.org, parentId), id, replace);
-  },
-  'message.deleted': (ctx, p) => {
-    const id = text(p.id);
-    const channelId = text(p.channelId);
-    if (id && channelId) {
-      patchRecord<MessageLike>(ctx.client, messageKeys.channel(ctx.org, channelId), id, (m) => ({
-        ...m,
-        content: '',
-        deletedAt: p.deletedAt ?? new Date(ctx.now()).toISOString(),
-        attachments: [],
-      }));
-    }
-    invalidate(ctx, threadKeys.all());
-  },
-  'message.reaction.updated': (ctx, p) => {
-    const id = text(p.id);
-    const channelId = text(p.channelId);
-    if (id && channelId && Array.isArray(p.reactions)) {
-      patchRecord<MessageLike>(ctx.client, messageKeys.channel(ctx.org, channelId), id, (m) => ({ ...m, reactions: p.reactions }));
-    }
-    invalidate(ctx, threadKeys.all());
-  },
+  // The conversation lists are messaging's; the connection counts unread messages and sounds once.
+  'message.created': (ctx, p) => countUnreadAndSound(ctx, p),
   'notification.created': (ctx, p) => ctx.onNotification(p),
   'user.updated': (ctx, p) => {
     invalidate(ctx, ['users'], ['me']);
@@ -123,11 +81,7 @@ const handlers: Record<string, Handler> = {
     if (p.active === false || revokedHere) ctx.signOut();
   },
   'meeting.created': (ctx) => invalidate(ctx, meetingKeys.all(), calendarKeys.all()),
-  'meeting.ended': (ctx, p) => {
-    const id = meetingIdOf(p);
-    if (id) ctx.ring.onMeetingEnded(id);
-    invalidate(ctx, meetingKeys.all(), calendarKeys.all());
-  },
+  'meeting.ended': (ctx) => invalidate(ctx, meetingKeys.all(), calendarKeys.all()),
   'meeting.participants.invited': (ctx, p) => {
     const id = meetingIdOf(p);
     if (id) invalidate(ctx, meetingKeys.meeting(id));
@@ -135,17 +89,13 @@ const handlers: Record<string, Handler> = {
   },
   'meeting.participant.joined': (ctx, p) => {
     const id = text(p.meetingId);
-    if (!id) return;
-    ctx.ring.onParticipantJoined(id, text(p.userId) ?? undefined);
-    invalidate(ctx, meetingKeys.meeting(id), meetingKeys.all());
+    if (id) invalidate(ctx, meetingKeys.meeting(id), meetingKeys.all());
   },
   'meeting.participant.left': (ctx, p) => {
     const id = text(p.meetingId);
     if (id) invalidate(ctx, meetingKeys.meeting(id));
     invalidate(ctx, meetingKeys.all());
   },
-  'call.response': (ctx, p) => ctx.ring.onResponse(p),
-  'call.unavailable': (ctx, p) => ctx.ring.onUnavailable(p),
   'meeting.chat.created': (ctx, p) => {
     const meetingId = text(p.meetingId);
     if (meetingId && text(p.id)) appendRecord<MessageLike>(ctx.client, meetingKeys.messages(meetingId), p as MessageLike);
@@ -176,12 +126,18 @@ for (const event of ['project.created', 'project.updated', 'project.deleted']) {
     projectEvent(ctx, event, p);
   };
 }
-for (const event of ['channel.created', 'channel.updated', 'channel.deleted', 'channel.members_updated']) {
-  handlers[event] = (ctx) => invalidate(ctx, channelKeys.all());
-}
 
-/** Events whose only handling is the screens' own. */
+/** Events the connection leaves wholly to the features' and screens' handlers. */
 const RELAYED_ONLY = [
+  'channel.created',
+  'channel.updated',
+  'channel.deleted',
+  'channel.members_updated',
+  'message.updated',
+  'message.deleted',
+  'message.reaction.updated',
+  'call.response',
+  'call.unavailable',
   'typing',
   'read-receipt',
   'meeting.chat.updated',

@@ -1,5 +1,6 @@
 import { QueryClient } from '@tanstack/react-query';
 import { RealtimeConnection, type ConnectionEnvironment, type RealtimeSocket } from './connection';
+import { registerRealtimeHandlers } from './feature_handlers';
 import { registerOutbox } from './registrations';
 import type { ConnectionState } from '../navigation/view_params';
 
@@ -57,14 +58,13 @@ function setUp() {
     setConnection: (state) => states.push(state),
     setPendingCount: (n) => calls.push(`pending ${n}`),
     channelOnScreen: () => false,
-    incrementChannelUnread: () => {},
+    incrementChannelUnread: (id) => calls.push(`unread ${id}`),
     setUserPresence: () => {},
     playNotificationSound: () => {},
     isBrowserOnline: () => true,
     onNotification: () => {},
     onConnectedChange: () => {},
     onOutgoingCall: () => {},
-    callEffects: {} as ConnectionEnvironment['callEffects'],
     createSocket: (url, options) => {
       calls.push(`socket ${url}`);
       return (socket = new FakeSocket(options as Record<string, unknown>));
@@ -174,6 +174,28 @@ describe('the realtime connection', () => {
     expect(t.calls.filter((c) => c.startsWith('pending'))).toEqual(['pending 2', 'pending 0']);
   });
 
+  it('back online with the socket still up: connected again and the outbox flushed', async () => {
+    const t = setUp();
+    let queued = 1;
+    registerOutbox({ count: async () => queued, flush: async () => ((queued = 0), 1) });
+    await t.connection.start();
+    t.socket().connected = true; // up, but no connect event yet: the browser went offline and back
+    t.connection.reconnect();
+    await t.settle();
+    expect(t.states).toEqual(['connecting', 'connected', 'syncing', 'connected']);
+    expect(t.calls.filter((c) => c.startsWith('pending'))).toEqual(['pending 1', 'pending 0']);
+  });
+
+  it('after a flush refreshes exactly the lists the outbox names', async () => {
+    const t = setUp();
+    registerOutbox({ count: async () => 1, flush: async () => 1, staleAfterFlush: [['messages'], ['thread']] });
+    const spy = vi.spyOn(t.client, 'invalidateQueries');
+    await t.connection.start();
+    t.socket().serverAccepts();
+    await t.settle();
+    expect(spy.mock.calls.map(([f]) => f?.queryKey)).toEqual([['messages'], ['thread']]);
+  });
+
   it('hands events to registered handlers in order, after its own handling, without trusting claimed senders', async () => {
     const t = setUp();
     const seen: string[] = [];
@@ -193,5 +215,60 @@ describe('the realtime connection', () => {
     const spy = vi.spyOn(t.client, 'invalidateQueries');
     t.socket().fire('sync', { tag: 'workspace.updated' });
     expect(spy.mock.calls.map(([f]) => f?.queryKey)).toEqual([['workspaces', 'o1']]);
+  });
+});
+
+describe('features registered with the connection', () => {
+  const offs: Array<() => void> = [];
+  afterEach(() => offs.splice(0).forEach((off) => off()));
+
+  it("run after the connection's own handling and before the screens' handlers, with the organisation", async () => {
+    const order: string[] = [];
+    offs.push(
+      registerRealtimeHandlers({
+        events: { 'message.created': (p, ctx) => order.push(`feature ${String(p.id)} ${ctx.organisationId}`) },
+      }),
+    );
+    const t = setUp();
+    t.connection.onRealtimeEvent('message.created', () => order.push('screen'));
+    t.connection.onServerEvent('message.created', { id: 'm1', channelId: 'c1', senderId: 'other' });
+    // the built-in unread count is recorded in calls; it must come before the feature saw the event
+    expect([t.calls.filter((c) => c.startsWith('unread')), order]).toEqual([['unread c1'], ['feature m1 o1', 'screen']]);
+  });
+
+  it('listen on the socket for events of their own, and a handler that throws does not stop the others', async () => {
+    const seen: unknown[] = [];
+    offs.push(registerRealtimeHandlers({ events: { 'board.moved': () => { throw new Error('boom'); } } }));
+    offs.push(registerRealtimeHandlers({ events: { 'board.moved': (p) => seen.push(p) } }));
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const t = setUp();
+    t.socket().fire('board.moved', { id: 'b1' });
+    expect(seen).toEqual([{ id: 'b1' }]);
+    expect(warn).toHaveBeenCalledWith('Realtime handler failed:', 'board.moved', expect.any(Error));
+  });
+
+  it('keep per-connection state: ringing goes to the feature that rings, and closing the connection closes it', async () => {
+    const log: unknown[] = [];
+    offs.push(
+      registerRealtimeHandlers({
+        connect: (host) => ({
+          ringing: {
+            sendCallRing: (ring) => host.emit('call.ring', ring),
+            sendCallCancel: (id) => log.push(`cancel ${id}`),
+          },
+          events: { 'call.response': (p) => host.deliverLocal('call.ring.expired', p) },
+          close: () => log.push('closed'),
+        }),
+      }),
+    );
+    const t = setUp();
+    t.connection.onRealtimeEvent('call.ring.expired', (p) => log.push(p));
+    const ring = { meetingId: 'x', userIds: ['u'], kind: 'audio' as const, title: 'Call' };
+    t.connection.sendCallRing(ring);
+    t.connection.sendCallCancel('x');
+    t.connection.onServerEvent('call.response', { meetingId: 'x', userId: 'u', response: 'declined' });
+    t.connection.close();
+    expect(t.socket().sent).toContainEqual(['call.ring', ring]);
+    expect(log).toEqual(['cancel x', { meetingId: 'x', userId: 'u', response: 'declined' }, 'closed']);
   });
 });

@@ -2,9 +2,9 @@ import type { QueryClient } from '@tanstack/react-query';
 import { io, type ManagerOptions, type SocketOptions } from 'socket.io-client';
 import { clock, type Clock } from '../platform/clock';
 import { BoundedIdSet } from './bounded_id_set';
-import { CallRing, type CallRingEffects, type CallRingSignal, type OutgoingCall } from './call_ring';
+import type { CallRingSignal, OutgoingCall } from './call_signals';
+import { registeredRealtimeHandlers, type ConnectionPart, type FeatureEventHandler, type RealtimeHandlerContext } from './feature_handlers';
 import { SERVER_EVENTS, handleBuiltInEvent, type EventContext } from './built_in_events';
-import { messageKeys, threadKeys } from './keys';
 import { registeredOutbox } from './registrations';
 import { SoundGate } from './sound_gate';
 import { syncKeys } from './sync_tags';
@@ -15,8 +15,8 @@ import type { ConnectionState, PresenceStatus } from '../navigation/view_params'
  * The one socket.io connection of an organisation, without React: connects
  * with a token asked afresh at every attempt, joins the organisation and user
  * rooms and every remembered room on each connect, flushes the outbox,
- * applies the built-in cache handling and then hands each event to the
- * handlers that features registered.
+ * applies its own handling of each event, then the handlers that features
+ * registered (`registerRealtimeHandlers`), then those that screens registered.
  */
 
 export const REALTIME_NAMESPACE = '/realtime';
@@ -59,7 +59,6 @@ export interface ConnectionEnvironment {
   onNotification(payload: Record<string, unknown>, sounds: SoundGate): void;
   onConnectedChange(connected: boolean): void;
   onOutgoingCall(call: OutgoingCall | null): void;
-  callEffects: Omit<CallRingEffects, 'setTimer' | 'clearTimer' | 'emit' | 'deliverLocal' | 'setOutgoingCall'>;
   createSocket?: SocketFactory;
   clock?: Clock;
 }
@@ -68,8 +67,9 @@ const defaultFactory: SocketFactory = (url, options) => io(url, options) as unkn
 
 export class RealtimeConnection {
   readonly socket: RealtimeSocket;
-  readonly ring: CallRing;
   readonly sounds: SoundGate;
+  /** What each registered feature keeps for this connection, in registration order. */
+  private readonly features: ConnectionPart[];
   private readonly handlers = new Map<string, Set<RealtimeHandler>>();
   private readonly joins = new Map<string, { event: string; argument: string }>();
   private readonly countedMessages = new BoundedIdSet(1000);
@@ -84,13 +84,17 @@ export class RealtimeConnection {
   constructor(private readonly env: ConnectionEnvironment) {
     this.clock = env.clock ?? clock();
     this.sounds = new SoundGate(() => this.clock.now());
-    this.ring = new CallRing({
-      ...env.callEffects,
-      setTimer: (callback, ms) => this.clock.setTimer(callback, ms),
-      clearTimer: (handle) => this.clock.clearTimer(handle),
-      emit: (event, payload) => this.socket.emit(event, payload),
-      deliverLocal: (event, payload) => this.deliver(event, payload),
-      setOutgoingCall: (call) => env.onOutgoingCall(call),
+    const host = {
+      client: env.client,
+      organisationId: env.organisationId ?? 'none',
+      clock: this.clock,
+      emit: (event: string, payload: unknown) => this.socket.emit(event, payload),
+      deliverLocal: (event: string, payload: unknown) => this.deliver(event, payload),
+      setOutgoingCall: (call: OutgoingCall | null) => env.onOutgoingCall(call),
+    };
+    this.features = registeredRealtimeHandlers().map((handlers) => {
+      const part = handlers.connect?.(host) ?? {};
+      return { ...part, events: { ...handlers.events, ...part.events } };
     });
     const create = env.createSocket ?? defaultFactory;
     this.socket = create(env.url + REALTIME_NAMESPACE, {
@@ -117,14 +121,17 @@ export class RealtimeConnection {
   close(): void {
     this.closed = true;
     this.cancelRetry();
-    this.ring.dispose();
+    for (const part of this.features) part.close?.();
     this.socket.disconnect();
   }
 
   /** Connects again now and refreshes every cached query (the browser came back online, or asked). */
   reconnect(): void {
     this.env.setConnection('connecting');
-    if (!this.socket.connected) this.socket.connect();
+    // A socket that stayed up while the browser was offline gives no new connect: go through it
+    // here, so the state comes back and what was queued meanwhile is sent.
+    if (this.socket.connected) void this.onConnect();
+    else this.socket.connect();
     void this.env.client.invalidateQueries();
   }
 
@@ -158,7 +165,11 @@ export class RealtimeConnection {
   }
 
   sendCallRing(ring: CallRingSignal, options?: { trackOutgoing?: boolean }): void {
-    this.ring.sendCallRing(ring, options);
+    this.features.find((part) => part.ringing)?.ringing!.sendCallRing(ring, options);
+  }
+
+  sendCallCancel(meetingId: string): void {
+    this.features.find((part) => part.ringing)?.ringing!.sendCallCancel(meetingId);
   }
 
   get sub(): string | null {
@@ -197,7 +208,10 @@ export class RealtimeConnection {
         void refreshed.then(() => this.scheduleConnect(delay));
       }
     });
-    for (const event of SERVER_EVENTS) socket.on(event, (payload: unknown) => this.onServerEvent(event, payload));
+    const featureEvents = this.features.flatMap((part) => Object.keys(part.events ?? {}));
+    for (const event of new Set([...SERVER_EVENTS, ...featureEvents])) {
+      if (event !== 'sync') socket.on(event, (payload: unknown) => this.onServerEvent(event, payload));
+    }
     socket.on('sync', (payload: unknown) => this.onSync(payload));
   }
 
@@ -244,8 +258,7 @@ export class RealtimeConnection {
       await outbox.flush().catch(() => 0);
       this.env.setConnection(this.socket.connected ? 'connected' : this.connectionWhileDown());
       this.env.setPendingCount(await outbox.count());
-      void this.env.client.invalidateQueries({ queryKey: messageKeys.all() });
-      void this.env.client.invalidateQueries({ queryKey: threadKeys.all() });
+      for (const queryKey of outbox.staleAfterFlush ?? []) void this.env.client.invalidateQueries({ queryKey });
     } catch {
       // the outbox is tried again on the next connect
     } finally {
@@ -267,13 +280,12 @@ export class RealtimeConnection {
       playNotificationSound: env.playNotificationSound,
       setUserPresence: env.setUserPresence,
       now: () => this.clock.now(),
-      ring: this.ring,
       signOut: env.signOut,
       onNotification: (payload) => env.onNotification(payload, this.sounds),
     };
   }
 
-  /** Built-in handling first, then the registered handlers in registration order. */
+  /** Built-in handling first, then the features' handlers, then the screens', each in registration order. */
   onServerEvent(event: string, raw: unknown): void {
     const payload = trustedPayload(event, raw);
     if (payload === null) return;
@@ -295,12 +307,31 @@ export class RealtimeConnection {
   }
 
   private deliver(event: string, payload: unknown): void {
+    this.deliverToFeatures(event, payload);
     const set = this.handlers.get(event);
     if (!set) return;
     for (const handler of [...set]) {
       if (!set.has(handler)) continue;
       try {
         handler(payload, event);
+      } catch (error) {
+        console.warn('Realtime handler failed:', event, error);
+      }
+    }
+  }
+
+  private deliverToFeatures(event: string, payload: unknown): void {
+    if (!payload || typeof payload !== 'object' || Array.isArray(payload)) return;
+    const ctx: RealtimeHandlerContext = {
+      client: this.env.client,
+      organisationId: this.env.organisationId ?? 'none',
+      now: () => this.clock.now(),
+    };
+    for (const part of this.features) {
+      const handler: FeatureEventHandler | undefined = part.events?.[event];
+      if (!handler) continue;
+      try {
+        handler(payload as Record<string, unknown>, ctx);
       } catch (error) {
         console.warn('Realtime handler failed:', event, error);
       }

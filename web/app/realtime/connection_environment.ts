@@ -1,6 +1,4 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { apiRequest } from '../api/api_request';
-import { path } from '../api/api_path';
 import { API_BASE_URL } from '../api/config';
 import { checkedOrigin } from '../api/origin_rule';
 import { getMe, getUsers } from '../api/calls/auth_calls';
@@ -9,17 +7,14 @@ import { logout } from '../auth/logout';
 import { realtimeAuth, sessionIdentity } from '../auth/realtime_handoff';
 import { refreshAccessToken } from '../auth/session';
 import { getUserDisplayName } from '../lib/display_names';
-import { SOUND_URLS, playLoopingSound, playSound } from '../lib/sounds';
 import { useAppStore } from '../navigation/app_store';
 import { clock } from '../platform/clock';
 import { userKeys } from '../query/query_keys';
-import { toast } from '@zentrova-one/ui';
+import { SOUND_URLS, playSound } from '../lib/sounds';
+import type { OutgoingCall } from './call_signals';
 import { NotificationArrivals } from '../notifications/lib/notification_arrivals';
 import { notificationArrivalEffects } from '../notifications/arrival_effects';
 import type { ConnectionEnvironment } from './connection';
-import type { OutgoingCall } from './call_ring';
-import { postCallMessage } from './registrations';
-import { unavailableText } from './unavailable_text';
 
 /** Where the realtime server lives: the API origin unless the build names another (same origin rule). */
 export const REALTIME_URL: string = checkedOrigin(
@@ -33,6 +28,11 @@ export function pageVisible(): boolean {
 export function channelOnScreen(channelId: string): boolean {
   const { activeView, activeChannelId } = useAppStore.getState();
   return (activeView === 'channel' || activeView === 'dm') && activeChannelId === channelId && pageVisible();
+}
+
+/** Unread counting over the app store: which conversation is on screen, and one more unread message. */
+export function unreadEffects(): Pick<ConnectionEnvironment, 'channelOnScreen' | 'incrementChannelUnread'> {
+  return { channelOnScreen, incrementChannelUnread: (id) => useAppStore.getState().incrementChannelUnread(id) };
 }
 
 async function displayNames(client: QueryClient, ids: string[]): Promise<Array<string | null>> {
@@ -70,8 +70,7 @@ export function pageEnvironment(
     signOut: () => void logout(),
     setConnection: (state) => store().setConnection(state),
     setPendingCount: (count) => store().setPendingCount(count),
-    channelOnScreen,
-    incrementChannelUnread: (id) => store().incrementChannelUnread(id),
+    ...unreadEffects(),
     setUserPresence: (userId, status, org, at) => store().setUserPresence(userId, status, org, at),
     playNotificationSound: () => void playSound(SOUND_URLS.notification),
     isBrowserOnline: () => typeof navigator === 'undefined' || navigator.onLine !== false,
@@ -79,23 +78,5 @@ export function pageEnvironment(
     onConnectedChange: react.onConnectedChange,
     onOutgoingCall: react.onOutgoingCall,
     clock: clock(),
-    callEffects: {
-      startRingback: () => playLoopingSound(SOUND_URLS.incomingCall),
-      playHangup: (maxMs) => void playSound(SOUND_URLS.hangup, maxMs),
-      postCallMessage,
-      endMeeting: (id) => apiRequest(path`/meetings/${id}/end`, { method: 'POST' }),
-      leaveMeeting: (id) => apiRequest(path`/meetings/${id}/leave`, { method: 'POST' }),
-      invalidate: (keys) => keys.forEach((queryKey) => void client.invalidateQueries({ queryKey })),
-      activeMeetingId: () => store().activeMeetingId,
-      autoJoinMeetingId: () => store().autoJoinMeetingId,
-      setAutoJoinMeeting: (id) => store().setAutoJoinMeeting(id),
-      clearActiveCall: () => store().clearActiveCall(),
-      leaveActiveCall: () => {
-        store().clearActiveCall();
-        store().setActiveView('home');
-      },
-      showUnavailable: (_meetingId, ids) =>
-        void displayNames(client, ids).then((names) => toast.info(unavailableText(names))),
-    },
   };
 }

@@ -1,21 +1,10 @@
 /**
- * Query keys of the families the realtime connection patches or invalidates.
- * Messaging keeps its conversations under these keys, so a live event and a
- * screen's own mutation name the same cache entries.
+ * Query keys of the families the connection itself still patches or
+ * invalidates (meetings and the calendar). Features with a folder of their own
+ * patch their keys in the handlers they register.
  */
 
-export const messageKeys = {
-  all: () => ['messages'] as const,
-  organisation: (org: string) => ['messages', org] as const,
-  channel: (org: string, channelId: string) => ['messages', org, channelId] as const,
-};
-
-export const threadKeys = {
-  all: () => ['thread'] as const,
-  thread: (org: string, parentId: string) => ['thread', org, parentId] as const,
-  participants: (parentId: string) => ['thread-participants', parentId] as const,
-};
-
+/** The channel list as messaging caches it; notifications read channel names from it. */
 export const channelKeys = {
   all: () => ['channels'] as const,
   list: (org: string) => ['channels', org] as const,

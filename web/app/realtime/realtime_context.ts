@@ -1,5 +1,5 @@
 import { createContext, useContext } from 'react';
-import type { CallRingSignal, OutgoingCall } from './call_ring';
+import type { CallRingSignal, OutgoingCall } from './call_signals';
 import type { RealtimeHandler, RealtimeSocket } from './connection';
 
 /** What every screen reaches through `useRealtime`. */

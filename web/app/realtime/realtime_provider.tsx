@@ -2,7 +2,7 @@ import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { useAppStore } from '../navigation/app_store';
 import { clock } from '../platform/clock';
-import type { OutgoingCall } from './call_ring';
+import type { OutgoingCall } from './call_signals';
 import { RealtimeConnection, type SocketFactory } from './connection';
 import { pageEnvironment } from './connection_environment';
 import { trackOwnPresence } from './own_presence';
@@ -86,7 +86,7 @@ export function RealtimeProvider({
       sendPresence: (channelId, status) => connection?.emit('presence', { room: room('channel', channelId), status }),
       sendReadReceipt: (channelId, messageId) => connection?.emit('message.read', { room: room('channel', channelId), messageId }),
       sendCallRing: (ring, options) => connection?.sendCallRing(ring, options),
-      sendCallCancel: (meetingId) => connection?.ring.sendCallCancel(meetingId),
+      sendCallCancel: (meetingId) => connection?.sendCallCancel(meetingId),
       sendCallResponse: (response) => connection?.emit('call.response', response),
       reconnect: () => connection?.reconnect(),
       onRealtimeEvent: (event, handler) => connection?.onRealtimeEvent(event, handler) ?? (() => {}),

@@ -1,10 +1,11 @@
-import type { CallMediaKind, UnansweredStatus } from './call_ring';
+import type { QueryKey } from '@tanstack/react-query';
+import type { CallMediaKind, UnansweredStatus } from './call_signals';
 
 /**
  * Pieces of other subsystems that the connection calls, registered by them
  * at start-up so the connection does not depend on their files: the offline
  * outbox (flushed on every connect) and the call record posted into a
- * channel when a call goes unanswered.
+ * channel when a call goes unanswered. Messaging registers both when it starts.
  */
 
 export interface OutboxAccess {
@@ -12,6 +13,8 @@ export interface OutboxAccess {
   count(): Promise<number>;
   /** Sends the queued items in order, stopping at the first failure; answers how many were sent. */
   flush(): Promise<number>;
+  /** Cached lists that show queued items, refreshed after a flush so the sent copies replace them. */
+  staleAfterFlush?: readonly QueryKey[];
 }
 
 export type CallMessagePoster = (

@@ -2,7 +2,6 @@ import { QueryClient } from '@tanstack/react-query';
 import { BoundedIdSet } from './bounded_id_set';
 import { SoundGate } from './sound_gate';
 import type { EventContext } from './built_in_events';
-import type { CallRing } from './call_ring';
 
 /** An event context over a fresh cache, with every effect recorded. */
 export function eventContext(overrides: Partial<EventContext> = {}) {
@@ -13,9 +12,7 @@ export function eventContext(overrides: Partial<EventContext> = {}) {
     signedOut: 0,
     presence: [] as unknown[],
     notifications: [] as unknown[],
-    ring: [] as unknown[][],
   };
-  const ring = new Proxy({}, { get: (_t, name) => (...args: unknown[]) => effects.ring.push([name, ...args]) }) as unknown as CallRing;
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   const ctx: EventContext = {
     client,
@@ -29,7 +26,6 @@ export function eventContext(overrides: Partial<EventContext> = {}) {
     playNotificationSound: () => effects.sounds++,
     setUserPresence: (...args) => effects.presence.push(args),
     now: () => now,
-    ring,
     signOut: () => effects.signedOut++,
     onNotification: (p) => effects.notifications.push(p),
     ...overrides,

@@ -1,6 +1,7 @@
 import { setTransport, type TransportRequest, type TransportResponse } from '../api/transport';
 import { setTokenVault, type TokenVault } from '../auth/token_vault';
 import { resetSessionMemory } from '../auth/session';
+import { resetMemberIdentity } from '../local/member_identity';
 import { setClock, type Clock } from '../platform/clock';
 
 /** Test doubles for the network, the secure-token store and time. */
@@ -87,6 +88,7 @@ export function fakeJwt(claims: Record<string, unknown>): string {
 }
 
 export function resetFakes(): void {
+  resetMemberIdentity();
   setTransport(null);
   setTokenVault(null);
   setClock(null);

@@ -3,14 +3,13 @@ import { API_BASE_URL } from '../../app/api';
 import { realtimeAuth } from '../../app/auth';
 import { useAppStore } from '../../app/navigation';
 import type { ChannelRooms } from '../realtime_context';
-import type { RealtimeRegistration } from '../realtime';
 
 /**
  * A small stand-in for the app's realtime connection, for the development
  * harness only: joins the organisation, user and remembered channel rooms on
  * every connect and lets messaging register its handlers.
  */
-export class HarnessConnection implements RealtimeRegistration, ChannelRooms {
+export class HarnessConnection implements ChannelRooms {
   private readonly socket: Socket;
   private readonly joined = new Set<string>();
   /** Channel rooms the server confirmed. */

@@ -4,9 +4,10 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import '../../app/styles.css';
 import { useAppStore } from '../../app/navigation';
 import { queryClient } from '../../app/query';
-import { countOfflineMessages, flushOutbox } from '../../app/local';
 import { messageKeys, threadKeys } from '../keys';
-import { registerMessagingRealtime } from '../realtime';
+import { bindRealtimeHandlers } from '../../app/realtime';
+import { localOutbox } from '../local_outbox';
+import { messagingRealtimeHandlers } from '../realtime';
 import { MessagingServicesProvider } from '../realtime_context';
 import { HarnessChannel } from './harness_channel';
 import { HarnessConnection } from './harness_connection';
@@ -25,20 +26,28 @@ const GENERAL = '92f6fb2e-b9c0-48bf-90a1-27cd2e8020aa';
 /** What the app's connection does on connect: flush the app's outbox (web storage here) and refresh the lists. */
 async function deliverOutbox(): Promise<void> {
   const store = useAppStore.getState;
-  const queued = await countOfflineMessages();
+  const queued = await localOutbox.count();
   store().setPendingCount(queued);
   if (queued === 0) return;
   store().setConnection('syncing');
-  await flushOutbox().catch(() => 0);
+  await localOutbox.flush().catch(() => 0);
   store().setConnection('connected');
-  store().setPendingCount(await countOfflineMessages());
+  store().setPendingCount(await localOutbox.count());
   void queryClient.invalidateQueries({ queryKey: messageKeys.all() });
   void queryClient.invalidateQueries({ queryKey: threadKeys.all() });
 }
 
 function Signed({ userId, channelId }: { userId: string; channelId: string }) {
   const connection = useMemo(() => new HarnessConnection(ACME, () => void deliverOutbox()), []);
-  useEffect(() => registerMessagingRealtime(connection, queryClient), [connection]);
+  useEffect(
+    () =>
+      bindRealtimeHandlers(messagingRealtimeHandlers, (event, handler) => connection.on(event, handler), () => ({
+        client: queryClient,
+        organisationId: ACME,
+        now: Date.now,
+      })),
+    [connection],
+  );
   useEffect(() => {
     connection.open();
     return () => connection.close();

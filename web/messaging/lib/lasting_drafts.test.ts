@@ -1,7 +1,9 @@
 import { setActiveOrganisation } from '../../app/auth';
 import { resetLocalDatabase } from '../../app/local';
 import { readStoredValue, writeStoredValue } from '../../app/platform';
-import { installFakeClock, resetFakes } from '../../app/testing';
+import { clearAccessToken, storeSessionTokens } from '../../app/auth';
+import { memberSource } from '../../app/local';
+import { fakeJwt, installFakeClock, installMemoryVault, resetFakes } from '../../app/testing';
 import { installFakeShell, removeFakeShell } from '../../app/testing';
 import { createSqlPluginDouble, type SqlPluginDouble } from '../../app/testing';
 import { createSavedMessageStore, savedMessagesStorageKey } from '../components/saved/saved_messages';
@@ -123,6 +125,65 @@ describe('inside the shell', () => {
     await drafts.flushed();
     expect(JSON.parse(readStoredValue(draftsStorageKey('org-a'))!)['channel:c1'].value).toBe('kept');
     expect(drafts.load('channel:c1')).toBe('kept');
+  });
+});
+
+describe('two members of one organisation on this machine', () => {
+  const signInAs = async (sub: string) => {
+    await clearAccessToken();
+    await storeSessionTokens({ accessToken: fakeJwt({ sub }), refreshToken: `r-${sub}`, expiresIn: 900 });
+    await vi.waitFor(() => expect(memberSource.current()).toBe(sub));
+  };
+  beforeEach(() => void installMemoryVault());
+  afterEach(async () => {
+    await clearAccessToken();
+    await vi.waitFor(() => expect(memberSource.current()).toBeNull());
+  });
+
+  it('in web storage: each sees only their own drafts and saved items; an older draft goes to the first member who writes', async () => {
+    writeStoredValue(draftsStorageKey('org-a'), JSON.stringify({ 'channel:old': { value: 'older', updatedAt: '' } }));
+    const drafts = createLastingDraftStore();
+    const savedStore = createSavedMessageStore();
+    await signInAs('ann');
+    expect(drafts.load('channel:old')).toBe('older');
+    drafts.save('channel:c1', 'from Ann');
+    savedStore.toggle(saved('m1'));
+    await signInAs('bob');
+    expect([drafts.load('channel:c1'), drafts.load('channel:old'), savedStore.list()]).toEqual(['', '', []]);
+    drafts.save('channel:c1', 'from Bob');
+    expect(JSON.parse(readStoredValue(draftsStorageKey('org-a'))!)).toEqual({
+      'ann/channel:old': { value: 'older', updatedAt: '', memberId: 'ann' },
+      'ann/channel:c1': { value: 'from Ann', updatedAt: '2026-12-16T10:00:00.000Z', memberId: 'ann' },
+      'bob/channel:c1': { value: 'from Bob', updatedAt: '2026-12-16T10:00:00.000Z', memberId: 'bob' },
+    });
+    expect(JSON.parse(readStoredValue(savedMessagesStorageKey('org-a'))!).map((m: { id: string; memberId: string }) => [m.id, m.memberId])).toEqual([['m1', 'ann']]);
+    await signInAs('ann');
+    expect([drafts.load('channel:c1'), savedStore.isSaved('m1')]).toEqual(['from Ann', true]);
+  });
+
+  it('in the local database: rows name their member, and a relaunch lists only the signed-in member', async () => {
+    const database = await createSqlPluginDouble();
+    installFakeShell((command, args) => database.handle(command, args));
+    database.handle('plugin:sql|load', { db: 'sqlite:zentrova-one.db' });
+    database.rows("INSERT INTO drafts (id, organisation_id, type, content, created_at, updated_at) VALUES ('draft:org-a:channel:old', 'org-a', 'draft', 'older', 't', 't')");
+    await signInAs('ann');
+    const drafts = createLastingDraftStore();
+    await drafts.ready();
+    drafts.save('channel:c1', 'from Ann');
+    await drafts.flushed();
+    await signInAs('bob');
+    await drafts.ready();
+    expect(drafts.entries().map((e) => [e.key, e.value])).toEqual([['channel:old', 'older']]);
+    drafts.save('channel:c1', 'from Bob');
+    await drafts.flushed();
+    expect(database.rows('SELECT id, content FROM drafts ORDER BY rowid')).toEqual([
+      { id: 'draft:org-a:channel:old', content: 'older' },
+      { id: 'draft:org-a/ann:channel:c1', content: 'from Ann' },
+      { id: 'draft:org-a/bob:channel:c1', content: 'from Bob' },
+    ]);
+    const relaunched = createLastingDraftStore();
+    await relaunched.ready();
+    expect(relaunched.entries().map((e) => [e.key, e.value])).toEqual([['channel:c1', 'from Bob'], ['channel:old', 'older']]);
   });
 });
 

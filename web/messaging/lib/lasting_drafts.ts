@@ -1,13 +1,14 @@
-import { activeOrganisationKey, subscribeActiveOrganisation } from '../../app/auth';
+import { records, type LastingKind, type StoredEntry } from '../../app/local';
 import { clock } from '../../app/platform';
 import type { DraftStore } from '../components/composer/draft_store';
-import { lastingBackend, type LastingKind } from './lasting_backend';
-import { OrganisationRecords, type OrganisationSource, type RecordsBackend } from './organisation_records';
 
 /**
- * The composer's drafts, per organisation, lasting across restarts of the app
- * (the local database inside the shell, web storage "zentrova-one:<org>:drafts"
- * outside). Reads are synchronous from memory; writes go through in the background.
+ * The composer's drafts, per organisation and member, lasting across restarts
+ * of the app (rows of type "draft" of the local database inside the shell, web
+ * storage "zentrova-one:<org>:drafts" outside: draft key to {value, updatedAt},
+ * with `memberId` beside them and the key prefixed "<member>/" for drafts of a
+ * known member). Reads are synchronous from memory; writes go through in the
+ * background.
  */
 
 export interface DraftRecord {
@@ -57,38 +58,41 @@ export const DRAFT_KIND: LastingKind<DraftRecord> = {
   parseWeb(text) {
     const stored = parseJson(text);
     if (!stored || typeof stored !== 'object' || Array.isArray(stored)) return [];
-    const entries: Array<[string, DraftRecord]> = [];
+    const entries: StoredEntry<DraftRecord>[] = [];
     for (const [key, value] of Object.entries(stored)) {
       const record = draftRecord(value);
-      if (record) entries.push([key, record]);
+      if (!record) continue;
+      const memberId = typeof (value as { memberId?: unknown }).memberId === 'string' ? (value as { memberId: string }).memberId : null;
+      const prefix = memberId ? `${memberId}/` : '';
+      entries.push({ key: prefix && key.startsWith(prefix) ? key.slice(prefix.length) : key, value: record, memberId });
     }
     return entries;
   },
-  serialiseWeb: (all) => JSON.stringify(Object.fromEntries(all)),
+  serialiseWeb: (entries) =>
+    JSON.stringify(
+      Object.fromEntries(
+        entries.map(({ key, value, memberId }) => (memberId ? [`${memberId}/${key}`, { ...value, memberId }] : [key, value])),
+      ),
+    ),
   toRow: (record) => ({ content: record.value, createdAt: record.updatedAt, updatedAt: record.updatedAt }),
   fromRow: (content, updatedAt) => ({ value: content, updatedAt }),
 };
 
-export const activeOrganisationSource: OrganisationSource = { current: activeOrganisationKey, subscribe: subscribeActiveOrganisation };
-
-export function createLastingDraftStore(
-  backend: RecordsBackend<DraftRecord> = lastingBackend(DRAFT_KIND),
-  organisations: OrganisationSource = activeOrganisationSource,
-): LastingDraftStore & { reset(): void } {
-  const records = new OrganisationRecords(backend, organisations);
+export function createLastingDraftStore(): LastingDraftStore & { reset(): void } {
+  const list = records(DRAFT_KIND);
   return {
-    load: (key) => records.get(key)?.value ?? '',
+    load: (key) => list.get(key)?.value ?? '',
     save(key, text) {
-      if (text.trim() === '') records.delete(key);
-      else records.set(key, { value: text, updatedAt: new Date(clock().now()).toISOString() });
+      if (text.trim() === '') list.delete(key);
+      else list.set(key, { value: text, updatedAt: new Date(clock().now()).toISOString() });
     },
-    clear: (key) => records.delete(key),
-    entries: () => records.list().map(([key, record]) => ({ key, ...record })),
-    ready: () => records.ready(),
-    flushed: () => records.flushed(),
-    snapshot: records.snapshot,
-    subscribe: records.subscribe,
-    reset: () => records.reset(),
+    clear: (key) => list.delete(key),
+    entries: () => list.list().map(([key, record]) => ({ key, ...record })),
+    ready: () => list.ready(),
+    flushed: () => list.flushed(),
+    snapshot: list.snapshot,
+    subscribe: list.subscribe,
+    reset: () => list.reset(),
   };
 }
 

@@ -9,6 +9,7 @@ import type { User } from '../../../app/api';
 import { getUserDisplayName } from '../../../app/lib';
 import { useUploadFile, type UploadTarget } from '../../../app/files';
 import { useDeleteMessage, usePinMessage, usePinnedMessages, useUnpinMessage, useUpdateMessage } from '../../queries';
+import { useUnsentMessages, withUnsent } from '../../refused_messages';
 import { useSendOrQueue } from '../../send_queries';
 import type { CallKind, Channel, Message } from '../../types';
 import { Composer, type ComposerMember } from '../composer';
@@ -97,9 +98,18 @@ export function ConversationPane(props: ConversationPaneProps) {
   const hasThreads = !!props.onOpenThread;
   const hasCallBack = !!props.onCallBack;
 
+  const unsent = useUnsentMessages(channelId, viewerId);
+  const unsentActions = useRef(unsent);
+  unsentActions.current = unsent;
+  const onRetrySend = useCallback((message: Message) => void unsentActions.current.retry(message), []);
+  const onDiscardSend = useCallback((message: Message) => void unsentActions.current.discard(message), []);
+  const shownMessages = useMemo(() => withUnsent(data.messages, unsent.messages), [data.messages, unsent.messages]);
+
   const itemProps: ConversationItemProps = useMemo(
     () => ({
       viewer,
+      onRetrySend,
+      onDiscardSend,
       users,
       onQuoteReply: setReplyTo,
       onOpenThread: hasThreads ? onOpenThread : undefined,
@@ -114,7 +124,7 @@ export function ConversationPane(props: ConversationPaneProps) {
       canCreateTask: rights.createTask,
     }),
     [viewer, users, hasThreads, hasCallBack, rights.edit, rights.deleteOwn, rights.deleteAny, rights.createTask,
-      onEdit, onDelete, onPin, onOpenThread, onForward, jumpToMessage, onCallBack],
+      onEdit, onDelete, onPin, onOpenThread, onForward, jumpToMessage, onCallBack, onRetrySend, onDiscardSend],
   );
 
   const members: ComposerMember[] = useMemo(
@@ -159,7 +169,7 @@ export function ConversationPane(props: ConversationPaneProps) {
       <PinnedMessagesBar pinned={pinned.data ?? []} users={users} viewerId={viewerId} select={(message) => jumpToMessage(message.id)} />
       <ConversationList
         conversationKey={channelId}
-        messages={data.messages}
+        messages={shownMessages}
         itemProps={itemProps}
         hasOlder={data.hasOlder}
         loadingOlder={data.loadingOlder}

@@ -1,5 +1,5 @@
 import { act, render, screen } from '@testing-library/react';
-import { RealtimeContext, type RealtimeValue } from '../../../app/realtime/realtime_context';
+import { RealtimeContext, type RealtimeValue } from '../../../app/realtime';
 import { TYPING_ENTRY_MS, TypingLine, useTypingUsers } from './conversation_realtime';
 
 /** A connection whose server events the test fires by hand. */

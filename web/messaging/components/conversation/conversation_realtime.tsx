@@ -2,7 +2,6 @@ import { useContext, useEffect, useMemo, useRef, useState, type ReactNode } from
 import { useQueryClient } from '@tanstack/react-query';
 import { RealtimeContext, type RealtimeValue } from '../../../app/realtime';
 import { messageKeys } from '../../keys';
-import { registerMessagingRealtime } from '../../realtime';
 import { MessagingServicesProvider, useMessagingServices } from '../../realtime_context';
 import { CONVERSATION_TEXT as T } from './conversation_text';
 
@@ -68,9 +67,10 @@ export function TypingLine({ names }: { names: readonly string[] }) {
 }
 
 /**
- * Gives the message hooks the app's realtime rooms when nothing above provided them, and keeps the
- * conversation caches patched by live events while a conversation screen is open. Pages cached
- * while no screen was open may have missed events, so they are refreshed on first use.
+ * Gives the message hooks the app's realtime rooms when nothing above provided them. Live events
+ * patch the conversation caches through messaging's registered handlers whether or not a screen is
+ * open; pages cached before the connection came up may have missed events, so they are refreshed on
+ * first use.
  */
 export function ConversationServices({ children }: { children: ReactNode }) {
   const services = useMessagingServices();
@@ -79,10 +79,6 @@ export function ConversationServices({ children }: { children: ReactNode }) {
   useEffect(() => {
     void client.invalidateQueries({ queryKey: messageKeys.all(), refetchType: 'none' });
   }, [client]);
-  useEffect(() => {
-    if (!realtime) return;
-    return registerMessagingRealtime({ on: realtime.onRealtimeEvent }, client);
-  }, [realtime, client]);
   const connected = realtime?.connected ?? false;
   const value = useMemo(
     () =>

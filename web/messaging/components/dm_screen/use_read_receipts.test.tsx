@@ -1,5 +1,5 @@
 import { act, render, screen } from '@testing-library/react';
-import { RealtimeContext, type RealtimeValue } from '../../../app/realtime/realtime_context';
+import { RealtimeContext, type RealtimeValue } from '../../../app/realtime';
 import { msg } from '../../testing/message_fixtures';
 import type { Message } from '../../types';
 import { isSeen, newestOwnMessage } from './dm_lines';

@@ -57,6 +57,19 @@ describe('message item: body cases', () => {
     expect(screen.queryByTestId('message-actions')).toBeNull();
   });
 
+  it('a message refused after it was written offline shows "Not sent" with retry and discard, and no action bar', async () => {
+    const onRetrySend = vi.fn();
+    const onDiscardSend = vi.fn();
+    const message = msg('unsent-1', { pending: true, notSent: true, senderId: 'u1' });
+    const { user } = setup(message, { onRetrySend, onDiscardSend, onDelete: vi.fn() });
+    expect(screen.getByText(T.notSent)).toBeTruthy();
+    expect(screen.queryByText(T.sendingWhenOnline)).toBeNull();
+    expect(screen.queryByTestId('message-actions')).toBeNull();
+    await user.click(button(T.retrySend)!);
+    await user.click(button(T.discardSend)!);
+    expect([onRetrySend.mock.calls, onDiscardSend.mock.calls]).toEqual([[[message]], [[message]]]);
+  });
+
   it('a call message offers no "Create task", "Edit message" or "Forward", and calls back with its kind', async () => {
     const onCallBack = vi.fn();
     const { user } = setup(msg('m1', { type: 'call', senderId: 'u1', metadata: { kind: 'video', status: 'missed', meetingId: 'x' } }), {

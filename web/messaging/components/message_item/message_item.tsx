@@ -36,6 +36,9 @@ export interface MessageItemProps {
   onForward?(message: Message): void;
   onJumpToMessage?(messageId: string): void;
   onCallBack?(kind: CallKind): void;
+  /** A message refused for good after it was written offline: send it again, or drop it. */
+  onRetrySend?(message: Message): void;
+  onDiscardSend?(message: Message): void;
   /** Delete is offered on others' messages too. */
   canDeleteAny?: boolean;
   /** The viewer holds the permission to create tasks. */
@@ -141,7 +144,7 @@ function MessageItemView(props: MessageItemProps) {
           <div className={cn('flex items-center gap-2 text-xs', isOwn && 'flex-row-reverse')}>
             <span className="font-semibold text-text">{label}</span>
             <time dateTime={message.createdAt} className="text-text-muted">{shortTime(message.createdAt)}</time>
-            {message.pending && <span className="text-warning">{T.sendingWhenOnline}</span>}
+            {message.pending && !message.notSent && <span className="text-warning">{T.sendingWhenOnline}</span>}
             {saved && (
               <span className="flex items-center gap-0.5 text-amber-500">
                 <Star aria-hidden className="size-3 fill-current" />
@@ -213,6 +216,21 @@ function MessageItemView(props: MessageItemProps) {
           </button>
         )}
       </div>
+      {message.notSent && (
+        <div data-testid="not-sent" className={cn('flex items-center gap-2 text-xs', isOwn && 'flex-row-reverse')}>
+          <span className="font-medium text-error">{T.notSent}</span>
+          {props.onRetrySend && (
+            <button type="button" onClick={() => props.onRetrySend!(message)} className="font-medium text-primary hover:underline">
+              {T.retrySend}
+            </button>
+          )}
+          {props.onDiscardSend && (
+            <button type="button" onClick={() => props.onDiscardSend!(message)} className="text-text-muted hover:underline">
+              {T.discardSend}
+            </button>
+          )}
+        </div>
+      )}
       {armed && !deleted && !message.pending && editing === null && <MessageActionBar actions={actions} isOwn={isOwn} />}
       {taskSource && <CreateTaskFromMessageDialog source={taskSource} close={() => setTaskSource(null)} />}
     </div>

@@ -2,6 +2,9 @@
 export const MESSAGE_ITEM_TEXT = {
   you: 'You',
   sendingWhenOnline: 'Sending when online…',
+  notSent: 'Not sent',
+  retrySend: 'Retry',
+  discardSend: 'Discard',
   saved: 'Saved',
   pinned: 'Pinned',
   unpinMessage: 'Unpin message',

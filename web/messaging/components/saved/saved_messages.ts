@@ -1,12 +1,11 @@
 import { clock } from '../../../app/platform';
-import { lastingBackend, type LastingKind } from '../../lib/lasting_backend';
-import { activeOrganisationSource } from '../../lib/lasting_drafts';
-import { OrganisationRecords, type OrganisationSource, type RecordsBackend } from '../../lib/organisation_records';
+import { records as lastingRecords, type LastingKind } from '../../../app/local';
 
 /**
- * Saved messages (bookmarks), per organisation and lasting across restarts: rows of type "saved"
- * in the local database's `drafts` table inside the shell, web storage
- * "zentrova-one:<org>:savedMessages" outside. Oldest saved first.
+ * Saved messages (bookmarks), per organisation and member and lasting across restarts: rows of
+ * type "saved" in the local database's `drafts` table inside the shell, web storage
+ * "zentrova-one:<org>:savedMessages" outside (each entry with `memberId` beside its fields when
+ * its member is known). Oldest saved first.
  */
 
 export interface SavedMessage {
@@ -45,18 +44,19 @@ export const SAVED_KIND: LastingKind<SavedMessage> = {
   parseWeb(stored) {
     const list = parse(stored);
     if (!Array.isArray(list)) return [];
-    return list.map(savedMessage).filter((m): m is SavedMessage => m !== null).map((m) => [m.id, m]);
+    return list.flatMap((entry: unknown) => {
+      const message = savedMessage(entry);
+      const memberId = (entry as { memberId?: unknown } | null)?.memberId;
+      return message ? [{ key: message.id, value: message, memberId: typeof memberId === 'string' && memberId ? memberId : null }] : [];
+    });
   },
-  serialiseWeb: (all) => JSON.stringify([...all.values()]),
+  serialiseWeb: (entries) => JSON.stringify(entries.map(({ value, memberId }) => (memberId ? { ...value, memberId } : value))),
   toRow: (message) => ({ content: JSON.stringify(message), createdAt: message.savedAt, updatedAt: message.savedAt }),
   fromRow: (content) => savedMessage(parse(content)),
 };
 
-export function createSavedMessageStore(
-  backend: RecordsBackend<SavedMessage> = lastingBackend(SAVED_KIND),
-  organisations: OrganisationSource = activeOrganisationSource,
-) {
-  const records = new OrganisationRecords(backend, organisations);
+export function createSavedMessageStore() {
+  const records = lastingRecords(SAVED_KIND);
   return {
     list: (): SavedMessage[] => records.list().map(([, message]) => message),
     isSaved: (messageId: string) => records.has(messageId),

@@ -1,4 +1,5 @@
 import type { QueryKey } from '@tanstack/react-query';
+import type { CallMediaKind, CallRingSignal, OutgoingCall, UnansweredStatus } from '../../app/realtime';
 
 /**
  * The caller's side of an outgoing call: who is rung, who declined, who
@@ -9,26 +10,7 @@ import type { QueryKey } from '@tanstack/react-query';
 
 export const CALL_RING_TIMEOUT_MS = 30_000;
 export const HANGUP_SOUND_MAX_MS = 1750;
-
-export type CallMediaKind = 'audio' | 'video';
-export type UnansweredStatus = 'missed' | 'declined' | 'unavailable';
-
-export interface CallRingSignal {
-  meetingId: string;
-  userIds: string[];
-  kind: CallMediaKind;
-  title: string;
-  channelId?: string | null;
-  callerName?: string;
-}
-
-export interface OutgoingCall {
-  meetingId: string;
-  kind: CallMediaKind;
-  title: string;
-  channelId: string | null;
-  userIds: string[];
-}
+export type { CallMediaKind, CallRingSignal, OutgoingCall, UnansweredStatus };
 
 export interface CallRingEffects {
   setTimer(callback: () => void, ms: number): unknown;

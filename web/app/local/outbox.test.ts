@@ -1,27 +1,33 @@
 import { ApiError } from '../api/api_error';
 import { setActiveOrganisation } from '../auth/active_organisation';
-import { installFakeClock, resetFakes } from '../testing/fake_network';
+import { clearAccessToken, storeSessionTokens } from '../auth/session';
+import { fakeJwt, installFakeClock, installMemoryVault, resetFakes } from '../testing/fake_network';
 import { installFakeShell, removeFakeShell } from '../testing/fake_shell';
 import { createSqlPluginDouble, type SqlPluginDouble } from '../testing/shell_sql_double';
 import { readStoredValue, writeStoredValue } from '../platform/web_storage';
 import { resetLocalDatabase } from './local_database';
-import {
-  countOfflineMessages,
-  enqueueOfflineMessage,
-  flushOutbox,
-  listRefusedMessages,
-  retryRefusedMessage,
-  setOutboxRefusalReporter,
-  setOutboxSender,
-} from './offline_outbox';
-import { OUTBOX_STORAGE_KEY, type OutboxItem, type OutboxPayload } from './outbox_store';
+import { outbox, type Outbox } from './outbox';
+import { OUTBOX_STORAGE_KEY, type OutboxItem } from './outbox_store';
+
+/** A payload of the kind "message", as a feature would define it. */
+interface Note {
+  channelId: string;
+  content: string;
+  clientMessageId?: string;
+}
 
 let database: SqlPluginDouble;
 let sent: string[];
-let reported: OutboxItem[][];
-let answer: (payload: OutboxPayload) => Promise<unknown>;
+let reported: OutboxItem<Note>[][];
+let answer: (payload: Note) => Promise<unknown>;
+let box: Outbox<Note>;
 
-const message = (content: string, channelId = 'c1'): OutboxPayload => ({ channelId, content });
+const message = (content: string, channelId = 'c1'): Note => ({ channelId, content });
+const enqueueOfflineMessage = (payload: Note) => box.enqueue(payload);
+const flushOutbox = () => box.flush();
+const countOfflineMessages = () => box.count();
+const listRefusedMessages = () => box.listRefused();
+const retryRefusedMessage = (item: OutboxItem<Note>) => box.retry(item);
 
 beforeEach(async () => {
   localStorage.clear();
@@ -33,18 +39,19 @@ beforeEach(async () => {
   sent = [];
   reported = [];
   answer = async () => ({});
-  setOutboxSender(async (payload) => {
-    await answer(payload);
-    sent.push(payload.content);
-  });
-  setOutboxRefusalReporter((items) => reported.push(items));
+  box = outbox<Note>(
+    'message',
+    async (payload) => {
+      await answer(payload);
+      sent.push(payload.content);
+    },
+    { onRefused: (items) => reported.push(items) },
+  );
 });
 
 afterEach(() => {
   removeFakeShell();
   resetFakes();
-  setOutboxSender(null);
-  setOutboxRefusalReporter(null);
 });
 
 async function queue(...contents: string[]) {
@@ -73,8 +80,8 @@ describe('the outbox on the local database', () => {
     await expect(flushOutbox()).resolves.toBe(1);
     const left = database.rows('SELECT payload, retry_count FROM offline_queue ORDER BY rowid');
     expect(left.map((row) => [JSON.parse(String(row.payload)), row.retry_count])).toEqual([
-      [{ channelId: 'c1', content: 'second', clientMessageId: expect.any(String) }, 0],
-      [{ channelId: 'c1', content: 'third', clientMessageId: expect.any(String) }, 0],
+      [{ channelId: 'c1', content: 'second' }, 0],
+      [{ channelId: 'c1', content: 'third' }, 0],
     ]);
     answer = async () => ({});
     await expect(flushOutbox()).resolves.toBe(2);
@@ -102,11 +109,11 @@ describe('the outbox on the local database', () => {
     await expect(listRefusedMessages()).resolves.toEqual([]);
   });
 
-  it('keeps a given client message id, gives one to a payload without, and sends each retry with the same id', async () => {
-    const ids: Array<string | undefined> = [];
+  it("sends each retry with the payload as it was queued, the feature's client id included, adding nothing", async () => {
+    const payloads: Note[] = [];
     let fail = true;
     answer = async (payload) => {
-      ids.push(payload.clientMessageId);
+      payloads.push(payload);
       if (fail) throw new ApiError(0, 'offline');
     };
     await enqueueOfflineMessage({ ...message('given'), clientMessageId: 'k-1' });
@@ -114,9 +121,11 @@ describe('the outbox on the local database', () => {
     await flushOutbox();
     fail = false;
     await flushOutbox();
-    expect(ids[0]).toBe('k-1');
-    expect(ids.slice(1)).toEqual(['k-1', ids[2]]);
-    expect(ids[2]).toMatch(/^[0-9a-f-]{36}$/);
+    expect(payloads).toEqual([
+      { channelId: 'c1', content: 'given', clientMessageId: 'k-1' },
+      { channelId: 'c1', content: 'given', clientMessageId: 'k-1' },
+      { channelId: 'c1', content: 'without' },
+    ]);
   });
 
   it('two flushes at once send each message once', async () => {
@@ -166,6 +175,57 @@ describe('the outbox on the local database', () => {
   });
 });
 
+describe('two members of one organisation on this machine', () => {
+  const signInAs = async (sub: string) => {
+    await clearAccessToken();
+    await storeSessionTokens({ accessToken: fakeJwt({ sub, sid: `s-${sub}` }), refreshToken: `r-${sub}`, expiresIn: 900 });
+  };
+  beforeEach(() => void installMemoryVault());
+
+  it('each sends only their own queued messages, and the member is kept beside the payload', async () => {
+    await signInAs('ann');
+    await queue('from Ann');
+    await signInAs('bob');
+    await queue('from Bob');
+    expect(database.rows('SELECT type, payload FROM offline_queue ORDER BY rowid')).toEqual([
+      { type: 'message', payload: JSON.stringify({ channelId: 'c1', content: 'from Ann', memberId: 'ann' }) },
+      { type: 'message', payload: JSON.stringify({ channelId: 'c1', content: 'from Bob', memberId: 'bob' }) },
+    ]);
+    await expect(countOfflineMessages()).resolves.toBe(1);
+    await expect(flushOutbox()).resolves.toBe(1);
+    expect(sent).toEqual(['from Bob']);
+    await signInAs('ann');
+    await expect(flushOutbox()).resolves.toBe(1);
+    expect(sent).toEqual(['from Bob', 'from Ann']);
+  });
+
+  it("never shows one member's refused messages to the other", async () => {
+    await signInAs('ann');
+    await queue('refused');
+    answer = async () => {
+      throw new ApiError(404, 'Channel not found');
+    };
+    await flushOutbox();
+    await signInAs('bob');
+    await expect(listRefusedMessages()).resolves.toEqual([]);
+    await signInAs('ann');
+    expect((await listRefusedMessages()).map((item) => item.payload)).toEqual([{ channelId: 'c1', content: 'refused' }]);
+  });
+
+  it('a message queued before messages named their member is still sent', async () => {
+    removeFakeShell();
+    writeStoredValue(
+      OUTBOX_STORAGE_KEY,
+      JSON.stringify([{ id: 'old', type: 'message', payload: message('older'), organisationId: 'org-a', createdAt: '2023-01-01T00:00:00.000Z' }]),
+    );
+    await signInAs('bob');
+    await queue('newer');
+    expect(JSON.parse(readStoredValue(OUTBOX_STORAGE_KEY)!).map((item: OutboxItem) => item.memberId)).toEqual([undefined, 'bob']);
+    await expect(flushOutbox()).resolves.toBe(2);
+    expect(sent).toEqual(['older', 'newer']);
+  });
+});
+
 describe('outside the shell', () => {
   beforeEach(() => removeFakeShell());
 
@@ -187,6 +247,6 @@ describe('outside the shell', () => {
 
 it("fits the realtime connection's outbox registration", async () => {
   const { registerOutbox } = await import('../realtime');
-  const unregister = registerOutbox((await import('./offline_outbox')).offlineOutboxAccess);
+  const unregister = registerOutbox(outbox<Note>('message', async () => {}).access);
   unregister();
 });

@@ -1,9 +1,9 @@
 /**
- * Small personal lists kept per organisation (composer drafts, saved messages)
- * behind a synchronous face: the entries of the active organisation live in
- * memory, are loaded when it becomes active, and every change is written
- * through to the backend in the background, one write at a time and in order.
- * Entries of another organisation are never in memory, so they are never listed.
+ * Small personal lists kept per scope (organisation and member) behind a
+ * synchronous face: the entries of the active scope live in memory, are
+ * loaded when it becomes active, and every change is written through to the
+ * backend in the background, one write at a time and in order. Entries of
+ * another scope are never in memory, so they are never listed.
  */
 
 export interface RecordsBackend<T> {
@@ -16,12 +16,12 @@ export interface RecordsBackend<T> {
   save(org: string, id: string, value: T | null, all: () => ReadonlyMap<string, T>): Promise<void>;
 }
 
-export interface OrganisationSource {
+export interface ScopeSource {
   current(): string;
   subscribe(listener: () => void): () => void;
 }
 
-export class OrganisationRecords<T> {
+export class ScopedRecords<T> {
   private org: string | null = null;
   private entries = new Map<string, T>();
   /** Ids changed in memory while a load was under way: the change wins over the loaded copy. */
@@ -36,7 +36,7 @@ export class OrganisationRecords<T> {
 
   constructor(
     private readonly backend: RecordsBackend<T>,
-    private readonly organisations: OrganisationSource,
+    private readonly organisations: ScopeSource,
   ) {}
 
   /** The entries of the active organisation, in stored order. */
