@@ -131,8 +131,9 @@ export function filterQuery(filter: object): Record<string, string> {
   return out;
 }
 
-export const getAuditEvents = (filter: AuditEventFilter) =>
-  apiRequest<{ items: AuditEvent[]; total?: number } | AuditEvent[]>(withQuery('/audit/events', filterQuery(filter)));
+/** The audit trail of `org`, which the request names in its organisation header. */
+export const getAuditEvents = (org: string, filter: AuditEventFilter) =>
+  apiRequest<{ items: AuditEvent[]; total?: number } | AuditEvent[]>(withQuery('/audit/events', filterQuery(filter)), { org });
 export const getOrganisationAuditLogs = (org: string, filter: AdminActionFilter) =>
   apiRequest<{ items: AdminActionLogEntry[]; total?: number } | AdminActionLogEntry[]>(
     withQuery(path`/organisations/${org}/audit-logs`, filterQuery(filter)),
