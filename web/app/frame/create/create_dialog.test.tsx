@@ -50,6 +50,19 @@ describe('CreateDialog', () => {
     expect(useAppStore.getState()).toMatchObject({ activeView: 'channel', activeChannelId: 'c-new' });
   });
 
+  it.each<['channel' | 'direct', string]>([
+    ['channel', "Couldn't create the channel."],
+    ['direct', "Couldn't start the conversation."],
+  ])('a %s that fails without a reason shows %j in the dialog', async (kind, text) => {
+    (kind === 'channel' ? createChannel : createDirect).mockRejectedValue({});
+    const { user, onClose } = open(kind);
+    if (kind === 'channel') await user.type(screen.getByLabelText('Channel name'), 'ops');
+    else await user.click(screen.getByRole('button', { name: /Mona Manager/ }));
+    await user.click(screen.getByRole('button', { name: 'Create' }));
+    expect((await screen.findByRole('alert')).textContent).toBe(text);
+    expect(onClose).not.toHaveBeenCalled();
+  });
+
   it('creates in the workspace the opening screen names when none is active', async () => {
     createChannel.mockResolvedValue({ id: 'c-new' });
     useAppStore.setState({ activeWorkspaceId: null });

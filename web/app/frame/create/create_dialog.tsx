@@ -10,9 +10,9 @@ import { useCreateDialogStore } from './create_dialog_store';
 import { CHANNEL_NAME_MAX, EMPTY_CREATE_FORM, channelMemberIds, createReady, type CreateForm, type CreateKind } from './create_form';
 
 export const CREATE_DIALOG_TEXT = {
-  channel: { title: 'Create channel', description: 'Create a public or private space for your team.' },
-  direct: { title: 'New direct message', description: 'Choose one or more organisation members.' },
-  project: { title: 'Create project', description: 'Create a project and choose its initial members.' },
+  channel: { title: 'Create channel', description: 'Create a public or private space for your team.', failed: "Couldn't create the channel." },
+  direct: { title: 'New direct message', description: 'Choose one or more organisation members.', failed: "Couldn't start the conversation." },
+  project: { title: 'Create project', description: 'Create a project and choose its initial members.', failed: undefined },
   channelName: 'Channel name',
   projectName: 'Project name',
   privateChannel: 'Private channel',
@@ -87,7 +87,7 @@ export function CreateDialog({ kind, onClose, actions = {} }: CreateDialogProps)
       close();
       useAppStore.getState().setActiveView(target.view, target.params);
     } catch (failure) {
-      setError(humanizeError(failure));
+      setError(humanizeError(failure, T[kind].failed));
       setBusy(false);
     }
   };
