@@ -142,3 +142,16 @@ describe('organisation names', () => {
     expect(useAppStore.getState().organisationId).toBe('new-org-0000-0000-0000-000000000001');
   });
 });
+
+describe('one definition for the whole client', () => {
+  it('administration uses the client\'s organisation calls, slug rule and managed role categories, with no second api namespace', async () => {
+    const admin = await import('./index');
+    const organisationCalls = await import('../app/api/calls/organisation_calls');
+    const { organisationSlug } = await import('../app/startup/lib/choose_organisation');
+    const { ADMIN_MANAGED_ROLE_CATEGORIES } = await import('../app/api');
+    expect('adminApi' in admin).toBe(false);
+    expect([admin.createOrganisation, api.updateOrganisationProfile]).toEqual([organisationCalls.createOrganisation, organisationCalls.updateOrganisationProfile]);
+    expect(admin.slugifyOrganisationName).toBe(organisationSlug);
+    expect(admin.ADMIN_MANAGED_ROLE_CATEGORIES).toBe(ADMIN_MANAGED_ROLE_CATEGORIES);
+  });
+});
