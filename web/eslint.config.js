@@ -64,6 +64,7 @@ const FRAME_DEBT = [
   'app/frame/search/search_entries.ts',
   'app/frame/search/use_palette_records.ts',
   'app/frame/search/use_palette_sources.ts',
+  'app/frame/components/workspace_sidebar_sections.tsx',
 ].flatMap((file) => [file, file.replace(/\.tsx?$/, '.test.$&').replace('.test..', '.test.')]);
 
 const restricted = (...patterns) => ['error', { patterns }];

@@ -47,3 +47,22 @@ test('details panel of a meeting opened from the palette', async ({ page }) => {
   await expect(page.getByTestId('meeting-participants')).toContainText('Mona Manager');
   await page.screenshot({ path: out('frame/meeting_details.png') });
 });
+
+test('phone drawer with projects and meetings, and the meeting dialog', async ({ page }) => {
+  await page.setViewportSize({ width: 390, height: 844 });
+  await meetingFromMona('Design sync 🎉');
+  await signInAs(page, 'member');
+  await page.getByRole('button', { name: 'Open workspace menu' }).click();
+  const sidebar = page.getByTestId('workspace-sidebar');
+  await expect(sidebar.getByText('Design sync 🎉', { exact: true })).toBeVisible();
+  await sidebar.getByRole('button', { name: 'Channels' }).click();
+  await sidebar.getByRole('button', { name: 'Direct messages' }).click();
+  await page.screenshot({ path: out('frame-phone-drawer-sections.png') });
+  await page.getByRole('button', { name: 'Quick action' }).click();
+  await page.getByRole('menuitem', { name: 'Schedule meeting' }).click();
+  const dialog = page.getByTestId('create-dialog');
+  await dialog.getByLabel('Meeting title').fill('Launch review 🚀');
+  await dialog.getByLabel('Date and time').fill('2020-01-01T09:00');
+  await expect(dialog.getByText('Pick a future date and time.')).toBeVisible();
+  await page.screenshot({ path: out('frame-meeting-dialog.png') });
+});

@@ -12,7 +12,6 @@ import type {
   Invitation,
   Member,
   MfaPolicy,
-  OrganisationProfileChanges,
   Permission,
   PlatformInvitation,
   PlatformMember,
@@ -27,16 +26,12 @@ import type {
 
 /** REST calls of organisation administration: members, roles, workspaces, clients, policies, privacy, e-mail, audit, platform. */
 
-export const updateOrganisationProfile = (org: string, changes: OrganisationProfileChanges) =>
-  apiRequest<unknown>(path`/organisations/${org}/profile`, { method: 'PATCH', body: changes });
+export { createOrganisation, updateOrganisationProfile } from '../app/api';
 
 export const getWorkspaces = (org: string) => apiRequest<Workspace[]>(path`/organisations/${org}/workspaces`);
 export const createWorkspaceIn = (org: string, name: string) =>
   apiRequest<Workspace>(path`/organisations/${org}/workspaces`, { method: 'POST', body: { name } });
 
-/** Creates an organisation (the caller becomes its owner). */
-export const createOrganisation = (name: string, slug: string) =>
-  apiRequest<{ organisation: { id: string; name: string } }>('/organisations', { method: 'POST', body: { name, slug }, org: null });
 
 export const getMembers = (org: string) => apiRequest<Member[]>(path`/organisations/${org}/members`);
 
@@ -131,8 +126,9 @@ export function filterQuery(filter: object): Record<string, string> {
   return out;
 }
 
-export const getAuditEvents = (filter: AuditEventFilter) =>
-  apiRequest<{ items: AuditEvent[]; total?: number } | AuditEvent[]>(withQuery('/audit/events', filterQuery(filter)));
+/** The audit trail of `org`, which the request names in its organisation header. */
+export const getAuditEvents = (org: string, filter: AuditEventFilter) =>
+  apiRequest<{ items: AuditEvent[]; total?: number } | AuditEvent[]>(withQuery('/audit/events', filterQuery(filter)), { org });
 export const getOrganisationAuditLogs = (org: string, filter: AdminActionFilter) =>
   apiRequest<{ items: AdminActionLogEntry[]; total?: number } | AdminActionLogEntry[]>(
     withQuery(path`/organisations/${org}/audit-logs`, filterQuery(filter)),

@@ -1,6 +1,5 @@
 // Organisation administration: records, REST calls, query keys, hooks and the sync refresh (screens come later).
 export type * from './types';
-export * as adminApi from './api';
 export { filterQuery, createOrganisation, getMembers, getWorkspaces, getClients, getRoles, type InviteMemberInput } from './api';
 export { adminKeys, platformKeys, DEFAULT_AUDIT_FILTER } from './keys';
 export * from './queries';
@@ -15,6 +14,5 @@ export {
   isExternalRole,
   permissionLabel,
 } from './lib/roles';
-export { adminSyncKeys, onAdminSync } from './realtime';
 export { AdminSectionCatalogue, canSeeAdminSection, visibleAdminSections, type AdminSection, type AdminSectionGroup } from './lib/section_catalogue';
 export { adminFeature } from './feature';

@@ -1,7 +1,8 @@
 import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider, type QueryKey } from '@tanstack/react-query';
 import { renderHook, waitFor } from '@testing-library/react';
-import { setActiveOrganisation } from '../app/auth';
+import { getActiveOrganisation, setActiveOrganisation } from '../app/auth';
+import { useAppStore } from '../app/navigation';
 import { answer, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../app/testing';
 import * as api from './api';
 import * as hooks from './queries';
@@ -55,6 +56,15 @@ describe('administration queries read under their keys', () => {
     expect(sent()).toEqual([`GET ${url}`]);
   });
 
+  it('reads the audit events of a given organisation under its own key and header', async () => {
+    const OTHER = '0b0e0000-0000-4000-8000-0000b03ea115';
+    const client = newClient();
+    const { result } = renderHook(() => hooks.useAuditEvents(undefined, OTHER), { wrapper: wrapper(client) });
+    await waitFor(() => expect(result.current.isSuccess).toBe(true));
+    expect(client.getQueryCache().findAll({ queryKey: ['audit-events', OTHER, { take: 50 }], exact: true })).toHaveLength(1);
+    expect(requests.map((r) => r.headers['x-organisation-id'])).toEqual([OTHER]);
+  });
+
   it('waits while no organisation is known', () => {
     setActiveOrganisation(null);
     const { result } = renderHook(() => hooks.useMembers(), { wrapper: wrapper(newClient()) });
@@ -83,13 +93,27 @@ describe('administration writes invalidate what they change', () => {
   });
 });
 
+describe('administration writes with no organisation known', () => {
+  it.each<[string, () => { mutateAsync(input?: never): Promise<unknown> }, unknown]>([
+    ['inviting a member', () => hooks.useInviteMember() as never, { email: 'a@b.test', roleId: 'r1' }],
+    ['deleting a role', () => hooks.useDeleteRole() as never, 'r1'],
+    ["resetting a member's two-factor sign-in", () => hooks.useResetMemberMfa() as never, 'u1'],
+    ['changing the company profile', () => hooks.useUpdateOrganisationProfile() as never, { timezone: 'UTC' }],
+  ])('%s is refused with a clear error and sends nothing', async (_name, hook, input) => {
+    setActiveOrganisation(null);
+    const { result } = renderHook(hook, { wrapper: wrapper(newClient()) });
+    await expect(result.current.mutateAsync(input as never)).rejects.toThrow(hooks.NO_ORGANISATION_TEXT);
+    expect(requests).toHaveLength(0);
+  });
+});
+
 describe('request bodies', () => {
   it.each<[string, () => Promise<unknown>, string]>([
     ['an MFA policy that is not required leaves the grace period out', () => api.updateOrganisationMfaPolicy(ORG, { required: false, enforceInDays: 14 }),
       `PATCH /organisations/${ORG}/mfa-policy {"required":false}`],
     ['a required MFA policy sends the grace period', () => api.updateOrganisationMfaPolicy(ORG, { required: true, enforceInDays: 14 }),
       `PATCH /organisations/${ORG}/mfa-policy {"required":true,"enforceInDays":14}`],
-    ['an audit filter sends only entries that are set', () => api.getAuditEvents({ take: 50, skip: 0, module: '', to: null, actorId: 'u 1' }),
+    ['an audit filter sends only entries that are set', () => api.getAuditEvents(ORG, { take: 50, skip: 0, module: '', to: null, actorId: 'u 1' }),
       'GET /audit/events?take=50&skip=0&actorId=u+1'],
     ['an e-mail provider write without a password keeps the stored one', () => api.updateEmailProvider(ORG, { host: 'smtp.acme.test', port: 587, secure: false, from: '"Acme" <no-reply@acme.test>', enabled: true, pass: '' }),
       `PATCH /organisations/${ORG}/email-provider {"host":"smtp.acme.test","port":587,"secure":false,"from":"\\"Acme\\" <no-reply@acme.test>","enabled":true}`],
@@ -113,5 +137,21 @@ describe('organisation names', () => {
     expect(me).toBe('GET /auth/me');
     expect(createOrg).toMatch(/^POST \/organisations \{"name":"Ann's Organisation","slug":"anns-organisation-[0-9a-z]{8}"\}$/);
     expect(createWorkspaceCall).toBe('POST /organisations/new-org-0000-0000-0000-000000000001/workspaces {"name":"Design"}');
+    expect(made.organisationId).toBe('new-org-0000-0000-0000-000000000001');
+    expect(getActiveOrganisation()).toBe('new-org-0000-0000-0000-000000000001');
+    expect(useAppStore.getState().organisationId).toBe('new-org-0000-0000-0000-000000000001');
+  });
+});
+
+describe('one definition for the whole client', () => {
+  it('administration uses the client\'s organisation calls, slug rule and managed role categories, with no second api namespace', async () => {
+    const admin = await import('./index');
+    const organisationCalls = await import('../app/api/calls/organisation_calls');
+    const { organisationSlug } = await import('../app/startup/lib/choose_organisation');
+    const { ADMIN_MANAGED_ROLE_CATEGORIES } = await import('../app/api');
+    expect('adminApi' in admin).toBe(false);
+    expect([admin.createOrganisation, api.updateOrganisationProfile]).toEqual([organisationCalls.createOrganisation, organisationCalls.updateOrganisationProfile]);
+    expect(admin.slugifyOrganisationName).toBe(organisationSlug);
+    expect(admin.ADMIN_MANAGED_ROLE_CATEGORIES).toBe(ADMIN_MANAGED_ROLE_CATEGORIES);
   });
 });

@@ -1,4 +1,5 @@
 import { useMutation, useQuery, useQueryClient, type QueryKey } from '@tanstack/react-query';
+import { ApiError } from '../app/api';
 import { useActiveOrganisation } from '../app/query';
 import * as api from './api';
 import { adminKeys, DEFAULT_AUDIT_FILTER, platformKeys } from './keys';
@@ -13,6 +14,22 @@ function useOrg(given?: string | null) {
   const { id } = useActiveOrganisation();
   const org = given ?? id;
   return { org: org ?? 'none', enabled: org !== null && org !== undefined };
+}
+
+export const NO_ORGANISATION_TEXT = 'Choose an organisation first.';
+
+/**
+ * The organisation a write goes to: the given one, else the active one. `org` names it in query keys
+ * ("none" while unknown); `target()` answers it for the request and refuses when none is known, so a
+ * write never goes to "/organisations/none/...".
+ */
+function useWriteOrg(given?: string | null) {
+  const { org, enabled } = useOrg(given);
+  const target = () => {
+    if (!enabled) throw new ApiError(0, NO_ORGANISATION_TEXT);
+    return org;
+  };
+  return { org, target };
 }
 
 function useInvalidate() {
@@ -74,7 +91,7 @@ export function usePrivacyRequests(organisationId?: string | null) {
 
 export function useAuditEvents(filter: AuditEventFilter = DEFAULT_AUDIT_FILTER, organisationId?: string | null) {
   const { org, enabled } = useOrg(organisationId);
-  return useQuery({ queryKey: adminKeys.auditEvents(org, filter), queryFn: () => api.getAuditEvents(filter), enabled, staleTime: 30_000, retry: 1 });
+  return useQuery({ queryKey: adminKeys.auditEvents(org, filter), queryFn: () => api.getAuditEvents(org, filter), enabled, staleTime: 30_000, retry: 1 });
 }
 
 export function useOrganisationAuditLogs(filter: AdminActionFilter = DEFAULT_AUDIT_FILTER, organisationId?: string | null) {
@@ -122,9 +139,9 @@ export function usePlatformOrganisationInvitations(id: string | null | undefined
 
 export function useUpdateOrganisationProfile() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { target } = useWriteOrg();
   return useMutation({
-    mutationFn: (changes: Parameters<typeof api.updateOrganisationProfile>[1]) => api.updateOrganisationProfile(org, changes),
+    mutationFn: (changes: Parameters<typeof api.updateOrganisationProfile>[1]) => api.updateOrganisationProfile(target(), changes),
     onSuccess: () => invalidate(adminKeys.organisations(), adminKeys.allWorkspaces()),
   });
 }
@@ -139,166 +156,166 @@ export function useCreateWorkspace() {
 
 export function useInviteMember() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (input: api.InviteMemberInput) => api.inviteMember(org, input),
+    mutationFn: (input: api.InviteMemberInput) => api.inviteMember(target(), input),
     onSuccess: () => invalidate(adminKeys.members(org), adminKeys.invitations(org)),
   });
 }
 
 export function useRemoveMember() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (membershipId: string) => api.removeMember(org, membershipId),
+    mutationFn: (membershipId: string) => api.removeMember(target(), membershipId),
     onSuccess: () => invalidate(adminKeys.members(org), adminKeys.invitations(org)),
   });
 }
 
 export function useUpdateMemberRole() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (input: { membershipId: string; roleId: string }) => api.updateMemberRole(org, input.membershipId, input.roleId),
+    mutationFn: (input: { membershipId: string; roleId: string }) => api.updateMemberRole(target(), input.membershipId, input.roleId),
     onSuccess: () => invalidate(adminKeys.members(org)),
   });
 }
 
 export function useResetMemberMfa() {
-  const { org } = useOrg();
-  return useMutation({ mutationFn: (userId: string) => api.resetMemberMfa(org, userId) });
+  const { target } = useWriteOrg();
+  return useMutation({ mutationFn: (userId: string) => api.resetMemberMfa(target(), userId) });
 }
 
 export function useChangeMemberEmail() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (input: { userId: string; newEmail: string }) => api.changeMemberEmail(org, input.userId, input.newEmail),
+    mutationFn: (input: { userId: string; newEmail: string }) => api.changeMemberEmail(target(), input.userId, input.newEmail),
     onSuccess: () => invalidate(adminKeys.members(org), adminKeys.employees(org), adminKeys.users()),
   });
 }
 
 export function useCreateInvitation() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (input: { email: string; roleId: string }) => api.createInvitation(org, input.email, input.roleId),
+    mutationFn: (input: { email: string; roleId: string }) => api.createInvitation(target(), input.email, input.roleId),
     onSuccess: () => invalidate(adminKeys.invitations(org)),
   });
 }
 
 export function useResendInvitation() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
-  return useMutation({ mutationFn: (id: string) => api.resendInvitation(org, id), onSuccess: () => invalidate(adminKeys.invitations(org)) });
+  const { org, target } = useWriteOrg();
+  return useMutation({ mutationFn: (id: string) => api.resendInvitation(target(), id), onSuccess: () => invalidate(adminKeys.invitations(org)) });
 }
 
 export function useRevokeInvitation() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (id: string) => api.revokeInvitation(org, id),
+    mutationFn: (id: string) => api.revokeInvitation(target(), id),
     onSuccess: () => invalidate(adminKeys.invitations(org), adminKeys.members(org)),
   });
 }
 
 export function useCreateRole() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
-  return useMutation({ mutationFn: (body: RoleInput) => api.createRole(org, body), onSuccess: () => invalidate(adminKeys.roles(org)) });
+  const { org, target } = useWriteOrg();
+  return useMutation({ mutationFn: (body: RoleInput) => api.createRole(target(), body), onSuccess: () => invalidate(adminKeys.roles(org)) });
 }
 
 export function useUpdateRole() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (input: { roleId: string; body: RoleInput }) => api.updateRole(org, input.roleId, input.body),
+    mutationFn: (input: { roleId: string; body: RoleInput }) => api.updateRole(target(), input.roleId, input.body),
     onSuccess: () => invalidate(adminKeys.roles(org)),
   });
 }
 
 export function useDeleteRole() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
-  return useMutation({ mutationFn: (roleId: string) => api.deleteRole(org, roleId), onSuccess: () => invalidate(adminKeys.roles(org)) });
+  const { org, target } = useWriteOrg();
+  return useMutation({ mutationFn: (roleId: string) => api.deleteRole(target(), roleId), onSuccess: () => invalidate(adminKeys.roles(org)) });
 }
 
 export function useUpdateOrganisationMfaPolicy() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (policy: { required: boolean; enforceInDays?: number }) => api.updateOrganisationMfaPolicy(org, policy),
+    mutationFn: (policy: { required: boolean; enforceInDays?: number }) => api.updateOrganisationMfaPolicy(target(), policy),
     onSuccess: () => invalidate(adminKeys.mfaPolicy(org)),
   });
 }
 
 export function useUpdateOrganisationAiPolicy() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (change: Parameters<typeof api.updateOrganisationAiPolicy>[1]) => api.updateOrganisationAiPolicy(org, change),
+    mutationFn: (change: Parameters<typeof api.updateOrganisationAiPolicy>[1]) => api.updateOrganisationAiPolicy(target(), change),
     onSuccess: () => invalidate(adminKeys.aiPolicy(org), adminKeys.meContext(org)),
   });
 }
 
 export function useRequestPrivacyExport() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (subjectUserId?: string) => api.requestPrivacyExport(org, subjectUserId),
+    mutationFn: (subjectUserId?: string) => api.requestPrivacyExport(target(), subjectUserId),
     onSuccess: () => invalidate(adminKeys.privacyRequests(org)),
   });
 }
 
 export function useRequestPrivacyErasure() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (input: { subjectUserId: string; subjectEmail?: string }) => api.requestPrivacyErasure(org, input.subjectUserId, input.subjectEmail),
+    mutationFn: (input: { subjectUserId: string; subjectEmail?: string }) => api.requestPrivacyErasure(target(), input.subjectUserId, input.subjectEmail),
     onSuccess: () => invalidate(adminKeys.privacyRequests(org)),
   });
 }
 
 export function useDeleteOrganisation() {
-  const { org } = useOrg();
-  return useMutation({ mutationFn: (confirmName: string) => api.deleteOrganisation(org, confirmName) });
+  const { target } = useWriteOrg();
+  return useMutation({ mutationFn: (confirmName: string) => api.deleteOrganisation(target(), confirmName) });
 }
 
 export function useUpdateEmailProvider(organisationId?: string | null) {
   const invalidate = useInvalidate();
-  const { org } = useOrg(organisationId);
+  const { org, target } = useWriteOrg(organisationId);
   return useMutation({
-    mutationFn: (input: EmailProviderInput) => api.updateEmailProvider(org, input),
+    mutationFn: (input: EmailProviderInput) => api.updateEmailProvider(target(), input),
     onSuccess: () => invalidate(adminKeys.emailProvider(org)),
   });
 }
 
 export function useTestEmailProvider() {
-  const { org } = useOrg();
-  return useMutation({ mutationFn: (to: string) => api.testEmailProvider(org, to) });
+  const { target } = useWriteOrg();
+  return useMutation({ mutationFn: (to: string) => api.testEmailProvider(target(), to) });
 }
 
 export function useCreateClient() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
-    mutationFn: (input: { name: string; email?: string }) => api.createClient(org, input),
+    mutationFn: (input: { name: string; email?: string }) => api.createClient(target(), input),
     onSuccess: () => invalidate(adminKeys.clients(org)),
   });
 }
 
 export function useUpdateClient() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
+  const { org, target } = useWriteOrg();
   return useMutation({
     mutationFn: (input: { clientId: string; name: string; email: string | null }) =>
-      api.updateClient(org, input.clientId, { name: input.name, email: input.email }),
+      api.updateClient(target(), input.clientId, { name: input.name, email: input.email }),
     onSuccess: () => invalidate(adminKeys.clients(org)),
   });
 }
 
 export function useDeleteClient() {
   const invalidate = useInvalidate();
-  const { org } = useOrg();
-  return useMutation({ mutationFn: (clientId: string) => api.deleteClient(org, clientId), onSuccess: () => invalidate(adminKeys.clients(org)) });
+  const { org, target } = useWriteOrg();
+  return useMutation({ mutationFn: (clientId: string) => api.deleteClient(target(), clientId), onSuccess: () => invalidate(adminKeys.clients(org)) });
 }

@@ -166,14 +166,7 @@ export interface AdminActionFilter {
   to?: string | null;
 }
 
-export interface OrganisationProfileChanges {
-  companyName?: string | null;
-  cin?: string | null;
-  gstin?: string | null;
-  address?: string | null;
-  timezone?: string | null;
-  logoFileId?: string | null;
-}
+export type { OrganisationProfileChanges } from '../app/api';
 
 export interface PlatformOverview {
   organisations: number;

@@ -46,11 +46,16 @@ registerNotificationRoutes({
   resourceTypeViews: Object.assign({}, ...FEATURES.map((feature) => feature.notificationRoutes ?? {})),
 });
 
-/** Hands every feature's realtime handlers to the connection and runs what each starts with; once, before the first render. */
-export function startFeatures(): () => void {
-  const offs = FEATURES.flatMap((feature) => [
-    ...(feature.realtime ? [registerRealtimeHandlers(feature.realtime)] : []),
-    ...(feature.start ? [feature.start()] : []),
+/**
+ * Loads every feature's runtime, hands its realtime handlers to the connection
+ * and runs what it starts with; once, before the first render. Answers the
+ * function that takes it all back.
+ */
+export async function startFeatures(): Promise<() => void> {
+  const runtimes = await Promise.all(FEATURES.map((feature) => feature.runtime?.()));
+  const offs = runtimes.flatMap((runtime) => [
+    ...(runtime?.realtime ? [registerRealtimeHandlers(runtime.realtime)] : []),
+    ...(runtime?.start ? [runtime.start()] : []),
   ]);
   return () => offs.forEach((off) => off());
 }

@@ -11,7 +11,7 @@ import { startFeatures } from './features';
 
 installTimeZoneFormatting();
 wireUiKit();
-startFeatures();
+await startFeatures();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -31,11 +31,16 @@ export interface CallStart {
   inviteeIds: string[];
   call: boolean;
   workspaceId?: string | null;
+  description?: string;
+  /** ISO time of a scheduled meeting; none starts it now. */
+  scheduledAt?: string | null;
 }
 
 function body(input: CallStart): Record<string, unknown> {
   const out: Record<string, unknown> = { title: input.title, inviteeIds: input.inviteeIds, call: input.call };
   if (input.workspaceId) out.workspaceId = input.workspaceId;
+  if (input.description) out.description = input.description;
+  if (input.scheduledAt) out.scheduledAt = input.scheduledAt;
   return out;
 }
 
@@ -51,5 +56,5 @@ export const getMeetings = () => apiRequest<Meeting[]>('/meetings');
 /** One meeting with its participants and recording state. */
 export const getMeeting = (id: string) => apiRequest<Meeting>(path`/meetings/${id}`);
 
-export const deleteEndedMeetings = (workspaceId?: string) =>
-  apiRequest<void>(withQuery('/meetings/ended', { workspaceId }), { method: 'DELETE' });
+export const deleteEndedMeetings = (workspaceId?: string | null) =>
+  apiRequest<void>(withQuery('/meetings/ended', { workspaceId: workspaceId ?? undefined }), { method: 'DELETE' });

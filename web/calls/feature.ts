@@ -1,7 +1,6 @@
 // Calls: meetings and voice rooms (pages to come).
 import { Video } from 'lucide-react';
 import { defineFeature } from '../app/manifest';
-import { callsRealtimeHandlers } from './ringing/ringing';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
@@ -19,5 +18,5 @@ export const callsFeature = defineFeature({
   navigation: [
     { group: 'main', order: 50, view: 'meeting', label: 'Meetings' },
   ],
-  realtime: callsRealtimeHandlers,
+  runtime: () => import('./runtime').then((m) => m.callsRuntime),
 });

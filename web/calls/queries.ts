@@ -34,5 +34,5 @@ export function useMeeting(id: string | null | undefined) {
 export function useDeleteEndedMeetings() {
   const client = useQueryClient();
   const { org } = useOrg();
-  return useMutation({ mutationFn: () => api.deleteEndedMeetings(), onSuccess: () => client.invalidateQueries({ queryKey: meetingKeys.all(org) }) });
+  return useMutation({ mutationFn: (workspaceId?: string | null) => api.deleteEndedMeetings(workspaceId), onSuccess: () => client.invalidateQueries({ queryKey: meetingKeys.all(org) }) });
 }

@@ -1,8 +1,6 @@
 // Messaging: channels, direct messages, saved items and drafts.
 import { Hash, MessageSquare } from 'lucide-react';
 import { defineFeature, type NoParams } from '../app/manifest';
-import { messagingRealtimeHandlers } from './realtime';
-import { startMessaging } from './start';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
@@ -25,6 +23,5 @@ export const messagingFeature = defineFeature({
     { group: 'main', order: 30, view: 'channel', label: 'Channels' },
     { group: 'main', order: 40, view: 'dm', label: 'Messages' },
   ],
-  realtime: messagingRealtimeHandlers,
-  start: startMessaging,
+  runtime: () => import('./runtime').then((m) => m.messagingRuntime),
 });

@@ -66,6 +66,7 @@ export {
 } from './lib/send_or_queue';
 export type { MessageOutbox, QueuedMessagePayload } from './lib/outbox_port';
 export { localOutbox } from './local_outbox';
+export { useStartCall, type CallRequest } from './components/conversation/use_start_call';
 export {
   messagingRealtimeHandlers,
   onChannelEvent,

@@ -1,11 +1,15 @@
-import { useCallback, useState } from 'react';
+import { useCallback, useContext, useEffect, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { useAppStore } from '../app/navigation';
+import { clock } from '../app/platform';
+import { RealtimeContext, type RealtimeValue } from '../app/realtime';
 import { notifyError } from '../app/query';
 import * as api from './api';
 import { applySentMessage } from './lib/sent_message';
 import { localOutbox } from './local_outbox';
+import { createOutboxRetry, type OutboxRetry } from './lib/outbox_retry';
 import { sendOrQueue, type SendOrQueueInput, type SendOutcome } from './lib/send_or_queue';
+import type { MessageOutbox } from './lib/outbox_port';
 import { useMessagingServices } from './realtime_context';
 import type { SendMessageInput } from './types';
 
@@ -17,6 +21,29 @@ export interface UseSendOrQueueOptions {
   onSendFailed?(text: string, input: SendOrQueueInput, error: unknown): void;
 }
 
+let socketOf: () => RealtimeValue['socket'] = () => null;
+const retries = new WeakMap<MessageOutbox, OutboxRetry>();
+
+/** One retry loop per outbox, shared by every composer. */
+function retryFor(outbox: MessageOutbox): OutboxRetry | null {
+  const flush = outbox.flush?.bind(outbox);
+  if (!flush) return null;
+  let retry = retries.get(outbox);
+  if (!retry) {
+    const store = useAppStore.getState;
+    retry = createOutboxRetry({
+      clock: { now: () => clock().now(), sleep: (ms) => clock().sleep(ms), setTimer: (cb, ms) => clock().setTimer(cb, ms), clearTimer: (h) => clock().clearTimer(h) },
+      socketConnected: () => socketOf()?.connected === true,
+      flush,
+      count: () => outbox.count(),
+      setConnection: (state) => store().setConnection(state),
+      setPendingCount: (count) => store().setPendingCount(count),
+    });
+    retries.set(outbox, retry);
+  }
+  return retry;
+}
+
 /**
  * How every composer sends: online now, offline into the app's outbox (or the
  * one the services provider gives); `isPending` while an online send is in flight.
@@ -26,6 +53,10 @@ export function useSendOrQueue(options: UseSendOrQueueOptions = {}) {
   const outbox = useMessagingServices().outbox ?? localOutbox;
   const [inFlight, setInFlight] = useState(0);
   const { onSendFailed } = options;
+  const socket = useContext(RealtimeContext)?.socket ?? null;
+  useEffect(() => {
+    if (socket) socketOf = () => socket;
+  }, [socket]);
 
   const send = useCallback(
     async (input: SendOrQueueInput): Promise<SendOutcome> => {
@@ -48,6 +79,7 @@ export function useSendOrQueue(options: UseSendOrQueueOptions = {}) {
         onSent: (request, message) => applySentMessage(client, request, message),
         notifyFailure: notifyError,
         onSendFailed,
+        onQueued: () => retryFor(outbox)?.start(),
       });
     },
     [client, outbox, onSendFailed],

@@ -1,12 +1,5 @@
-/** The slug of an organisation name: lower case letters, digits and single hyphens. */
-export function slugifyOrganisationName(name: string): string {
-  return name
-    .toLowerCase()
-    .replace(/[^a-z0-9 -]/g, '')
-    .replace(/ +/g, '-')
-    .replace(/-+/g, '-')
-    .replace(/^-|-$/g, '');
-}
+/** The slug of an organisation name: the start-up screens' one rule (lower case letters, digits and single hyphens). */
+export { organisationSlug as slugifyOrganisationName } from '../../app/lib';
 
 const SLUG_ALPHABET = '0123456789abcdefghijklmnopqrstuvwxyz';
 

@@ -1,7 +1,8 @@
+import { ADMIN_MANAGED_ROLE_CATEGORIES as MANAGED } from '../../app/api';
 import type { Permission, RoleCategory } from '../types';
 
-/** Role categories administrators create, edit and hand out; the others belong to onboarding, recruitment and guest flows. */
-export const ADMIN_MANAGED_ROLE_CATEGORIES: readonly RoleCategory[] = ['administrative', 'managerial'];
+/** Role categories administrators create, edit and hand out (the client's one list); the others belong to onboarding, recruitment and guest flows. */
+export const ADMIN_MANAGED_ROLE_CATEGORIES: readonly RoleCategory[] = MANAGED;
 
 /** The owner role, whatever its case. */
 export const isOwnerRoleName = (name: string) => name.toLowerCase() === 'owner';

@@ -11,3 +11,4 @@ export { deviceLabel, sessionDeviceLabel } from './device_label';
 export { setTransport, type Transport, type TransportRequest, type TransportResponse } from './transport';
 export type * from './records';
 export { dailyDigest } from './calls/assistant_calls';
+export { createOrganisation, updateOrganisationProfile, type OrganisationProfileChanges } from './calls/organisation_calls';

@@ -2,8 +2,11 @@ import { apiRequest } from '../api/api_request';
 import { setActiveOrganisation } from './active_organisation';
 import { clearAccessToken, readRefreshToken } from './session';
 
-/** Signs out: tells the server (failures ignored), ends the session here and forgets the organisation. */
-export async function logout(): Promise<void> {
+/**
+ * Signs out: tells the server (failures ignored), ends the session here and forgets the organisation.
+ * Answers false when the saved session could not be deleted from the secure store.
+ */
+export async function logout(): Promise<boolean> {
   const refreshToken = await readRefreshToken();
   if (refreshToken) {
     try {
@@ -12,6 +15,7 @@ export async function logout(): Promise<void> {
       // the session ends on this device either way
     }
   }
-  await clearAccessToken();
+  const deleted = await clearAccessToken();
   setActiveOrganisation(null);
+  return deleted;
 }

@@ -8,7 +8,7 @@ import {
   refreshAccessToken,
   storeSessionTokens,
 } from './session';
-import { ACCESS_TOKEN_ACCOUNT, REFRESH_TOKEN_ACCOUNT, createShellTokenVault } from './token_vault';
+import { ACCESS_TOKEN_ACCOUNT, REFRESH_TOKEN_ACCOUNT, createShellTokenVault, setTokenVault } from './token_vault';
 import { answer, fakeJwt, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../testing/fake_network';
 import { readStoredValue } from '../platform/web_storage';
 
@@ -164,13 +164,14 @@ describe('sign-out', () => {
 });
 
 describe('the secure-token commands', () => {
-  it('use the service and accounts of the shell and swallow failures', async () => {
+  it('use the service and accounts of the shell and swallow failures of reads and writes', async () => {
     const calls: Array<[string, Record<string, unknown>]> = [];
+    const none = { load: async () => [], save: async () => undefined };
     const vault = createShellTokenVault(async (command, args) => {
       calls.push([command, args]);
-      if (command === 'get_secure_token') throw new Error('locked');
+      if (command !== 'delete_secure_token') throw new Error('locked');
       return null;
-    });
+    }, none);
     expect(await vault.read(REFRESH_TOKEN_ACCOUNT)).toBeNull();
     await vault.write(ACCESS_TOKEN_ACCOUNT, 't');
     await vault.remove(ACCESS_TOKEN_ACCOUNT);
@@ -186,5 +187,72 @@ describe('the secure-token commands', () => {
     await storeSessionTokens(tokens(9));
     const stored = Object.keys(localStorage).map((k) => localStorage.getItem(k) ?? '');
     expect(stored.some((v) => v.includes('access-9') || v.includes('refresh-9'))).toBe(false);
+  });
+});
+
+describe('deleting the saved session', () => {
+  const NO_ENTRY = new Error('No matching entry found in secure storage');
+
+  /** A shell whose keyring holds `items` and fails deletes while `failing` is true; pending deletes kept in `list`. */
+  function keyring(items: Record<string, string>) {
+    const state = { failing: false, list: [] as string[], commands: [] as string[] };
+    const invoke = async (command: string, args: Record<string, unknown>) => {
+      const account = String(args.account);
+      state.commands.push(`${command} ${account}`);
+      if (command === 'get_secure_token') return items[account] ?? null;
+      if (command === 'store_secure_token') return void (items[account] = String(args.token));
+      if (state.failing) throw new Error('The keyring is locked');
+      if (!(account in items)) throw NO_ENTRY;
+      delete items[account];
+      return null;
+    };
+    const pending = { load: async () => [...state.list], save: async (a: readonly string[]) => void (state.list = [...a]) };
+    return { state, items, launch: () => createShellTokenVault(invoke, pending) };
+  }
+
+  it('a delete of an item that is already gone succeeds', async () => {
+    const { launch, state } = keyring({});
+    await expect(launch().remove(ACCESS_TOKEN_ACCOUNT)).resolves.toBeUndefined();
+    expect(state.list).toEqual([]);
+  });
+
+  it('a failed delete rejects, and the next start deletes again before the session can be restored', async () => {
+    const shell = keyring({ [ACCESS_TOKEN_ACCOUNT]: 'a1', [REFRESH_TOKEN_ACCOUNT]: 'r1' });
+    shell.state.failing = true;
+    const first = shell.launch();
+    await expect(first.remove(ACCESS_TOKEN_ACCOUNT)).rejects.toThrow('The keyring is locked');
+    await expect(first.remove(REFRESH_TOKEN_ACCOUNT)).rejects.toThrow('The keyring is locked');
+    expect(shell.state.list).toEqual([ACCESS_TOKEN_ACCOUNT, REFRESH_TOKEN_ACCOUNT]);
+
+    shell.state.failing = false;
+    shell.state.commands = [];
+    expect(await shell.launch().read(REFRESH_TOKEN_ACCOUNT)).toBeNull();
+    expect(shell.state.commands).toEqual([
+      `delete_secure_token ${ACCESS_TOKEN_ACCOUNT}`,
+      `delete_secure_token ${REFRESH_TOKEN_ACCOUNT}`,
+      `get_secure_token ${REFRESH_TOKEN_ACCOUNT}`,
+    ]);
+    expect([shell.items, shell.state.list]).toEqual([{}, []]);
+  });
+
+  it('while the delete keeps failing, the item reads as no token; a new sign-in writes it again', async () => {
+    const shell = keyring({ [REFRESH_TOKEN_ACCOUNT]: 'r1' });
+    shell.state.failing = true;
+    await shell.launch().remove(REFRESH_TOKEN_ACCOUNT).catch(() => undefined);
+    const next = shell.launch();
+    expect(await next.read(REFRESH_TOKEN_ACCOUNT)).toBeNull();
+    await next.write(REFRESH_TOKEN_ACCOUNT, 'r2');
+    expect([await next.read(REFRESH_TOKEN_ACCOUNT), shell.state.list]).toEqual(['r2', []]);
+  });
+
+  it('clearing the session tries both items in order and answers whether they were deleted', async () => {
+    const shell = keyring({ [ACCESS_TOKEN_ACCOUNT]: 'a1', [REFRESH_TOKEN_ACCOUNT]: 'r1' });
+    shell.state.failing = true;
+    setTokenVault(shell.launch());
+    expect(await clearAccessToken()).toBe(false);
+    expect(shell.state.commands).toEqual([`delete_secure_token ${ACCESS_TOKEN_ACCOUNT}`, `delete_secure_token ${REFRESH_TOKEN_ACCOUNT}`]);
+    shell.state.failing = false;
+    setTokenVault(shell.launch());
+    expect(await clearAccessToken()).toBe(true);
   });
 });

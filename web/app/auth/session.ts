@@ -172,16 +172,27 @@ export async function getValidAccessToken(): Promise<string | null> {
   return refreshAccessToken();
 }
 
-/** Ends the session on this device and runs the session-cleared callback. */
-export async function clearAccessToken(): Promise<void> {
+/**
+ * Ends the session on this device and runs the session-cleared callback.
+ * Answers false when a token could not be deleted from the vault (the vault
+ * deletes it again at the next start, before any session is restored).
+ */
+export async function clearAccessToken(): Promise<boolean> {
   epoch++;
   cancelTimer();
   accessToken = null;
   refreshToken = null;
-  await tokenVault().remove(ACCESS_TOKEN_ACCOUNT);
-  await tokenVault().remove(REFRESH_TOKEN_ACCOUNT);
+  let deleted = true;
+  for (const account of [ACCESS_TOKEN_ACCOUNT, REFRESH_TOKEN_ACCOUNT]) {
+    await tokenVault()
+      .remove(account)
+      .catch(() => {
+        deleted = false;
+      });
+  }
   emit('cleared');
   onCleared?.();
+  return deleted;
 }
 
 /** Registers the one callback run after every clearing (the start-up gate's). */

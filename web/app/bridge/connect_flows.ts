@@ -3,56 +3,45 @@ import { readStoredValue, writeStoredValue } from '../platform/web_storage';
 
 /**
  * Connections to outside providers (mailboxes, social accounts) that this
- * client started. The provider's return comes back as a deep link; a token in
- * it is accepted only when the link names, by its `state`, a flow started here
- * and not yet finished, so a link crafted elsewhere cannot attach an account.
+ * client started. The provider's return comes back as a deep link that names
+ * no flow, so a token in it is accepted only while a connection of that kind,
+ * started here, is pending and not yet expired; accepting it finishes the
+ * flow. A link crafted elsewhere, arriving when the member started nothing,
+ * cannot attach an account.
  */
 
 export type ConnectFlowKind = 'email' | 'social';
 
-interface PendingFlow {
-  kind: ConnectFlowKind;
-  state: string;
-  startedAt: number;
-}
+type PendingFlows = Partial<Record<ConnectFlowKind, number>>;
 
 const STORAGE_KEY = 'zentrova-one:pendingConnectFlows';
 /** A consent page left open longer than this has to be started again. */
 export const CONNECT_FLOW_LIFETIME_MS = 30 * 60_000;
 
-function read(): PendingFlow[] {
+function read(): PendingFlows {
   try {
-    const parsed: unknown = JSON.parse(readStoredValue(STORAGE_KEY) ?? '[]');
-    return Array.isArray(parsed) ? (parsed as PendingFlow[]) : [];
+    const parsed: unknown = JSON.parse(readStoredValue(STORAGE_KEY) ?? '{}');
+    return parsed && typeof parsed === 'object' && !Array.isArray(parsed) ? (parsed as PendingFlows) : {};
   } catch {
-    return [];
+    return {};
   }
 }
 
-function live(flows: PendingFlow[]): PendingFlow[] {
-  const now = clock().now();
-  return flows.filter((flow) => now - flow.startedAt < CONNECT_FLOW_LIFETIME_MS);
+function write(flows: PendingFlows): void {
+  writeStoredValue(STORAGE_KEY, Object.keys(flows).length ? JSON.stringify(flows) : null);
 }
 
-function write(flows: PendingFlow[]): void {
-  writeStoredValue(STORAGE_KEY, flows.length ? JSON.stringify(flows) : null);
+/** Records that this client is opening a provider's consent page for `kind`; starting again renews the flow. */
+export function beginConnectFlow(kind: ConnectFlowKind): void {
+  write({ ...read(), [kind]: clock().now() });
 }
 
-/**
- * Records a connection this client starts; answers the `state` to hand to
- * the server's connect call, which returns it in the provider's deep link.
- */
-export function beginConnectFlow(kind: ConnectFlowKind): string {
-  const state = crypto.randomUUID();
-  write([...live(read()), { kind, state, startedAt: clock().now() }]);
-  return state;
-}
-
-/** True (once) when `state` names a live flow of that kind started here; it is then finished. */
-export function acceptConnectFlow(kind: ConnectFlowKind, state: string | null): boolean {
-  const flows = live(read());
-  const index = state ? flows.findIndex((flow) => flow.kind === kind && flow.state === state) : -1;
-  if (index !== -1) flows.splice(index, 1);
+/** True (once) when a flow of that kind started here is pending and not expired; it is then finished. */
+export function acceptConnectFlow(kind: ConnectFlowKind): boolean {
+  const flows = read();
+  const startedAt = flows[kind];
+  const live = typeof startedAt === 'number' && clock().now() - startedAt < CONNECT_FLOW_LIFETIME_MS;
+  delete flows[kind];
   write(flows);
-  return index !== -1;
+  return live;
 }

@@ -1,7 +1,7 @@
 import { installFakeClock } from '../testing/fake_network';
 import { installFakeShell, removeFakeShell } from '../testing/fake_shell';
 import { readStoredValue } from '../platform/web_storage';
-import { beginConnectFlow, CONNECT_FLOW_LIFETIME_MS } from './connect_flows';
+import { acceptConnectFlow, beginConnectFlow, CONNECT_FLOW_LIFETIME_MS } from './connect_flows';
 import { handleDeepLinks, resetDeepLinkRouting, startDeepLinkRouting, type DeepLinkTargets } from './deep_link_router';
 import { PENDING_EMAIL_CONNECT_KEY, PROVIDER_CONNECT_ERROR_REASONS, UNREQUESTED_CONNECT_TEXT } from './deep_link_texts';
 
@@ -25,8 +25,8 @@ beforeEach(() => {
 describe('a delivery of links', () => {
   it('handles an e-mail connect link and then goes on to the next link', () => {
     const { targets, done } = recordingTargets();
-    const state = beginConnectFlow('email');
-    handleDeepLinks([`zentrova-one://email/connect?connect=abc&state=${state}`, 'zentrova-one://channel/c1/message/m1'], targets);
+    beginConnectFlow('email');
+    handleDeepLinks(['zentrova-one://email/connect?connect=abc', 'zentrova-one://channel/c1/message/m1'], targets);
     expect(done).toEqual([
       ['email-token', 'abc'],
       ['view', 'email', { emailTab: 'accounts' }],
@@ -66,10 +66,10 @@ describe('provider returns', () => {
     expect(done.filter(([kind]) => kind === 'error')).toEqual([['error', text]]);
   });
 
-  it('accepts a social token only for a flow this client started, and only once', () => {
+  it('accepts a social token only while a flow this client started is pending, and only once', () => {
     const { targets, done } = recordingTargets();
-    const state = beginConnectFlow('social');
-    const link = `zentrova-one://social/connect?status=select&connect=t1&state=${state}`;
+    beginConnectFlow('social');
+    const link = 'zentrova-one://social/connect?status=select&connect=t1';
     handleDeepLinks([link], targets);
     handleDeepLinks([link], targets);
     expect(done).toEqual([
@@ -81,9 +81,16 @@ describe('provider returns', () => {
   });
 
   it.each([
-    ['no state', () => 'zentrova-one://email/connect?connect=evil'],
-    ['an unknown state', () => (beginConnectFlow('email'), 'zentrova-one://email/connect?connect=evil&state=guess')],
-    ['the state of a social flow', () => `zentrova-one://email/connect?connect=evil&state=${beginConnectFlow('social')}`],
+    ['no flow started', () => 'zentrova-one://email/connect?connect=evil'],
+    ['only a social flow pending', () => (beginConnectFlow('social'), 'zentrova-one://email/connect?connect=evil')],
+    [
+      'its flow already finished by an earlier link',
+      () => {
+        beginConnectFlow('email');
+        handleDeepLinks(['zentrova-one://email/connect?connect=first'], recordingTargets().targets);
+        return 'zentrova-one://email/connect?connect=evil';
+      },
+    ],
   ])('refuses an e-mail token with %s and tells the member', (_, link) => {
     const { targets, done } = recordingTargets();
     handleDeepLinks([link()], targets);
@@ -92,10 +99,13 @@ describe('provider returns', () => {
 
   it('refuses a token whose flow has expired', () => {
     const time = installFakeClock(1_700_000_000_000);
-    const state = beginConnectFlow('email');
-    time.clock.time += CONNECT_FLOW_LIFETIME_MS + 1;
+    beginConnectFlow('email');
+    time.clock.time += CONNECT_FLOW_LIFETIME_MS - 1;
+    expect(acceptConnectFlow('email')).toBe(true);
+    beginConnectFlow('email');
+    time.clock.time += CONNECT_FLOW_LIFETIME_MS;
     const { targets, done } = recordingTargets();
-    handleDeepLinks([`zentrova-one://email/connect?connect=x&state=${state}`], targets);
+    handleDeepLinks(['zentrova-one://email/connect?connect=x'], targets);
     expect(done[0]).toEqual(['error', UNREQUESTED_CONNECT_TEXT]);
   });
 });
@@ -127,8 +137,8 @@ describe('inside the shell', () => {
     const { appDeepLinkTargets } = await import('./deep_link_router');
     const guests: string[] = [];
     const targets = appDeepLinkTargets((token) => guests.push(token));
-    const state = beginConnectFlow('email');
-    handleDeepLinks([`zentrova-one://email/connect?connect=e1&state=${state}`, 'zentrova-one://project/p1/task/t9'], targets);
+    beginConnectFlow('email');
+    handleDeepLinks(['zentrova-one://email/connect?connect=e1', 'zentrova-one://project/p1/task/t9'], targets);
     expect(useAppStore.getState()).toMatchObject({ activeView: 'project', activeProjectId: 'p1', pendingTaskId: 't9' });
     expect(readStoredValue(PENDING_EMAIL_CONNECT_KEY)).toBe('e1');
     const token = `g.1.${'0'.repeat(64)}`;

@@ -51,7 +51,7 @@ function act(action: DeepLinkAction, to: DeepLinkTargets): void {
       return;
     case 'email-connect':
       if (action.connect) {
-        if (acceptConnectFlow('email', action.state)) to.storePendingEmailConnect(action.connect);
+        if (acceptConnectFlow('email')) to.storePendingEmailConnect(action.connect);
         else to.showError(UNREQUESTED_CONNECT_TEXT);
       }
       to.setActiveView('email', { emailTab: 'accounts' });
@@ -59,10 +59,10 @@ function act(action: DeepLinkAction, to: DeepLinkTargets): void {
     case 'social-connect':
       to.setActiveView('social', { socialTab: 'accounts' });
       if (action.status === 'select' && action.connect) {
-        if (acceptConnectFlow('social', action.state)) to.setPendingSocialConnectToken(action.connect);
+        if (acceptConnectFlow('social')) to.setPendingSocialConnectToken(action.connect);
         else to.showError(UNREQUESTED_CONNECT_TEXT);
       } else if (action.status === 'error') {
-        acceptConnectFlow('social', action.state);
+        acceptConnectFlow('social');
         const text = (action.reason && PROVIDER_CONNECT_ERROR_REASONS[action.reason]) || CONNECT_RETRY_TEXT;
         to.showError(socialConnectFailed(text));
       }

@@ -12,8 +12,8 @@ export type DeepLinkAction =
   | { kind: 'guest'; token: string }
   | { kind: 'view'; view: string; params: ViewParams }
   | { kind: 'hrms-integrations'; status: string | null; reason: string | null }
-  | { kind: 'email-connect'; connect: string | null; state: string | null }
-  | { kind: 'social-connect'; status: string | null; reason: string | null; connect: string | null; state: string | null };
+  | { kind: 'email-connect'; connect: string | null }
+  | { kind: 'social-connect'; status: string | null; reason: string | null; connect: string | null };
 
 const SEGMENT = '([^/?#\\s]+)';
 const ID = /^[A-Za-z0-9_-]{1,128}$/;
@@ -78,7 +78,7 @@ export function routeDeepLink(url: string): DeepLinkAction | null {
   const hrms = queryAfter(url, QUERY_FORMS.hrms);
   if (hrms) return { kind: 'hrms-integrations', status: hrms.get('status'), reason: hrms.get('reason') };
   const email = queryAfter(url, QUERY_FORMS.email);
-  if (email) return { kind: 'email-connect', connect: email.get('connect'), state: email.get('state') };
+  if (email) return { kind: 'email-connect', connect: email.get('connect') };
   const social = queryAfter(url, QUERY_FORMS.social);
   if (social) {
     return {
@@ -86,7 +86,6 @@ export function routeDeepLink(url: string): DeepLinkAction | null {
       status: social.get('status'),
       reason: social.get('reason'),
       connect: social.get('connect'),
-      state: social.get('state'),
     };
   }
   return null;

@@ -53,16 +53,24 @@ interface MessageOptions {
   kind?: DialogKind;
 }
 
+interface ConfirmOptions extends MessageOptions {
+  okLabel?: string;
+  cancelLabel?: string;
+}
+
+/** The shell answers a message dialog with the label of the button pressed. */
+const pressed = (label: string) => (answer: unknown) => answer === label;
+
 export const dialog = {
   /** A message with one button. */
   message: (message: string, options: MessageOptions = {}) =>
-    invoke<boolean>('plugin:dialog|message', { message, ...options, buttons: 'Ok' }),
+    invoke<string>('plugin:dialog|message', { message, ...options, buttons: 'Ok' }).then(() => undefined),
   /** A Yes/No question; true for Yes. */
   ask: (message: string, options: MessageOptions = {}) =>
-    invoke<boolean>('plugin:dialog|message', { message, ...options, buttons: 'YesNo' }).then((answer) => answer === true),
-  /** An OK/Cancel question; true for OK. */
-  confirm: (message: string, options: MessageOptions = {}) =>
-    invoke<boolean>('plugin:dialog|message', { message, ...options, buttons: 'OkCancel' }).then((answer) => answer === true),
+    invoke<string>('plugin:dialog|message', { message, ...options, buttons: 'YesNo' }).then(pressed('Yes')),
+  /** An OK/Cancel question, with the buttons' own labels when given; true for OK. */
+  confirm: (message: string, { okLabel = 'Ok', cancelLabel = 'Cancel', ...options }: ConfirmOptions = {}) =>
+    invoke<string>('plugin:dialog|message', { message, ...options, buttons: { OkCancelCustom: [okLabel, cancelLabel] } }).then(pressed(okLabel)),
 };
 
 /** What the updater answers when a newer version is published (null when there is none). */

@@ -6,9 +6,11 @@ import { uploadFile } from './upload_file';
 
 vi.mock('./upload_file', () => ({ uploadFile: vi.fn() }));
 
-const wrapper = ({ children }: { children: ReactNode }) => (
-  <QueryClientProvider client={new QueryClient()}>{children}</QueryClientProvider>
-);
+let client = new QueryClient();
+const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+beforeEach(() => {
+  client = new QueryClient();
+});
 
 it('reports progress, hands each upload its own signal, and cancels it', async () => {
   let signal: AbortSignal | undefined;
@@ -42,4 +44,11 @@ it('reports progress, hands each upload its own signal, and cancels it', async (
   await act(async () => finish({ id: 'f2' }));
   await expect(second).resolves.toEqual({ id: 'f2' });
   expect([result.current.uploading, result.current.progress, result.current.error]).toEqual([false, 100, null]);
+});
+
+it('keeps the uploaded record under its own key', async () => {
+  vi.mocked(uploadFile).mockResolvedValue({ id: 'f9', name: 'plan.pdf' } as never);
+  const { result } = renderHook(() => useUploadFile(), { wrapper });
+  await act(async () => void (await result.current.upload(new Blob(['x']))));
+  expect(client.getQueryData(['file', 'f9'])).toEqual({ id: 'f9', name: 'plan.pdf' });
 });

@@ -15,7 +15,8 @@ export interface UploadState {
 /**
  * One upload at a time for a screen: `upload` runs the pipeline with its own
  * cancel signal, `cancel` stops it. Unmounting cancels a running upload.
- * Fresh uploads refresh the organisation's file lists.
+ * A fresh upload's record is kept under its own key and the organisation's
+ * file lists are refreshed.
  */
 export function useUploadFile() {
   const client = useQueryClient();
@@ -35,6 +36,7 @@ export function useUploadFile() {
           if (controller.current === own) setState((s) => ({ ...s, progress }));
         }, own.signal);
         if (controller.current === own) setState({ uploading: false, progress: 100, error: null });
+        client.setQueryData(fileKeys.file(record.id), record);
         void client.invalidateQueries({ queryKey: fileKeys.all(activeOrganisationKey()) });
         return record;
       } catch (error) {

@@ -1,8 +1,8 @@
-import { lazy, Suspense, useContext, useEffect, useState } from 'react';
+import { lazy, Suspense, useContext, useEffect } from 'react';
 import { TooltipProvider } from '@zentrova-one/ui';
 import { useAppStore } from '../navigation';
 import { NotificationToastStack, useUnreadBadge } from '../notifications';
-import { isDesktopShell } from '../platform/runtime';
+import { useViewport } from '../bridge/use_viewport';
 import { RealtimeContext } from '../realtime/realtime_context';
 import { DraftStoreProvider } from '../../messaging/components/conversation/draft_store_context';
 import { loadLastingLists } from '../../messaging/components/saved/lasting_lists';
@@ -10,7 +10,7 @@ import { lastingDraftStore } from '../../messaging/lib/lasting_drafts';
 import { useBrowserConnection } from './components/banners';
 import { DesktopLayout } from './components/desktop_layout';
 import { PhoneLayout } from './components/phone_layout';
-import { chooseLayout, formFactorOf, platformOf, type FrameLayout } from './lib/layout_choice';
+import { layoutOf, type FrameLayout } from './lib/layout_choice';
 import { SearchPalette } from './search/search_palette';
 import { useCreateDialogStore } from '../manifest';
 import { usePaletteSources } from './search/use_palette_sources';
@@ -25,19 +25,9 @@ const GuidedTour = lazy(() => import('./help/guided_tour').then((m) => ({ defaul
 
 const TOOLTIP_DELAY_MS = 300;
 
-function currentLayout(): FrameLayout {
-  const ua = typeof navigator !== 'undefined' ? navigator.userAgent : '';
-  return chooseLayout(platformOf(ua, isDesktopShell()), formFactorOf(ua, window.innerWidth));
-}
-
+/** The layout for the device, recomputed with the viewport. */
 function useLayout(): FrameLayout {
-  const [layout, setLayout] = useState(currentLayout);
-  useEffect(() => {
-    const follow = () => setLayout(currentLayout());
-    window.addEventListener('resize', follow);
-    return () => window.removeEventListener('resize', follow);
-  }, []);
-  return layout;
+  return layoutOf(useViewport());
 }
 
 /** The workspace frame: one layout by device, the search palette and the notification cards. */

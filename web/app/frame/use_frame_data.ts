@@ -1,4 +1,6 @@
 import { useCallback, useMemo } from 'react';
+import { useWorkspaces } from '../../admin/queries';
+import type { Workspace } from '../../admin/types';
 import { useChannels } from '../../messaging/queries';
 import type { Channel } from '../../messaging/types';
 import type { Organisation, User } from '../api/records';
@@ -15,9 +17,22 @@ export interface FrameIdentity {
 
 export const FRAME_FALLBACK = { product: 'Zentrova One', slug: 'workspace', sidebarName: 'Workspace' };
 
-/** The workspace name of the status bar: (workspaces are not loaded yet) the organisation name, else the product. */
-export function workspaceName(organisation: Organisation | undefined, fallback = FRAME_FALLBACK.product): string {
-  return organisation?.name || fallback;
+/** The workspace's name: the active workspace's, else the organisation's first workspace's, else the organisation's, else `fallback`. */
+export function workspaceName(
+  organisation: Organisation | undefined,
+  fallback = FRAME_FALLBACK.product,
+  workspaces: readonly Pick<Workspace, 'id' | 'name'>[] = [],
+  activeWorkspaceId: string | null = null,
+): string {
+  const active = workspaces.find((w) => w.id === activeWorkspaceId);
+  return active?.name || workspaces[0]?.name || organisation?.name || fallback;
+}
+
+/** `workspaceName` over the organisation's workspaces and the active one. */
+export function useWorkspaceName(organisation: Organisation | undefined, fallback = FRAME_FALLBACK.product): string {
+  const activeWorkspaceId = useAppStore((s) => s.activeWorkspaceId);
+  const workspaces = useWorkspaces(organisation?.id).data;
+  return workspaceName(organisation, fallback, workspaces ?? [], activeWorkspaceId);
 }
 
 export function organisationSlugOf(organisation: Organisation | undefined): string {

@@ -1,7 +1,7 @@
 import { create } from 'zustand';
 
 /** The records a member creates from the frame's create dialog. */
-export type CreateKind = 'channel' | 'direct' | 'project';
+export type CreateKind = 'channel' | 'direct' | 'project' | 'meeting';
 
 interface CreateDialogState {
   kind: CreateKind | null;

@@ -75,10 +75,15 @@ export interface DetailsSection {
 export type NotificationRoutes = Readonly<Record<string, ViewId>>;
 
 /**
- * Handlers of realtime events, built from the feature's own query keys; the
- * feature list hands them to the one connection in `app/realtime` at start-up.
+ * What a feature hands the app once at start-up: its handlers of realtime
+ * events, built from its own query keys (the feature list gives them to the one
+ * connection in `app/realtime`), and what it starts with (an outbox, a poster),
+ * answering how to take that back.
  */
-export type { RealtimeHandlers } from '../realtime';
+export interface FeatureRuntime {
+  realtime?: RealtimeHandlers;
+  start?: () => () => void;
+}
 
 /** A feature's UI state: a store and how it is cleared when the organisation changes. */
 export interface FeatureStore {
@@ -92,9 +97,8 @@ export interface FeatureDefinition {
   navigation?: readonly NavEntry[];
   detailsSections?: readonly DetailsSection[];
   notificationRoutes?: NotificationRoutes;
-  realtime?: RealtimeHandlers;
-  /** What the feature hands the app once at start-up (an outbox, a poster); answers how to take it back. */
-  start?: () => () => void;
+  /** Loaded once before the first render, so the definition itself stays as light as its views' list. */
+  runtime?: () => Promise<FeatureRuntime>;
   store?: FeatureStore;
 }
 

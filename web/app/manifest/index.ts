@@ -10,7 +10,7 @@ export {
   type NavEntry,
   type DetailsSection,
   type NotificationRoutes,
-  type RealtimeHandlers,
+  type FeatureRuntime,
   type FeatureStore,
 } from './feature_definition';
 export { openCreateDialog, useCreateDialogStore, type CreateKind } from './create_dialog_store';

@@ -11,6 +11,7 @@ export {
 } from './registrations';
 export {
   registerRealtimeHandlers,
+  registeredRealtimeHandlers,
   bindRealtimeHandlers,
   type RealtimeHandlers,
   type RealtimeHandlerContext,

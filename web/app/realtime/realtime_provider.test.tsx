@@ -78,3 +78,20 @@ it('one socket per organisation: joins, the screen’s rooms and presence on con
   await vi.waitFor(() => expect(made.filter((s) => !s.closed)).toHaveLength(1));
   expect(made.filter((s) => s.closed).length).toBeGreaterThanOrEqual(1);
 });
+
+it('starting and ending a call announces "busy" and back at once, not at the next tick', async () => {
+  const { made, factory } = fakeSockets();
+  render(
+    <QueryClientProvider client={new QueryClient()}>
+      <RealtimeProvider organisationId="o1" createSocket={factory}>{null}</RealtimeProvider>
+    </QueryClientProvider>,
+  );
+  await vi.waitFor(() => expect(made.at(-1)?.active).toBe(true));
+  await act(async () => made.at(-1)!.accept());
+  const presences = () => made.at(-1)!.sent.filter(([event]) => event === 'presence').map(([, body]) => (body as { status: string }).status);
+  await vi.waitFor(() => expect(presences()).toEqual(['online']));
+  act(() => useAppStore.setState({ activeMeetingId: 'm1' }));
+  act(() => useAppStore.setState({ activeChannelId: 'c1' }));
+  act(() => useAppStore.setState({ activeMeetingId: null }));
+  expect(presences()).toEqual(['online', 'busy', 'online']);
+});

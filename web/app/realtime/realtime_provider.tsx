@@ -35,9 +35,11 @@ export function RealtimeProvider({
     void conn.start();
 
     const store = () => useAppStore.getState();
+    const inCall = (s = store()) => s.activeMeetingId !== null || s.heldCalls.length > 0;
     const presence = trackOwnPresence({
       clock: clock(),
-      inCall: () => store().activeMeetingId !== null || store().heldCalls.length > 0,
+      inCall: () => inCall(),
+      watchInCall: (changed) => useAppStore.subscribe((now, before) => inCall(now) !== inCall(before) && changed()),
       canSend: () => conn.socket.connected && organisationId !== null,
       send: (status) => {
         conn.emit('presence', { room: `organisation:${organisationId}`, status });

@@ -18,4 +18,6 @@ export interface MessageOutbox {
   enqueue(payload: QueuedMessagePayload): Promise<unknown>;
   /** Items queued for the active organisation. */
   count(): Promise<number>;
+  /** Delivers what is queued (the app's outbox); without it only the connection's next connect delivers. */
+  flush?(): Promise<unknown>;
 }

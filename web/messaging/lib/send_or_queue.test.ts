@@ -93,6 +93,13 @@ describe('sendOrQueue', () => {
     expect(idsOf(t.client.getQueryData(messageKeys.channel('c1')))).toEqual([['m1']]);
   });
 
+  it('a send that never reached an answer queues the message and asks for delivery to be retried', async () => {
+    const onQueued = vi.fn();
+    const t = deps({ send: async () => { throw new ApiError(0, 'unreachable'); }, onQueued });
+    expect((await sendOrQueue({ channelId: 'c1', content: 'retry me' }, t.d)).status).toBe('queued');
+    expect([onQueued.mock.calls.length, t.state]).toEqual([1, { connection: 'offline', pending: 1 }]);
+  });
+
   it('hands the text back when there is no outbox to queue into', async () => {
     const t = deps({ send: async () => { throw new ApiError(0, 'unreachable'); }, outbox: undefined });
     expect((await sendOrQueue({ channelId: 'c1', content: 'kept' }, t.d)).status).toBe('failed');

@@ -39,6 +39,8 @@ export interface SendOrQueueDeps {
   notifyFailure(error: unknown, fallback: string): void;
   /** A refused send hands the member's text back, so the composer can restore it. */
   onSendFailed?(text: string, input: SendOrQueueInput, error: unknown): void;
+  /** After a message is queued (the app then retries delivery while the socket stays up). */
+  onQueued?(): void;
   newId?(): string;
 }
 
@@ -108,6 +110,7 @@ export async function sendOrQueue(input: SendOrQueueInput, deps: SendOrQueueDeps
   appendPendingMessage(deps.client, key, local);
   deps.setPendingCount(await deps.outbox.count().catch(() => 0));
   deps.setConnection('offline');
+  deps.onQueued?.();
   return { status: 'queued', message: local };
 }
 

@@ -17,7 +17,10 @@ export interface CompanyProfile {
 
 export const createOrganisation = (name: string, slug: string) =>
   apiRequest<{ organisation: Organisation }>('/organisations', { method: 'POST', body: { name, slug }, org: null });
-export const updateOrganisationProfile = (id: string, profile: Partial<CompanyProfile> | { logoFileId: string | null }) =>
+/** A change to the company profile: only the fields given change; null clears one. */
+export type OrganisationProfileChanges = { [K in keyof CompanyProfile]?: CompanyProfile[K] | null } & { logoFileId?: string | null };
+
+export const updateOrganisationProfile = (id: string, profile: OrganisationProfileChanges) =>
   apiRequest<Organisation>(path`/organisations/${id}/profile`, { method: 'PATCH', body: profile });
 export const acceptInvitation = (token: string) =>
   apiRequest<{ organisationId: string }>('/organisations/invitations/accept', { method: 'POST', body: { token }, org: null });

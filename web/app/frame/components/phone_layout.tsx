@@ -6,7 +6,7 @@ import { usePermissionContext } from '../../permissions';
 import { signOutAndReload } from '../../startup/sign_out';
 import { bottomNavFor, type BottomNavItem } from '../lib/bottom_nav';
 import { phoneTitle } from '../lib/view_labels';
-import { workspaceName, type FrameIdentity } from '../use_frame_data';
+import { useWorkspaceName, type FrameIdentity } from '../use_frame_data';
 import { ConnectionBanners } from './banners';
 import { FRAME_TEXT as T } from './frame_texts';
 import { PageHost } from './page_host';
@@ -16,7 +16,8 @@ import { viewIcon } from './view_icons';
 import { WorkspaceSidebar } from './workspace_sidebar';
 
 const FOCUSED_VIEWS = ['voice', 'ai-interview'];
-const DRAWER_WIDTH = 320;
+/** The drawer is never narrower than this; the sidebar's resize handle widens it. */
+const DRAWER_MIN_WIDTH = 256;
 
 /** Where "Go back" leads from a focused screen. */
 export function backTarget(view: string): { view: string; params?: { interviewTab?: string } } {
@@ -33,6 +34,7 @@ function useFocused(): boolean {
 function PhoneHeader({ identity, onOpenDrawer }: { identity: FrameIdentity; onOpenDrawer(): void }) {
   const focused = useFocused();
   const activeView = useAppStore((s) => s.activeView);
+  const name = useWorkspaceName(identity.organisation);
   const iconButton = 'rounded-md p-2 text-text-secondary hover:bg-border/50';
   return (
     <header className="flex h-12 shrink-0 items-center gap-1 border-b border-border bg-surface-elevated px-2">
@@ -52,7 +54,7 @@ function PhoneHeader({ identity, onOpenDrawer }: { identity: FrameIdentity; onOp
         <h1 className="min-w-0 flex-1 truncate text-base font-semibold text-text">{phoneTitle(activeView)}</h1>
       ) : (
         <button type="button" aria-label={T.switchWorkspace} onClick={onOpenDrawer} className="flex min-w-0 flex-1 items-center gap-1 text-left text-base font-semibold text-text">
-          <span data-testid="workspace-organisation" className="truncate">{workspaceName(identity.organisation)}</span>
+          <span data-testid="workspace-organisation" className="truncate">{name}</span>
           <ChevronDown aria-hidden className="size-4 shrink-0 text-text-muted" />
         </button>
       )}
@@ -91,6 +93,7 @@ function useNavItemAction() {
 /** The phone layout and, with `tablet`, the Android tablet layout with its icon rail. */
 export function PhoneLayout({ identity, unread, tablet = false, onReconnect }: { identity: FrameIdentity; unread: number; tablet?: boolean; onReconnect(): void }) {
   const [drawerOpen, setDrawerOpen] = useState(false);
+  const sidebarWidth = useAppStore((s) => s.sidebarWidth);
   const focused = useFocused();
   const { user } = usePermissionContext();
   const nav = useNavItemAction();
@@ -129,7 +132,7 @@ export function PhoneLayout({ identity, unread, tablet = false, onReconnect }: {
       )}
       {drawerOpen && (
         <div className="fixed inset-0 z-40 flex">
-          <div style={{ width: DRAWER_WIDTH }} className="h-full max-w-[85vw] shadow-2xl">
+          <div style={{ width: Math.max(DRAWER_MIN_WIDTH, sidebarWidth) }} className="h-full max-w-[85vw] shadow-2xl">
             <WorkspaceSidebar identity={identity} unread={unread} onNavigate={() => setDrawerOpen(false)} />
           </div>
           <button type="button" aria-label={T.closeMenu} className="flex-1 bg-black/40" onClick={() => setDrawerOpen(false)} />

@@ -3,7 +3,7 @@ import { cn } from '@zentrova-one/ui';
 import type { Organisation } from '../../api/records';
 import { useAppStore } from '../../navigation';
 import type { ConnectionState } from '../../navigation';
-import { organisationSlugOf, workspaceName } from '../use_frame_data';
+import { organisationSlugOf, useWorkspaceName } from '../use_frame_data';
 import { FRAME_TEXT as T } from './frame_texts';
 
 const CONNECTION_LABEL: Record<ConnectionState, string> = {
@@ -17,11 +17,12 @@ const CONNECTION_LABEL: Record<ConnectionState, string> = {
 export function StatusBar({ organisation, onReconnect }: { organisation: Organisation | undefined; onReconnect(): void }) {
   const connection = useAppStore((s) => s.connection);
   const pending = useAppStore((s) => s.pendingCount);
+  const name = useWorkspaceName(organisation);
   const sync = connection === 'connected' ? T.synced : connection === 'syncing' ? T.syncing : T.notSynced;
   return (
     <footer data-testid="status-bar" className="flex h-7 shrink-0 items-center gap-2 border-t border-border bg-surface-elevated px-3 text-[11px] text-text-muted">
       <span className="truncate">
-        {workspaceName(organisation)} · {organisationSlugOf(organisation)}
+        {name} · {organisationSlugOf(organisation)}
       </span>
       <span className="ml-auto flex items-center gap-1.5">
         <span className={cn('size-1.5 rounded-full', connection === 'connected' ? 'bg-online' : connection === 'offline' ? 'bg-error' : 'bg-warning')} />

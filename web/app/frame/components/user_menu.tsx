@@ -1,5 +1,5 @@
 import { LogOut, Settings } from 'lucide-react';
-import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger } from '@zentrova-one/ui';
+import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger, useAvatarUrl } from '@zentrova-one/ui';
 import { getUserDisplayName } from '../../lib/display_names';
 import { setActiveView } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
@@ -22,6 +22,7 @@ export function UserMenu({ me, organisation, organisations, compact = false }: F
   const { user } = usePermissionContext();
   const others = organisations.filter((o) => o.id !== organisation?.id);
   const presence = useOwnPresence(me?.id);
+  const picture = useAvatarUrl(me?.avatarFileId);
   return (
     <DropdownMenu>
       <DropdownMenuTrigger
@@ -29,7 +30,7 @@ export function UserMenu({ me, organisation, organisations, compact = false }: F
         className="flex items-center gap-2 rounded-full py-0.5 pr-2 pl-0.5 text-sm text-text hover:bg-border/50"
       >
         <span className="relative flex size-8 items-center justify-center rounded-full bg-primary text-sm font-semibold text-primary-foreground">
-          {memberInitial(me)}
+          {picture ? <img data-testid="own-avatar" src={picture} alt="" className="size-8 rounded-full object-cover" /> : memberInitial(me)}
           <span data-testid="own-presence" data-status={presence} className={`absolute -right-0.5 -bottom-0.5 size-2.5 rounded-full ring-2 ring-surface-elevated ${presenceDotClass(presence)}`} />
         </span>
         <span data-testid="workspace-member" className={compact ? 'sr-only' : 'hidden max-w-40 truncate font-medium md:inline'}>

@@ -1,13 +1,16 @@
-import { useMemo, useState, type ReactNode } from 'react';
-import { ChevronDown, Hash, Lock, Search } from 'lucide-react';
-import { Badge, cn } from '@zentrova-one/ui';
+import { useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { Hash, Lock, Search } from 'lucide-react';
+import { cn } from '@zentrova-one/ui';
 import { canAny } from '@zentrova-one/authorization';
 import { useAppStore, type ViewId } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
-import { organisationSlugOf, useFrameChannels, workspaceName, type FrameIdentity } from '../use_frame_data';
+import { effectivePresence, presenceDotClass, PRESENCE_FRESH_MS } from '../../realtime/presence';
+import { organisationSlugOf, useFrameChannels, useWorkspaceName, type FrameIdentity } from '../use_frame_data';
 import { QuickActionMenu } from '../create/quick_action_menu';
 import { BUILT_QUICK_ACTIONS } from '../create/built_kinds';
 import { viewIcon } from './view_icons';
+import { Empty, Row, Section } from './workspace_sidebar_parts';
+import { MeetingsSection, ProjectsSection } from './workspace_sidebar_sections';
 
 export const WORKSPACE_SIDEBAR_TEXT = {
   searchWorkspace: 'Search workspace',
@@ -23,59 +26,68 @@ export const WORKSPACE_SIDEBAR_TEXT = {
   noDirectMessages: 'No direct messages yet',
   whiteboard: 'Whiteboard',
   drive: 'Drive',
+  resize: 'Resize sidebar',
 };
 const T = WORKSPACE_SIDEBAR_TEXT;
 const DIRECT_LIMIT = 10;
+/** How often the direct messages' presence dots are read again (an entry goes stale without news). */
+export const PRESENCE_TICK_MS = 30_000;
+/** A click on the resize handle moves the pointer less than this; a drag more. */
+const DRAG_THRESHOLD_PX = 3;
+
+/** Now, read again every 30 s, so stale presence turns offline without new events. */
+function useTick(ms: number): number {
+  const [now, setNow] = useState(() => Date.now());
+  useEffect(() => {
+    const timer = setInterval(() => setNow(Date.now()), ms);
+    return () => clearInterval(timer);
+  }, [ms]);
+  return now;
+}
+
+/**
+ * The sidebar's right edge: dragging sets the width to the pointer's distance from the sidebar's
+ * left edge (the store clamps it); a click without a drag collapses the sidebar.
+ */
+function ResizeHandle({ onCollapse }: { onCollapse(): void }) {
+  const start = useRef<{ x: number; left: number; moved: boolean } | null>(null);
+  const down = (e: ReactPointerEvent<HTMLDivElement>) => {
+    const sidebar = e.currentTarget.parentElement!.getBoundingClientRect();
+    start.current = { x: e.clientX, left: sidebar.left, moved: false };
+    e.currentTarget.setPointerCapture?.(e.pointerId);
+  };
+  const move = (e: ReactPointerEvent<HTMLDivElement>) => {
+    const drag = start.current;
+    if (!drag) return;
+    if (Math.abs(e.clientX - drag.x) >= DRAG_THRESHOLD_PX) drag.moved = true;
+    if (drag.moved) useAppStore.getState().setSidebarWidth(e.clientX - drag.left);
+  };
+  const up = () => {
+    const drag = start.current;
+    start.current = null;
+    if (drag && !drag.moved) onCollapse();
+  };
+  return (
+    <div
+      role="separator"
+      aria-orientation="vertical"
+      aria-label={T.resize}
+      title={T.resize}
+      data-testid="sidebar-resize"
+      onPointerDown={down}
+      onPointerMove={move}
+      onPointerUp={up}
+      className="absolute top-0 right-0 h-full w-1.5 cursor-col-resize hover:bg-primary/30"
+    />
+  );
+}
 
 function initials(name: string): string {
   const words = name.trim().split(/\s+/).filter(Boolean);
   return ((words[0]?.[0] ?? '') + (words[1]?.[0] ?? words[0]?.[1] ?? '')).toUpperCase() || 'W';
 }
 
-function Section({ title, children }: { title: string; children: ReactNode }) {
-  const [open, setOpen] = useState(true);
-  return (
-    <section className="mt-3">
-      <button
-        type="button"
-        aria-expanded={open}
-        onClick={() => setOpen((v) => !v)}
-        className="flex w-full items-center gap-1 px-2 py-1 text-[11px] font-semibold tracking-wide text-text-muted uppercase"
-      >
-        <ChevronDown aria-hidden className={cn('size-3 transition-transform', !open && '-rotate-90')} />
-        {title}
-      </button>
-      {open && <ul className="flex flex-col gap-0.5">{children}</ul>}
-    </section>
-  );
-}
-
-function Row({ label, icon, active, badge, onClick, testId }: { label: string; icon: ReactNode; active?: boolean; badge?: number; onClick(): void; testId?: string }) {
-  return (
-    <li>
-      <button
-        type="button"
-        data-testid={testId}
-        onClick={onClick}
-        aria-current={active ? 'page' : undefined}
-        className={cn(
-          'flex w-full items-center gap-2 rounded-md px-2.5 py-1.5 text-left text-sm',
-          active ? 'bg-primary/12 font-medium text-primary' : 'text-text-secondary hover:bg-border/50 hover:text-text',
-        )}
-      >
-        {icon}
-        <span className="min-w-0 flex-1 truncate">{label}</span>
-        {badge ? <Badge>{badge}</Badge> : null}
-      </button>
-    </li>
-  );
-}
-
-function Empty({ text }: { text: string }) {
-  return <li className="px-3 py-1 text-xs text-text-muted">{text}</li>;
-}
-
-/** The drawer's workspace sidebar: overview links, channels and direct messages of the active workspace. */
+/** The drawer's workspace sidebar: overview links, channels, direct messages, projects and meetings of the active workspace. */
 export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: FrameIdentity; unread: number; onNavigate(): void }) {
   const { user } = usePermissionContext();
   const activeView = useAppStore((s) => s.activeView);
@@ -84,7 +96,10 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
   const { setActiveView, setSearchOpen } = useAppStore.getState();
   const { channels, nameOf } = useFrameChannels();
   const collaboration = canAny(user, ['collaboration.access']);
-  const name = workspaceName(identity.organisation, 'Workspace');
+  const name = useWorkspaceName(identity.organisation, 'Workspace');
+  const presenceByUser = useAppStore((s) => s.presenceByUser);
+  const organisationId = identity.organisation?.id ?? null;
+  const now = useTick(Math.min(PRESENCE_TICK_MS, PRESENCE_FRESH_MS));
 
   const rooms = useMemo(() => channels.filter((c) => c.type !== 'direct'), [channels]);
   const directs = useMemo(
@@ -102,7 +117,7 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
   };
 
   return (
-    <div data-testid="workspace-sidebar" className="flex h-full flex-col bg-surface-elevated">
+    <div data-testid="workspace-sidebar" className="relative flex h-full flex-col bg-surface-elevated">
       <div className="flex items-center gap-2.5 border-b border-border p-3">
         <span className="flex size-9 items-center justify-center rounded-lg bg-primary text-sm font-semibold text-primary-foreground">{initials(name)}</span>
         <span className="min-w-0">
@@ -155,11 +170,23 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
             {directs.length === 0 && <Empty text={T.noDirectMessages} />}
             {directs.map((c) => {
               const label = nameOf(c);
+              const other = c.members.find((m) => m.userId !== user?.id)?.userId;
+              const presence = effectivePresence(other ? presenceByUser[other] : undefined, now, organisationId);
               return (
                 <Row
                   key={c.id}
+                  testId={`sidebar-dm-${c.id}`}
                   label={label}
-                  icon={<span className="flex size-5 shrink-0 items-center justify-center rounded-full bg-border text-[10px] font-semibold text-text">{label.charAt(0).toUpperCase()}</span>}
+                  icon={
+                    <span className="relative flex size-5 shrink-0 items-center justify-center rounded-full bg-border text-[10px] font-semibold text-text">
+                      {label.charAt(0).toUpperCase()}
+                      <span
+                        data-testid="presence-dot"
+                        data-presence={presence}
+                        className={cn('absolute -right-0.5 -bottom-0.5 size-2 rounded-full ring-2 ring-surface-elevated', presenceDotClass(presence))}
+                      />
+                    </span>
+                  }
                   active={activeView === 'dm' && activeChannelId === c.id}
                   badge={unreadByChannel[c.id]}
                   onClick={() => go('dm', { channelId: c.id })}
@@ -168,6 +195,8 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
             })}
           </Section>
         )}
+        {canAny(user, ['collaboration.project.view']) && <ProjectsSection user={user} go={go} icon={icon} />}
+        {canAny(user, ['collaboration.meeting.view']) && <MeetingsSection go={go} />}
         {(canAny(user, ['collaboration.canvas.view', 'collaboration.access']) || canAny(user, ['collaboration.file.view'])) && (
           <ul className="mt-3 flex flex-col gap-0.5">
             {canAny(user, ['collaboration.canvas.view', 'collaboration.access']) && (
@@ -179,6 +208,10 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
           </ul>
         )}
       </div>
+      <ResizeHandle onCollapse={() => {
+        useAppStore.getState().setSidebarCollapsed(true);
+        onNavigate();
+      }} />
     </div>
   );
 }

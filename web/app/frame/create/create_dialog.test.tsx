@@ -1,4 +1,4 @@
-import { render, screen } from '@testing-library/react';
+import { fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { initialAppState, useAppStore } from '../../navigation';
 import { CreateDialog } from './create_dialog';
@@ -12,6 +12,8 @@ vi.mock('../../../messaging/queries', () => ({
 }));
 const createProject = vi.fn();
 vi.mock('../../../projects/queries', () => ({ useCreateProject: () => ({ mutateAsync: createProject }) }));
+const createMeeting = vi.fn();
+vi.mock('../../../calls', async (original) => ({ ...(await original<typeof import('../../../calls')>()), createMeeting: (input: unknown) => createMeeting(input) }));
 vi.mock('../members/use_member_directory', () => ({
   useMemberDirectory: () => ({
     isLoading: false,
@@ -23,7 +25,7 @@ vi.mock('../members/use_member_directory', () => ({
   }),
 }));
 
-function open(kind: 'channel' | 'direct' | 'project') {
+function open(kind: 'channel' | 'direct' | 'project' | 'meeting') {
   const onClose = vi.fn();
   render(<CreateDialog kind={kind} onClose={onClose} />);
   return { onClose, user: userEvent.setup() };
@@ -48,6 +50,19 @@ describe('CreateDialog', () => {
     expect(createChannel).toHaveBeenCalledWith({ name: 'design', workspaceId: 'ws-1', type: 'private', memberIds: ['u-mona'] });
     expect(onClose).toHaveBeenCalled();
     expect(useAppStore.getState()).toMatchObject({ activeView: 'channel', activeChannelId: 'c-new' });
+  });
+
+  it.each<['channel' | 'direct', string]>([
+    ['channel', "Couldn't create the channel."],
+    ['direct', "Couldn't start the conversation."],
+  ])('a %s that fails without a reason shows %j in the dialog', async (kind, text) => {
+    (kind === 'channel' ? createChannel : createDirect).mockRejectedValue({});
+    const { user, onClose } = open(kind);
+    if (kind === 'channel') await user.type(screen.getByLabelText('Channel name'), 'ops');
+    else await user.click(screen.getByRole('button', { name: /Mona Manager/ }));
+    await user.click(screen.getByRole('button', { name: 'Create' }));
+    expect((await screen.findByRole('alert')).textContent).toBe(text);
+    expect(onClose).not.toHaveBeenCalled();
   });
 
   it('creates in the workspace the opening screen names when none is active', async () => {
@@ -93,5 +108,48 @@ describe('CreateDialog', () => {
     await user.click(screen.getByRole('button', { name: 'Create' }));
     expect(createProject).toHaveBeenCalledWith({ name: 'Launch', workspaceId: 'ws-1', memberIds: ['u-erin'] });
     expect(useAppStore.getState()).toMatchObject({ activeView: 'project', activeProjectId: 'p-new' });
+  });
+
+  describe('a meeting', () => {
+    const field = (ms: number) => {
+      const d = new Date(ms);
+      const two = (n: number) => String(n).padStart(2, '0');
+      return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}T${two(d.getHours())}:${two(d.getMinutes())}`;
+    };
+    const button = (name: string) => screen.getByRole<HTMLButtonElement>('button', { name });
+
+    it('"Start now" needs only a title and starts it with the invitees, then opens the meeting', async () => {
+      createMeeting.mockResolvedValue({ id: 'm-new', type: 'meeting' });
+      const { user } = open('meeting');
+      screen.getByText('Start an instant meeting or schedule one for later.');
+      screen.getByText("Invite members — they'll be notified when the meeting starts.");
+      expect([button('Start now').disabled, button('Schedule').disabled]).toEqual([true, true]);
+      await user.type(screen.getByLabelText('Meeting title'), ' Standup ');
+      await user.type(screen.getByLabelText('Description (optional)'), 'Daily');
+      await user.click(screen.getByRole('button', { name: /Mona Manager/ }));
+      expect([button('Start now').disabled, button('Schedule').disabled]).toEqual([false, true]);
+      await user.click(button('Start now'));
+      expect(createMeeting).toHaveBeenCalledWith({ title: 'Standup', description: 'Daily', workspaceId: 'ws-1', scheduledAt: null, inviteeIds: ['u-mona'], call: false });
+      expect(useAppStore.getState()).toMatchObject({ activeView: 'meeting', activeMeetingId: 'm-new' });
+    });
+
+    it('"Schedule" sends the chosen time; a voice room opens the voice view', async () => {
+      createMeeting.mockResolvedValue({ id: 'v-new', type: 'voice_room' });
+      const { user } = open('meeting');
+      await user.type(screen.getByLabelText('Meeting title'), 'Review');
+      const at = Date.now() + 3 * 86_400_000;
+      fireEvent.change(screen.getByLabelText('Date and time'), { target: { value: field(at) } });
+      await user.click(button('Schedule'));
+      expect(createMeeting.mock.calls.at(-1)![0].scheduledAt).toBe(new Date(field(at)).toISOString());
+      expect(useAppStore.getState()).toMatchObject({ activeView: 'voice' });
+    });
+
+    it('refuses a time more than a minute past with "Pick a future date and time."', async () => {
+      const { user } = open('meeting');
+      await user.type(screen.getByLabelText('Meeting title'), 'Late');
+      fireEvent.change(screen.getByLabelText('Date and time'), { target: { value: field(Date.now() - 5 * 60_000) } });
+      screen.getByText('Pick a future date and time.');
+      expect([button('Schedule').disabled, button('Start now').disabled]).toEqual([true, false]);
+    });
   });
 });

@@ -1,7 +1,7 @@
 import type { PermissionUser } from '@zentrova-one/authorization';
-import { channelMemberIds, createReady, quickActionsFor, type CreateForm } from './create_form';
+import { EMPTY_CREATE_FORM, channelMemberIds, createReady, dateTimeFieldValue, quickActionsFor, scheduleReady, scheduledInPast, type CreateForm } from './create_form';
 
-const form = (patch: Partial<CreateForm>): CreateForm => ({ name: '', private: false, memberIds: [], ...patch });
+const form = (patch: Partial<CreateForm>): CreateForm => ({ ...EMPTY_CREATE_FORM, ...patch });
 const user = (permissions: string[]): PermissionUser => ({
   id: 'u', organisationId: 'o', permissions, dataScopes: [], isSuperAdmin: false, roleName: 'Member', roleCategory: 'member',
 });
@@ -16,6 +16,8 @@ describe('create form', () => {
     ['direct', form({ name: 'ignored' }), false],
     ['project', form({ name: 'Launch', memberIds: [] }), true],
     ['project', form({}), false],
+    ['meeting', form({ name: 'Standup' }), true],
+    ['meeting', form({ name: ' ', scheduledAt: '2030-01-01T10:00' }), false],
   ] as const)('%s with %j is ready: %s', (kind, f, ready) => {
     expect(createReady(kind, f)).toBe(ready);
   });
@@ -25,10 +27,30 @@ describe('create form', () => {
     expect(channelMemberIds(form({ private: true, memberIds: ['a', 'b'] }))).toEqual(['a', 'b']);
   });
 
-  const ALL = new Set(['direct', 'channel', 'project', 'canvas'] as const);
+  const NOW = new Date('2030-01-01T10:00:00').getTime();
+  it.each([
+    ['30 s in the past may still be scheduled', 30_000, true],
+    ['exactly a minute in the past may still be scheduled', 60_000, true],
+    ['2 minutes in the past is refused', 120_000, false],
+    ['a day ahead may be scheduled', -86_400_000, true],
+  ])('a time %s', (_name, ago, ready) => {
+    const f = form({ name: 'Review', scheduledAt: '2030-01-01T10:00' });
+    expect(scheduleReady(f, NOW + ago)).toBe(ready);
+    expect(scheduledInPast(f, NOW + ago)).toBe(!ready);
+  });
+
+  it('the date-time field reads back the same minute', () => expect(dateTimeFieldValue(NOW + 59_000)).toBe('2030-01-01T10:00'));
+
+  it('"Schedule" needs a title and a time', () => {
+    expect(scheduleReady(form({ name: 'Review' }), NOW)).toBe(false);
+    expect(scheduleReady(form({ scheduledAt: dateTimeFieldValue(NOW + 60_000) }), NOW)).toBe(false);
+    expect(scheduleReady(form({ name: 'Review', scheduledAt: 'not a time' }), NOW)).toBe(false);
+  });
+
+  const ALL = new Set(['direct', 'channel', 'project', 'meeting', 'canvas'] as const);
   it.each([
     ['a member', ['collaboration.message.*', 'collaboration.channel.create'], ['New message', 'Create channel']],
-    ['an administrator', ['collaboration.*'], ['New message', 'Create channel', 'Create project', 'New canvas']],
+    ['an administrator', ['collaboration.*'], ['New message', 'Create channel', 'Create project', 'Schedule meeting', 'New canvas']],
     ['a guest', ['collaboration.message.view'], []],
     ['an external collaborator', ['collaboration.message.send'], ['New message']],
   ])('offers %s the quick actions it may take', (_who, permissions, labels) => {

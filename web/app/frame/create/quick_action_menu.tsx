@@ -1,4 +1,4 @@
-import { FolderPlus, Hash, MessageSquarePlus, PenTool, Plus } from 'lucide-react';
+import { CalendarPlus, FolderPlus, Hash, MessageSquarePlus, PenTool, Plus } from 'lucide-react';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from '@zentrova-one/ui';
 import { canAccessView, useAppStore } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
@@ -7,7 +7,7 @@ import { openCreateDialog } from '../../manifest';
 
 export const QUICK_ACTION_TEXT = { menu: 'Quick action' };
 
-const ICONS: Record<QuickAction['kind'], typeof Plus> = { direct: MessageSquarePlus, channel: Hash, project: FolderPlus, canvas: PenTool };
+const ICONS: Record<QuickAction['kind'], typeof Plus> = { direct: MessageSquarePlus, channel: Hash, project: FolderPlus, meeting: CalendarPlus, canvas: PenTool };
 
 /** The sidebar's "Quick action" menu; shown only when the member may take one of its actions. */
 export function QuickActionMenu({ kinds, onNavigate }: { kinds: ReadonlySet<QuickAction['kind']>; onNavigate(): void }) {

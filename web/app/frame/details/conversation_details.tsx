@@ -1,6 +1,10 @@
 import { useMemo } from 'react';
+import { Phone, Video } from 'lucide-react';
+import { Button } from '@zentrova-one/ui';
+import { useStartCall } from '../../../messaging';
 import { useChannels, useMessages } from '../../../messaging/queries';
-import { getChannelDisplayName } from '../../lib/display_names';
+import { useMe } from '../../query/account_queries';
+import { getChannelDisplayName, getUserDisplayName } from '../../lib/display_names';
 import { useAppStore } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
 import { effectivePresence } from '../../realtime/presence';
@@ -24,6 +28,11 @@ export const CONVERSATION_DETAILS_TEXT = {
   noFiles: 'No files shared in this conversation.',
   noLinks: 'No links shared in this conversation.',
   participantsList: (n: number) => `Participants (${n})`,
+  status: 'Status',
+  call: 'Call',
+  video: 'Video',
+  voiceTitle: (name: string) => `${name} voice call`,
+  videoTitle: (name: string) => `${name} video call`,
 };
 const T = CONVERSATION_DETAILS_TEXT;
 
@@ -42,6 +51,8 @@ export function ConversationDetails() {
   const people = usePeople(memberIds);
   const { messages } = useMessages(channel?.id);
   const files = useResourceFiles('channel', channel?.id);
+  const calls = useStartCall();
+  const me = useMe().data;
 
   if (!channel) return (<><PanelHeader title={T.details} /><EmptyDetails title={T.noConversation} text={T.select} /></>);
 
@@ -52,6 +63,13 @@ export function ConversationDetails() {
   const name = getChannelDisplayName(channel, user?.id, usersById);
   const presence = other ? effectivePresence(presenceByUser[other], Date.now(), organisationId) : 'offline';
   const subtitle = oneToOne ? people.role(other!) || T.direct : T.participantsCount(memberIds.length);
+  const startCall = (kind: 'audio' | 'video') =>
+    void calls.start(kind, {
+      title: kind === 'video' ? T.videoTitle(name) : T.voiceTitle(name),
+      inviteeIds: others,
+      channelId: channel.id,
+      callerName: getUserDisplayName(me),
+    });
 
   return (
     <>
@@ -59,6 +77,17 @@ export function ConversationDetails() {
       <div className="min-h-0 flex-1 overflow-y-auto">
         <Section title={T.details}>
           <ul className="mb-2"><PersonRow name={name} detail={oneToOne ? people.email(other!) : T.group} presence={oneToOne ? presence : undefined} /></ul>
+          <div className="mb-3 flex gap-2">
+            <Button size="sm" variant="secondary" disabled={calls.busy.audio || others.length === 0} onClick={() => startCall('audio')}>
+              <Phone aria-hidden className="size-4" />
+              {T.call}
+            </Button>
+            <Button size="sm" variant="secondary" disabled={calls.busy.video || others.length === 0} onClick={() => startCall('video')}>
+              <Video aria-hidden className="size-4" />
+              {T.video}
+            </Button>
+          </div>
+          {oneToOne && <Fact label={T.status}><span data-testid="conversation-presence" className="capitalize">{presence}</span></Fact>}
           {oneToOne && <Fact label={T.email}>{people.email(other!) || '—'}</Fact>}
           {oneToOne && <Fact label={T.role}>{people.role(other!) || '—'}</Fact>}
           <Fact label={T.participants}>{memberIds.length}</Fact>

@@ -1,6 +1,7 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import ExcelJS from 'exceljs';
+import * as XLSX from '@e965/xlsx';
 import { convertDocument } from './convert_document';
 import { UnreadableWorkbookError } from './read_workbook';
 import { sanitizeHtml } from './sanitize_html';
@@ -45,7 +46,27 @@ describe('converting documents for preview', () => {
     });
   });
 
-  it('refuses the old binary workbook format so the extracted text is shown instead', async () => {
+  /** A workbook in one of the binary formats, as Excel would save it. */
+  function binaryWorkbook(bookType: 'xls' | 'biff8' | 'xlsb', sheets: Record<string, unknown[][]>): Blob {
+    const book = XLSX.utils.book_new();
+    for (const [name, rows] of Object.entries(sheets)) XLSX.utils.book_append_sheet(book, XLSX.utils.aoa_to_sheet(rows), name);
+    return new Blob([XLSX.write(book, { type: 'array', bookType: bookType === 'xls' ? 'biff8' : bookType })]);
+  }
+
+  it.each([
+    ['an Excel 97–2003 workbook', 'xls', 'old.xls'],
+    ['an Excel binary workbook', 'xlsb', 'report.xlsb'],
+  ] as const)('shows the first sheet of %s', async (_kind, bookType, name) => {
+    const blob = binaryWorkbook(bookType, { Budget: [['Item', 'Cost'], ['Laptops', 1200], [], ['Desks', 300]], Notes: [['x']] });
+    const result = await convertDocument('sheet', blob, name);
+    expect(result).toMatchObject({
+      kind: 'table',
+      note: 'Showing "Budget" — 2 sheets total.',
+      table: { header: ['Item', 'Cost'], body: [['Laptops', '1200'], ['Desks', '300']] },
+    });
+  });
+
+  it('refuses a damaged binary workbook so the extracted text is shown instead', async () => {
     const ole = new Blob([new Uint8Array([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, 0, 0, 0, 0])]);
     await expect(convertDocument('sheet', ole, 'old.xls')).rejects.toBeInstanceOf(UnreadableWorkbookError);
   });

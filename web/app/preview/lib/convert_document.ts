@@ -39,7 +39,7 @@ async function convertCsv(bytes: ArrayBuffer): Promise<ConvertedDocument> {
 
 async function convertSheet(bytes: ArrayBuffer, name: string): Promise<ConvertedDocument> {
   try {
-    const sheet = await readFirstSheet(bytes);
+    const sheet = await readFirstSheet(bytes, name);
     const table = buildTable(sheet.rows);
     const notes = [
       sheet.sheetCount > 1 ? sheetNoteTexts.sheetOfMany(sheet.name, sheet.sheetCount) : '',

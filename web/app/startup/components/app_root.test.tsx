@@ -31,7 +31,7 @@ it('keeps the splash for 4000 ms even though the sign-in screen is ready sooner'
   // everything else is ready at once, yet the splash stays until its time has come
   await new Promise((resolve) => setTimeout(resolve, 50));
   expect(screen.getByTestId('splash')).toBeTruthy();
-  expect(screen.getByAltText('Zentrova One')).toBeTruthy();
+  expect(screen.getAllByAltText('Zentrova One').map((logo) => logo.getAttribute('src'))).toEqual(['/Zentrova%20One.svg', '/Zentrova%20One-Splash-logo.svg']);
   act(() => time.fireTimer());
   await screen.findByTestId('sign-in-screen');
   expect(screen.queryByTestId('splash')).toBeNull();

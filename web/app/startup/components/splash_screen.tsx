@@ -40,7 +40,10 @@ export function SplashScreen() {
     >
       <h1 className="sr-only">{SPLASH_TEXT.product}</h1>
       <p className="absolute top-6 right-8 text-sm font-medium tracking-wide text-white/80">{SPLASH_TEXT.tagline}</p>
-      <img src="/Zentrova%20One-Splash-logo.svg" alt={SPLASH_TEXT.product} className="h-16 w-auto max-w-[80vw]" />
+      <div data-testid="splash-logo" className="flex flex-col items-center gap-4">
+        <img src="/Zentrova%20One.svg" alt={SPLASH_TEXT.product} className="h-20 w-auto" />
+        <img src="/Zentrova%20One-Splash-logo.svg" alt={SPLASH_TEXT.product} className="h-16 w-auto max-w-[80vw]" />
+      </div>
       <p className="mt-4 text-xs font-semibold tracking-[0.35em] text-white/70">{SPLASH_TEXT.motto}</p>
       <div className="mt-12 flex flex-col items-center gap-3">
         <GradientSpinner />

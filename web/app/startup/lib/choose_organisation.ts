@@ -10,15 +10,4 @@ export function chooseActiveOrganisation(list: ReadonlyArray<{ id: string }>, st
   return list[0]!.id;
 }
 
-/**
- * A readable slug from an organisation name: lower case, only a-z, 0-9,
- * blanks and "-", blank runs as one "-", no leading or trailing "-".
- */
-export function organisationSlug(name: string): string {
-  return name
-    .toLowerCase()
-    .replace(/[^a-z0-9\s-]/g, '')
-    .replace(/\s+/g, '-')
-    .replace(/-+/g, '-')
-    .replace(/^-+|-+$/g, '');
-}
+export { organisationSlug } from '../../lib/organisation_slug';

@@ -5,6 +5,7 @@ import { useMe, useUsers } from '../../../app/query';
 import { useChannels, useCreateDirectChannel, useMessages } from '../../../messaging';
 import { listedProjects, projectStatusLabel, useProjects, useProjectTasks } from '../../../projects';
 import { setActiveView } from '../../../app/navigation';
+import { useConfirm } from '../../../app/bridge';
 import { widgetAge } from '../../lib/ages';
 import { countOf, displayNameOf } from '../../lib/greeting';
 import { clockTime } from '../../lib/meetings';
@@ -57,6 +58,9 @@ export function MyTasksWidget() {
   );
 }
 
+/** The question asked before ended meetings are deleted. */
+export const deleteEndedQuestion = (n: number) => `Delete ${countOf(n, 'ended meeting')}? This cannot be undone.`;
+
 function meetingState(m: Meeting): string {
   if (m.status === 'started') return T.live;
   if (m.status === 'ended') return T.ended;
@@ -71,16 +75,18 @@ export function MeetingsWidget() {
   const upcoming = all.filter((m) => m.scheduledAt && m.status !== 'ended' && m.status !== 'cancelled').sort((a, b) => a.scheduledAt!.localeCompare(b.scheduledAt!));
   const ended = all.filter((m) => m.status === 'ended').length;
   const first = upcoming[0];
-  const deleteEnded = () => {
-    if (window.confirm(`Delete ${countOf(ended, 'ended meeting')}? This cannot be undone.`)) remove.mutate();
+  const { confirm, dialog } = useConfirm();
+  const deleteEnded = async () => {
+    if (await confirm({ message: deleteEndedQuestion(ended), confirmLabel: T.deleteEnded })) remove.mutate();
   };
   return (
     <WidgetCard
       title={T.meetings}
       testId="widget-upcoming-meetings"
       badge={upcoming.length}
-      actions={can('collaboration.meeting.delete') && ended > 0 ? <Button size="sm" variant="ghost" onClick={deleteEnded}>{T.deleteEnded}</Button> : null}
+      actions={can('collaboration.meeting.delete') && ended > 0 ? <Button size="sm" variant="ghost" onClick={() => void deleteEnded()}>{T.deleteEnded}</Button> : null}
     >
+      {dialog}
       {first ? (
         <WidgetRow onClick={go({ view: first.type === 'voice_room' ? 'voice' : 'meeting', params: { meetingId: first.id } })}>
           <span className="truncate text-sm font-medium text-text">{first.title}</span>

@@ -5,7 +5,9 @@ const askAI = vi.fn();
 vi.mock('../../../query/ai_action_calls', () => ({ askAI: (q: string) => askAI(q) }));
 vi.mock('../../../query/ai_action_queries', () => ({ usePendingAIActions: () => ({ data: [{ id: 'a1' }] }) }));
 vi.mock('../../../query/account_queries', () => ({ useMe: () => ({ data: { id: 'me', email: 'mike@acme.test', firstName: 'Mike' } }) }));
-vi.mock('../../../../projects/queries', () => ({ useProjects: () => ({ data: [] }), useCreateTask: () => ({ mutateAsync: vi.fn() }) }));
+vi.mock('../../../../projects/queries', () => ({ useProjects: () => ({ data: [{ id: 'p1', name: 'Launch', status: 'active' }] }), useCreateTask: () => ({ mutateAsync: vi.fn() }) }));
+vi.mock('../../../query/organisation_queries', () => ({ useOrganisations: () => ({ data: [{ id: 'o0', name: 'Other' }, { id: 'o1', name: 'Acme Ltd' }] }) }));
+vi.mock('../../../query/use_active_organisation', () => ({ useActiveOrganisation: () => ({ id: 'o1' }) }));
 
 const field = () => screen.getByLabelText('Ask the assistant…');
 
@@ -42,6 +44,17 @@ describe('AiPage', () => {
     fireEvent.change(field(), { target: { value: 'hello' } });
     fireEvent.keyDown(field(), { key: 'Enter', shiftKey: true });
     expect(askAI).not.toHaveBeenCalled();
+  });
+
+  it('the task dialog names the active organisation', async () => {
+    askAI.mockResolvedValue({ answer: 'Ship the release', sources: [] });
+    render(<AiPage />);
+    fireEvent.change(field(), { target: { value: 'Plan?' } });
+    fireEvent.keyDown(field(), { key: 'Enter' });
+    await act(async () => {});
+    await act(async () => vi.advanceTimersByTime(24 * 20));
+    fireEvent.click(screen.getByRole('button', { name: 'Create task from response' }));
+    expect(screen.getByTestId('ai-task-confirm').textContent).toContain('Acme Ltd');
   });
 
   it('answers a failure with "Sorry — " and the reason', async () => {

@@ -8,6 +8,8 @@ import { copyToClipboard } from '../../../bridge';
 import { getUserDisplayName } from '../../../lib/display_names';
 import { useAppStore } from '../../../navigation';
 import { useMe } from '../../../query/account_queries';
+import { useOrganisations } from '../../../query/organisation_queries';
+import { useActiveOrganisation } from '../../../query/use_active_organisation';
 import { askAI } from '../../../query/ai_action_calls';
 import { questionBefore, readSavedResponses, taskTitleFrom, toggleSavedResponse, type ChatMessage } from '../assistant_rules';
 import { usePendingAIActions } from '../../../query/ai_action_queries';
@@ -38,6 +40,8 @@ export function AiPage() {
   const me = useMe();
   const projects = useProjects();
   const pending = usePendingAIActions();
+  const activeOrganisationId = useActiveOrganisation().id;
+  const organisationName = useOrganisations().data?.find((o) => o.id === activeOrganisationId)?.name;
   const [messages, setMessages] = useState<ChatMessage[]>([]);
   const [typedIds] = useState(() => new Set<string>());
   const [input, setInput] = useState('');
@@ -157,7 +161,7 @@ export function AiPage() {
           </button>
         </div>
       </div>
-      <TaskConfirmDialog draft={draft} projects={projectList} onClose={() => setDraft(null)} />
+      <TaskConfirmDialog draft={draft} projects={projectList} organisationName={organisationName} onClose={() => setDraft(null)} />
     </div>
   );
 }

@@ -1,0 +1,23 @@
+import { registeredRealtimeHandlers } from './realtime';
+import { FEATURES, startFeatures } from './features';
+
+describe('the feature list at start-up', () => {
+  it("hands every feature's realtime handlers to the connection, and takes them back", async () => {
+    const before = registeredRealtimeHandlers().length;
+    const stop = await startFeatures();
+    const runtimes = await Promise.all(FEATURES.map((feature) => feature.runtime?.()));
+    const handlers = runtimes.flatMap((runtime) => (runtime?.realtime ? [runtime.realtime] : []));
+    expect(handlers.length).toBeGreaterThanOrEqual(2);
+    expect(registeredRealtimeHandlers().slice(before)).toEqual(handlers);
+    stop();
+    expect(registeredRealtimeHandlers()).toHaveLength(before);
+  });
+
+  it("gives messages to messaging's handlers and every connection a ring of outgoing calls", async () => {
+    const stop = await startFeatures();
+    const events = registeredRealtimeHandlers().flatMap((handlers) => Object.keys(handlers.events ?? {}));
+    expect(events).toContain('message.created');
+    expect(registeredRealtimeHandlers().some((handlers) => handlers.connect)).toBe(true);
+    stop();
+  });
+});
