@@ -6,8 +6,8 @@
 #include <string>
 
 #include "framework/app_handle.hpp"
+#include "framework/plugins/notification_plugin.hpp"
 #include "platform/file_dialogs.hpp"
-#include "platform/notifier.hpp"
 #include "platform/secret_store.hpp"
 
 namespace desktop {
@@ -15,7 +15,8 @@ namespace desktop {
 struct DesktopServices {
   std::shared_ptr<SecretStore> secrets;
   std::shared_ptr<FileDialogs> dialogs;
-  std::shared_ptr<Notifier> notifier;
+  // The same asynchronous client as the notification plug-in's.
+  std::shared_ptr<NotificationService> notifications;
 };
 
 // The registered services, or the dispatcher's text for missing state.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/app_handle.hpp"
+#include "framework/command_table.hpp"
 #include "framework/invocation.hpp"
 
 namespace screen_share {
@@ -13,5 +14,8 @@ std::shared_ptr<ScreenShareState> make_screen_share_state();
 
 CommandResult start_screen_share(AppHandle& app, ScreenShareState& state);
 CommandResult stop_screen_share(ScreenShareState& state);
+
+// Registers "start-screen-share" and "stop-screen-share".
+void register_commands(CommandTable& table);
 
 }  // namespace screen_share
