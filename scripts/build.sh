@@ -2,10 +2,33 @@
 # Builds the web client into dist/, then the shell (which embeds dist/) into build/.
 # ZO_FLAVOUR=release builds against the maker's hosts (config/acl/flavours/release.json):
 # the web client gets the flavour's origins and the shell its policy and permission tables.
+# The web build (type-check and bundle) runs only when its inputs changed: a
+# stamp in build/ holds a digest over the flavour, every file of web/ (sources,
+# configuration, public files), the flavour's hosts and the root package.json and
+# package-lock.json. The asset embedding rewrites nothing whose bytes are
+# unchanged, so an unchanged tree builds in seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour="${ZO_FLAVOUR:-development}"
-eval "$(node web/scripts/flavour_env.mjs "config/acl/flavours/$flavour.json")"
-npm run build -w web
+flavour_file="config/acl/flavours/$flavour.json"
+eval "$(node web/scripts/flavour_env.mjs "$flavour_file")"
+
+web_inputs_digest() {
+  {
+    echo "$flavour"
+    find web -name node_modules -prune -o -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
+    sha256sum package.json package-lock.json "$flavour_file"
+  } | sha256sum | cut -d' ' -f1
+}
+
+stamp=build/web-inputs.sha256
+digest=$(web_inputs_digest)
+if [[ -f dist/index.html && -f "$stamp" && "$(cat "$stamp")" == "$digest" ]]; then
+  echo "build: web client unchanged, dist/ kept"
+else
+  npm run build -w web
+  mkdir -p build
+  echo "$digest" >"$stamp"
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DZO_FLAVOUR="$flavour" ${CMAKE_EXTRA:-} >/dev/null
 cmake --build build -j"$(nproc)"

@@ -2,7 +2,9 @@
 # harness_start; harness_stop runs on exit. Starts, each in a scratch folder:
 #   Xvfb (DISPLAY), a D-Bus session bus, gnome-keyring with an unlocked login
 #   keyring (for libsecret), PulseAudio with a null sink and a pipe source.
-# Nothing outside the scratch folder is touched.
+# Nothing outside the scratch folder is touched. It also sets
+# ZO_REQUIRE_SERVICES=1: a C++ test that finds one of these services missing
+# then fails instead of skipping (tests/support/service_missing.hpp).
 
 harness_pids=()
 
@@ -44,6 +46,7 @@ harness_start() {
     harness_pids+=($!)
     for _ in $(seq 50); do [[ -S $XDG_RUNTIME_DIR/pulse/native ]] && break; sleep 0.1; done
   fi
+  export ZO_REQUIRE_SERVICES=1
   trap harness_stop EXIT
 }
 

@@ -1,7 +1,7 @@
 // Build-time resolver of the permission tables. Reads the permission manifests
 // (permissions/*.json), the capabilities (capabilities/*.json, in the order
 // given) and one build flavour (flavours/<name>.json), and writes:
-//   <out>/acl_table.cpp               the compiled tables of framework/acl_table.hpp
+//   <out>/acl_table.cpp               the compiled tables as rows of framework/acl_table_data.hpp
 //   <out>/config/build_flavour.hpp    the flavour's hosts and update settings
 // Usage: zo_acl_resolve OUT_DIR FLAVOUR_JSON ENDPOINT_OVERRIDE_OR_EMPTY [--ca-file=PEM]
 //          --capabilities CAP.json... --manifests MANIFEST.json...
@@ -13,6 +13,7 @@
 // permission, or absent for no default set.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -171,30 +172,68 @@ std::string command_name(const Manifest& m, const std::string& command) {
 
 std::string literal(const std::string& s) { return ordered_json(s).dump(); }
 
-std::string text_array(const std::string& name, const std::vector<std::string>& values) {
-  std::ostringstream out;
-  out << "const std::string_view " << name << "[] = {";
-  for (const auto& v : values) out << literal(v) << ", ";
-  if (values.empty()) out << "\"\"";
-  out << "};\n";
-  return out.str();
-}
-
-std::string span_of(const std::string& name, std::size_t n) {
-  return "std::span<const std::string_view>(" + name + ", " + std::to_string(n) + ")";
-}
-
-struct Output {
-  std::ostringstream decls;
-  int next = 0;
-  std::string array(const std::vector<std::string>& values) {
-    std::string name = "t" + std::to_string(next++);
-    decls << text_array(name, values);
-    return span_of(name, values.size());
+// The generated tables: one block of text (each distinct text once) and rows
+// of plain numbers that point into it (framework/acl_table_data.hpp). Rows of
+// integers and one long literal compile in a moment, however many there are.
+class Pool {
+ public:
+  std::uint32_t text(const std::string& value) {
+    auto [it, added] = index_.try_emplace(value, static_cast<std::uint32_t>(texts_.size()));
+    if (added) {
+      texts_.emplace_back(block_.size(), value.size());
+      block_ += value;
+    }
+    return it->second;
   }
+  // "{first, count}" of a new list of texts.
+  std::string list(const std::vector<std::string>& values) {
+    std::string row = "{" + std::to_string(items_.size()) + ", " + std::to_string(values.size()) + "}";
+    for (const auto& v : values) items_.push_back(text(v));
+    return row;
+  }
+
+  // The block as a C++ literal in lines of escaped text, and the two arrays.
+  std::string definitions() const {
+    std::ostringstream out;
+    out << "const char kText[] =\n";
+    constexpr std::size_t kLine = 96;
+    if (block_.empty()) out << "    \"\"";
+    for (std::size_t i = 0; i < block_.size(); i += kLine) {
+      out << "    \"";
+      for (char c : block_.substr(i, kLine)) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') out << '\\' << c;
+        else if (u < 0x20 || u >= 0x7f) out << '\\' << std::oct << ((u >> 6) & 7) << ((u >> 3) & 7) << (u & 7) << std::dec;
+        else out << c;
+      }
+      out << "\"" << (i + kLine < block_.size() ? "\n" : "");
+    }
+    out << ";\n\nconst acl::data::Text kTexts[] = {";
+    for (std::size_t i = 0; i < texts_.size(); ++i)
+      out << (i % 8 ? " " : "\n    ") << "{" << texts_[i].first << ", " << texts_[i].second << "},";
+    out << "\n};\n\nconst std::uint32_t kListItems[] = {";
+    for (std::size_t i = 0; i < items_.size(); ++i) out << (i % 16 ? " " : "\n    ") << items_[i] << ",";
+    if (items_.empty()) out << "0";
+    out << "\n};\n";
+    return out.str();
+  }
+  std::size_t item_count() const { return items_.size(); }
+  std::size_t text_count() const { return texts_.size(); }
+
+ private:
+  std::string block_;
+  std::map<std::string, std::uint32_t> index_;
+  std::vector<std::pair<std::size_t, std::size_t>> texts_;
+  std::vector<std::uint32_t> items_;
 };
 
+// Leaves a file that already holds this text untouched (the build re-checks
+// outputs, so nothing that includes it is compiled again).
 void write_file(const std::string& path, const std::string& text) {
+  {
+    std::ifstream old(path, std::ios::binary);
+    if (old && std::string(std::istreambuf_iterator<char>(old), {}) == text) return;
+  }
   std::ofstream out(path);
   if (!out) fail("cannot write " + path);
   out << text;
@@ -236,7 +275,7 @@ void write_flavour(const std::string& out_dir, const ordered_json& f, const std:
 
 void write_tables(const std::string& out_dir, const Resolver& r, const std::vector<ordered_json>& capabilities,
                   const ordered_json& flavour) {
-  Output o;
+  Pool pool;
   std::vector<std::string> origins;
   std::vector<Entry> entries;
   std::vector<std::pair<unsigned, std::pair<std::vector<std::string>, std::vector<std::string>>>> scopes;
@@ -245,7 +284,7 @@ void write_tables(const std::string& out_dir, const Resolver& r, const std::vect
 
   for (std::size_t ci = 0; ci < capabilities.size(); ++ci) {
     const auto& cap = capabilities[ci];
-    window_arrays.push_back(o.array(texts(cap.at("windows"))));
+    window_arrays.push_back(pool.list(texts(cap.at("windows"))));
     std::vector<int> contexts;
     if (cap.value("local", false)) contexts.push_back(-1);
     for (const auto& raw : texts(cap.value("remote", ordered_json::array()))) {
@@ -295,51 +334,60 @@ void write_tables(const std::string& out_dir, const Resolver& r, const std::vect
       for (const auto& g : grants) entries.push_back({g.command, ctx, static_cast<int>(ci), g.scope_id, g.denied});
   }
 
-  // Manifests.
-  std::ostringstream manifest_rows;
-  for (std::size_t mi = 0; mi < r.manifests().size(); ++mi) {
-    const auto& m = r.manifests()[mi];
-    std::ostringstream perms;
-    for (const auto& p : m.permissions)
-      perms << "    {" << literal(p.identifier) << ", " << o.array(p.allow) << ", " << o.array(p.deny) << ", {"
-            << o.array(p.scope_allow) << ", " << o.array(p.scope_deny) << "}},\n";
-    std::string perm_name = "perms" + std::to_string(mi);
-    if (m.permissions.empty())
-      o.decls << "const acl::Permission* const " << perm_name << " = nullptr;\n";
-    else
-      o.decls << "const acl::Permission " << perm_name << "[] = {\n" << perms.str() << "};\n";
-    manifest_rows << "    {" << literal(m.name) << ", std::span<const acl::Permission>(" << perm_name << ", "
-                  << m.permissions.size() << "), " << (m.has_default ? "true" : "false") << ", "
-                  << o.array(m.default_set) << "},\n";
+  // Manifests and their permissions, in order; a manifest's permissions are
+  // one run of rows.
+  std::ostringstream permission_rows, manifest_rows;
+  std::size_t permission_count = 0;
+  for (const auto& m : r.manifests()) {
+    manifest_rows << "    {" << pool.text(m.name) << ", " << permission_count << ", " << m.permissions.size() << ", "
+                  << (m.has_default ? "true" : "false") << ", " << pool.list(m.default_set) << "},\n";
+    for (const auto& p : m.permissions) {
+      permission_rows << "    {" << pool.text(p.identifier) << ", " << pool.list(p.allow) << ", " << pool.list(p.deny)
+                      << ", " << pool.list(p.scope_allow) << ", " << pool.list(p.scope_deny) << "},\n";
+      ++permission_count;
+    }
   }
-  std::string origins_span = o.array(origins);
+  std::string origins_list = pool.list(origins);
   std::ostringstream entry_rows;
   for (const auto& e : entries)
-    entry_rows << "    {" << literal(e.command) << ", " << e.context << ", " << window_arrays[e.capability] << ", "
+    entry_rows << "    {" << pool.text(e.command) << ", " << e.context << ", " << window_arrays[e.capability] << ", "
                << e.scope_id << ", " << (e.denied ? "true" : "false") << "},\n";
   std::ostringstream scope_rows;
   for (const auto& [id, lists] : scopes)
-    scope_rows << "    {" << id << ", {" << o.array(lists.first) << ", " << o.array(lists.second) << "}},\n";
+    scope_rows << "    {" << id << ", " << pool.list(lists.first) << ", " << pool.list(lists.second) << "},\n";
   std::ostringstream global_rows;
   for (const auto& [plugin, lists] : globals)
-    global_rows << "    {" << literal(plugin) << ", {" << o.array(lists.first) << ", " << o.array(lists.second)
-                << "}},\n";
+    global_rows << "    {" << pool.text(plugin) << ", " << pool.list(lists.first) << ", " << pool.list(lists.second)
+                << "},\n";
 
+  // An array of no rows cannot be declared; such a table gets one unused row
+  // and a span of none.
+  auto rows = [](const std::ostringstream& text, const char* empty) {
+    auto t = text.str();
+    return t.empty() ? std::string(empty) : t;
+  };
+  auto count = [](std::size_t n) { return std::to_string(n); };
   std::ostringstream cpp;
-  cpp << "// Generated from config/acl/ by the build. Do not edit.\n#include \"framework/acl_table.hpp\"\n\n"
-      << "namespace {\n\n"
-      << o.decls.str() << "\nconst acl::Manifest kManifests[] = {\n"
-      << manifest_rows.str() << "};\nconst acl::Entry kEntries[] = {\n"
-      << entry_rows.str() << "};\nconst acl::CommandScope kScopes[] = {\n"
-      << (scopes.empty() ? "    {0, {}},\n" : scope_rows.str()) << "};\nconst acl::GlobalScope kGlobals[] = {\n"
-      << (globals.empty() ? "    {\"\", {}},\n" : global_rows.str()) << "};\n\n}  // namespace\n\nnamespace acl {\n\n"
-      << "std::span<const Manifest> manifests() { return kManifests; }\n"
-      << "std::span<const std::string_view> origin_patterns() { return " << origins_span << "; }\n"
-      << "std::span<const Entry> entries() { return kEntries; }\n"
-      << "std::span<const CommandScope> command_scopes() { return std::span<const CommandScope>(kScopes, "
-      << scopes.size() << "); }\n"
-      << "std::span<const GlobalScope> global_scopes() { return std::span<const GlobalScope>(kGlobals, "
-      << globals.size() << "); }\n\n}  // namespace acl\n";
+  cpp << "// Generated from config/acl/ by the build. Do not edit.\n"
+      << "#include \"framework/acl_table_data.hpp\"\n\nnamespace {\n\n"
+      << pool.definitions() << "\nconst acl::data::PermissionRow kPermissions[] = {\n"
+      << rows(permission_rows, "    {},\n") << "};\n\nconst acl::data::ManifestRow kManifests[] = {\n"
+      << rows(manifest_rows, "    {},\n") << "};\n\nconst acl::data::EntryRow kEntries[] = {\n"
+      << rows(entry_rows, "    {},\n") << "};\n\nconst acl::data::ScopeRow kScopes[] = {\n"
+      << rows(scope_rows, "    {},\n") << "};\n\nconst acl::data::GlobalRow kGlobals[] = {\n"
+      << rows(global_rows, "    {},\n") << "};\n\n"
+      << "const acl::data::Tables kTables = {\n"
+      << "    kText,\n"
+      << "    {kTexts, " << count(pool.text_count()) << "},\n"
+      << "    {kListItems, " << count(pool.item_count()) << "},\n"
+      << "    {kPermissions, " << count(permission_count) << "},\n"
+      << "    {kManifests, " << count(r.manifests().size()) << "},\n"
+      << "    " << origins_list << ",\n"
+      << "    {kEntries, " << count(entries.size()) << "},\n"
+      << "    {kScopes, " << count(scopes.size()) << "},\n"
+      << "    {kGlobals, " << count(globals.size()) << "},\n"
+      << "};\n\n}  // namespace\n\n"
+      << "const acl::data::Tables& acl::data::tables() { return kTables; }\n";
   write_file(out_dir + "/acl_table.cpp", cpp.str());
 }
 

@@ -39,7 +39,14 @@ std::vector<std::uint8_t> read_file(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Leaves a file whose bytes are already these untouched, so its timestamp stays
+// and the build (which re-checks outputs) compiles and links nothing anew.
 void write_file(const fs::path& file, std::string_view text) {
+  std::error_code ec;
+  if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == text.size()) {
+    auto old = read_file(file);
+    if (std::string_view(reinterpret_cast<const char*>(old.data()), old.size()) == text) return;
+  }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (!out) throw std::runtime_error("cannot write " + file.string());

@@ -4,7 +4,6 @@
 #include "desktop/desktop_commands.hpp"
 #include "platform/file_dialogs_gtk.hpp"
 #include "platform/file_dialogs_scripted.hpp"
-#include "platform/notifier_dbus.hpp"
 #include "platform/secret_store_libsecret.hpp"
 
 namespace desktop {
@@ -39,12 +38,12 @@ std::size_t Downloads::running() {
   return running_.size();
 }
 
-void register_services(StateRegistry& state) {
+void register_services(StateRegistry& state, std::shared_ptr<NotificationService> notifications) {
   auto s = std::make_shared<DesktopServices>();
   s->secrets = make_libsecret_store();
   s->dialogs = make_dialogs_from_environment();
   if (!s->dialogs) s->dialogs = make_gtk_file_dialogs();
-  s->notifier = make_dbus_notifier(std::string(config::kProductName));
+  s->notifications = std::move(notifications);
   state.manage(std::move(s));
 }
 

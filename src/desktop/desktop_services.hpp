@@ -10,8 +10,8 @@
 #include <string>
 
 #include "framework/app_handle.hpp"
+#include "framework/plugins/notification_plugin.hpp"
 #include "platform/file_dialogs.hpp"
-#include "platform/notifier.hpp"
 #include "platform/secret_store.hpp"
 
 namespace desktop {
@@ -47,7 +47,8 @@ class Downloads {
 struct DesktopServices {
   std::shared_ptr<SecretStore> secrets;
   std::shared_ptr<FileDialogs> dialogs;
-  std::shared_ptr<Notifier> notifier;
+  // The same asynchronous client as the notification plug-in's.
+  std::shared_ptr<NotificationService> notifications;
   std::shared_ptr<Downloads> downloads = std::make_shared<Downloads>();
 };
 

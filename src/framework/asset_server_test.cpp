@@ -2,6 +2,8 @@
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
+
+#include "support/service_missing.hpp"
 #include <sodium.h>
 
 #include <algorithm>
@@ -252,7 +254,7 @@ TEST(EmbeddedAssets, TableIsSortedAndEveryRowDecompresses) {
 
 TEST(EmbeddedAssets, PolicyListsExactlyTheHashesOfTheTablesScripts) {
   const auto& table = embedded_assets();
-  if (!table.find("/index.html")) GTEST_SKIP() << "this build embeds no web client";
+  if (!table.find("/index.html")) SERVICE_MISSING() << "this build embeds no web client";
   std::vector<std::string> want;
   for (const auto& row : table.rows) {
     if (!row.path.ends_with(".js")) continue;
@@ -277,7 +279,7 @@ TEST(EmbeddedAssets, PolicyListsExactlyTheHashesOfTheTablesScripts) {
 }
 
 TEST(EmbeddedAssets, OurOwnImagesAndSoundsAreServedByKind) {
-  if (!embedded_assets().find("/index.html")) GTEST_SKIP() << "this build embeds no web client";
+  if (!embedded_assets().find("/index.html")) SERVICE_MISSING() << "this build embeds no web client";
   struct Case {
     const char* target;
     const char* type;
@@ -292,7 +294,7 @@ TEST(EmbeddedAssets, OurOwnImagesAndSoundsAreServedByKind) {
 }
 
 TEST(EmbeddedAssets, RootAndIndexServeTheSamePageWithFreshNonces) {
-  if (!embedded_assets().find("/index.html")) GTEST_SKIP() << "this build embeds no web client";
+  if (!embedded_assets().find("/index.html")) SERVICE_MISSING() << "this build embeds no web client";
   auto root = serve_asset("/"), index = serve_asset("/index.html"), other = serve_asset("/no/such/view");
   EXPECT_EQ(without_nonces(body_of(root)), without_nonces(body_of(index)));
   EXPECT_EQ(without_nonces(body_of(root)), without_nonces(body_of(other)));

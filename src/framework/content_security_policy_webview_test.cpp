@@ -4,6 +4,8 @@
 // style elements, which the UI libraries create. Needs a display (skips without).
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
+
+#include "support/service_missing.hpp"
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -88,12 +90,12 @@ bool have_display() {
 }
 
 TEST(PolicyInWebView, DefaultFormKeepsRunTimeStylesWorking) {
-  if (!have_display()) GTEST_SKIP() << "no display";
+  if (!have_display()) SERVICE_MISSING() << "no display";
   EXPECT_EQ(colours_under(StyleNonces::kOmit), "rgb(1, 2, 3)|rgb(4, 5, 6)|rgb(7, 8, 9)");
 }
 
 TEST(PolicyInWebView, AnnouncedStyleNonceRefusesRunTimeStyleElements) {
-  if (!have_display()) GTEST_SKIP() << "no display";
+  if (!have_display()) SERVICE_MISSING() << "no display";
   auto got = colours_under(StyleNonces::kAnnounce);
   EXPECT_TRUE(got.starts_with("rgb(1, 2, 3)|rgb(0, 0, 0)|")) << got;
 }

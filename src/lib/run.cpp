@@ -23,7 +23,7 @@
 #include "framework/plugins/single_instance_plugin.hpp"
 #include "framework/plugins/sql_plugin.hpp"
 #include "lib/context.hpp"
-#include "lib/dispatch.hpp"
+#include "lib/command_table.hpp"
 #include "lib/migrations.hpp"
 #include "lib/quit.hpp"
 #include "lib/second_launch.hpp"
@@ -49,7 +49,11 @@ std::string working_directory() {
 
 }  // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, std::span<const RegisterCommands> registrations) {
+  // Every area registers its own commands; a name registered twice stops here.
+  auto commands = build_command_table(registrations);
+  if (!commands) return fatal(commands.error());
+
   std::vector<std::string> args(argv, argv + argc);
   bool automation = false;
   for (const auto& a : args) automation = automation || a == "--automation";
@@ -75,16 +79,21 @@ int run(int argc, char** argv) {
   builder.plugin(make_http_plugin());
   builder.plugin(make_opener_plugin());
   builder.plugin(make_dialog_plugin());
-  builder.plugin(make_notification_plugin());
+  auto notifications = make_dbus_notifications(std::string(config::kProductName));
+  builder.plugin(make_notification_plugin(notifications));
   builder.plugin(make_deep_link_plugin(std::string(config::kDeepLinkScheme), args));
   builder.plugin(make_clipboard_plugin());
 
   builder.manage(media::make_camera_state())                           // 7
       .manage(media::make_microphone_state())
       .manage(screen_share::make_screen_share_state());
-  desktop::register_services(builder.state());
+  desktop::register_services(builder.state(), notifications);
   media::register_backends(builder.state());
-  builder.invoke_handler(&dispatch).setup(make_setup(port_number, instance_dir)).automation(automation);
+  builder
+      .invoke_handler([commands = *commands](AppHandle& app, Invocation& call, Responder respond) {
+        return commands->dispatch(app, call, std::move(respond));
+      })
+      .setup(make_setup(port_number, instance_dir)).automation(automation);
 
   auto context = build_context_on_thread();                            // 8
   if (!context) return fatal(context.error());

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "framework/app_handle.hpp"
+#include "framework/command_table.hpp"
 #include "framework/invocation.hpp"
 
 namespace media {
@@ -31,6 +32,9 @@ CommandResult get_microphone_chunk(MicrophoneState& state, std::optional<std::ui
 }  // namespace media
 
 namespace media {
+// Registers the four camera and four microphone commands.
+void register_commands(CommandTable& table);
+
 // Wires the capture back-ends (V4L2 or the synthetic camera, PulseAudio,
 // X11 screen) into managed state. Called once by the start-up.
 void register_backends(StateRegistry& state);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/app_handle.hpp"
+#include "framework/command_table.hpp"
 #include "framework/invocation.hpp"
 
 namespace screen_share {
@@ -17,5 +18,8 @@ CommandResult stop_screen_share(ScreenShareState& state);
 // then stop and wait, within the bounded wait, for the worker to end.
 void quit_screen_share(ScreenShareState& state);
 void finish_screen_share(ScreenShareState& state);
+
+// Registers "start-screen-share" and "stop-screen-share".
+void register_commands(CommandTable& table);
 
 }  // namespace screen_share

@@ -1,6 +1,8 @@
 #include "platform/file_dialogs_gtk.hpp"
 
 #include <gtest/gtest.h>
+
+#include "support/service_missing.hpp"
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -48,7 +50,7 @@ class GtkFileDialogsTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!g_getenv("DISPLAY") || !gtk_init_check(nullptr, nullptr))
-      GTEST_SKIP() << "no display (run under the test harness)";
+      SERVICE_MISSING() << "no display (run under the test harness)";
     g_setenv("GTK_USE_PORTAL", "0", TRUE);
   }
   DialogAnswer run(Member& member, bool save, std::string_view suggested = {}) {

@@ -1,14 +1,16 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include "support/service_missing.hpp"
+
 #include <future>
 #include <mutex>
 #include <thread>
 
 #include "desktop/desktop_commands.hpp"
 #include "fake_app_handle.hpp"
-#include "lib/dispatch.hpp"
-#include "platform/notifier_dbus.hpp"
+#include "framework/plugins/notification_plugin.hpp"
+#include "lib/command_table.hpp"
 
 namespace {
 
@@ -115,19 +117,32 @@ bool session_bus_available() {
   return bus != nullptr;
 }
 
+// Calls "show_notification" as the main thread does: the call returns at once
+// and the answer arrives from this thread's main context once the service
+// replied.
+CommandResult show(FakeAppHandle& app, const std::string& title, const std::string& body) {
+  std::optional<CommandResult> answer;
+  desktop::show_notification(app, title, body, Responder([&](CommandResult r) { answer = std::move(r); }));
+  EXPECT_FALSE(answer) << "answered before the service replied";
+  gint64 limit = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+  while (!answer && g_get_monotonic_time() < limit) g_main_context_iteration(nullptr, TRUE);
+  if (!answer) return std::unexpected(std::string("no answer within 10 s"));
+  return *answer;
+}
+
 TEST(ShowNotification, ReachesTheNotificationService) {
-  if (!session_bus_available()) GTEST_SKIP() << "no session bus (run under the test harness)";
+  if (!session_bus_available()) SERVICE_MISSING() << "no session bus (run under the test harness)";
   NotificationListener listener;
-  if (!listener.owned()) GTEST_SKIP() << "another notification service owns the name";
+  if (!listener.owned()) SERVICE_MISSING() << "another notification service owns the name";
 
   FakeAppHandle app;
   auto services = use_services(app, std::make_shared<MemorySecretStore>(), nullptr);
-  services->notifier = make_dbus_notifier("Zentrova One");
+  services->notifications = make_dbus_notifications("Zentrova One");
 
-  auto shown = desktop::show_notification(app, "Build finished", "All 12 checks passed");
+  auto shown = show(app, "Build finished", "All 12 checks passed");
   ASSERT_TRUE(shown) << shown.error();
   EXPECT_EQ(*shown, Json(nullptr));
-  auto refused = desktop::show_notification(app, "refuse", "x");
+  auto refused = show(app, "refuse", "x");
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "Too many notifications");
 
@@ -147,7 +162,9 @@ TEST(ShowNotification, WithoutBodyIsRefusedByTheDispatcherAndShowsNothing) {
   call.command = "show_notification";
   call.payload = Json{{"title", "t"}};
   std::optional<CommandResult> answer;
-  ASSERT_TRUE(app::dispatch(app, call, Responder([&](CommandResult r) { answer = std::move(r); })));
+  auto table = app::build_command_table();
+  ASSERT_TRUE(table);
+  ASSERT_TRUE((*table)->dispatch(app, call, Responder([&](CommandResult r) { answer = std::move(r); })));
   ASSERT_TRUE(answer && !*answer);
   EXPECT_EQ(answer->error(),
             "invalid args `body` for command `show_notification`: command show_notification missing required key body");

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+
+#include "support/service_missing.hpp"
 #include <unistd.h>
 
 #include <cstdio>
@@ -92,7 +94,7 @@ class TokenStore : public testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {
     if (GetParam().needs_service && !secret_service_running())
-      GTEST_SKIP() << "no Secret Service on the session bus (run under the test harness)";
+      SERVICE_MISSING() << "no Secret Service on the session bus (run under the test harness)";
     store_ = GetParam().make();
     service_ = concat("zentrova-one-test-", ::getpid());
   }
@@ -228,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TokenStoreHalfFailedWrite,
 // ---- The keyring keeps values for the next launch ---------------------------
 
 TEST(TokenStoreKeyring, AnotherProcessReadsTheStoredItem) {
-  if (!secret_service_running()) GTEST_SKIP() << "no Secret Service on the session bus";
+  if (!secret_service_running()) SERVICE_MISSING() << "no Secret Service on the session bus";
   std::string service = concat("zentrova-one-relaunch-", ::getpid());
   {
     auto store = make_libsecret_store();

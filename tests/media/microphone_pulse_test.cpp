@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "support/service_missing.hpp"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,17 +27,17 @@ struct MicrophonePulse : testing::Test {
 
   void SetUp() override {
     const char* run = std::getenv("XDG_RUNTIME_DIR");
-    if (!run) GTEST_SKIP() << "no XDG_RUNTIME_DIR";
+    if (!run) SERVICE_MISSING() << "no XDG_RUNTIME_DIR";
     fifo = std::string(run) + "/pipe";
     auto list = list_microphones(*host);
-    if (!list) GTEST_SKIP() << "no PulseAudio server: " << list.error();
+    if (!list) SERVICE_MISSING() << "no PulseAudio server: " << list.error();
     bool found = false;
     for (const auto& d : *list)
       if (d["name"].get<std::string>().find("/pipe") != std::string::npos) {
         pipe_index = std::stoull(d["id"].get<std::string>());
         found = true;
       }
-    if (!found) GTEST_SKIP() << "no pipe source";
+    if (!found) SERVICE_MISSING() << "no pipe source";
   }
   void TearDown() override { (void)stop_microphone(state); }
 

@@ -9,6 +9,8 @@
 #include <xcb/xcb.h>
 #include <gtest/gtest.h>
 
+#include "support/service_missing.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -46,13 +48,13 @@ bool has_xvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 TEST(ScreenX11, PaintedColoursArriveInTheFramesThroughSharedMemoryAndPlainRequests) {
   // A display of its own: windows of other tests on the shared display would cover the paint.
-  if (!has_xvfb()) GTEST_SKIP() << "no Xvfb";
+  if (!has_xvfb()) SERVICE_MISSING() << "no Xvfb";
   Xvfb server(1280, 720);
   ASSERT_TRUE(server.running());
   DisplayScope scope(server.display());
   // Held open so that the server never resets (and forgets the paint) between clients.
   std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> keeper(xcb_connect(nullptr, nullptr), &xcb_disconnect);
-  if (xcb_connection_has_error(keeper.get())) GTEST_SKIP() << "no X server";
+  if (xcb_connection_has_error(keeper.get())) SERVICE_MISSING() << "no X server";
   for (bool shared : {true, false}) {
     FakeAppHandle app;
     ScreenShareState state(platform::make_x11_screen_library({.shared_memory = shared}));
@@ -75,7 +77,7 @@ TEST(ScreenX11, PaintedColoursArriveInTheFramesThroughSharedMemoryAndPlainReques
 }
 
 TEST(ScreenX11, ThePointerIsDrawnIntoThePicture) {
-  if (!has_xvfb()) GTEST_SKIP() << "no Xvfb";
+  if (!has_xvfb()) SERVICE_MISSING() << "no Xvfb";
   Xvfb server(1280, 720);
   ASSERT_TRUE(server.running());
   DisplayScope scope(server.display());
@@ -107,7 +109,7 @@ TEST(ScreenX11, ThePointerIsDrawnIntoThePicture) {
 }
 
 TEST(ScreenX11, FrameSizeFollowsTheScreenSize) {
-  if (!has_xvfb()) GTEST_SKIP() << "no Xvfb";
+  if (!has_xvfb()) SERVICE_MISSING() << "no Xvfb";
   struct Case {
     std::uint32_t w, h, frame_w, frame_h;
   };
@@ -133,7 +135,7 @@ TEST(ScreenX11, FrameSizeFollowsTheScreenSize) {
 }
 
 TEST(ScreenX11, ADisplayThatGoesAwayEndsTheWorkerWithItsLine) {
-  if (!has_xvfb()) GTEST_SKIP() << "no Xvfb";
+  if (!has_xvfb()) SERVICE_MISSING() << "no Xvfb";
   Xvfb server(640, 480);
   ASSERT_TRUE(server.running());
   DisplayScope scope(server.display());

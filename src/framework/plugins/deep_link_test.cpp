@@ -46,6 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"escapes_kept", "zentrova-one://h/..%2F..%2Fx", "zentrova-one://h/..%2F..%2Fx"},
         UrlCase{"tabs_removed_and_trimmed", "  zentrova-one://h/a\tb\n  ", "zentrova-one://h/ab"},
         UrlCase{"host_only", "zentrova-one://social", "zentrova-one://social"},
+        // Without a host, a path that resolves to "//..." keeps a "/." so it never reads back as a host.
+        UrlCase{"no_host_empty_first_segment", "zentrova-one:/.//channel/c1", "zentrova-one:/.//channel/c1"},
+        UrlCase{"no_host_encoded_dot", "zentrova-one:/%2e//channel", "zentrova-one:/.//channel"},
+        UrlCase{"no_host_dotdot", "zentrova-one:/a/..//channel", "zentrova-one:/.//channel"},
+        UrlCase{"no_host_plain_path", "zentrova-one:/channel/c1", "zentrova-one:/channel/c1"},
         UrlCase{"port", "zentrova-one://h:0080/x", "zentrova-one://h:80/x"},
         UrlCase{"bad_port", "zentrova-one://h:99999/x", std::nullopt},
         UrlCase{"forbidden_host", "zentrova-one://a b/x", std::nullopt},

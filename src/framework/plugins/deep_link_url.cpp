@@ -124,7 +124,12 @@ std::optional<std::string> normalise_url(std::string_view text) {
     }
     if (!rest.empty()) out += resolve_path(rest);
   } else if (rest.starts_with("/")) {
-    out += resolve_path(rest);
+    // Without a host, a path that resolves to begin with an empty segment is
+    // written after "/." so that it does not read back as a host:
+    // "zentrova-one:/.//channel" is not "zentrova-one://channel".
+    auto path = resolve_path(rest);
+    if (path.starts_with("//")) out += "/.";
+    out += path;
   } else {
     out += encode(rest, Part::Opaque);
   }

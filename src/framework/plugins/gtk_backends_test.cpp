@@ -1,6 +1,8 @@
 // The GTK back-ends of the dialog and clipboard plug-ins, on a real display
 // (the test harness provides one; without a display these tests are skipped).
 #include <gtest/gtest.h>
+
+#include "support/service_missing.hpp"
 #include <gtk/gtk.h>
 
 #include "framework/plugins/clipboard_plugin.hpp"
@@ -23,7 +25,7 @@ GtkWidget* open_message_dialog() {
 }
 
 TEST(GtkDialogs, ConfirmationAnswersWhenAButtonIsPressed) {
-  if (!have_display()) GTEST_SKIP() << "no display";
+  if (!have_display()) SERVICE_MISSING() << "no display";
   struct Case {
     GtkResponseType press;
     bool accepted;
@@ -44,7 +46,7 @@ TEST(GtkDialogs, ConfirmationAnswersWhenAButtonIsPressed) {
 }
 
 TEST(GtkClipboard, WriteTextReachesTheClipboard) {
-  if (!have_display()) GTEST_SKIP() << "no display";
+  if (!have_display()) SERVICE_MISSING() << "no display";
   make_gtk_clipboard()->set_text("https://zentrova.one/join/abc");
   gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
   ASSERT_NE(text, nullptr);

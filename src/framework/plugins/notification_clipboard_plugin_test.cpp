@@ -13,7 +13,7 @@ class FakeNotifications final : public NotificationService {
   void available(std::function<void(bool)> done) override { done(up_); }
   void notify(const std::string& title, const std::string& body,
               std::function<void(std::expected<void, std::string>)> done) override {
-    if (!up_) return done(std::unexpected(std::string("the notification could not be shown: no service")));
+    if (!up_) return done(std::unexpected(std::string("no service")));
     shown.emplace_back(title, body);
     done({});
   }
@@ -39,7 +39,9 @@ TEST(NotificationPlugin, ShowsNotificationsAndReportsThePermission) {
   auto down = make_notification_plugin(std::make_shared<FakeNotifications>(false));
   EXPECT_EQ(*call_plugin(*down, app, "is_permission_granted", Json::object()), false);
   EXPECT_EQ(*call_plugin(*down, app, "permission_state", Json::object()), "denied");
-  EXPECT_FALSE(call_plugin(*down, app, "notify", Json{{"title", "x"}}).has_value());
+  auto refused = call_plugin(*down, app, "notify", Json{{"title", "x"}});
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), "the notification could not be shown: no service");
 }
 
 TEST(NotificationPlugin, AnswersEveryCommandOfItsManifest) {

@@ -12,27 +12,58 @@ constexpr const char* kPath = "/org/freedesktop/Notifications";
 
 using Reply = std::function<void(GVariant* reply, const GError* error)>;
 
-// One asynchronous call to the notification service.
+// The service's own text for a failure ("Too many notifications"), without
+// GDBus's remote-error prefix.
+std::string error_text(const GError* error) {
+  if (!error) return "no notification service";
+  GError* copy = g_error_copy(error);
+  if (g_dbus_error_is_remote_error(copy)) g_dbus_error_strip_remote_error(copy);
+  std::string text = copy->message;
+  g_error_free(copy);
+  return text;
+}
+
+struct PendingCall {
+  std::string method;
+  GVariant* args;  // floating or owned; consumed by the call
+  Reply done;
+};
+
+// One call to the notification service, asynchronous from end to end: the
+// session bus is reached with g_bus_get and the method with
+// g_dbus_connection_call, so the calling (main) thread never waits on D-Bus.
+// `done` runs in the caller's thread-default main context.
 void call(const char* method, GVariant* args, Reply done) {
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!bus) {
-    if (args) g_variant_unref(g_variant_ref_sink(args));
-    done(nullptr, error);
-    g_clear_error(&error);
-    return;
-  }
-  g_dbus_connection_call(bus, kName, kPath, kName, method, args, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-                         [](GObject* source, GAsyncResult* result, gpointer data) {
-                           std::unique_ptr<Reply> done(static_cast<Reply*>(data));
-                           GError* error = nullptr;
-                           GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-                           (*done)(reply, error);
-                           if (reply) g_variant_unref(reply);
-                           g_clear_error(&error);
-                         },
-                         new Reply(std::move(done)));
-  g_object_unref(bus);
+  if (args) g_variant_ref_sink(args);
+  auto* pending = new PendingCall{method, args, std::move(done)};
+  g_bus_get(
+      G_BUS_TYPE_SESSION, nullptr,
+      [](GObject*, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<PendingCall> pending(static_cast<PendingCall*>(data));
+        GError* error = nullptr;
+        GDBusConnection* bus = g_bus_get_finish(result, &error);
+        if (!bus) {
+          if (pending->args) g_variant_unref(pending->args);
+          pending->done(nullptr, error);
+          g_clear_error(&error);
+          return;
+        }
+        g_dbus_connection_call(bus, kName, kPath, kName, pending->method.c_str(), pending->args, nullptr,
+                               G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+                               [](GObject* source, GAsyncResult* result, gpointer data) {
+                                 std::unique_ptr<Reply> done(static_cast<Reply*>(data));
+                                 GError* error = nullptr;
+                                 GVariant* reply =
+                                     g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+                                 (*done)(reply, error);
+                                 if (reply) g_variant_unref(reply);
+                                 g_clear_error(&error);
+                               },
+                               new Reply(std::move(pending->done)));
+        if (pending->args) g_variant_unref(pending->args);
+        g_object_unref(bus);
+      },
+      pending);
 }
 
 class DbusNotifications final : public NotificationService {
@@ -52,7 +83,7 @@ class DbusNotifications final : public NotificationService {
                                    &hints, -1);
     call("Notify", args, [done](GVariant* reply, const GError* error) {
       if (reply) return done({});
-      done(std::unexpected(concat("the notification could not be shown: ", error ? error->message : "no service")));
+      done(std::unexpected(error_text(error)));
     });
   }
 
@@ -80,7 +111,8 @@ class NotificationPlugin final : public Plugin {
       std::string body = o.contains("body") && o["body"].is_string() ? o["body"].get<std::string>() : "";
       app.post_to_main([service = service_, title, body, respond] {
         service->notify(title, body, [respond](std::expected<void, std::string> r) {
-          respond(r ? CommandResult(Json()) : std::unexpected(r.error()));
+          respond(r ? CommandResult(Json())
+                    : std::unexpected(concat("the notification could not be shown: ", r.error())));
         });
       });
       return true;

@@ -14,10 +14,13 @@
 
 #include "framework/plugin.hpp"
 
+// The one notification client of the shell: the plug-in and the shell's
+// "show_notification" share it. Call it on the main thread; both answer
+// through `done`, later, on the main thread, and never block it. A failed
+// notify carries the service's own error text.
 class NotificationService {
  public:
   virtual ~NotificationService() = default;
-  // Both answer through `done`, possibly later and on the main thread.
   virtual void available(std::function<void(bool)> done) = 0;
   virtual void notify(const std::string& title, const std::string& body,
                       std::function<void(std::expected<void, std::string>)> done) = 0;
