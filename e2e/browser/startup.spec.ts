@@ -7,7 +7,9 @@ test.beforeEach(resetServer);
 test('a fresh start shows the splash, then the sign-in card', async ({ page }) => {
   await page.goto('/');
   await expect(page.getByTestId('splash')).toBeVisible();
-  await expect(page.getByAltText('Zentrova One')).toBeVisible();
+  // The product logo is two images, both named "Zentrova One".
+  await expect(page.getByAltText('Zentrova One')).toHaveCount(2);
+  await expect(page.getByAltText('Zentrova One').first()).toBeVisible();
   await expect(page.getByText('PEOPLE · IDEAS · PROGRESS TOGETHER')).toBeVisible();
   await expect(page.getByTestId('sign-in-card')).toBeVisible({ timeout: 15_000 });
   await expect(page.getByTestId('splash')).toBeHidden();

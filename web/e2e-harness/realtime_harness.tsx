@@ -9,6 +9,8 @@ import { StrictMode, useEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { QueryClientProvider } from '@tanstack/react-query';
 import '../app/styles.css';
+// The views and notification routes are registered from the feature list, as at start-up.
+import '../app/features';
 import { storeSessionTokens, subscribeSession, type TokenSet } from '../app/auth/session';
 import { setActiveOrganisation } from '../app/auth/active_organisation';
 import { useAppStore } from '../app/navigation/app_store';
