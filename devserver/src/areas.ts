@@ -2,6 +2,7 @@ import type { Area } from './core/app.ts';
 import { aiArea } from './ai/area.ts';
 import { authArea } from './auth/area.ts';
 import { controlArea } from './control/area.ts';
+import { driveArea } from './drive/area.ts';
 import { emailProviderArea } from './email_provider/area.ts';
 import { filesArea } from './files/area.ts';
 import { helpArea } from './help/area.ts';
@@ -23,6 +24,7 @@ export const AREAS: readonly Area[] = [
   organisationsArea,
   emailProviderArea,
   filesArea,
+  driveArea,
   notificationsArea,
   messagingArea,
   searchArea,

@@ -9,6 +9,8 @@ import type { Router } from '../core/router.ts';
 import { UrlSigner, etagOf, sha256Hex } from './storage.ts';
 import type { MultipartSession, StoredFile } from './records.ts';
 import { Fields, ID_PATTERN, MEDIA_TYPE_PATTERN, SHA256_PATTERN } from '../core/validate.ts';
+import { RANK, drivePlacement, isPlacedInDrive, rankOn } from '../drive/access.ts';
+import { addVersion } from '../drive/versions.ts';
 
 const MAX_PARTS = 10_000;
 const SIGN_BATCH = 100;
@@ -27,6 +29,10 @@ function sendBytes(res: ServerResponse, bytes: Buffer, headers: Record<string, s
  */
 export function canReadFile(app: App, file: StoredFile, userId: string): boolean {
   if (!app.store.memberships.of(file.organisationId, userId)) return false;
+  // A file filed in a drive folder or a shared drive is read as the drive allows; grants add readers to any other.
+  const driveRank = rankOn(app, { type: 'file', record: file }, userId);
+  if (isPlacedInDrive(file)) return driveRank >= RANK.read;
+  if (driveRank >= RANK.read) return true;
   if (file.resourceType === 'channel') {
     const channel = file.resourceId ? app.store.channels.get(file.resourceId) : undefined;
     return Boolean(channel && channel.organisationId === file.organisationId && canRead(app, channel, userId));
@@ -71,15 +77,30 @@ export function registerFileRoutes(router: Router, app: App): void {
     if ((fields.resourceType === 'channel' || fields.resourceType === 'project') && !canReadFile(app, probe, who.user.id)) {
       f.problem(`resourceId must name a ${fields.resourceType} you can read`);
     }
+    if (isPlacedInDrive(fields)) {
+      const place = drivePlacement(app, who.organisation.id, who.user.id, fields.folderId, fields.folderId && body.driveId == null ? undefined : fields.driveId);
+      if (!place.ok) f.problem(place.status === 403 ? 'folderId and driveId must name a place of the drive you may add files to' : `${place.problem}: folderId and driveId must name a place of the drive`);
+      else fields.driveId = place.driveId;
+    }
     return fields;
   }
 
   function newRecord(who: OrgAccess, fields: ReturnType<typeof describe>): StoredFile {
     const now = new Date().toISOString();
-    return store.files.insert({ ...fields, organisationId: who.organisation.id, uploaderId: who.user.id, status: 'pending', createdAt: now, updatedAt: now });
+    return store.files.insert({ ...fields, organisationId: who.organisation.id, uploaderId: who.user.id, status: 'pending', version: 1, trashedAt: null, trashedWith: null, createdAt: now, updatedAt: now });
   }
 
   function finish(file: StoredFile, bytes: Buffer): StoredFile {
+    // In a drive folder or shared drive, a file of the same name that the uploader may edit takes the bytes as its next version.
+    const same = isPlacedInDrive(file) && !file.resourceType ? store.files.find((x) =>
+      x.id !== file.id && x.organisationId === file.organisationId && x.status === 'processed' && !x.trashedAt && !x.resourceType &&
+      x.folderId === file.folderId && x.driveId === file.driveId && x.originalName === file.originalName) : undefined;
+    if (same && rankOn(app, { type: 'file', record: same }, file.uploaderId) >= RANK.edit) {
+      store.files.remove(file.id);
+      const updated = addVersion(app, same, bytes, null);
+      app.hub.sync(file.organisationId, 'file.updated', same.id);
+      return updated;
+    }
     store.blobs.set(file.id, bytes);
     const metadata = { ...file.metadata, scan: { status: 'clean' } } as Record<string, unknown>;
     if (isTextual(file.mimeType)) metadata.textPreview = bytes.subarray(0, 2000).toString('utf8');
@@ -271,15 +292,20 @@ export function registerFileRoutes(router: Router, app: App): void {
       (!resourceType || f.resourceType === resourceType) && (!resourceId || f.resourceId === resourceId));
   });
 
+  /** Drive files are read by viewers but downloaded only from the "downloader" role up. */
+  const mayDownload = (file: StoredFile, userId: string) => !isPlacedInDrive(file) || rankOn(app, { type: 'file', record: file }, userId) >= RANK.download;
+
   router.get('/files/:id', async (ctx) => {
-    const file = fileOf(await access(ctx), ctx.params.id);
-    return { ...file, downloadUrl: file.status === 'processed' ? urls.sign('GET', `/storage/files/${file.id}`) : null };
+    const who = await access(ctx);
+    const file = fileOf(who, ctx.params.id);
+    const { trashedWith: _t, ...record } = file;
+    return { ...record, version: file.version ?? 1, downloadUrl: file.status === 'processed' && mayDownload(file, who.user.id) ? urls.sign('GET', `/storage/files/${file.id}`) : null };
   });
 
   router.delete('/files/:id', async (ctx) => {
     const who = await access(ctx);
     const file = fileOf(who, ctx.params.id);
-    if (file.uploaderId !== who.user.id && !holds(who.role, 'collaboration.file.delete')) throw forbidden('Insufficient permissions', 'INSUFFICIENT_PERMISSIONS');
+    if (isPlacedInDrive(file) ? rankOn(app, { type: 'file', record: file }, who.user.id) < RANK.manageContent : file.uploaderId !== who.user.id && !holds(who.role, 'collaboration.file.delete')) throw forbidden('Insufficient permissions', 'INSUFFICIENT_PERMISSIONS');
     store.files.remove(file.id);
     store.blobs.delete(file.id);
     app.hub.sync(file.organisationId, 'file.deleted', file.id);
@@ -298,7 +324,9 @@ export function registerFileRoutes(router: Router, app: App): void {
   }
 
   router.get('/files/:id/download', async (ctx) => {
-    const file = fileOf(await access(ctx), ctx.params.id);
+    const who = await access(ctx);
+    const file = fileOf(who, ctx.params.id);
+    if (!mayDownload(file, who.user.id)) throw forbidden('Insufficient permissions', 'INSUFFICIENT_PERMISSIONS');
     return sendBytes(ctx.res, storedBytes(file), attachment(file));
   });
 

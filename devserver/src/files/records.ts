@@ -17,6 +17,11 @@ export interface StoredFile {
   driveId: string | null;
   uploaderId: string;
   sha256: string | null;
+  /** The drive's current version number of the content (1 for a new file). */
+  version?: number;
+  /** Set while the file is in the drive's trash; `trashedWith` names the folder whose trashing took it along. */
+  trashedAt?: string | null;
+  trashedWith?: string | null;
   createdAt: string;
   updatedAt: string;
 }
