@@ -1,4 +1,4 @@
-// Drive: the organisation's files (page to come).
+// Drive: the organisation's files in My Drive and shared drives.
 import { FolderKanban } from 'lucide-react';
 import { defineFeature, type NoParams } from '../app/manifest';
 
@@ -11,9 +11,13 @@ declare module '../app/manifest' {
 export const driveFeature = defineFeature({
   id: 'drive',
   views: [
-    { id: 'files', phoneTitle: 'Drive', icon: FolderKanban, access: ['collaboration.file.view'], linkable: true },
+    {
+      id: 'files', phoneTitle: 'Drive', icon: FolderKanban, access: ['collaboration.file.view'], linkable: true,
+      page: () => import('./components/drive_page').then((m) => ({ default: m.DrivePage })),
+    },
   ],
   navigation: [
     { group: 'main', order: 70, view: 'files', label: 'Drive' },
   ],
+  runtime: () => import('./runtime').then((m) => m.driveRuntime),
 });

@@ -1,2 +1,8 @@
-// Drive: the organisation's files (page to come).
+// Drive: the organisation's files in My Drive and shared drives.
 export { driveFeature } from './feature';
+export type * from './types';
+export * as driveApi from './api';
+export { externalShareUrl, webAppOrigin } from './api';
+export { driveKeys } from './keys';
+export { useDrives, useDriveListing, useStorageUsage, useStoragePolicy } from './queries';
+export { driveFileKind, sizeText, KIND_LABEL } from './lib/format';

@@ -3,3 +3,4 @@ export { FilePreviewDialog, type FilePreviewDialogProps } from './components/fil
 export { previewKind, documentFormat, MAX_CONVERTED_BYTES, type PreviewKind, type DocumentFormat } from './lib/preview_kind';
 export { sanitizeHtml } from './lib/sanitize_html';
 export { PREVIEW_TEXT } from './texts';
+export { loadPdf, type LoadedPdf } from './lib/render_pdf';

@@ -9,8 +9,10 @@ import workerUrl from 'pdfjs-dist/legacy/build/pdf.worker.min.mjs?url';
 
 export interface LoadedPdf {
   pageCount: number;
-  /** Draws page `n` (from 1) into the canvas, `width` CSS pixels wide. */
-  renderPage(n: number, canvas: HTMLCanvasElement, width: number): Promise<void>;
+  /** Draws page `n` (from 1) into the canvas, `width` CSS pixels wide, at the device's pixel ratio up to `maxRatio`. */
+  renderPage(n: number, canvas: HTMLCanvasElement, width: number, maxRatio?: number): Promise<void>;
+  /** Page `n`'s width at scale 1, in PDF points. */
+  pageWidth(n: number): Promise<number>;
   close(): void;
 }
 
@@ -31,17 +33,18 @@ export async function loadPdf(bytes: ArrayBuffer): Promise<LoadedPdf> {
   const pdf = await task.promise;
   return {
     pageCount: pdf.numPages,
-    async renderPage(n, canvas, width) {
+    async renderPage(n, canvas, width, maxRatio = Infinity) {
       const page = await pdf.getPage(n);
       const base = page.getViewport({ scale: 1 });
-      const ratio = typeof window !== 'undefined' ? window.devicePixelRatio || 1 : 1;
+      const ratio = Math.min(maxRatio, typeof window !== 'undefined' ? window.devicePixelRatio || 1 : 1);
       const viewport = page.getViewport({ scale: (width / base.width) * ratio });
       canvas.width = Math.floor(viewport.width);
       canvas.height = Math.floor(viewport.height);
       canvas.style.width = `${width}px`;
       canvas.style.height = `${Math.floor(viewport.height / ratio)}px`;
-      await page.render({ canvas, viewport }).promise;
+      await page.render({ canvas, viewport, background: 'white' }).promise;
     },
+    pageWidth: async (n) => (await pdf.getPage(n)).getViewport({ scale: 1 }).width,
     close: () => void task.destroy(),
   };
 }

@@ -1,0 +1,5 @@
+import type { FeatureRuntime } from '../app/manifest';
+import { driveRealtimeHandlers } from './realtime';
+
+/** The drive at start-up: its realtime handlers. */
+export const driveRuntime: FeatureRuntime = { realtime: driveRealtimeHandlers };
