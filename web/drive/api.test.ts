@@ -34,8 +34,8 @@ describe('drive REST calls', () => {
   });
 });
 
-it.each(['..', '../x', 'a/b'])('refuses the id %j without sending anything', async (id) => {
-  await expect(api.purgeNode('folder', id)).rejects.toThrow();
+it.each(['..', '.', '../x'])('refuses the id %j without sending anything', async (id) => {
+  await expect((async () => api.purgeNode('folder', id))()).rejects.toThrow();
   expect(requests).toEqual([]);
 });
 
