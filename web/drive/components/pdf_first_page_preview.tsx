@@ -29,6 +29,8 @@ export function PdfFirstPagePreview({ blob }: { blob: Blob }) {
         const target = canvas.current;
         if (!target || !target.getContext) throw new Error('no drawing surface');
         await pdf.renderPage(1, target, Math.floor(width * pdfScale(width)), 2);
+        // A panel narrower than the page shrinks it, keeping its proportions.
+        target.style.height = 'auto';
         if (!stopped) setState({ phase: 'ready', pages: pdf.pageCount });
       } catch {
         if (!stopped) setState({ phase: 'error', pages: 0 });
@@ -44,7 +46,7 @@ export function PdfFirstPagePreview({ blob }: { blob: Blob }) {
     <div className="flex flex-col items-center gap-2">
       {state.phase === 'loading' && <Loader2 aria-label="Loading" className="size-5 animate-spin text-text-muted" />}
       {state.phase === 'error' && <p className="text-sm text-text-secondary">{PDF_TEXT.failed}</p>}
-      <canvas ref={canvas} aria-label="First page" className={state.phase === 'ready' ? 'max-w-full rounded border border-border bg-white' : 'hidden'} />
+      <canvas ref={canvas} role="img" aria-label="First page" className={state.phase === 'ready' ? 'h-auto max-w-full rounded border border-border bg-white' : 'hidden'} />
       {state.phase === 'ready' && state.pages > 1 && <p className="text-xs text-text-muted">{PDF_TEXT.pageNote(state.pages)}</p>}
     </div>
   );
