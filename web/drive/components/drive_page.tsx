@@ -321,7 +321,7 @@ export function DrivePage() {
   );
 
   const sidebar = (
-    <nav aria-label="Drive sections" className="flex h-full w-60 shrink-0 flex-col gap-1 overflow-y-auto border-r border-border bg-surface p-3">
+    <nav aria-label="Drive sections" className="flex h-full w-52 shrink-0 flex-col gap-1 overflow-y-auto border-r border-border bg-surface p-3">
       <div className="mb-2">
         <div className="font-semibold">Drive</div>
         <div className="text-xs text-text-muted">Your team's secure file workspace</div>

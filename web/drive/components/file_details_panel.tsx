@@ -132,7 +132,7 @@ export function FileDetailsPanel({ file, ownerLabel, users, members, meId, onClo
   ];
 
   return (
-    <aside aria-label="File details" className="flex w-[360px] shrink-0 flex-col gap-4 overflow-y-auto border-l border-border bg-surface p-4">
+    <aside aria-label="File details" className="flex w-80 shrink-0 flex-col gap-4 overflow-y-auto border-l border-border bg-surface p-4 [&>*]:shrink-0">
       <div className="flex items-start gap-2">
         <FileText aria-hidden className="mt-0.5 size-5 text-primary" />
         <div className="min-w-0 flex-1">

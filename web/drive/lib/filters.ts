@@ -42,14 +42,18 @@ export function filterAndSortFiles(
     if (filters.source !== null && f.resourceType !== filters.source) return false;
     return true;
   });
-  const byName = (a: DriveFile, b: DriveFile) => compareText(nameOf(a), nameOf(b));
+  // Each file's kind, name and owner worked out once, not at every comparison.
+  const kinds = sort === 'type' ? new Map(kept.map((f) => [f, driveFileKind(f)])) : null;
+  const names = new Map(kept.map((f) => [f, nameOf(f)]));
+  const owners = sort === 'owner' ? new Map(kept.map((f) => [f, owner(f)])) : null;
+  const byName = (a: DriveFile, b: DriveFile) => compareText(names.get(a)!, names.get(b)!);
   const order: Record<SortKey, (a: DriveFile, b: DriveFile) => number> = {
     name: byName,
     size: (a, b) => (b.size ?? 0) - (a.size ?? 0),
     modified: (a, b) => compareText(modifiedAt(b), modifiedAt(a)),
     created: (a, b) => compareText(String(b.createdAt ?? ''), String(a.createdAt ?? '')),
-    type: (a, b) => compareText(driveFileKind(a), driveFileKind(b)) || byName(a, b),
-    owner: (a, b) => compareText(owner(a), owner(b)) || byName(a, b),
+    type: (a, b) => compareText(kinds!.get(a)!, kinds!.get(b)!) || byName(a, b),
+    owner: (a, b) => compareText(owners!.get(a)!, owners!.get(b)!) || byName(a, b),
   };
   return kept.sort(order[sort]);
 }
