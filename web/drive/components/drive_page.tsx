@@ -13,7 +13,7 @@ import { useMembers } from '../../admin';
 import * as api from '../api';
 import { driveKeys } from '../keys';
 import { activeFilterCount, filterAndSortFiles, KIND_SEARCH, NO_FILTERS, sortFolders, type DriveFilters, type SortKey } from '../lib/filters';
-import { driveFileKind, folderScheme, initials, KIND_LABEL, ownerLabel as ownerLabelOf, personName, roleText, shortDate, sizeText, type ColorScheme, type DriveFileKind } from '../lib/format';
+import { driveFileKind, folderScheme, initials, KIND_LABEL, ownerLabel as ownerLabelOf, personName, roleText, saveName, shortDate, sizeText, type ColorScheme, type DriveFileKind } from '../lib/format';
 import { menuPosition, MENU_WIDTH } from '../lib/menu_position';
 import { newFileName, templateFileName } from '../lib/templates';
 import { UploadQueue, uploadFolderTree } from '../lib/upload_queue';
@@ -196,7 +196,7 @@ export function DrivePage() {
     }
   };
 
-  const download = (f: DriveFile) => downloadFileToDisk(f.id, f.originalName || 'download');
+  const download = (f: DriveFile) => downloadFileToDisk(f.id, saveName(f.originalName));
 
   const menuEntries = (node: AnyNode): Array<[string, () => void]> => {
     const close = (fn: () => void) => () => {

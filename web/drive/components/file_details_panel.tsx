@@ -5,7 +5,7 @@ import type { User } from '../../app/api';
 import { copyToClipboard } from '../../app/bridge';
 import { downloadFile, downloadFileToDisk, fetchFilePreview } from '../../app/files';
 import * as api from '../api';
-import { driveFileKind, KIND_LABEL, shortDateTime, sizeText, versionLabel } from '../lib/format';
+import { driveFileKind, KIND_LABEL, saveName, shortDateTime, sizeText, versionLabel } from '../lib/format';
 import { loadFilePreview, type FilePreview } from '../lib/preview';
 import type { DriveComment, DriveFile, DriveGrant, DriveShareLink, FileVersion } from '../types';
 import type { MemberChoice } from './node_permissions_dialog';
@@ -141,7 +141,7 @@ export function FileDetailsPanel({ file, ownerLabel, users, members, meId, onClo
         </div>
         <Button size="icon" variant="ghost" aria-label="Close details panel" onClick={onClose}><X /></Button>
       </div>
-      <Button variant="secondary" size="sm" onClick={() => void downloadFileToDisk(file.id, file.originalName || 'download')}><Download /> Download</Button>
+      <Button variant="secondary" size="sm" onClick={() => void downloadFileToDisk(file.id, saveName(file.originalName))}><Download /> Download</Button>
 
       <section aria-label="Preview" className="flex min-h-24 items-center justify-center rounded border border-border bg-surface-elevated p-2">
         {preview === null && <Loader2 aria-label="Loading preview" className="size-5 animate-spin text-text-muted" />}

@@ -1,4 +1,4 @@
-import { driveFileKind, driveScheme, folderScheme, initials, ownerLabel, sizeText, versionLabel } from './format';
+import { saveName, driveFileKind, driveScheme, folderScheme, initials, ownerLabel, sizeText, versionLabel } from './format';
 import { effectiveVisibility, stricterVisibility } from './visibility';
 import { DriveDocumentTemplates, newFileName, templateFileName } from './templates';
 import { filterAndSortFiles, NO_FILTERS } from './filters';
@@ -95,4 +95,11 @@ describe('filtering and sorting', () => {
   ])('%s', (_n, filters, sort, expected) => {
     expect(names(filterAndSortFiles(files, { ...NO_FILTERS, ...filters }, sort as never, 'me', (f) => f.uploaderId ?? '', now))).toEqual(expected);
   });
+});
+
+describe('saved file names', () => {
+  it.each([['report.pdf', 'report.pdf'], ['../../etc/passwd', '.._.._etc_passwd'], ['a\\b', 'a_b'], ['line\nbreak', 'line_break'], ['', 'download'], [undefined, 'download'], ['..', 'download']])(
+    '%j is saved as %j', (name, saved) => {
+      expect(saveName(name)).toBe(saved);
+    });
 });

@@ -99,3 +99,9 @@ export function folderScheme(folder: { name?: string; id: string; driveId?: stri
   if (name !== undefined) return driveScheme(name);
   return COLOR_SCHEMES[nameHash(folder.name || folder.id) % 6]!;
 }
+
+/** The name a file is saved under: path separators and control characters become "_"; "download" when nothing is left. */
+export function saveName(name: string | null | undefined): string {
+  const cleaned = (name ?? '').replace(/[\\/\u0000-\u001f\u007f]/g, '_').trim();
+  return cleaned === '' || cleaned === '.' || cleaned === '..' ? 'download' : cleaned;
+}
