@@ -383,7 +383,7 @@ export function DrivePage() {
           )}
         </div>
         <header className="flex flex-wrap items-end gap-3 px-4 pt-2 pb-3">
-          <div className="min-w-0 flex-1">
+          <div className="min-w-56 flex-1">
             <h1 className="text-xl font-semibold">{openFolder ? openFolder.name : sectionTitle(section)}</h1>
             <p className="text-sm text-text-secondary">{sectionSubtitle(section)}</p>
           </div>
