@@ -257,6 +257,17 @@ export function DrivePage() {
     else openDetails(node.item);
   };
 
+  const onCardKey = (event: React.KeyboardEvent, node: AnyNode) => {
+    if (event.target !== event.currentTarget) return;
+    if (event.key === 'Enter') {
+      if (node.type === 'folder') openFolderCard(node.item);
+      else openDetails(node.item);
+    } else if (event.key === ' ') {
+      event.preventDefault();
+      toggleSelected(keyOf(node.type, node.item.id));
+    }
+  };
+
   const selectedFiles = files.filter((f) => selection.has(keyOf('file', f.id)));
   const selectedNodes: AnyNode[] = [
     ...folders.filter((f) => selection.has(keyOf('folder', f.id))).map((item) => ({ type: 'folder' as const, item })),
@@ -507,7 +518,7 @@ export function DrivePage() {
                   const node: AnyNode = { type: 'folder', item: f };
                   const selected = selection.has(keyOf('folder', f.id));
                   return (
-                    <div key={f.id} role="button" tabIndex={0} data-node={keyOf('folder', f.id)} onClick={(e) => onCardClick(e, node)}
+                    <div key={f.id} role="button" tabIndex={0} data-node={keyOf('folder', f.id)} onClick={(e) => onCardClick(e, node)} onKeyDown={(e) => onCardKey(e, node)}
                       onContextMenu={(e) => { e.preventDefault(); e.stopPropagation(); openMenuAt(node, e.clientX, e.clientY); }}
                       className={`group flex items-center gap-3 rounded-lg border p-3 text-left hover:bg-border/30 ${selected ? 'border-primary bg-primary/10' : 'border-border'}`}>
                       <span className={`rounded p-2 ${SCHEME_CLASS[folderScheme(f, driveName)]}`}><Folder aria-hidden className="size-5" /></span>
@@ -533,7 +544,7 @@ export function DrivePage() {
                     const kind = driveFileKind(f);
                     const selected = selection.has(keyOf('file', f.id));
                     return (
-                      <div key={f.id} role="button" tabIndex={0} data-node={keyOf('file', f.id)} onClick={(e) => onCardClick(e, node)}
+                      <div key={f.id} role="button" tabIndex={0} data-node={keyOf('file', f.id)} onClick={(e) => onCardClick(e, node)} onKeyDown={(e) => onCardKey(e, node)}
                         onContextMenu={(e) => { e.preventDefault(); e.stopPropagation(); openMenuAt(node, e.clientX, e.clientY); }}
                         className={`group flex flex-col gap-2 rounded-lg border p-3 text-left hover:bg-border/30 ${selected ? 'border-primary bg-primary/10' : 'border-border'}`}>
                         <div className="flex h-16 items-center justify-center rounded bg-surface-elevated"><FileText aria-hidden className="size-8 text-primary/70" /></div>
