@@ -25,7 +25,7 @@ export function UploadTray({ queue }: { queue: UploadQueue }) {
           <div className="h-1.5 flex-1 overflow-hidden rounded bg-border">
             <div className="h-full bg-primary" style={{ width: `${barWidth(item)}%` }} />
           </div>
-          <span className="w-16 text-right text-xs text-text-muted">{item.status === 'uploading' ? `${item.progress}%` : STATUS_TEXT[item.status]}</span>
+          <span className="w-16 text-right text-xs text-text-muted">{item.status === 'uploading' ? `${Math.round(item.progress)}%` : STATUS_TEXT[item.status]}</span>
           {item.status === 'uploading' && <Button size="icon" variant="ghost" title="Cancel" aria-label="Cancel" onClick={() => queue.cancel(item.id)}><X /></Button>}
           {item.status === 'error' && <Button size="sm" variant="ghost" title={item.error} onClick={() => queue.retry(item.id)}><RotateCcw /> Retry</Button>}
         </div>
