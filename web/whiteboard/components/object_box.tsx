@@ -82,6 +82,8 @@ export const ObjectBox = memo(function ObjectBox({ object: o, editing }: { objec
       style={{
         left: o.x, top: o.y, width: o.width, height: o.height, zIndex: stackLevel(o),
         transform: o.rotation ? `rotate(${o.rotation}deg)` : undefined, visibility: editing ? 'hidden' : undefined,
+        // Each box lays out on its own, so moving one does not lay out the others.
+        contain: 'layout style',
       }}
     >
       <Body object={o} />

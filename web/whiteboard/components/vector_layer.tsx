@@ -22,7 +22,20 @@ function Marker({ id, marker, color }: { id: string; marker: CapMarker; color: s
   );
 }
 
-const Line = memo(function Line({ object, byId, needsJumps }: { object: CanvasObject; byId: ObjectMap; needsJumps: ReturnType<typeof buildRouteIndex> | undefined }) {
+type LineProps = { object: CanvasObject; byId: ObjectMap; needsJumps: ReturnType<typeof buildRouteIndex> | undefined };
+
+const endId = (o: CanvasObject, key: 'startObjectId' | 'endObjectId') => (typeof o.metadata?.[key] === 'string' ? (o.metadata[key] as string) : '');
+
+/** A line draws again only when it, one of the objects at its ends, or the jump index changed. */
+function sameLine(a: LineProps, b: LineProps): boolean {
+  if (a.object !== b.object || a.needsJumps !== b.needsJumps) return false;
+  if (b.needsJumps) return a.byId === b.byId;
+  const s = endId(b.object, 'startObjectId');
+  const e = endId(b.object, 'endObjectId');
+  return a.byId.get(s) === b.byId.get(s) && a.byId.get(e) === b.byId.get(e);
+}
+
+const Line = memo(function Line({ object, byId, needsJumps }: LineProps) {
   if (object.type === 'PEN') {
     const pen = penDrawing(object);
     return <path d={pen.path} fill="none" stroke={pen.line.stroke} strokeWidth={pen.line.strokeWidth} strokeLinecap="round" strokeLinejoin="round" opacity={pen.line.opacity} />;
@@ -50,7 +63,7 @@ const Line = memo(function Line({ object, byId, needsJumps }: { object: CanvasOb
       )}
     </g>
   );
-});
+}, sameLine);
 
 export interface VectorLayerProps {
   lines: CanvasObject[];

@@ -8,7 +8,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as
 import { useStore } from 'zustand';
 import { whiteboardStore as store } from '../board_session';
 import { nearestAnchor, objectCentre, pointInRect, rectOf, rectsOverlap, resizeRect, screenToBoard, SIDES, sideEndPoint, unionBounds, connectorSide, type ResizeHandle } from '../lib/geometry';
-import { hitTestObjects } from '../lib/hit_test';
+import { buildHitIndex, hitTestIndexed, type HitIndex } from '../lib/hit_test';
 import { frameAtPoint, frameChildren, isLineObject, newObjectId } from '../lib/objects';
 import { autoPlace, newConnector, objectLike, placeObject, quickConnect, reactionChips, REACTION_EMOJIS, textUpdate, toggleReaction } from '../lib/placement';
 import { connectorEnds, isConnector, previewConnectorPath, routeBounds, routingOf } from '../lib/routing';
@@ -97,6 +97,12 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
   const rootRef = useRef<HTMLDivElement>(null);
   const gesture = useRef<Gesture | null>(null);
   const lastCursorAt = useRef(0);
+  const hitIndex = useRef<HitIndex | null>(null);
+  /** The object under p, through an index built once per version of the objects. */
+  const hitAt = (all: ObjectMap, p: Point) => {
+    if (hitIndex.current?.byId !== all) hitIndex.current = buildHitIndex(all);
+    return hitTestIndexed(hitIndex.current, p, 0);
+  };
   const [guides, setGuides] = useState(NO_GUIDES);
   const [hoverId, setHoverId] = useState<string | null>(null);
   const [hoverDot, setHoverDot] = useState<{ objectId: string; side: Side } | null>(null);
@@ -104,20 +110,28 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
   const [spaceHeld, setSpaceHeld] = useState(false);
   const { zoom } = viewport;
 
-  const toBoard = useCallback((e: { clientX: number; clientY: number }): Point => {
+  // The canvas's place on the page, read at a press and on resize: reading it on every move would
+  // make the browser lay out the whole board again between moves.
+  const origin = useRef<{ left: number; top: number } | null>(null);
+  const readOrigin = () => {
     const r = rootRef.current!.getBoundingClientRect();
-    return screenToBoard({ x: e.clientX - r.left, y: e.clientY - r.top }, store.getState().viewport);
-  }, []);
+    origin.current = { left: r.left, top: r.top };
+    return origin.current;
+  };
   const toScreen = (e: { clientX: number; clientY: number }): Point => {
-    const r = rootRef.current!.getBoundingClientRect();
+    const r = origin.current ?? readOrigin();
     return { x: e.clientX - r.left, y: e.clientY - r.top };
   };
+  const toBoard = (e: { clientX: number; clientY: number }): Point => screenToBoard(toScreen(e), store.getState().viewport);
 
   // The canvas size, kept in the store.
   useEffect(() => {
     const el = rootRef.current;
     if (!el) return;
-    const observer = new ResizeObserver(() => store.getState().setBoardSize({ w: el.clientWidth, h: el.clientHeight }));
+    const observer = new ResizeObserver(() => {
+      origin.current = null;
+      store.getState().setBoardSize({ w: el.clientWidth, h: el.clientHeight });
+    });
     observer.observe(el);
     store.getState().setBoardSize({ w: el.clientWidth, h: el.clientHeight });
     return () => observer.disconnect();
@@ -258,6 +272,7 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
 
   const onPointerDown = (e: ReactPointerEvent<HTMLDivElement>) => {
     if (e.button === 2 || editingId) return;
+    readOrigin();
     const s = store.getState();
     const p = toBoard(e);
     setGuides(NO_GUIDES);
@@ -302,7 +317,7 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
         return;
       }
     }
-    const hit = hitTestObjects(s.objects.values(), p, 0, s.objects);
+    const hit = hitAt(s.objects, p);
     if (hit && !hit.locked) {
       let next = s.selection;
       if (e.shiftKey) next = s.selection.includes(hit.id) ? s.selection.filter((id) => id !== hit.id) : [...s.selection, hit.id];
@@ -338,7 +353,7 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
       if (s.tool !== 'select' || readOnly) return;
       const dotEl = (e.target as HTMLElement).closest<HTMLElement>('[data-dot]')?.dataset.dot;
       setHoverDot(dotEl ? { objectId: dotEl.split(':')[0]!, side: dotEl.split(':')[1] as Side } : null);
-      const hit = hitTestObjects(s.objects.values(), p, 0, s.objects);
+      const hit = hitAt(s.objects, p);
       if (hit && !hit.locked && !isLineObject(hit)) setHoverId(hit.id);
       else if (hoverId) {
         const was = s.objects.get(hoverId);
@@ -509,7 +524,7 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
   const onDoubleClick = (e: React.MouseEvent) => {
     if (readOnly) return;
     const s = store.getState();
-    const hit = hitTestObjects(s.objects.values(), toBoard(e), 0, s.objects);
+    const hit = hitAt(s.objects, toBoard(e));
     if (!hit) return;
     if (TEXT_TYPES.has(hit.type)) s.setEditing(hit.id);
     else onOpenEntity?.(hit);
@@ -519,7 +534,7 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
     e.preventDefault();
     const s = store.getState();
     const p = toBoard(e);
-    const hit = hitTestObjects(s.objects.values(), p, 0, s.objects);
+    const hit = hitAt(s.objects, p);
     if (hit && !s.selection.includes(hit.id)) s.setSelection([hit.id]);
     const r = rootRef.current!.getBoundingClientRect();
     s.setContextMenu({ x: e.clientX - r.left, y: e.clientY - r.top, worldX: p.x, worldY: p.y, objectId: hit?.id ?? null });
@@ -602,7 +617,7 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
       <div className="absolute left-0 top-0" style={{ transform: `translate(${viewport.x}px, ${viewport.y}px) scale(${zoom})`, transformOrigin: '0 0' }}>
         <VectorLayer lines={lines} byId={objects} penDraft={penDraft} previews={previews} guides={guides} zoom={zoom} />
         {boxes.map((o) => <ObjectBox key={o.id} object={o} editing={o.id === editingId} />)}
-        {boxes.map((o) => <Reactions key={`r${o.id}`} object={o} selfUserId={selfUserId} selected={!readOnly && single?.id === o.id} pickerOpen={pickerId === o.id} onPicker={setPickerId} readOnly={readOnly} />)}
+        {boxes.filter((o) => o.id === single?.id || o.metadata?.reactions || o.metadata?.emoji).map((o) => <Reactions key={`r${o.id}`} object={o} selfUserId={selfUserId} selected={!readOnly && single?.id === o.id} pickerOpen={pickerId === o.id} onPicker={setPickerId} readOnly={readOnly} />)}
         {ghost && <div className="pointer-events-none absolute opacity-45" style={{ left: ghost.x, top: ghost.y, width: ghost.width, height: ghost.height, zIndex: stackLevel(ghost) + 10 }}><ObjectBox object={{ ...ghost, x: 0, y: 0 }} editing={false} /></div>}
         {frame && (
           <div className="pointer-events-none absolute" style={{ left: frame.x - pad, top: frame.y - pad, width: frame.w + 2 * pad, height: frame.h + 2 * pad, border: `${2 / zoom}px solid ${SELECTION}b3`, borderRadius: 6 / zoom, zIndex: 3_000_000 }} />
