@@ -10,11 +10,19 @@ import { holds, RESTRICTED_CATEGORIES } from '../organisations/roles.ts';
 import type { Router } from '../core/router.ts';
 import { Fields, ID_PATTERN } from '../core/validate.ts';
 import { applyBatch, checkBatch } from './batch.ts';
+import { canReadProject, publicTask } from '../projects/projects.ts';
 import { CANVAS_ROLES, type CanvasContent, type CanvasRecord, type CanvasRole, type CanvasObjectRecord, VISIBILITIES, type Visibility } from './records.ts';
 
 export const canvasRoom = (canvasId: string) => `canvas:${canvasId}`;
 const WRITERS: readonly CanvasRole[] = ['owner', 'editor'];
 const MAX_VERSIONS = 100;
+const MAX_CONVERTED = 200;
+
+/** The words of an object that name a task made from it. */
+function titleOf(o: CanvasObjectRecord): string {
+  const pick = [o.metadata?.title, o.metadata?.text, o.metadata?.name, o.style?.text].find((v) => typeof v === 'string' && v.trim());
+  return typeof pick === 'string' ? pick.trim().slice(0, 300) : 'Untitled task';
+}
 
 /**
  * A member's role on a board, or null when they may not see it: the creator owns it, a
@@ -250,6 +258,35 @@ export function registerCanvasRoutes(router: Router, app: App): void {
     const updated = store.canvases.get(canvas.id)!;
     app.hub.evict(canvasRoom(canvas.id), (member) => roleOnCanvas(app, updated, member) !== null);
     return { userId, role: given };
+  });
+
+  router.post('/canvases/:canvasId/ai/convert', async (ctx) => {
+    const access = await callerAccess(ctx);
+    const { canvas, role } = visibleCanvas(access, ctx.params.canvasId);
+    requireWriter(role);
+    if (!holds(access.role, 'collaboration.task.create')) throw forbidden('Insufficient permissions', 'INSUFFICIENT_PERMISSIONS');
+    const body = await ctx.json();
+    const f = new Fields(body);
+    const ids = f.array('objectIds', { max: MAX_CONVERTED });
+    if (body.target !== 'task') f.problem('target must be one of the following values: task');
+    f.check();
+    const project = typeof body.projectId === 'string' && ID_PATTERN.test(body.projectId) ? store.projects.get(body.projectId) : undefined;
+    if (!project || project.organisationId !== canvas.organisationId || !canReadProject(app, project, access.user.id)) throw notFound('Project not found', 'PROJECT_NOT_FOUND');
+    const objects = contentOf(app, canvas.id).objects;
+    const now = new Date().toISOString();
+    const tasks = [];
+    for (const id of new Set(ids)) {
+      const object = typeof id === 'string' ? objects[id] : undefined;
+      if (!object) continue;
+      const task = store.tasks.insert({
+        projectId: project.id, title: titleOf(object), description: null, status: 'todo', priority: 'medium', assigneeId: null, startDate: null,
+        dueDate: null, completedAt: null, sourceMessageId: null, sourceChannelId: null, createdBy: access.user.id, createdAt: now,
+      });
+      app.hub.toRoom(`project:${project.id}`, 'task.created', publicTask(task));
+      tasks.push({ objectId: object.id, taskId: task.id });
+    }
+    if (tasks.length) app.hub.sync(project.organisationId, 'tasks.created', project.id);
+    return { tasks };
   });
 
   router.get('/canvases/:canvasId/versions', async (ctx) => {

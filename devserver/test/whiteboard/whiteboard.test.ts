@@ -131,6 +131,28 @@ describe('object batches', () => {
   });
 });
 
+describe('converting objects to tasks', () => {
+  const WEBSITE = 'ce8a63f9-88cb-4874-9cdb-9def23e11ad0';
+
+  it('makes a task in the project for each object on the board, named by its text', async () => {
+    const mike = await as('member');
+    const answer = await mike.req(`/canvases/${BOARD}/ai/convert`, { body: { objectIds: ['seed-idea', 'seed-shape', 'nowhere'], target: 'task', projectId: WEBSITE } });
+    expect(answer.status).toBe(200);
+    expect(answer.body.tasks.map((t: { objectId: string }) => t.objectId)).toEqual(['seed-idea', 'seed-shape']);
+    const titles = (await mike.req(`/projects/${WEBSITE}/tasks`)).body.map((t: { title: string }) => t.title);
+    expect(titles).toEqual(expect.arrayContaining(['Announce on the blog', 'Press kit']));
+  });
+
+  it.each([
+    ['a project that is not there', { objectIds: ['seed-idea'], target: 'task', projectId: '00000000-0000-4000-8000-000000000000' }, 'member', 404],
+    ['another target', { objectIds: ['seed-idea'], target: 'epic', projectId: WEBSITE }, 'member', 400],
+    ['a member without the right to make tasks', { objectIds: ['seed-idea'], target: 'task', projectId: WEBSITE }, 'guest', 404],
+  ] as const)('refuses %s', async (_what, body, person, status) => {
+    expect((await (await as(person)).req(`/canvases/${BOARD}/ai/convert`, { body })).status).toBe(status);
+    expect((await (await as('member')).req(`/projects/${WEBSITE}/tasks`)).body.some((t: { title: string }) => t.title === 'Announce on the blog')).toBe(false);
+  });
+});
+
 describe('versions', () => {
   it('saves a snapshot and restores it as a numbered change', async () => {
     const mike = await as('member');

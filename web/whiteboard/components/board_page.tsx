@@ -18,6 +18,7 @@ import { createBoardSaver, SAVE_INTERVAL_MS } from '../lib/board_saver';
 import type { CanvasObject, Point } from '../lib/types';
 import { displayName, userColor } from '../lib/viewport';
 import { useCanvas } from '../queries';
+import { ConvertToTasksDialog } from './convert_dialog';
 import { ToolPalette } from './tool_palette';
 import { WhiteboardCanvas } from './whiteboard_canvas';
 
@@ -125,6 +126,7 @@ function OpenBoard({ canvasId }: { canvasId: string }) {
   const who = useMemo(() => ({ name: me ? displayName(me) : '', color: userColor(me?.id ?? '') }), [me]);
   const onCursor = (p: Point) => socket?.emit('canvas.op', { canvasId, kind: 'cursor', payload: { x: p.x, y: p.y, name: who.name, color: who.color } });
 
+  const [converting, setConverting] = useState<string[] | null>(null);
   const fileInput = useRef<HTMLInputElement>(null);
   const upload = useRef<{ kind: 'image' | 'file'; objectId: string } | null>(null);
   const onRequestUpload = (kind: 'image' | 'file', _p: Point, objectId: string) => {
@@ -172,11 +174,17 @@ function OpenBoard({ canvasId }: { canvasId: string }) {
       <div className="relative flex min-h-0 flex-1">
         {!readOnly && <ToolPalette />}
         <div className="relative min-w-0 flex-1">
-          <WhiteboardCanvas readOnly={!!readOnly} selfUserId={selfId ?? boardSelf()} onCursor={onCursor} onOpenEntity={onOpenEntity} onRequestUpload={onRequestUpload} />
+          <WhiteboardCanvas
+            readOnly={!!readOnly} selfUserId={selfId ?? boardSelf()} onCursor={onCursor} onOpenEntity={onOpenEntity}
+            onRequestUpload={onRequestUpload} onConvertToTask={setConverting}
+          />
           <TimerBadge />
           <RefusalNotice />
         </div>
       </div>
+      {converting && (
+        <ConvertToTasksDialog canvasId={canvasId} objectIds={converting} defaultProjectId={detail.data.projectId} onClose={() => setConverting(null)} />
+      )}
       <input ref={fileInput} type="file" className="hidden" onChange={(e) => void onFileChosen(e.target.files?.[0])} />
     </div>
   );

@@ -39,6 +39,8 @@ export interface WhiteboardCanvasProps {
   onOpenEntity?(object: CanvasObject): void;
   onPlaceComment?(p: Point): void;
   onRequestUpload?(kind: 'image' | 'file', p: Point, objectId: string): void;
+  /** Offered by the board's context menu for the selected objects. */
+  onConvertToTask?(ids: string[]): void;
 }
 
 type Gesture =
