@@ -13,6 +13,7 @@ import { notificationsArea } from './notifications/area.ts';
 import { organisationsArea } from './organisations/area.ts';
 import { projectsArea } from './projects/area.ts';
 import { searchArea } from './search/area.ts';
+import { whiteboardArea } from './whiteboard/area.ts';
 
 /**
  * The server's areas. Each adds its collections, seeds them in this order (accounts first, then
@@ -32,6 +33,7 @@ export const AREAS: readonly Area[] = [
   helpArea,
   projectsArea,
   meetingsArea,
+  whiteboardArea,
   homeArea,
   controlArea,
 ];

@@ -1,4 +1,4 @@
-// Whiteboard: canvases and boards (pages to come).
+// Whiteboard: canvases and boards.
 import { Presentation } from 'lucide-react';
 import { defineFeature } from '../app/manifest';
 
@@ -12,10 +12,20 @@ declare module '../app/manifest' {
 export const whiteboardFeature = defineFeature({
   id: 'whiteboard',
   views: [
-    { id: 'canvas', icon: Presentation, access: ['collaboration.canvas.view', 'collaboration.access'] },
-    { id: 'canvas-board', access: ['collaboration.canvas.view', 'collaboration.access'] },
+    {
+      id: 'canvas',
+      icon: Presentation,
+      access: ['collaboration.canvas.view', 'collaboration.access'],
+      page: () => import('./components/board_list_page').then((m) => ({ default: m.WhiteboardListPage })),
+    },
+    {
+      id: 'canvas-board',
+      access: ['collaboration.canvas.view', 'collaboration.access'],
+      page: () => import('./components/board_page').then((m) => ({ default: m.WhiteboardBoardPage })),
+    },
   ],
   navigation: [
     { group: 'main', order: 60, view: 'canvas', label: 'Whiteboard', activeViews: ['canvas-board'] },
   ],
+  runtime: () => import('./runtime').then((m) => m.whiteboardRuntime),
 });

@@ -1,2 +1,2 @@
-// Whiteboard: canvases and boards (pages to come).
+// Whiteboard: canvases and boards.
 export { whiteboardFeature } from './feature';

@@ -1,0 +1,128 @@
+// Frame times while dragging on a board of 2,000 objects and 500 connectors, in headless Chromium
+// against a running development server (with its test control, which this resets) and a built client:
+//   ZO_API_URL=http://localhost:3000 ZO_WEB_URL=http://localhost:4173 node whiteboard/bench/drag_chromium.mjs
+// Builds the board through the REST API, signs in as the seeded member, opens the board fitted to
+// the window (every object drawn), drags one connected object for 120 pointer moves and prints
+// the median and 95th percentile of the frame intervals during the drag.
+import { createHmac } from 'node:crypto';
+import { chromium } from 'playwright-core';
+
+const API = process.env.ZO_API_URL ?? 'http://localhost:3000';
+const WEB = process.env.ZO_WEB_URL ?? 'http://localhost:4173';
+const ORG = '0a1c0000-0000-4000-8000-00000000ac3e';
+const MEMBER = { email: 'mike.member@acme.test', password: 'Member-Acme-2026!', totp: 'QWVG2TOPGHWSFP2HVUDEQWVG2TOPGHWS' };
+const OBJECTS = 2_000;
+const CONNECTORS = 500;
+const COLUMNS = 50;
+
+function totp(secret, offset = 0) {
+  const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ234567';
+  let bits = 0;
+  let value = 0;
+  const bytes = [];
+  for (const ch of secret) {
+    value = (value << 5) | alphabet.indexOf(ch);
+    bits += 5;
+    if (bits >= 8) {
+      bytes.push((value >>> (bits - 8)) & 0xff);
+      bits -= 8;
+    }
+  }
+  const msg = Buffer.alloc(8);
+  msg.writeBigUInt64BE(BigInt(Math.floor(Date.now() / 30_000) + offset));
+  const mac = createHmac('sha1', Buffer.from(bytes)).update(msg).digest();
+  const at = mac[mac.length - 1] & 0x0f;
+  return String((mac.readUInt32BE(at) & 0x7fffffff) % 1_000_000).padStart(6, '0');
+}
+
+async function post(path, body, token) {
+  const res = await fetch(API + path, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json', ...(token ? { authorization: `Bearer ${token}`, 'x-organisation-id': ORG } : {}) },
+    body: JSON.stringify(body),
+  });
+  if (!res.ok) throw new Error(`${path}: ${res.status} ${await res.text()}`);
+  return res.json();
+}
+
+async function buildBoard() {
+  // A fresh seed, so the sign-in codes of this half minute are unused.
+  await fetch(`${API}/__control/reset`, { method: 'POST' });
+  const login = await post('/auth/login', { email: MEMBER.email, password: MEMBER.password });
+  const { tokens } = await post('/auth/mfa/verify', { mfaToken: login.mfaToken, code: totp(MEMBER.totp) });
+  const name = `Drag bench ${Date.now()}`;
+  const board = await post('/canvases', { name, visibility: 'private' }, tokens.accessToken);
+  const shape = (i) => ({
+    id: `s${i}`, type: 'SHAPE', x: (i % COLUMNS) * 90, y: Math.floor(i / COLUMNS) * 80, width: 60, height: 44, rotation: 0, zIndex: i + 1,
+    parentId: null, locked: false, hidden: false, style: { shape: 'rounded', fill: '#eef4ff', stroke: '#1769e8', text: `#${i}`, fontSize: 13 }, metadata: {},
+  });
+  const link = (k) => ({
+    ...shape(0), id: `c${k}`, type: 'CONNECTOR', zIndex: OBJECTS + k + 1, style: { routing: 'elbow', endArrow: true },
+    metadata: { startObjectId: `s${k * 4}`, endObjectId: `s${(k * 4 + 51) % OBJECTS}` },
+  });
+  const all = [...Array.from({ length: OBJECTS }, (_, i) => shape(i)), ...Array.from({ length: CONNECTORS }, (_, k) => link(k))];
+  for (let i = 0; i < all.length; i += 500) await post(`/canvases/${board.id}/objects/batch`, { create: all.slice(i, i + 500) }, tokens.accessToken);
+  return name;
+}
+
+const pct = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((sorted.length * p) / 100))];
+
+const boardName = await buildBoard();
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+try {
+  const page = await (await browser.newContext({ viewport: { width: 1400, height: 900 } })).newPage();
+  await page.goto(WEB);
+  await page.getByLabel('Email').fill(MEMBER.email);
+  await page.getByLabel('Password', { exact: true }).fill(MEMBER.password);
+  await page.getByRole('button', { name: 'Sign in', exact: true }).click();
+  await page.getByLabel('Authenticator code').fill(totp(MEMBER.totp, 1));
+  await page.getByRole('button', { name: 'Verify and sign in' }).click();
+  await page.getByRole('button', { name: 'Whiteboard' }).first().click();
+  await page.getByRole('button', { name: new RegExp(boardName) }).click();
+  await page.locator('[data-object-id="s0"]').waitFor();
+  // ZO_FIT=0 keeps 100 %, where only the objects in view are drawn.
+  if (process.env.ZO_FIT !== '0') await page.keyboard.press('1');
+  await page.waitForTimeout(500);
+  const drawn = await page.locator('[data-object-id]').count();
+  const target = await page.locator('[data-object-id="s104"]').boundingBox();
+  await page.evaluate(() => {
+    const frames = [];
+    const w = window;
+    w.__frames = frames;
+    const loop = (t) => { if (w.__dragging) frames.push(t); if (!w.__stop) requestAnimationFrame(loop); };
+    requestAnimationFrame(loop);
+    // Where long frames go: script, then rendering up to style and layout, then style and layout.
+    w.__long = [];
+    try {
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) {
+          if (!w.__dragging) continue;
+          const end = e.startTime + e.duration;
+          w.__long.push({ script: (e.renderStart || end) - e.startTime, render: (e.styleAndLayoutStart || end) - (e.renderStart || end), layout: end - (e.styleAndLayoutStart || end), total: e.duration });
+        }
+      }).observe({ type: 'long-animation-frame', buffered: false });
+    } catch { /* not offered by this browser */ }
+  });
+  const from = { x: target.x + target.width / 2, y: target.y + target.height / 2 };
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.evaluate(() => { window.__dragging = true; });
+  for (let i = 1; i <= 120; i++) {
+    await page.mouse.move(from.x + i * 3, from.y + Math.sin(i / 10) * 60);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  }
+  await page.mouse.up();
+  const { frames, long } = await page.evaluate(() => {
+    window.__stop = true;
+    return { frames: window.__frames, long: window.__long };
+  });
+  const intervals = frames.slice(1).map((t, i) => t - frames[i]).sort((a, b) => a - b);
+  console.log(`board: ${OBJECTS} objects, ${CONNECTORS} connectors; drawn after fit: ${drawn} boxes`);
+  console.log(`frame interval while dragging: median ${pct(intervals, 50).toFixed(1)} ms, p95 ${pct(intervals, 95).toFixed(1)} ms (goal p95 < 33 ms) over ${intervals.length} frames`);
+  if (long.length) {
+    const mean = (k) => (long.reduce((t, e) => t + e[k], 0) / long.length).toFixed(1);
+    console.log(`long frames: ${long.length}, mean ${mean('total')} ms = script ${mean('script')} + rendering ${mean('render')} + style and layout ${mean('layout')}`);
+  }
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,99 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { whiteboardStore as store } from '../board_session';
+import { box, connector } from '../lib/test_objects';
+import { WhiteboardCanvas } from './whiteboard_canvas';
+
+beforeAll(() => {
+  // jsdom has no pointer events; a mouse event with a pointer id carries what the canvas reads.
+  if (!('PointerEvent' in window)) {
+    class PointerEvent extends MouseEvent {
+      pointerId = 1;
+    }
+    Object.assign(window, { PointerEvent });
+  }
+  if (!('ResizeObserver' in window)) Object.assign(window, { ResizeObserver: class { observe() {} disconnect() {} } });
+});
+
+beforeEach(() => {
+  store.getState().reset('c1');
+  store.getState().hydrate({ objects: [box('a', 0, 0, 100, 100), box('b', 300, 0, 100, 100), connector('ab', 'a', 'b')] });
+});
+
+const canvas = () => screen.getByTestId('whiteboard-canvas');
+const pointer = (kind: 'pointerDown' | 'pointerMove' | 'pointerUp', x: number, y: number, extra: object = {}) =>
+  act(() => { fireEvent[kind](canvas(), { clientX: x, clientY: y, button: 0, pointerId: 1, ...extra }); });
+const key = (k: string, extra: object = {}) => act(() => { fireEvent.keyDown(window, { key: k, ...extra }); });
+
+describe('the canvas', () => {
+  it('places a sticky note where the pointer is pressed and returns to the select tool', () => {
+    render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
+    act(() => store.getState().setTool('sticky'));
+    pointer('pointerDown', 500, 400);
+    pointer('pointerUp', 500, 400);
+    const s = store.getState();
+    const made = s.objects.get(s.selection[0]!)!;
+    expect(made).toMatchObject({ type: 'STICKY', x: 500, y: 400, width: 200, height: 200 });
+    expect(s.tool).toBe('select');
+    expect(s.pending.create.has(made.id)).toBe(true);
+  });
+
+  it('moves an object by a drag as one undoable edit and re-measures its connector', () => {
+    render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
+    pointer('pointerDown', 50, 50);
+    pointer('pointerMove', 51, 51);
+    expect(store.getState().objects.get('a')!.x).toBe(0);
+    pointer('pointerMove', 90, 250);
+    pointer('pointerUp', 90, 250);
+    const s = store.getState();
+    expect(s.objects.get('a')).toMatchObject({ x: 40, y: 200 });
+    expect(s.undoStack.map((e) => e.label)).toEqual(['move']);
+    expect(s.pending.update.get('ab')).toMatchObject({ id: 'ab' });
+    act(() => s.undo());
+    expect(store.getState().objects.get('a')).toMatchObject({ x: 0, y: 0 });
+  });
+
+  it('does not move for a press that travels less than 3 pixels', () => {
+    render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
+    pointer('pointerDown', 50, 50);
+    pointer('pointerMove', 52, 51);
+    pointer('pointerUp', 52, 51);
+    expect(store.getState().undoStack).toEqual([]);
+  });
+
+  it('deletes the selection with its connectors, and nudges it with the arrows', () => {
+    render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
+    act(() => store.getState().setSelection(['b']));
+    key('ArrowRight', { shiftKey: true });
+    expect(store.getState().objects.get('b')!.x).toBe(324);
+    key('Delete');
+    expect([...store.getState().objects.keys()]).toEqual(['a']);
+  });
+
+  it('on a read-only board selects and zooms but changes nothing', () => {
+    render(<WhiteboardCanvas readOnly selfUserId="me" />);
+    key('a', { ctrlKey: true });
+    expect(store.getState().selection).toHaveLength(3);
+    key('Delete');
+    key('ArrowLeft');
+    key('=');
+    expect(store.getState().objects.size).toBe(3);
+    expect(store.getState().objects.get('a')!.x).toBe(0);
+    expect(store.getState().viewport.zoom).toBeCloseTo(1.2);
+    expect(store.getState().hasUnsavedChanges()).toBe(false);
+  });
+
+  it('keeps zoom within 10 % and 400 %', () => {
+    render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
+    for (let i = 0; i < 30; i++) key('=');
+    expect(store.getState().viewport.zoom).toBe(4);
+    for (let i = 0; i < 60; i++) key('-');
+    expect(store.getState().viewport.zoom).toBe(0.1);
+  });
+
+  it('draws other members’ cursors with their names', () => {
+    render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
+    act(() => store.getState().setCursor('u2', { userId: 'u2', x: 10, y: 20, name: 'Mona Manager', color: '#059669' }));
+    expect(screen.getByText('Mona Manager')).toBeTruthy();
+  });
+});

@@ -1,0 +1,52 @@
+/** Hooks of whiteboards. */
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import * as api from './api';
+import { canvasKeys } from './keys';
+import type { CanvasVisibility } from './lib/types';
+
+export function useCanvases(params?: api.CanvasListParams) {
+  return useQuery({ queryKey: canvasKeys.list(params), queryFn: () => api.getCanvases(params), staleTime: 15_000 });
+}
+
+export function useCanvas(id: string | null | undefined) {
+  return useQuery({ queryKey: canvasKeys.detail(id ?? ''), queryFn: () => api.getCanvas(id!), enabled: !!id, staleTime: 10_000, retry: 1 });
+}
+
+export function useCanvasVersions(id: string | null | undefined) {
+  return useQuery({ queryKey: canvasKeys.versions(id ?? ''), queryFn: () => api.getCanvasVersions(id!), enabled: !!id });
+}
+
+export function useCreateCanvas() {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn: (body: { name: string; visibility: CanvasVisibility }) => api.createCanvas(body),
+    onSuccess: () => client.invalidateQueries({ queryKey: canvasKeys.lists() }),
+  });
+}
+
+export function useUpdateCanvas() {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn: ({ id, body }: { id: string; body: api.CanvasUpdate }) => api.updateCanvas(id, body),
+    onSuccess: (_, { id }) => Promise.all([
+      client.invalidateQueries({ queryKey: canvasKeys.lists() }),
+      client.invalidateQueries({ queryKey: canvasKeys.detail(id) }),
+    ]),
+  });
+}
+
+export function useCreateCanvasVersion(id: string) {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn: (label?: string) => api.createCanvasVersion(id, label),
+    onSuccess: () => client.invalidateQueries({ queryKey: canvasKeys.versions(id) }),
+  });
+}
+
+export function useRestoreCanvasVersion(id: string) {
+  const client = useQueryClient();
+  return useMutation({
+    mutationFn: (version: number) => api.restoreCanvasVersion(id, version),
+    onSuccess: () => client.invalidateQueries({ queryKey: canvasKeys.detail(id) }),
+  });
+}
