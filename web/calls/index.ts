@@ -1,7 +1,23 @@
-export { createMeeting, createVoiceRoom, getMeeting, getMeetings, deleteEndedMeetings, type Meeting, type MeetingParticipant, type CallStart } from './api';
+export * from './api';
+export * from './guest_api';
+export { calendarKeys, availabilityKeys } from './keys';
 export { meetingKeys } from './keys';
-export { useMeeting, useMeetings, useDeleteEndedMeetings } from './queries';
-export { isVoiceRoom, meetingViewOf, presentParticipants } from './lib/meeting_rules';
-export { callsRealtimeHandlers } from './ringing/ringing';
+export {
+  useMeeting,
+  useMeetings,
+  useCalendarEvents,
+  useMeetingAvailability,
+  useCreateMeeting,
+  useStartMeeting,
+  useEndMeeting,
+  useCreateVoiceRoom,
+  useDeleteEndedMeetings,
+  useSendMeetingGuestInvites,
+} from './queries';
+export { isVoiceRoom, meetingViewOf, presentParticipants, presentMembers, isGuestUserId, isListedMeeting } from './lib/meeting_rules';
+export { MEETING_REMINDER_OPTIONS, buildMeetingCalendarLink, buildGuestCalendarLink, memberIcsText, guestIcsText, icsFileName } from './lib/calendar_export';
+export { buildMeetingIcs, saveGuestMeetingIcs, openMeetingCalendarLink, openGuestCalendarLink } from './lib/calendar_files';
+export { AddToCalendarDialog } from './components/add_to_calendar_dialog';
+export { callsRealtimeHandlers } from './realtime';
 export { CALL_RING_TIMEOUT_MS, HANGUP_SOUND_MAX_MS } from './ringing/call_ring';
 export { callsFeature } from './feature';
