@@ -21,3 +21,7 @@ export { AddToCalendarDialog } from './components/add_to_calendar_dialog';
 export { callsRealtimeHandlers } from './realtime';
 export { CALL_RING_TIMEOUT_MS, HANGUP_SOUND_MAX_MS } from './ringing/call_ring';
 export { callsFeature } from './feature';
+export { SfuClient, type CallMediaOptions, type SfuState, type RoomEvent } from './sfu/sfu_client';
+export type { RoomParticipant, RemoteStreamEntry } from './sfu/participants';
+export type { CallQualityStats } from './sfu/quality_stats';
+export { useSfuState } from './sfu/use_sfu_state';
