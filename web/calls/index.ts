@@ -25,3 +25,6 @@ export { SfuClient, type CallMediaOptions, type SfuState, type RoomEvent } from 
 export type { RoomParticipant, RemoteStreamEntry } from './sfu/participants';
 export type { CallQualityStats } from './sfu/quality_stats';
 export { useSfuState } from './sfu/use_sfu_state';
+export { nativeCamera, nativeMicrophone, useNativeCamera, useNativeMicrophone, stopNativeSourceOf } from './media/native_sources';
+export type { MediaDevice } from './media/native_device_list';
+export { StreamVideo } from './components/stream_video';

@@ -3,6 +3,7 @@ import { getPrivacySettingsHint, invoke, isDesktopShell } from '../../app/bridge
 import { createScreenFrameStream, type ScreenFrameStream } from '../../app/bridge';
 import { toast } from '@zentrova-one/ui';
 import { getSfuToken } from '../api';
+import { stopNativeSourceOf } from '../media/native_sources';
 import { groupCandidates, type LocalCandidate } from './candidate_batch';
 import {
   ACTIVE_SPEAKER_PERIOD_MS,
@@ -108,6 +109,7 @@ function pageEnvironment(): SfuEnvironment {
     getDisplayMedia: media?.getDisplayMedia ? (c) => media.getDisplayMedia(c) : undefined,
     makeStream: (tracks) => new MediaStream(tracks ?? []),
     inShell: isDesktopShell,
+    stopNativeSourceOf,
     onOnline: (run) => {
       window.addEventListener('online', run);
       return () => window.removeEventListener('online', run);
