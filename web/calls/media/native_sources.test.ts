@@ -48,10 +48,11 @@ describe('the native camera', () => {
     await vi.advanceTimersByTimeAsync(0);
     const second = source.start(1);
     await vi.advanceTimersByTimeAsync(0);
-    pending[1]!();
-    await second;
     pending[0]!();
     await first;
+    expect(source.getSnapshot().running).toBe(false);
+    pending[1]!();
+    await second;
     expect(source.getSnapshot().running).toBe(true);
     expect(commands.map(([c, a]) => (a ? `${c} ${JSON.stringify(a)}` : c))).toEqual([
       'stop-camera',
