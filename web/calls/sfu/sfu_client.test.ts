@@ -316,6 +316,21 @@ describe('hold', () => {
   });
 });
 
+it('ending one of two calls leaves the tracks and native sources the other uses live', async () => {
+  const mic = new FakeTrack('audio', 'shared-mic');
+  const cam = new FakeTrack('video', 'own-cam');
+  const stopped: string[] = [];
+  const fakes = fakeEnvironment({ stopNativeSourceOf: (track) => void stopped.push(track.id) });
+  const held = new SfuClient(fakes.env);
+  const active = new SfuClient(fakes.env);
+  await held.join('r1', 'Ann', { stream: new FakeStream([mic]) as unknown as MediaStream }, 'u');
+  await active.join('r2', 'Ann', { stream: new FakeStream([mic, cam]) as unknown as MediaStream, videoEnabled: true }, 'u');
+  active.leave();
+  expect([mic.readyState, cam.readyState, stopped]).toEqual(['live', 'ended', ['own-cam']]);
+  held.leave();
+  expect([mic.readyState, stopped]).toEqual(['ended', ['own-cam', 'shared-mic']]);
+});
+
 describe('rules', () => {
   it.each([
     ['a screen', 'screen-p1', null, 2, 'f'],

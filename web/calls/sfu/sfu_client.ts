@@ -146,6 +146,9 @@ const INITIAL: SfuState = {
   activeSpeakerId: null,
 };
 
+/** Clients in a call now; a held call keeps its client while another is active. */
+const clientsInCalls = new Set<SfuClient>();
+
 const live = (track: MediaStreamTrack | null | undefined): track is MediaStreamTrack => !!track && track.readyState !== 'ended';
 
 /**
@@ -256,6 +259,7 @@ export class SfuClient {
     this.clearReconnect();
     this.relayFallbackTried = false;
     this.params = { roomId, displayName, options, userId, sfuToken };
+    clientsInCalls.add(this);
 
     await this.prepareLocalMedia(options, kept);
 
@@ -338,12 +342,12 @@ export class SfuClient {
     this.socket = null;
     socket?.close();
     if (stopMedia) {
-      const tracks = new Set<MediaStreamTrack>([
-        ...this.ownedTracks,
-        ...(this.state.localStream?.getTracks() ?? []),
-        ...(this.displayStream?.getTracks() ?? []),
-      ]);
+      clientsInCalls.delete(this);
+      // Another call (one on hold) may share a track or the native source behind it: those stay live for it.
+      const shared = new Set([...clientsInCalls].flatMap((other) => other.mediaTracks()));
+      const tracks = new Set<MediaStreamTrack>(this.mediaTracks());
       for (const track of tracks) {
+        if (shared.has(track)) continue;
         track.stop();
         this.env.stopNativeSourceOf?.(track);
       }
@@ -363,6 +367,11 @@ export class SfuClient {
     this.candidateTimer = null;
     this.roomStateReceived = false;
     this.set({ ...INITIAL, qualityStats: null });
+  }
+
+  /** Every track this call holds: owned, offered and shown. */
+  private mediaTracks(): MediaStreamTrack[] {
+    return [...this.ownedTracks, ...(this.state.localStream?.getTracks() ?? []), ...(this.displayStream?.getTracks() ?? [])];
   }
 
   // ---- peer connection ----------------------------------------------------
