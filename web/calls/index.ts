@@ -28,3 +28,5 @@ export { useSfuState } from './sfu/use_sfu_state';
 export { nativeCamera, nativeMicrophone, useNativeCamera, useNativeMicrophone, stopNativeSourceOf } from './media/native_sources';
 export type { MediaDevice } from './media/native_device_list';
 export { StreamVideo } from './components/stream_video';
+export { useLiveTranscription } from './transcription/use_live_transcription';
+export type { TranscriptLineOut } from './transcription/live_transcription';
