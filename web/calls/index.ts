@@ -30,3 +30,7 @@ export type { MediaDevice } from './media/native_device_list';
 export { StreamVideo } from './components/stream_video';
 export { useLiveTranscription } from './transcription/use_live_transcription';
 export type { TranscriptLineOut } from './transcription/live_transcription';
+export { PrejoinScreen, type JoinChoice } from './prejoin/prejoin_screen';
+export { useMediaDevices } from './prejoin/use_media_devices';
+export { describeMediaError } from './prejoin/describe_media_error';
+export { CameraSettingsPanel, MicrophoneSettingsPanel, NoiseSuppressionSetting, LevelMeter } from './prejoin/settings_panels';
