@@ -340,7 +340,7 @@ function Strip({ tiles, render }: { tiles: Tile[]; render(tile: Tile): React.Rea
     <div className="relative">
       <div ref={ref} className="flex gap-2 overflow-x-auto pb-2">
         {tiles.map((tile) => (
-          <div key={tile.tileKey} className="w-40 shrink-0">
+          <div key={tile.tileKey} className="w-52 shrink-0">
             {render(tile)}
           </div>
         ))}
