@@ -4,30 +4,6 @@ import { eventContext, pages } from './test_fixtures';
 const m = (id: string, extra: Record<string, unknown> = {}) => ({ id, channelId: 'c1', senderId: 'other', content: id, ...extra });
 
 describe('events that patch the cache', () => {
-  it.each([
-    [
-      'meeting chat joins its meeting',
-      'meeting.chat.created',
-      { id: 'k2', meetingId: 'x' },
-      ['meeting-messages', 'x'],
-      pages([{ id: 'k1' }]),
-      pages([{ id: 'k1' }, { id: 'k2', meetingId: 'x' }]),
-    ],
-    [
-      'a meeting reaction goes first',
-      'meeting.reaction.created',
-      { id: 'e2', meetingId: 'x' },
-      ['meeting-reactions', 'x'],
-      [{ id: 'e1' }],
-      [{ id: 'e2', meetingId: 'x' }, { id: 'e1' }],
-    ],
-  ])('%s', (_name, event, payload, key, before, after) => {
-    const { ctx, client } = eventContext();
-    client.setQueryData(key, before);
-    handleBuiltInEvent(ctx, event, payload);
-    expect(client.getQueryData(key)).toEqual(after);
-  });
-
   it.each(['message.created', 'message.updated', 'message.deleted', 'message.reaction.updated', 'channel.updated'])(
     "leaves %s to the features' handlers: no cached list is patched or refreshed",
     (event) => {
@@ -48,13 +24,8 @@ describe('events that mark data stale', () => {
     ['task.created', { projectId: 'p' }, [['tasks', 'p'], ['project-activity', 'p']]],
     ['project.comment.deleted', { projectId: 'p' }, [['project-comments', 'p'], ['project-activity', 'p']]],
     ['approval.approved', { projectId: 'p' }, [['approvals', 'p'], ['project-activity', 'p']]],
-    ['meeting.started', {}, [['meetings'], ['calendar-events']]],
-    ['meeting.participants.invited', { id: 'x' }, [['meeting', 'x'], ['meetings'], ['calendar-events']]],
-    ['meeting.raise_hand.changed', { meetingId: 'x' }, [['meeting-raise-hands', 'x']]],
     ['ai.action.requested', {}, [['ai-pending-actions']]],
     ['user.updated', { userId: 'someone' }, [['users'], ['me']]],
-    ['meeting.ended', { meetingId: 'x' }, [['meetings'], ['calendar-events']]],
-    ['meeting.participant.joined', { meetingId: 'x', userId: 'u' }, [['meeting', 'x'], ['meetings']]],
   ])('%s %j invalidates %j', (event, payload, keys) => {
     const { ctx, client } = eventContext();
     const spy = vi.spyOn(client, 'invalidateQueries');

@@ -1,8 +1,6 @@
 import type { QueryClient, QueryKey } from '@tanstack/react-query';
 import type { BoundedIdSet } from './bounded_id_set';
 import type { SoundGate } from './sound_gate';
-import { calendarKeys, meetingKeys } from './keys';
-import { appendRecord, prependToList } from './patches';
 import { presenceStatusOf } from './presence';
 import type { PresenceStatus } from '../navigation/view_params';
 
@@ -42,12 +40,6 @@ function invalidate(ctx: EventContext, ...keys: QueryKey[]): void {
   for (const queryKey of keys) void ctx.client.invalidateQueries({ queryKey });
 }
 
-interface MessageLike {
-  id: string;
-  channelId?: string;
-  [field: string]: unknown;
-}
-
 function countUnreadAndSound(ctx: EventContext, message: Payload): void {
   const id = text(message.id);
   const channelId = text(message.channelId);
@@ -68,8 +60,6 @@ function projectEvent(ctx: EventContext, event: string, p: Payload): void {
   invalidate(ctx, ['project-activity', projectId]);
 }
 
-const meetingIdOf = (p: Payload) => text(p.meetingId) ?? text(p.id);
-
 const handlers: Record<string, Handler> = {
   // The conversation lists are messaging's; the connection counts unread messages and sounds once.
   'message.created': (ctx, p) => countUnreadAndSound(ctx, p),
@@ -80,35 +70,6 @@ const handlers: Record<string, Handler> = {
     const revokedHere = p.allSessionsRevoked === true && (!text(p.keptSessionId) || p.keptSessionId !== ctx.sid);
     if (p.active === false || revokedHere) ctx.signOut();
   },
-  'meeting.created': (ctx) => invalidate(ctx, meetingKeys.all(), calendarKeys.all()),
-  'meeting.ended': (ctx) => invalidate(ctx, meetingKeys.all(), calendarKeys.all()),
-  'meeting.participants.invited': (ctx, p) => {
-    const id = meetingIdOf(p);
-    if (id) invalidate(ctx, meetingKeys.meeting(id));
-    invalidate(ctx, meetingKeys.all(), calendarKeys.all());
-  },
-  'meeting.participant.joined': (ctx, p) => {
-    const id = text(p.meetingId);
-    if (id) invalidate(ctx, meetingKeys.meeting(id), meetingKeys.all());
-  },
-  'meeting.participant.left': (ctx, p) => {
-    const id = text(p.meetingId);
-    if (id) invalidate(ctx, meetingKeys.meeting(id));
-    invalidate(ctx, meetingKeys.all());
-  },
-  'meeting.chat.created': (ctx, p) => {
-    const meetingId = text(p.meetingId);
-    if (meetingId && text(p.id)) appendRecord<MessageLike>(ctx.client, meetingKeys.messages(meetingId), p as MessageLike);
-  },
-  'meeting.reaction.created': (ctx, p) => {
-    const meetingId = text(p.meetingId);
-    if (meetingId && text(p.id)) prependToList<MessageLike>(ctx.client, meetingKeys.reactions(meetingId), p as MessageLike);
-  },
-  'meeting.raise_hand.changed': (ctx, p) => {
-    const meetingId = text(p.meetingId);
-    if (meetingId) invalidate(ctx, meetingKeys.raiseHands(meetingId));
-  },
-  'meeting.recording.changed': (ctx) => invalidate(ctx, meetingKeys.all()),
   'ai.action.requested': (ctx) => invalidate(ctx, ['ai-pending-actions']),
   presence: (ctx, p) => {
     const room = text(p.room);
@@ -117,9 +78,6 @@ const handlers: Record<string, Handler> = {
     ctx.setUserPresence(userId, presenceStatusOf(p.status), room.slice('organisation:'.length), ctx.now());
   },
 };
-handlers['meeting.started'] = handlers['meeting.created']!;
-handlers['voice.room.created'] = handlers['meeting.created']!;
-handlers['call.ended'] = handlers['meeting.ended']!;
 for (const event of ['project.created', 'project.updated', 'project.deleted']) {
   handlers[event] = (ctx, p) => {
     invalidate(ctx, ['projects']);
@@ -140,6 +98,18 @@ const RELAYED_ONLY = [
   'call.unavailable',
   'typing',
   'read-receipt',
+  'meeting.created',
+  'meeting.started',
+  'voice.room.created',
+  'meeting.ended',
+  'call.ended',
+  'meeting.participants.invited',
+  'meeting.participant.joined',
+  'meeting.participant.left',
+  'meeting.chat.created',
+  'meeting.reaction.created',
+  'meeting.raise_hand.changed',
+  'meeting.recording.changed',
   'meeting.chat.updated',
   'meeting.chat.deleted',
   'meeting.screen.shared',

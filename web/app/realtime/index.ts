@@ -23,5 +23,4 @@ export {
 export type { CallRingSignal, OutgoingCall, CallMediaKind, UnansweredStatus } from './call_signals';
 export { effectivePresence, presenceDotClass, PRESENCE_FRESH_MS } from './presence';
 export { syncKeys } from './sync_tags';
-export { meetingKeys } from './keys';
 export { appendRecord, patchRecord, prependToList, mapRecord, type Pages } from './patches';

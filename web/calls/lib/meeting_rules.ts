@@ -16,3 +16,23 @@ export function meetingViewOf(meeting: Pick<Meeting, 'type'>): 'voice' | 'meetin
 export function presentParticipants(meeting: Pick<Meeting, 'participants'>) {
   return (meeting.participants ?? []).filter((p) => !p.leftAt);
 }
+
+/**
+ * True for a guest's id. The server mints "guest." ids; some of its records
+ * spell the prefix "guest:", so both count as guests wherever members are
+ * counted or shown.
+ */
+export function isGuestUserId(userId: string | null | undefined): boolean {
+  return !!userId && (userId.startsWith('guest.') || userId.startsWith('guest:'));
+}
+
+/** The members (not guests) in the meeting now. */
+export function presentMembers(meeting: Pick<Meeting, 'participants'>) {
+  return presentParticipants(meeting).filter((p) => !isGuestUserId(p.userId));
+}
+
+/** Types the meetings page lists: not interviews, and not the calls started from a conversation. */
+const LISTED_TYPES_HIDDEN = new Set(['interview', 'call', 'voice_call']);
+export function isListedMeeting(meeting: Pick<Meeting, 'type'>): boolean {
+  return !LISTED_TYPES_HIDDEN.has(meeting.type ?? '');
+}

@@ -85,4 +85,3 @@ export function ringingFor(host: RealtimeHost, effects: (host: RealtimeHost) => 
   };
 }
 
-export const callsRealtimeHandlers: RealtimeHandlers = { connect: (host) => ringingFor(host) };

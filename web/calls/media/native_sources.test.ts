@@ -1,0 +1,166 @@
+import { NativeCameraSource, type CameraCanvas } from './native_camera';
+import { chooseDevice } from './native_device_list';
+import { decodeChunk, drain, enqueue, NativeMicrophoneSource } from './native_microphone';
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+const device = (id: number, name: string, isDefault = false) => ({ id: String(id), name, isDefault });
+
+function fakeTrack() {
+  return { readyState: 'live', stop() { this.readyState = 'ended'; } };
+}
+
+function cameraFakes() {
+  const commands: Array<[string, unknown]> = [];
+  const pending: Array<() => void> = [];
+  let frameHandler: ((payload: unknown) => void) | null = null;
+  const draws: string[] = [];
+  const decodes: Array<(image: { width: number; height: number }) => void> = [];
+  const canvas = (): CameraCanvas => {
+    const track = fakeTrack();
+    const stream = { getVideoTracks: () => [track], getTracks: () => [track] } as unknown as MediaStream;
+    return { width: 640, height: 480, draw: (_image, filter) => void draws.push(filter), stream };
+  };
+  const source = new NativeCameraSource({
+    invoke: async (command, args) => {
+      commands.push([command, args]);
+      if (command === 'list-cameras') return [device(0, 'Built-in'), device(1, 'USB')];
+      if (command === 'start-camera') await new Promise<void>((resolve) => pending.push(resolve));
+      return null;
+    },
+    listen: async (_event, handler) => {
+      frameHandler = handler;
+      return () => {
+        frameHandler = null;
+      };
+    },
+    makeCanvas: canvas,
+    decode: () => new Promise((resolve) => decodes.push(resolve as never)),
+  });
+  return { source, commands, pending, draws, decodes, frame: (p: unknown) => frameHandler?.(p) };
+}
+
+describe('the native camera', () => {
+  it('only the later of two overlapping starts marks it running, and no capture is left running in the shell', async () => {
+    const { source, commands, pending } = cameraFakes();
+    const first = source.start(0);
+    await vi.advanceTimersByTimeAsync(0);
+    const second = source.start(1);
+    await vi.advanceTimersByTimeAsync(0);
+    pending[0]!();
+    await first;
+    expect(source.getSnapshot().running).toBe(false);
+    pending[1]!();
+    await second;
+    expect(source.getSnapshot().running).toBe(true);
+    expect(commands.map(([c, a]) => (a ? `${c} ${JSON.stringify(a)}` : c))).toEqual([
+      'stop-camera',
+      'start-camera {"index":0}',
+      'stop-camera',
+      'start-camera {"index":1}',
+    ]);
+  });
+
+  it('keeps running when a subscriber comes back within 300 ms, and stops 300 ms after the last one leaves', async () => {
+    const { source, commands, pending } = cameraFakes();
+    const leave = source.subscribe(() => undefined);
+    await vi.advanceTimersByTimeAsync(0);
+    pending[0]!();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(source.getSnapshot().running).toBe(true);
+    leave();
+    await vi.advanceTimersByTimeAsync(299);
+    const again = source.subscribe(() => undefined);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(source.getSnapshot().running).toBe(true);
+    again();
+    await vi.advanceTimersByTimeAsync(300);
+    expect([source.getSnapshot().running, commands.at(-1)?.[0]]).toEqual([false, 'stop-camera']);
+  });
+
+  it('drops frames while one decodes, and blurs from the next frame on', async () => {
+    const { source, pending, draws, decodes, frame } = cameraFakes();
+    const started = source.start(0);
+    await vi.advanceTimersByTimeAsync(0);
+    pending[0]!();
+    await started;
+    frame('data:image/jpeg;base64,AAA');
+    frame('data:image/jpeg;base64,BBB');
+    expect(decodes).toHaveLength(1);
+    source.setVideoEffect('blur');
+    decodes[0]!({ width: 640, height: 480 });
+    await vi.advanceTimersByTimeAsync(0);
+    source.setVideoEffect('none');
+    frame('data:image/jpeg;base64,CCC');
+    decodes[1]!({ width: 640, height: 480 });
+    await vi.advanceTimersByTimeAsync(0);
+    expect(draws).toEqual(['blur(10px)', 'none']);
+  });
+});
+
+describe('choosing a device after a new list', () => {
+  it.each([
+    ['follows the selected name when the order changed', [device(0, 'USB'), device(1, 'Built-in')], 1, 'USB', false, 0],
+    ['keeps a valid selection whose name is gone', [device(0, 'A'), device(1, 'B')], 1, 'Old', false, 1],
+    ['takes the first camera when nothing was chosen', [device(0, 'A'), device(1, 'B', true)], null, null, false, 0],
+    ['takes the default microphone when nothing was chosen', [device(0, 'A'), device(1, 'B', true)], null, null, true, 1],
+    ['takes the first when the chosen position is gone', [device(0, 'A')], 3, 'Gone', false, 0],
+    ['keeps nothing chosen on an empty list', [], null, null, false, null],
+  ])('%s', (_name, devices, index, name, preferDefault, chosen) => {
+    expect(chooseDevice(devices, { index, name }, preferDefault)).toBe(chosen);
+  });
+});
+
+describe('the native microphone', () => {
+  const floats = (...values: number[]) => {
+    const bytes = new Uint8Array(new Float32Array(values).buffer);
+    return btoa(String.fromCharCode(...bytes));
+  };
+
+  it('reads little-endian floats', () => {
+    expect([...decodeChunk(floats(0.5, -1, 0.25))]).toEqual([0.5, -1, 0.25]);
+  });
+
+  it.each([
+    ['an empty chunk leaves the queue', [1, 2], [], 6, [1, 2]],
+    ['a chunk that fits is appended', [1, 2], [3], 6, [1, 2, 3]],
+    ['an overflowing chunk drops the oldest samples first', [1, 2, 3, 4, 5], [6, 7, 8], 6, [3, 4, 5, 6, 7, 8]],
+    ['a chunk larger than the cap is still appended whole', [1, 2], [3, 4, 5, 6, 7, 8, 9], 6, [3, 4, 5, 6, 7, 8, 9]],
+  ])('%s', (_name, queue, chunk, cap, after) => {
+    expect([...enqueue(new Float32Array(queue), new Float32Array(chunk), cap)]).toEqual(after);
+  });
+
+  it('plays interleaved samples into the channels, silence past the end', () => {
+    const left = new Float32Array(3);
+    const right = new Float32Array(3);
+    const rest = drain(new Float32Array([1, -1, 2, -2, 3]), [left, right]);
+    expect([[...left], [...right], [...rest]]).toEqual([[1, 2, 3], [-1, -2, 0], []]);
+  });
+
+  it('polls every 20 ms with one request at a time and plays what comes', async () => {
+    const chunks: Array<(text: string) => void> = [];
+    let fill: ((outputs: Float32Array[]) => void) | null = null;
+    const mic = new NativeMicrophoneSource({
+      invoke: (command) =>
+        command === 'start-microphone' ? Promise.resolve({ sample_rate: 48000, channels: 1 }) : command === 'get-microphone-chunk' ? new Promise((r) => chunks.push(r as never)) : Promise.resolve(null),
+      makeGraph: (_format, f) => {
+        fill = f;
+        return { stream: {} as MediaStream, resume: async () => undefined, suspended: () => false, close: () => undefined };
+      },
+    });
+    await mic.start(0);
+    await vi.advanceTimersByTimeAsync(60);
+    expect(chunks).toHaveLength(1);
+    chunks[0]!(floats(0.5, 0.25));
+    await vi.advanceTimersByTimeAsync(20);
+    expect([chunks.length, mic.queuedSamples()]).toEqual([2, 2]);
+    const out = new Float32Array(4);
+    fill!([out]);
+    expect([[...out], mic.queuedSamples()]).toEqual([[0.5, 0.25, 0, 0], 0]);
+    mic.stop();
+    chunks[1]!(floats(1));
+    await vi.advanceTimersByTimeAsync(100);
+    expect([mic.queuedSamples(), chunks.length, mic.getSnapshot().audioStream]).toEqual([0, 2, null]);
+  });
+});

@@ -1,0 +1,151 @@
+import type { ReactNode } from 'react';
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { setActiveOrganisation } from '../../app/auth';
+import { RealtimeContext, type RealtimeValue } from '../../app/realtime';
+import { answer, installFakeClock, installFakeRoutes, installMemoryVault, resetFakes } from '../../app/testing';
+import type { RoomEvent } from '../sfu/sfu_client';
+import { CallRoom, type CallRoomProps } from './call_room';
+
+vi.mock('../transcription/use_live_transcription', () => ({ useLiveTranscription: () => ({ partial: '', active: false }) }));
+const toasts = vi.hoisted(() => ({ info: [] as string[] }));
+vi.mock('@zentrova-one/ui', async (original) => {
+  const ui = await original<typeof import('@zentrova-one/ui')>();
+  return { ...ui, toast: { ...ui.toast, info: (t: string) => void toasts.info.push(t) } };
+});
+
+function hub() {
+  const handlers = new Map<string, Array<(p: unknown) => void>>();
+  const value = {
+    onRealtimeEvent: (event: string, handler: (p: unknown) => void) => {
+      handlers.set(event, [...(handlers.get(event) ?? []), handler]);
+      return () => handlers.set(event, (handlers.get(event) ?? []).filter((h) => h !== handler));
+    },
+    sendCallRing: vi.fn(),
+  } as unknown as RealtimeValue;
+  return { value, emit: (event: string, payload: unknown) => act(() => (handlers.get(event) ?? []).forEach((h) => h(payload))) };
+}
+
+function relay() {
+  let handler: ((e: RoomEvent) => void) | null = null;
+  return {
+    onRoomEvent: (h: (e: RoomEvent) => void) => {
+      handler = h;
+      return () => void (handler = null);
+    },
+    emit: (e: RoomEvent) => act(() => handler?.(e)),
+    sent: [] as unknown[],
+  };
+}
+
+function mount(extra: Partial<CallRoomProps> = {}) {
+  const h = hub();
+  const r = relay();
+  const props: CallRoomProps = {
+    user: { id: 'me', email: 'me@x.io', firstName: 'Mia' },
+    meetingId: 'm1',
+    meeting: { id: 'm1', title: 'Sync', status: 'started', type: 'meeting', createdBy: 'host' },
+    localStream: null,
+    localScreenStream: null,
+    localVideoEnabled: false,
+    localAudioEnabled: true,
+    remoteStreams: [],
+    participants: [],
+    activeSpeakerId: null,
+    screenShareEnabled: false,
+    isRecording: false,
+    isHost: false,
+    myParticipantId: 'p-me',
+    onLeave: vi.fn(),
+    onToggleAudio: vi.fn(),
+    onToggleVideo: vi.fn(),
+    onToggleScreenShare: vi.fn(),
+    onSetAudioEnabled: vi.fn(),
+    onSetVideoEnabled: vi.fn(),
+    sendRoomEvent: (data) => void r.sent.push(data),
+    onRoomEvent: r.onRoomEvent,
+    ...extra,
+  };
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  const wrap = (node: ReactNode) => (
+    <QueryClientProvider client={client}>
+      <RealtimeContext.Provider value={h.value}>{node}</RealtimeContext.Provider>
+    </QueryClientProvider>
+  );
+  render(wrap(<CallRoom {...props} />));
+  return { h, r, props };
+}
+
+let server: ReturnType<typeof installFakeRoutes>;
+beforeEach(() => {
+  resetFakes();
+  installFakeClock();
+  installMemoryVault();
+  setActiveOrganisation('org-1');
+  toasts.info.length = 0;
+  server = installFakeRoutes({
+    'GET /meetings/m1/messages': answer(200, { items: [] }),
+    'GET /meetings/m1/raise-hands': answer(200, [{ userId: 'ann', raised: true }, { userId: 'bo', raised: false }]),
+    'POST /meetings/m1/share-link': answer(200, { url: 'https://x.io/join/t', expiresAt: 'later' }),
+    'POST /meetings/m1/messages': answer(200, { id: 'k1', userId: 'me', senderName: 'Mia', content: 'hello', attachments: [], reactions: [], createdAt: '2026-12-16T10:00:00Z' }),
+    'POST /users/batch': answer(200, []),
+  });
+});
+
+it('lists a chat message once when it comes both from the hub and as the answer, and relays it to guests', async () => {
+  const { h, r } = mount();
+  await waitFor(() => expect(screen.getByText("You're the only one here")).toBeTruthy());
+  fireEvent.change(screen.getAllByPlaceholderText('Type Something...')[0]!, { target: { value: ' hello ' } });
+  fireEvent.click(screen.getAllByRole('button', { name: 'Send message' })[0]!);
+  await waitFor(() => expect(screen.getAllByTestId('meeting-message')).toHaveLength(1));
+  h.emit('meeting.chat.created', { meetingId: 'm1', id: 'k1', userId: 'me', senderName: 'Mia', content: 'hello', attachments: [], reactions: [], createdAt: '2026-12-16T10:00:00Z' });
+  expect(screen.getAllByTestId('meeting-message')).toHaveLength(1);
+  expect(server.to('POST /meetings/m1/messages')[0]!.body).toEqual({ content: 'hello', attachments: [], replyToId: null });
+  expect(r.sent).toContainEqual(expect.objectContaining({ kind: 'chat', message: expect.objectContaining({ id: 'k1', name: 'Mia' }) }));
+});
+
+it('floats a reaction met on both channels once, for 2500 ms', async () => {
+  vi.useFakeTimers({ shouldAdvanceTime: true });
+  const { h, r } = mount();
+  h.emit('meeting.reaction.created', { meetingId: 'm1', id: 'x1', emoji: '🎉', userId: 'me' });
+  r.emit({ from: 'p2', displayName: 'Bo', userId: 'bo', data: { kind: 'reaction', emoji: '🎉', id: 'x1' } });
+  expect(screen.getAllByTestId('floating-reaction')).toHaveLength(1);
+  await act(() => vi.advanceTimersByTimeAsync(2500));
+  expect(screen.queryAllByTestId('floating-reaction')).toHaveLength(0);
+  vi.useRealTimers();
+});
+
+it('obeys moderation only from the meeting creator and only when it names the member', async () => {
+  const { r, props } = mount();
+  r.emit({ from: 'p9', displayName: 'Mal', userId: 'mal', data: { kind: 'moderate_media', by: 'host', targetUserId: 'me', media: 'audio', enabled: false } });
+  r.emit({ from: 'p1', displayName: 'Host', userId: 'host', data: { kind: 'moderate_media', by: 'host', targetUserId: 'other', media: 'audio', enabled: false } });
+  expect(props.onSetAudioEnabled).not.toHaveBeenCalled();
+  r.emit({ from: 'p1', displayName: 'Host', userId: 'host', data: { kind: 'moderate_media', by: 'host', participantId: 'p-me', media: 'video', enabled: true } });
+  expect(props.onSetVideoEnabled).toHaveBeenCalledWith(true);
+  expect(toasts.info).toEqual(['The host turned on your camera']);
+});
+
+it.each([
+  ['meeting', 1],
+  ['call', 0],
+  ['voice_call', 0],
+])('a %s fetches its invite link %i times', async (type, times) => {
+  mount({ meeting: { id: 'm1', title: 'T', status: 'started', type, createdBy: 'host' } });
+  await waitFor(() => expect(server.to('GET /meetings/m1/raise-hands')).toHaveLength(1));
+  await new Promise((resolve) => setTimeout(resolve, 10));
+  expect(server.to('POST /meetings/m1/share-link')).toHaveLength(times);
+});
+
+it('shows the layout with the participants and moderation controls for the host', async () => {
+  const { r } = mount({
+    isHost: true,
+    meeting: { id: 'm1', title: 'Sync', status: 'started', type: 'meeting', createdBy: 'me', invitees: [{ userId: 'zed' }] },
+    participants: [{ id: 'p2', displayName: 'Ann', userId: 'ann' }],
+  });
+  await waitFor(() => expect(screen.getAllByText('Ann').length).toBeGreaterThan(0));
+  r.emit({ from: 'p2', displayName: 'Ann', userId: 'ann', data: { kind: 'media_state', audioEnabled: true, videoEnabled: false, screenSharing: false } });
+  fireEvent.click(screen.getAllByRole('button', { name: 'Mute Ann' })[0]!);
+  expect(r.sent).toContainEqual({ kind: 'moderate_media', targetUserId: 'ann', participantId: 'p2', media: 'audio', enabled: false, by: 'me' });
+  expect(screen.getAllByText('Not yet joined (1)').length).toBeGreaterThan(0);
+  expect(screen.getAllByRole('button', { name: 'Unmute Ann' }).length).toBeGreaterThan(0);
+});

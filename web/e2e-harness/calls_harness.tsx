@@ -1,0 +1,117 @@
+/**
+ * Test page for the call screens with made-up media (built by
+ * vite.harness.config.ts, never part of the application build):
+ *
+ *   calls.html?view=room&people=5    the call room with that many others, each a drawn camera
+ *   calls.html?view=room&people=0    the member alone
+ *   calls.html?view=prejoin          the prejoin screen
+ *
+ * The meeting service is answered in the page; nothing is sent anywhere.
+ */
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import '../app/styles.css';
+import { QueryClientProvider } from '@tanstack/react-query';
+import { Toaster } from '@zentrova-one/ui';
+import { setTransport } from '../app/api';
+import { setActiveOrganisation } from '../app/auth/active_organisation';
+import { queryClient } from '../app/query/query_client';
+import { wireUiKit } from '../app/ui_wiring';
+import { CallRoom, PrejoinScreen } from '../calls';
+
+const params = new URLSearchParams(location.search);
+const people = Number(params.get('people') ?? '5');
+const COLOURS = ['#3182ce', '#38a169', '#d69e2e', '#805ad5', '#e57c00', '#319795', '#b83280', '#5a67d8', '#dd6b20'];
+const NAMES = ['Ann Park', 'Bo Chen', 'Cleo Diaz', 'Dev Rao', 'Eli Stone', 'Fay Wu', 'Gus Hale', 'Hana Mori', 'Ivo Lind'];
+
+function drawnCamera(name: string, colour: string): MediaStream {
+  const canvas = document.createElement('canvas');
+  canvas.width = 640;
+  canvas.height = 360;
+  const context = canvas.getContext('2d')!;
+  let t = 0;
+  setInterval(() => {
+    context.fillStyle = colour;
+    context.fillRect(0, 0, 640, 360);
+    context.fillStyle = 'rgba(255,255,255,0.85)';
+    context.beginPath();
+    context.arc(320 + Math.sin(t / 10) * 30, 150, 60, 0, Math.PI * 2);
+    context.fill();
+    context.font = '28px sans-serif';
+    context.fillText(name, 24, 330);
+    t += 1;
+  }, 66);
+  return canvas.captureStream(15);
+}
+
+setTransport(async (request) => {
+  const url = new URL(request.url);
+  const body =
+    url.pathname.endsWith('/messages') && request.method === 'GET'
+      ? { items: [{ id: 'k1', userId: 'u1', senderName: 'Ann Park', content: 'Agenda is at www.example.com/agenda', attachments: [], reactions: [{ emoji: '👍', userId: 'u2' }], createdAt: new Date().toISOString() }] }
+      : url.pathname.endsWith('/raise-hands')
+        ? [{ userId: 'u2', raised: true }]
+        : url.pathname.endsWith('/share-link')
+          ? { url: 'https://zentrova.one/join/abc', expiresAt: '2027-01-01' }
+          : [];
+  return { status: 200, header: () => null, text: async () => JSON.stringify(body), blob: async () => new Blob() };
+});
+setActiveOrganisation('org-1');
+wireUiKit();
+
+const meeting = {
+  id: 'm1',
+  title: 'Design review',
+  status: 'started',
+  type: 'meeting',
+  createdBy: 'me',
+  joinCode: 'ABCD2345',
+  scheduledAt: new Date().toISOString(),
+  durationMinutes: 45,
+  invitees: [{ userId: 'u1' }, { userId: 'u2' }, { userId: 'u9' }],
+};
+const user = { id: 'me', email: 'mia@zentrova.one', firstName: 'Mia', lastName: 'Lopez' };
+const participants = Array.from({ length: people }, (_, i) => ({ id: `p${i + 1}`, displayName: NAMES[i % NAMES.length]!, userId: `u${i + 1}` }));
+const remoteStreams = participants.map((p, i) => ({ participantId: p.id, stream: drawnCamera(p.displayName, COLOURS[i % COLOURS.length]!) }));
+const local = drawnCamera('Mia Lopez', '#2d3748');
+
+function Page() {
+  if (params.get('view') === 'prejoin') {
+    return <PrejoinScreen meeting={meeting} user={user} callType="video" onJoin={() => undefined} onCancel={() => undefined} />;
+  }
+  return (
+    <CallRoom
+      user={user}
+      title={meeting.title}
+      meetingId="m1"
+      meeting={meeting}
+      localStream={local}
+      localScreenStream={null}
+      localVideoEnabled
+      localAudioEnabled
+      remoteStreams={remoteStreams}
+      participants={participants}
+      activeSpeakerId={participants[1]?.id ?? null}
+      screenShareEnabled={false}
+      isRecording={false}
+      isHost
+      myParticipantId="p-me"
+      onLeave={() => undefined}
+      onEnd={() => undefined}
+      onToggleAudio={() => undefined}
+      onToggleVideo={() => undefined}
+      onToggleScreenShare={() => undefined}
+      onSetAudioEnabled={() => undefined}
+      onSetVideoEnabled={() => undefined}
+    />
+  );
+}
+
+createRoot(document.getElementById('root')!).render(
+  <StrictMode>
+    <QueryClientProvider client={queryClient}>
+      <Page />
+      <Toaster />
+    </QueryClientProvider>
+  </StrictMode>,
+);
