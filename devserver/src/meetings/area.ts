@@ -4,6 +4,8 @@ import { meetingSockets } from './call_ring.ts';
 import { registerGuestRoutes } from './guests.ts';
 import { registerMeetingChatRoutes } from './meeting_chat.ts';
 import { registerMeetingControlRoutes } from './meeting_control.ts';
+import { onMeetingEnded } from './meeting_hooks.ts';
+import { MediaRelay, RELAY_PATH } from './media_relay.ts';
 import { registerMeetingRoutes } from './meetings.ts';
 import { registerCollections } from './records.ts';
 
@@ -33,11 +35,16 @@ export const meetingsArea: Area = {
       });
     });
   },
-  register({ app, router, hub, onSocket }) {
+  register({ app, router, hub, onSocket, onUpgrade, onReset, onClose }) {
+    const relay = new MediaRelay(app);
+    onUpgrade(RELAY_PATH, (req, socket, head) => relay.upgrade(req, socket, head));
+    onMeetingEnded(app, (meetingId) => relay.meetingEnded(meetingId));
+    onReset(() => void relay.closeAll());
+    onClose(() => relay.closeAll());
     registerMeetingRoutes(router, app);
     registerMeetingChatRoutes(router, app);
     registerGuestRoutes(router, app);
-    if (app.config.testControl) registerMeetingControlRoutes(router, app, hub);
+    if (app.config.testControl) registerMeetingControlRoutes(router, app, hub, relay);
     onSocket(meetingSockets(app));
   },
 };
