@@ -6,6 +6,8 @@ import { registerMeetingChatRoutes } from './meeting_chat.ts';
 import { registerMeetingControlRoutes } from './meeting_control.ts';
 import { onMeetingEnded } from './meeting_hooks.ts';
 import { MediaRelay, RELAY_PATH } from './media_relay.ts';
+import { registerMeetingAiRoutes } from './meeting_ai.ts';
+import { SPEECH_TO_TEXT_PATH, SpeechToText } from './speech_to_text.ts';
 import { registerMeetingRoutes } from './meetings.ts';
 import { registerCollections } from './records.ts';
 
@@ -41,10 +43,15 @@ export const meetingsArea: Area = {
     onMeetingEnded(app, (meetingId) => relay.meetingEnded(meetingId));
     onReset(() => void relay.closeAll());
     onClose(() => relay.closeAll());
+    const speech = new SpeechToText();
+    onUpgrade(SPEECH_TO_TEXT_PATH, (req, socket, head) => speech.upgrade(req, socket, head));
+    onReset(() => speech.reset());
+    onClose(() => speech.reset());
+    registerMeetingAiRoutes(router, app, speech);
     registerMeetingRoutes(router, app);
     registerMeetingChatRoutes(router, app);
     registerGuestRoutes(router, app);
-    if (app.config.testControl) registerMeetingControlRoutes(router, app, hub, relay);
+    if (app.config.testControl) registerMeetingControlRoutes(router, app, hub, relay, speech);
     onSocket(meetingSockets(app));
   },
 };

@@ -5,6 +5,7 @@ import type { Router } from '../core/router.ts';
 import { MEETING_ID_PATTERN, meetingNotFound } from './meeting_access.ts';
 import type { MediaRelay, Selector } from './media_relay.ts';
 import { endMeeting } from './meetings.ts';
+import type { SpeechToText } from './speech_to_text.ts';
 
 const RELAY_ACTIONS = new Set(['disconnect', 'drop', 'error', 'offer']);
 
@@ -12,7 +13,7 @@ const RELAY_ACTIONS = new Set(['disconnect', 'drop', 'error', 'offer']);
  * Test control of meetings (only with the test control on): end a meeting, drop a member's sockets
  * in its room, and make the media relay misbehave.
  */
-export function registerMeetingControlRoutes(router: Router, app: App, hub: RealtimeHub, relay: MediaRelay): void {
+export function registerMeetingControlRoutes(router: Router, app: App, hub: RealtimeHub, relay: MediaRelay, speech: SpeechToText): void {
   const meetingOf = (id: string) => {
     if (!MEETING_ID_PATTERN.test(id)) throw badRequest('Invalid meeting id', 'INVALID_MEETING_ID');
     const meeting = app.store.meetings.get(id);
@@ -62,4 +63,31 @@ export function registerMeetingControlRoutes(router: Router, app: App, hub: Real
   });
 
   router.get('/__control/relay', () => ({ rooms: relay.state() }));
+
+  // The speech-to-text stand-in: {script?: string[] | null, closeAfterChunks?: number | null, refuse?, garbage?}; fields left out stay as they are.
+  router.post('/__control/speech-to-text', async (ctx) => {
+    const body = await ctx.json();
+    const faults = { ...speech.faults };
+    if (body.script !== undefined) {
+      if (body.script !== null && !(Array.isArray(body.script) && body.script.length <= 100 && body.script.every((l) => typeof l === 'string' && l.trim() && l.length <= 1000))) {
+        throw badRequest('script must be a list of non-empty lines, or null', 'VALIDATION_FAILED');
+      }
+      faults.script = body.script as string[] | null;
+    }
+    if (body.closeAfterChunks !== undefined) {
+      if (body.closeAfterChunks !== null && !(Number.isInteger(body.closeAfterChunks) && (body.closeAfterChunks as number) > 0)) {
+        throw badRequest('closeAfterChunks must be a positive whole number, or null', 'VALIDATION_FAILED');
+      }
+      faults.closeAfterChunks = body.closeAfterChunks as number | null;
+    }
+    for (const flag of ['refuse', 'garbage'] as const) {
+      if (body[flag] === undefined) continue;
+      if (typeof body[flag] !== 'boolean') throw badRequest(`${flag} must be a boolean`, 'VALIDATION_FAILED');
+      faults[flag] = body[flag] as boolean;
+    }
+    speech.faults = faults;
+    return faults;
+  });
+
+  router.get('/__control/speech-to-text', () => ({ faults: speech.faults, sessions: speech.figures() }));
 }

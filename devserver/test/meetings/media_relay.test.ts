@@ -109,7 +109,7 @@ describe('media relay', { timeout: 60_000 }, () => {
   it('relays room events stamped with the sender from the ticket', async () => {
     const olivia = await joined('owner');
     const mona = await joined('manager');
-    olivia.client.send({ type: 'room_event', data: { kind: 'raise_hand', userId: 'someone-else', raised: true } });
+    olivia.client.send({ type: 'room_event', user_id: 'someone-else', from: 'p-forged', data: { kind: 'raise_hand', userId: 'someone-else', raised: true } });
     expect(await mona.client.next((m) => m.type === 'room_event')).toEqual({
       type: 'room_event', from: olivia.participantId, display_name: expect.any(String), user_id: olivia.userId,
       data: { kind: 'raise_hand', userId: 'someone-else', raised: true },
