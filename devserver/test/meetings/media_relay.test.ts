@@ -118,6 +118,23 @@ describe('media relay', { timeout: 60_000 }, () => {
     expect(await olivia.client.next((m) => m.type === 'error')).toEqual({ type: 'error', message: 'Invalid message.' });
   });
 
+  it.each([
+    ['error', { message: 'Relay overloaded' }, { type: 'error', message: 'Relay overloaded' }],
+    ['disconnect', {}, { type: 'disconnect' }],
+    ['offer', {}, { type: 'offer', sdp: expect.stringContaining('m=audio') }],
+  ])('test control makes the relay send %s to the member named', async (action, extra, want) => {
+    const olivia = await joined('owner');
+    const mona = await joined('manager');
+    await olivia.client.next((m) => m.type === 'offer');
+    const before = olivia.client.messages.filter((m) => m.type === action).length;
+    const { body } = await call(server, `/__control/meetings/${WEEKLY_SYNC}/relay`, { body: { action, userId: olivia.userId, ...extra } });
+    expect(body).toEqual({ count: 1 });
+    await until(() => olivia.client.messages.filter((m) => m.type === action).length > before);
+    expect(olivia.client.messages.filter((m) => m.type === action).at(-1)).toEqual(want);
+    // Only the member named hears it (the others may see offers of their own renegotiation).
+    if (action !== 'offer') expect(mona.client.messages.some((m) => m.type === action)).toBe(false);
+  });
+
   it('ending the meeting sends everyone "disconnect"', async () => {
     const olivia = await joined('owner');
     const closed = olivia.client.closed();
