@@ -35,6 +35,7 @@ export interface ReceivedTrack {
 /** A track of another member sent on to this one. */
 export interface Forward {
   transceiver: RTCRtpTransceiver;
+  streamId: string;
   source: ReceivedTrack;
   layer: Layer;
   /** Receiver track currently sent. */
@@ -132,7 +133,7 @@ export class RelayPeer {
     const transceiver = keep(this.pc.addTransceiver(source.transceiver.kind, { direction: 'sendonly', streams: [new MediaStream({ id: streamId })] }));
     // The name tells the member whose track this is.
     (transceiver.sender as { trackId: string }).trackId = name;
-    const forward: Forward = { transceiver, source, layer: DEFAULT_LAYER };
+    const forward: Forward = { transceiver, streamId, source, layer: DEFAULT_LAYER };
     this.forwards.set(name, forward);
     void this.sendLayer(forward);
     this.offer();

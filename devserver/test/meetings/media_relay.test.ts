@@ -98,6 +98,23 @@ describe('media relay', { timeout: 60_000 }, () => {
     await until(() => !!server.app.store.meetings.get(WEEKLY_SYNC)!.participants.find((p) => p.userId === olivia.userId)?.leftAt);
   });
 
+  it('answers a member\'s own offer, forwards a shared screen in stream "screen-<pid>", and withdraws it with "track_removed"', async () => {
+    const olivia = await joined('owner', { publish: true });
+    const mona = await joined('manager');
+    await olivia.client.next((m) => m.type === 'offer');
+    await sleep(300);
+    await olivia.client.shareScreen();
+    olivia.client.startMedia();
+    const screen = () => `${olivia.client.participantId}::screen`;
+    await until(() => (mona.client.packets.get(screen()) ?? 0) > 5);
+    expect(mona.client.streams.get(screen())).toBe(`screen-${olivia.client.participantId}`);
+    olivia.client.send({ type: 'unpublish', track_id: olivia.client.published.get('screen') });
+    expect(await mona.client.next((m) => m.type === 'room_event' && m.data.kind === 'track_removed')).toEqual({
+      type: 'room_event', from: olivia.client.participantId, display_name: expect.any(String), user_id: olivia.userId,
+      data: { kind: 'track_removed', streamId: `screen-${olivia.client.participantId}` },
+    });
+  });
+
   it('keeps a member present who comes back within the grace period', async () => {
     const olivia = await joined('owner');
     await olivia.client.close();

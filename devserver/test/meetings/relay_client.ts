@@ -1,6 +1,6 @@
 /** A member's side of the media relay for tests: the signalling as the web client speaks it, over a werift peer connection, with synthetic RTP. */
 import {
-  MediaStreamTrack, RTCPeerConnection, RtpHeader, RtpPacket, useNACK, useOPUS, usePLI, useSdesMid, useVP8,
+  MediaStream, MediaStreamTrack, RTCPeerConnection, RtpHeader, RtpPacket, useNACK, useOPUS, usePLI, useSdesMid, useVP8,
 } from 'werift';
 import WebSocket from 'ws';
 import type { RunningServer } from '../../src/server.ts';
@@ -117,6 +117,7 @@ export class RelayClient {
     this.messages.push(message);
     const pc = this.pc;
     if (message.type === 'offer') this.chain = this.chain.then(() => (this.pc === pc ? this.answer(message.sdp) : undefined)).catch(() => {});
+    if (message.type === 'answer') this.chain = this.chain.then(() => (this.pc === pc ? this.pc.setRemoteDescription({ type: 'answer', sdp: message.sdp }) : undefined)).catch(() => {});
   }
 
   /** Answers the relay's offer; at the first one, puts our tracks into the receive-only slots and announces them. */
@@ -136,7 +137,25 @@ export class RelayClient {
     }
     this.negotiated = true;
     await this.pc.setLocalDescription(await this.pc.createAnswer());
+    // werift would hand a section answered "inactive" to the next new one, of whatever kind: keep them.
+    for (const transceiver of this.pc.getTransceivers()) transceiver.usedForSender = true;
     this.send({ type: 'answer', target: 'sfu', sdp: this.pc.localDescription!.sdp });
+  }
+
+  readonly screen = new MediaStreamTrack({ kind: 'video' });
+
+  /** Shares a screen as the client does: a new send-only section, "publish", and an offer of its own. */
+  shareScreen(): Promise<void> {
+    const pc = this.pc;
+    const step = this.chain.then(async () => {
+      const transceiver = pc.addTransceiver(this.screen, { direction: 'sendonly', streams: [new MediaStream({ id: 'local-screen' })] });
+      this.published.set('screen', transceiver.sender.trackId);
+      this.send({ type: 'publish', track_id: transceiver.sender.trackId, source: 'screen' });
+      await pc.setLocalDescription(await pc.createOffer());
+      this.send({ type: 'offer', target: 'sfu', sdp: pc.localDescription!.sdp });
+    });
+    this.chain = step.catch(() => {});
+    return step;
   }
 
   /** Sends synthetic audio and video packets every 20 ms until closed. */
@@ -144,7 +163,7 @@ export class RelayClient {
     let seq = 0;
     this.timer = setInterval(() => {
       seq = (seq + 1) & 0xffff;
-      for (const [kind, track] of Object.entries(this.local)) {
+      for (const [kind, track] of [...Object.entries(this.local), ['screen', this.screen] as const]) {
         const header = new RtpHeader({ payloadType: kind === 'audio' ? 111 : 96, sequenceNumber: seq, timestamp: seq * 960, ssrc: kind === 'audio' ? 1111 : 2222, marker: true });
         track.writeRtp(new RtpPacket(header, Buffer.alloc(120, kind === 'audio' ? 1 : 2)));
       }
