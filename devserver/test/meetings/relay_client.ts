@@ -36,6 +36,7 @@ export class RelayClient {
   /** Our track ids as announced with "publish", by source. */
   readonly published = new Map<string, string>();
   rejoins = 0;
+  private readonly counted = new WeakSet<object>();
   private chain: Promise<void> = Promise.resolve();
   private timer?: NodeJS.Timeout;
   private negotiated = false;
@@ -68,6 +69,9 @@ export class RelayClient {
     pc.ontrack = ({ track, transceiver, streams }) => {
       const name = transceiver.receiver.remoteTrackId ?? '?';
       this.streams.set(name, streams[0]?.id ?? '');
+      // A renegotiation announces the same track again: count its packets once.
+      if (this.counted.has(track)) return;
+      this.counted.add(track);
       track.onReceiveRtp.subscribe(() => this.packets.set(name, (this.packets.get(name) ?? 0) + 1));
     };
     pc.connectionStateChange.subscribe((state) => {
