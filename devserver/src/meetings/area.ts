@@ -1,5 +1,6 @@
 import type { Area } from '../core/app.ts';
 import { sectionOf } from '../core/seed.ts';
+import { CallPresence } from './call_presence.ts';
 import { meetingSockets } from './call_ring.ts';
 import { registerGuestRoutes } from './guests.ts';
 import { registerMeetingChatRoutes } from './meeting_chat.ts';
@@ -38,7 +39,8 @@ export const meetingsArea: Area = {
     });
   },
   register({ app, router, hub, onSocket, onUpgrade, onReset, onClose }) {
-    const relay = new MediaRelay(app);
+    const presence = new CallPresence(app, hub);
+    const relay = new MediaRelay(app, presence);
     onUpgrade(RELAY_PATH, (req, socket, head) => relay.upgrade(req, socket, head));
     onMeetingEnded(app, (meetingId) => relay.meetingEnded(meetingId));
     onReset(() => void relay.closeAll());
@@ -52,6 +54,6 @@ export const meetingsArea: Area = {
     registerMeetingChatRoutes(router, app);
     registerGuestRoutes(router, app);
     if (app.config.testControl) registerMeetingControlRoutes(router, app, hub, relay, speech);
-    onSocket(meetingSockets(app));
+    onSocket(meetingSockets(app, presence));
   },
 };

@@ -10,7 +10,8 @@ import type { App } from '../core/app.ts';
 import { isAllowedOrigin } from '../core/cors.ts';
 import { readRelayTicket, type RelayIdentity } from './join_tokens.ts';
 import { canJoinMeeting } from './meeting_access.ts';
-import { joinParticipant, leaveParticipant } from './meetings.ts';
+import type { CallPresence } from './call_presence.ts';
+import { joinParticipant } from './meetings.ts';
 import { LAYERS, RelayPeer, type Layer, type ReceivedTrack } from './relay_peer.ts';
 
 export const RELAY_PATH = '/media-relay';
@@ -65,9 +66,9 @@ export type Selector = (who: RelayIdentity) => boolean;
 export class MediaRelay {
   private readonly server = new WebSocketServer({ noServer: true, maxPayload: MAX_MESSAGE });
   private readonly rooms = new Map<string, Room>();
-  private readonly leaveTimers = new Set<NodeJS.Timeout>();
-
-  constructor(private readonly app: App) {}
+  constructor(private readonly app: App, private readonly presence: CallPresence) {
+    presence.onRelay = (meetingId, userId) => [...(this.rooms.get(meetingId)?.participants.values() ?? [])].some((p) => p.who.userId === userId);
+  }
 
   /** Takes over a WebSocket upgrade of the relay's path. */
   upgrade(req: IncomingMessage, socket: Duplex, head: Buffer): void {
@@ -259,13 +260,7 @@ export class MediaRelay {
     }
     void p.peer.close();
     if (room.participants.size === 0) this.rooms.delete(room.meetingId);
-    const timer = setTimeout(() => {
-      this.leaveTimers.delete(timer);
-      const back = [...(this.rooms.get(room.meetingId)?.participants.values() ?? [])].some((o) => o.who.userId === p.who.userId);
-      const meeting = this.app.store.meetings.get(room.meetingId);
-      if (!back && meeting) leaveParticipant(this.app, meeting, p.who.userId);
-    }, this.app.config.callLeaveGraceMs);
-    this.leaveTimers.add(timer);
+    this.presence.dropped(room.meetingId, p.who.userId);
   }
 
   private others(p: Participant): Participant[] {
@@ -328,8 +323,7 @@ export class MediaRelay {
 
   /** Lets everyone go without marking anyone left (reset and shutdown). */
   async closeAll(): Promise<void> {
-    for (const timer of this.leaveTimers) clearTimeout(timer);
-    this.leaveTimers.clear();
+    this.presence.clear();
     const everyone = [...this.rooms.values()].flatMap((room) => [...room.participants.values()]);
     this.rooms.clear();
     for (const p of everyone) p.socket.terminate();

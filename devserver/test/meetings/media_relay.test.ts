@@ -1,17 +1,20 @@
 import { SignJWT } from 'jose';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { RunningServer } from '../../src/server.ts';
-import { ACME, call, sessionFor, startTestServer, type Person } from '../harness.ts';
+import type { Socket } from 'socket.io-client';
+import { ACME, call, emitWithAck, memberSocket, sessionFor, startTestServer, type Person } from '../harness.ts';
 import { RelayClient } from './relay_client.ts';
 
 let server: RunningServer;
 const clients: RelayClient[] = [];
+const sockets: Socket[] = [];
 beforeAll(async () => {
   server = await startTestServer({ callLeaveGraceMs: 200 });
 });
 afterAll(() => server.close());
 beforeEach(() => server.reset());
 afterEach(async () => {
+  for (const s of sockets.splice(0)) s.close();
   await Promise.all(clients.splice(0).map((c) => c.close()));
 });
 
@@ -113,6 +116,21 @@ describe('media relay', { timeout: 60_000 }, () => {
       type: 'room_event', from: olivia.client.participantId, display_name: expect.any(String), user_id: olivia.userId,
       data: { kind: 'track_removed', streamId: `screen-${olivia.client.participantId}` },
     });
+  });
+
+  it.each([
+    ['with nothing else open', true, false],
+    ['while the relay connection stays', false, true],
+  ])('a member whose realtime socket in the meeting drops %s: counts as left after the grace period: %s', async (_name, left, onRelay) => {
+    const mona = await memberSocket(server, 'manager', sockets);
+    expect((await emitWithAck(mona.socket, 'join-meeting', WEEKLY_SYNC)).ok).toBe(true);
+    await call(server, `/meetings/${WEEKLY_SYNC}/join`, { method: 'POST', token: mona.accessToken, org: ACME, body: {} });
+    if (onRelay) await joined('manager');
+    const leftAt = () => server.app.store.meetings.get(WEEKLY_SYNC)!.participants.find((p) => p.userId === mona.userId)?.leftAt;
+    expect(leftAt()).toBeNull();
+    mona.socket.disconnect();
+    await sleep(600);
+    expect(!!leftAt()).toBe(left);
   });
 
   it('keeps a member present who comes back within the grace period', async () => {
