@@ -135,6 +135,8 @@ export class RelayPeer {
     (transceiver.sender as { trackId: string }).trackId = name;
     const forward: Forward = { transceiver, streamId, source, layer: DEFAULT_LAYER };
     this.forwards.set(name, forward);
+    // A subscriber that lost the picture asks the sender for a new one.
+    transceiver.sender.onPictureLossIndication.subscribe(() => this.requestPicture(forward));
     void this.sendLayer(forward);
     this.offer();
   }
@@ -169,7 +171,12 @@ export class RelayPeer {
     } catch {
       return;
     }
-    const ssrc = forward.source.ssrcs.get(track);
+    this.requestPicture(forward);
+  }
+
+  /** Asks the sender of a forwarded video for a key frame of the layer this subscriber gets. */
+  private requestPicture(forward: Forward): void {
+    const ssrc = forward.current && forward.source.ssrcs.get(forward.current);
     if (ssrc !== undefined && forward.source.transceiver.kind === 'video') void forward.source.transceiver.receiver.sendRtcpPLI(ssrc).catch(() => {});
   }
 
