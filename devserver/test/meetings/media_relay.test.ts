@@ -141,6 +141,18 @@ describe('media relay', { timeout: 60_000 }, () => {
     expect(server.app.store.meetings.get(WEEKLY_SYNC)!.participants.find((p) => p.userId === olivia.userId)?.leftAt).toBeNull();
   });
 
+  it('admits a guest with the ticket of a guest link and names them as the link join did', async () => {
+    const olivia = await joined('owner');
+    const { body: link } = await call(server, `/meetings/${WEEKLY_SYNC}/share-link`, { method: 'POST', token: olivia.accessToken, org: ACME });
+    const joinToken = link.url.split('/join/')[1];
+    const { body: guest } = await call(server, `/meetings/public/join/${encodeURIComponent(joinToken)}`, { body: { name: 'Gwen Guest' } });
+    const client = await RelayClient.open(server, guest.token, guest.roomId, { userId: 'pretend-member' });
+    clients.push(client);
+    const state = await client.next((m) => m.type === 'room_state');
+    expect(state.participants).toEqual([{ id: olivia.participantId, display_name: expect.any(String), user_id: olivia.userId }]);
+    expect(await olivia.client.next((m) => m.type === 'participant_joined')).toMatchObject({ display_name: 'Gwen Guest', user_id: guest.userId });
+  });
+
   it('relays room events stamped with the sender from the ticket', async () => {
     const olivia = await joined('owner');
     const mona = await joined('manager');
