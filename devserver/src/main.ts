@@ -11,6 +11,7 @@ const server = await startServer({
   testControl: process.env.ZO_TEST_CONTROL === '1',
   accessTtl: number('ZO_ACCESS_TTL'),
   callSecret: process.env.ZO_CALL_SECRET || undefined,
+  callLeaveGraceMs: number('ZO_CALL_LEAVE_GRACE_MS'),
 });
 console.log(`devserver listening on http://localhost:${server.port}${server.app.config.testControl ? ' (test control on)' : ''}`);
 

@@ -3,7 +3,7 @@ import { createServer, type IncomingMessage, type ServerResponse } from 'node:ht
 import type { AddressInfo } from 'node:net';
 import { AREAS } from './areas.ts';
 import { checkAccessToken } from './auth/guard.ts';
-import type { App, Interceptor, ServerConfig } from './core/app.ts';
+import type { App, Interceptor, ServerConfig, UpgradeHandler } from './core/app.ts';
 import { applyCors } from './core/cors.ts';
 import { ANSWERED, type Body, type Ctx, HttpError, notFound, parseJsonObject, readBody, sendError, sendJson } from './core/http.ts';
 import { TokenSigner } from './core/jwt.ts';
@@ -41,6 +41,7 @@ const DEFAULTS: Omit<ServerConfig, 'publicUrl' | 'callSecret'> = {
   testControl: false,
   loginFailureLimit: 10,
   loginFailureWindowMs: 60_000,
+  callLeaveGraceMs: 3_000,
 };
 
 /** Empties the store and lets every area seed its collections, in the order of the list. */
@@ -75,12 +76,16 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
 
   const router = new Router();
   const interceptors: Interceptor[] = [];
+  const upgrades = new Map<string, UpgradeHandler>();
+  const closeSteps: Array<() => Promise<void> | void> = [];
   for (const area of AREAS) {
     area.register?.({
       app, router, hub, reset,
       onSocket: (handler) => hub.onSocket(handler),
       intercept: (step) => void interceptors.push(step),
       onReset: (step) => void resetSteps.push(step),
+      onUpgrade: (path, handler) => void upgrades.set(path, handler),
+      onClose: (step) => void closeSteps.push(step),
     });
   }
 
@@ -130,6 +135,11 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
     }
   }
 
+  // WebSockets of the areas (the media relay, speech to text) by path; socket.io answers its own path.
+  server.on('upgrade', (req, socket, head) => {
+    const path = new URL(req.url ?? '/', 'http://devserver.invalid').pathname;
+    upgrades.get(path)?.(req, socket, head);
+  });
   hub.attach(server, async (token) => {
     const check = await checkAccessToken(app, token);
     return check.ok ? { ok: true, userId: check.user.id, sessionId: check.session.id } : check;
@@ -141,6 +151,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   const port = (server.address() as AddressInfo).port;
   if (!options.publicUrl) config.publicUrl = `http://localhost:${port}`;
   const close = async () => {
+    for (const step of closeSteps) await step();
     await hub.close();
     server.closeAllConnections();
     await new Promise<void>((resolve) => server.close(() => resolve()));

@@ -1,4 +1,5 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
+import type { Duplex } from 'node:stream';
 import type { Store } from './store.ts';
 import type { TokenSigner } from './jwt.ts';
 import type { RateLimiter } from './rate_limit.ts';
@@ -25,6 +26,8 @@ export interface ServerConfig {
    * verifies the tickets. Made at start unless given; never logged.
    */
   callSecret: string;
+  /** How long a member whose media relay socket dropped may take to come back before they count as left. */
+  callLeaveGraceMs: number;
   /** Failed sign-ins from one address within the window before 429. */
   loginFailureLimit: number;
   loginFailureWindowMs: number;
@@ -56,6 +59,9 @@ export interface App {
 /** Runs before routing; answers true when it has answered the request itself. */
 export type Interceptor = (req: IncomingMessage, res: ServerResponse, method: string, path: string) => Promise<boolean>;
 
+/** Takes over an HTTP upgrade (a WebSocket of its own) on one path. */
+export type UpgradeHandler = (req: IncomingMessage, socket: Duplex, head: Buffer) => void;
+
 /** What an area gets to register itself with. */
 export interface AreaContext {
   app: App;
@@ -70,6 +76,10 @@ export interface AreaContext {
   onReset(step: () => void): void;
   /** Puts the whole server back to its seed. */
   reset(): Promise<void>;
+  /** Serves WebSocket upgrades of one path (socket.io keeps its own). */
+  onUpgrade(path: string, handler: UpgradeHandler): void;
+  /** Adds a step to the server's shutdown. */
+  onClose(step: () => Promise<void> | void): void;
 }
 
 /**

@@ -126,6 +126,14 @@ export class RealtimeHub implements Hub {
     return count;
   }
 
+  /** Whether one of the member's sockets is in the room. */
+  hasUserInRoom(room: string, userId: string): boolean {
+    for (const id of this.nsp?.adapter.rooms.get(room) ?? []) {
+      if ((this.nsp?.sockets.get(id)?.data as SocketData | undefined)?.userId === userId) return true;
+    }
+    return false;
+  }
+
   socketCount(): number {
     return this.nsp?.sockets.size ?? 0;
   }

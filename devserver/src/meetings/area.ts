@@ -1,9 +1,14 @@
 import type { Area } from '../core/app.ts';
 import { sectionOf } from '../core/seed.ts';
+import { CallPresence } from './call_presence.ts';
 import { meetingSockets } from './call_ring.ts';
 import { registerGuestRoutes } from './guests.ts';
 import { registerMeetingChatRoutes } from './meeting_chat.ts';
 import { registerMeetingControlRoutes } from './meeting_control.ts';
+import { onMeetingEnded } from './meeting_hooks.ts';
+import { MediaRelay, RELAY_PATH } from './media_relay.ts';
+import { registerMeetingAiRoutes } from './meeting_ai.ts';
+import { SPEECH_TO_TEXT_PATH, SpeechToText } from './speech_to_text.ts';
 import { registerMeetingRoutes } from './meetings.ts';
 import { registerCollections } from './records.ts';
 
@@ -33,11 +38,22 @@ export const meetingsArea: Area = {
       });
     });
   },
-  register({ app, router, hub, onSocket }) {
+  register({ app, router, hub, onSocket, onUpgrade, onReset, onClose }) {
+    const presence = new CallPresence(app, hub);
+    const relay = new MediaRelay(app, presence);
+    onUpgrade(RELAY_PATH, (req, socket, head) => relay.upgrade(req, socket, head));
+    onMeetingEnded(app, (meetingId) => relay.meetingEnded(meetingId));
+    onReset(() => void relay.closeAll());
+    onClose(() => relay.closeAll());
+    const speech = new SpeechToText();
+    onUpgrade(SPEECH_TO_TEXT_PATH, (req, socket, head) => speech.upgrade(req, socket, head));
+    onReset(() => speech.reset());
+    onClose(() => speech.reset());
+    registerMeetingAiRoutes(router, app, speech);
     registerMeetingRoutes(router, app);
     registerMeetingChatRoutes(router, app);
     registerGuestRoutes(router, app);
-    if (app.config.testControl) registerMeetingControlRoutes(router, app, hub);
-    onSocket(meetingSockets(app));
+    if (app.config.testControl) registerMeetingControlRoutes(router, app, hub, relay, speech);
+    onSocket(meetingSockets(app, presence));
   },
 };

@@ -1,5 +1,6 @@
 import type { App } from '../core/app.ts';
 import { ackOf, asId, asObject, type Connection } from '../core/realtime.ts';
+import type { CallPresence } from './call_presence.ts';
 import { canJoinMeeting, displayName } from './meeting_access.ts';
 import type { CallRing } from './records.ts';
 
@@ -14,7 +15,7 @@ const RESPONSES = new Set(['accepted', 'declined']);
  * the caller's organisation and "call.unavailable" for the others; "call.response" back to the
  * caller; "call.cancel" → "call.ended" for those still ringing.
  */
-export function meetingSockets(app: App) {
+export function meetingSockets(app: App, presence: CallPresence) {
   const { store, hub } = app;
 
   /** The live ring of a meeting; an expired one is dropped. */
@@ -25,6 +26,11 @@ export function meetingSockets(app: App) {
   };
 
   return ({ socket, data, join }: Connection) => {
+    // A member whose last connection to a meeting drops counts as left after the grace period.
+    socket.on('disconnecting', () => {
+      for (const room of socket.rooms) if (room.startsWith('meeting:')) presence.dropped(room.slice('meeting:'.length), data.userId);
+    });
+
     socket.on('join-meeting', (...args: unknown[]) => {
       const meeting = asId(args[0]) ? store.meetings.get(args[0] as string) : undefined;
       join(meeting ? `meeting:${meeting.id}` : null, Boolean(meeting && canJoinMeeting(app, meeting, data.userId)), ackOf(args));

@@ -3,10 +3,17 @@ import { badRequest, notFound } from '../core/http.ts';
 import type { RealtimeHub } from '../core/realtime.ts';
 import type { Router } from '../core/router.ts';
 import { MEETING_ID_PATTERN, meetingNotFound } from './meeting_access.ts';
+import type { MediaRelay, Selector } from './media_relay.ts';
 import { endMeeting } from './meetings.ts';
+import type { SpeechToText } from './speech_to_text.ts';
 
-/** Test control of meetings (only with the test control on): end a meeting, drop a member's sockets in its room. */
-export function registerMeetingControlRoutes(router: Router, app: App, hub: RealtimeHub): void {
+const RELAY_ACTIONS = new Set(['disconnect', 'drop', 'error', 'offer']);
+
+/**
+ * Test control of meetings (only with the test control on): end a meeting, drop a member's sockets
+ * in its room, and make the media relay misbehave.
+ */
+export function registerMeetingControlRoutes(router: Router, app: App, hub: RealtimeHub, relay: MediaRelay, speech: SpeechToText): void {
   const meetingOf = (id: string) => {
     if (!MEETING_ID_PATTERN.test(id)) throw badRequest('Invalid meeting id', 'INVALID_MEETING_ID');
     const meeting = app.store.meetings.get(id);
@@ -23,12 +30,64 @@ export function registerMeetingControlRoutes(router: Router, app: App, hub: Real
     return undefined;
   });
 
-  // Closes, from the server side, the sockets of one member ({email} or {userId}) that are in the meeting's room.
+  /** Whom a control call names: {email} or {userId} (a member or a guest id), or everyone with {all: true}. */
+  const selectorOf = (body: Record<string, unknown>): Selector => {
+    if (body.all === true) return () => true;
+    const userId = typeof body.email === 'string' ? app.store.users.byEmail(body.email)?.id : typeof body.userId === 'string' ? body.userId : undefined;
+    if (!userId) throw notFound('No such user');
+    return (who) => who.userId === userId;
+  };
+
+  // Closes, from the server side, the sockets of one member ({email} or {userId}) in the meeting's
+  // realtime room and on the media relay; the member counts as left unless they come back in time.
   router.post('/__control/meetings/:id/drop', async (ctx) => {
     const meeting = meetingOf(ctx.params.id);
     const body = await ctx.json();
-    const user = typeof body.email === 'string' ? app.store.users.byEmail(body.email) : typeof body.userId === 'string' ? app.store.users.get(body.userId) : undefined;
-    if (!user) throw notFound('No such user');
-    return { disconnected: hub.disconnectInRoom(`meeting:${meeting.id}`, (d) => d.userId === user.id) };
+    const select = selectorOf(body);
+    const sockets = hub.disconnectInRoom(`meeting:${meeting.id}`, (d) => select({ userId: d.userId, meetingId: meeting.id, name: '', guest: false }));
+    return { disconnected: sockets + relay.drop(meeting.id, select) };
   });
+
+  // The media relay misbehaves on purpose: {action: "disconnect" | "drop" | "error" | "offer", email | userId | all, message?}.
+  router.post('/__control/meetings/:id/relay', async (ctx) => {
+    const meeting = meetingOf(ctx.params.id);
+    const body = await ctx.json();
+    if (!RELAY_ACTIONS.has(body.action as string)) throw badRequest('action must be disconnect, drop, error or offer', 'VALIDATION_FAILED');
+    const select = selectorOf(body);
+    const message = typeof body.message === 'string' ? body.message.slice(0, 500) : 'The call server reported a problem.';
+    const count = body.action === 'disconnect' ? relay.sendDisconnect(meeting.id, select)
+      : body.action === 'drop' ? relay.drop(meeting.id, select)
+        : body.action === 'error' ? relay.sendError(meeting.id, select, message)
+          : relay.sendOffer(meeting.id, select);
+    return { count };
+  });
+
+  router.get('/__control/relay', () => ({ rooms: relay.state() }));
+
+  // The speech-to-text stand-in: {script?: string[] | null, closeAfterChunks?: number | null, refuse?, garbage?}; fields left out stay as they are.
+  router.post('/__control/speech-to-text', async (ctx) => {
+    const body = await ctx.json();
+    const faults = { ...speech.faults };
+    if (body.script !== undefined) {
+      if (body.script !== null && !(Array.isArray(body.script) && body.script.length <= 100 && body.script.every((l) => typeof l === 'string' && l.trim() && l.length <= 1000))) {
+        throw badRequest('script must be a list of non-empty lines, or null', 'VALIDATION_FAILED');
+      }
+      faults.script = body.script as string[] | null;
+    }
+    if (body.closeAfterChunks !== undefined) {
+      if (body.closeAfterChunks !== null && !(Number.isInteger(body.closeAfterChunks) && (body.closeAfterChunks as number) > 0)) {
+        throw badRequest('closeAfterChunks must be a positive whole number, or null', 'VALIDATION_FAILED');
+      }
+      faults.closeAfterChunks = body.closeAfterChunks as number | null;
+    }
+    for (const flag of ['refuse', 'garbage'] as const) {
+      if (body[flag] === undefined) continue;
+      if (typeof body[flag] !== 'boolean') throw badRequest(`${flag} must be a boolean`, 'VALIDATION_FAILED');
+      faults[flag] = body[flag] as boolean;
+    }
+    speech.faults = faults;
+    return faults;
+  });
+
+  router.get('/__control/speech-to-text', () => ({ faults: speech.faults, sessions: speech.figures() }));
 }

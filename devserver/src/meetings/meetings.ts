@@ -8,6 +8,7 @@ import {
   meetingNotFound, meetingRecord, newJoinCode, requireConduct,
 } from './meeting_access.ts';
 import { SHARE_LINK_TTL_S, signJoinToken, signRelayTicket } from './join_tokens.ts';
+import { meetingHasEnded } from './meeting_hooks.ts';
 import type { Meeting, MeetingType } from './records.ts';
 
 /**
@@ -31,6 +32,7 @@ export function endMeeting(app: App, meeting: Meeting, reason: string): Meeting 
   })!;
   app.store.callRings.delete(meeting.id);
   announce(app, ended, 'meeting.ended', { id: meeting.id, meetingId: meeting.id, reason }, invitedIds(meeting));
+  meetingHasEnded(app, meeting.id);
   return ended;
 }
 
