@@ -40,3 +40,5 @@ export { CallSidePanel } from './room/call_side_panel';
 export { ParticipantTile, ScreenShareStage, RemoteAudioPlayer } from './room/participant_tile';
 export { MeetingRecorder } from './room/meeting_recorder';
 export { COMMON_REACTIONS } from './room/room_rules';
+export { CallOverlay, HeldCallChip } from './frame/call_overlay';
+export { MeetingCallHost } from './frame/meeting_call_host';

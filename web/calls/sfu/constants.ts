@@ -3,7 +3,7 @@
 const env = import.meta.env as Record<string, string | undefined>;
 
 /** The media relay's signalling socket, a setting of the build. */
-export const SFU_URL = env.VITE_SFU_URL || 'ws://localhost:3000/sfu';
+export const SFU_URL = env.VITE_SFU_URL || 'ws://localhost:3000/media-relay';
 
 /** The STUN server, a setting of the build; the only ICE server. */
 export const ICE_SERVERS: RTCIceServer[] = [{ urls: env.VITE_STUN_URL || 'stun:stun.l.google.com:19302' }];
