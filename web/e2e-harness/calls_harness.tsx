@@ -5,8 +5,11 @@
  *   calls.html?view=room&people=5    the call room with that many others, each a drawn camera
  *   calls.html?view=room&people=0    the member alone
  *   calls.html?view=prejoin          the prejoin screen
+ *   calls.html?view=live&meeting=<id>#access=…&refresh=…&org=…
+ *                                    a real call: the meeting host joins at once through the
+ *                                    development server and its media relay
  *
- * The meeting service is answered in the page; nothing is sent anywhere.
+ * Except in the live view, the meeting service is answered in the page and nothing is sent anywhere.
  */
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
@@ -17,7 +20,9 @@ import { setTransport } from '../app/api';
 import { setActiveOrganisation } from '../app/auth/active_organisation';
 import { queryClient } from '../app/query/query_client';
 import { wireUiKit } from '../app/ui_wiring';
-import { CallRoom, PrejoinScreen } from '../calls';
+import { storeSessionTokens } from '../app/auth/session';
+import { useAppStore } from '../app/navigation/app_store';
+import { CallRoom, MeetingCallHost, PrejoinScreen } from '../calls';
 
 const params = new URLSearchParams(location.search);
 const people = Number(params.get('people') ?? '5');
@@ -44,7 +49,8 @@ function drawnCamera(name: string, colour: string): MediaStream {
   return canvas.captureStream(15);
 }
 
-setTransport(async (request) => {
+const live = params.get('view') === 'live';
+if (!live) setTransport(async (request) => {
   const url = new URL(request.url);
   const body =
     url.pathname.endsWith('/messages') && request.method === 'GET'
@@ -56,7 +62,6 @@ setTransport(async (request) => {
           : [];
   return { status: 200, header: () => null, text: async () => JSON.stringify(body), blob: async () => new Blob() };
 });
-setActiveOrganisation('org-1');
 wireUiKit();
 
 const meeting = {
@@ -76,6 +81,7 @@ const remoteStreams = participants.map((p, i) => ({ participantId: p.id, stream:
 const local = drawnCamera('Mia Lopez', '#2d3748');
 
 function Page() {
+  if (live) return <MeetingCallHost meetingId={params.get('meeting')} />;
   if (params.get('view') === 'prejoin') {
     return <PrejoinScreen meeting={meeting} user={user} callType="video" onJoin={() => undefined} onCancel={() => undefined} />;
   }
@@ -107,7 +113,22 @@ function Page() {
   );
 }
 
-createRoot(document.getElementById('root')!).render(
+async function start() {
+  if (live) {
+    // A real call against the development server: the test signs in through the REST API and hands the tokens in the fragment.
+    const fragment = new URLSearchParams(location.hash.slice(1));
+    await storeSessionTokens({ accessToken: fragment.get('access') ?? '', refreshToken: fragment.get('refresh') ?? '', expiresIn: 900 });
+    setActiveOrganisation(fragment.get('org'));
+    history.replaceState(null, '', location.pathname + location.search);
+    const meeting = params.get('meeting');
+    useAppStore.setState({ activeMeetingId: meeting, activeCallKind: 'meeting', autoJoinMeetingId: meeting });
+  } else {
+    setActiveOrganisation('org-1');
+  }
+  render();
+}
+
+const render = () => createRoot(document.getElementById('root')!).render(
   <StrictMode>
     <QueryClientProvider client={queryClient}>
       <Page />
@@ -115,3 +136,5 @@ createRoot(document.getElementById('root')!).render(
     </QueryClientProvider>
   </StrictMode>,
 );
+
+void start();
