@@ -30,4 +30,5 @@ export const projectsFeature = defineFeature({
     { group: 'projects', order: 40, view: 'project-sprints', label: 'Sprints', internalOnly: true },
     { group: 'projects', order: 50, view: 'qa', label: 'QA', internalOnly: true },
   ],
+  runtime: () => import('./runtime').then((m) => m.projectsRuntime),
 });

@@ -44,10 +44,6 @@ describe('events that patch the cache', () => {
 
 describe('events that mark data stale', () => {
   it.each([
-    ['project.updated', { projectId: 'p' }, [['projects'], ['project-activity', 'p']]],
-    ['task.created', { projectId: 'p' }, [['tasks', 'p'], ['project-activity', 'p']]],
-    ['project.comment.deleted', { projectId: 'p' }, [['project-comments', 'p'], ['project-activity', 'p']]],
-    ['approval.approved', { projectId: 'p' }, [['approvals', 'p'], ['project-activity', 'p']]],
     ['meeting.started', {}, [['meetings'], ['calendar-events']]],
     ['meeting.participants.invited', { id: 'x' }, [['meeting', 'x'], ['meetings'], ['calendar-events']]],
     ['meeting.raise_hand.changed', { meetingId: 'x' }, [['meeting-raise-hands', 'x']]],
@@ -113,6 +109,7 @@ it('stores presence received for the organisation; an unknown status counts as o
   ]);
 });
 
-it('subscribes to the 46 server events', () => {
-  expect(new Set(SERVER_EVENTS).size).toBe(46);
+// The fourteen events of the project rooms are the projects feature's own handlers.
+it('subscribes to the 32 server events', () => {
+  expect(new Set(SERVER_EVENTS).size).toBe(32);
 });

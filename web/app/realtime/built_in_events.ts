@@ -11,7 +11,7 @@ import type { PresenceStatus } from '../navigation/view_params';
  * handlers that features and screens registered see it: the session, presence,
  * unread counts and sounds, and the cached data of the families that have no
  * feature folder of their own yet. One row per event family. Messaging's
- * conversations and calls' ring are handled by their own registered handlers.
+ * conversations, calls' ring and the project rooms are handled by their own registered handlers.
  */
 
 export interface EventContext {
@@ -56,16 +56,6 @@ function countUnreadAndSound(ctx: EventContext, message: Payload): void {
   if (ctx.channelOnScreen(channelId)) return;
   ctx.incrementChannelUnread(channelId);
   if (ctx.sounds.allow(id)) ctx.playNotificationSound();
-}
-
-function projectEvent(ctx: EventContext, event: string, p: Payload): void {
-  const projectId = text(p.projectId);
-  if (!projectId) return;
-  if (event.startsWith('task.')) invalidate(ctx, ['tasks', projectId]);
-  else if (event.startsWith('project.comment.')) invalidate(ctx, ['project-comments', projectId]);
-  else if (event.startsWith('project.attachment.')) invalidate(ctx, ['project-attachments', projectId]);
-  else if (event.startsWith('approval.')) invalidate(ctx, ['approvals', projectId]);
-  invalidate(ctx, ['project-activity', projectId]);
 }
 
 const meetingIdOf = (p: Payload) => text(p.meetingId) ?? text(p.id);
@@ -120,13 +110,6 @@ const handlers: Record<string, Handler> = {
 handlers['meeting.started'] = handlers['meeting.created']!;
 handlers['voice.room.created'] = handlers['meeting.created']!;
 handlers['call.ended'] = handlers['meeting.ended']!;
-for (const event of ['project.created', 'project.updated', 'project.deleted']) {
-  handlers[event] = (ctx, p) => {
-    invalidate(ctx, ['projects']);
-    projectEvent(ctx, event, p);
-  };
-}
-
 /** Events the connection leaves wholly to the features' and screens' handlers. */
 const RELAYED_ONLY = [
   'channel.created',
@@ -145,21 +128,6 @@ const RELAYED_ONLY = [
   'meeting.screen.shared',
   'call.incoming',
 ];
-
-const PROJECT_FAMILY = [
-  'task.created',
-  'task.updated',
-  'task.completed',
-  'project.comment.created',
-  'project.comment.updated',
-  'project.comment.deleted',
-  'project.attachment.added',
-  'project.attachment.removed',
-  'approval.created',
-  'approval.approved',
-  'approval.rejected',
-];
-for (const event of PROJECT_FAMILY) handlers[event] = (ctx, p) => projectEvent(ctx, event, p);
 
 /** Every server event the connection subscribes to (besides `sync`). */
 export const SERVER_EVENTS: readonly string[] = [...Object.keys(handlers), ...RELAYED_ONLY];
