@@ -1,6 +1,6 @@
 // The projects workspace with two members: the task board live across both, the sprints and the timeline.
 import { expect, test, type Page } from '@playwright/test';
-import { API_URL, resetServer } from './server';
+import { resetServer } from './server';
 import { signInInNewPage } from './signin_steps';
 
 test.beforeEach(resetServer);
@@ -37,13 +37,15 @@ test('a task dragged across columns shows moved for the other member live', asyn
   await expect(column(adam, 'Done').getByText('Review push notification copy')).toBeVisible({ timeout: 10_000 });
 });
 
-test('sprints show the state their dates give, and a sprint made through the server joins them', async ({ browser }) => {
+test('sprints show the state their dates give, and the timeline draws the seeded dependencies', async ({ browser }) => {
   const mike = await signInInNewPage(browser, 'member');
   await openTab(mike, 'Sprints');
   const seeded = mike.locator('[data-sprint-id]').filter({ hasText: 'Sprint 1' });
   await expect(seeded.getByText('Active')).toBeVisible({ timeout: 15_000 });
   await openTab(mike, 'Timeline');
-  await expect(mike.getByText('Build the sign-in flow')).toBeVisible();
-  expect(API_URL).toMatch(/^http/);
+  const timeline = mike.getByTestId('project-timeline');
+  await expect(timeline.getByText('Build the sign-in flow', { exact: true })).toBeVisible();
+  // The two seeded dependencies are drawn between their bars.
+  await expect(timeline.locator('[data-dependency]')).toHaveCount(2, { timeout: 10_000 });
   await mike.screenshot({ path: '../docs/screenshots/projects-timeline.png' });
 });

@@ -14,6 +14,7 @@ import { byDueDate, describeProjectActivity, formatLoggedTime, formatTimeAgo, pr
 import { QA_OPEN_STATUSES, useMyQaBugs } from '../qa';
 import { useProjects, useTimeEntries, useUpdateTask } from '../queries';
 import type { Milestone, Project, ProjectActivity, Sprint, Task, UpdateTaskInput } from '../types';
+import { ProjectTimeline } from './project_timeline';
 import { TaskBoard } from './task_board';
 import { TaskDetailDrawer } from './task_detail_drawer';
 
@@ -197,7 +198,7 @@ export function ProjectsWorkspacePage() {
         />
       )}
       {tab === 'sprints' && <SprintList sprints={sprints} projectsById={projectsById} tasks={allTasks} />}
-      {tab === 'timeline' && <TimelineList projects={projects} tasksByProject={tasksByProject} />}
+      {tab === 'timeline' && <ProjectTimeline projects={projects} tasksByProject={tasksByProject} usersById={usersById} />}
       <TaskDetailDrawer
         task={openTask}
         projectName={openTask ? projectsById.get(openTask.projectId)?.name : undefined}
@@ -386,27 +387,5 @@ function SprintList({ sprints, projectsById, tasks }: { sprints: Sprint[]; proje
         );
       })}
     </ul>
-  );
-}
-
-/** Each project's dated tasks in start order. */
-function TimelineList({ projects, tasksByProject }: { projects: Project[]; tasksByProject: ReadonlyMap<string, Task[]> }) {
-  return (
-    <div className="flex flex-col gap-4">
-      {projects.map((p) => {
-        const dated = (tasksByProject.get(p.id) ?? []).filter((t) => t.startDate || t.dueDate).sort((a, b) => (a.startDate ?? a.dueDate ?? '').localeCompare(b.startDate ?? b.dueDate ?? ''));
-        if (dated.length === 0) return null;
-        return (
-          <Card key={p.id} className="p-4">
-            <h3 className="mb-2 font-medium">{p.name}</h3>
-            <ul className="flex flex-col gap-1 text-sm">
-              {dated.map((t) => (
-                <li key={t.id} className="flex gap-2"><span className="w-48 text-xs text-text-muted">{formatDate(t.startDate)} – {formatDate(t.dueDate)}</span>{t.title}</li>
-              ))}
-            </ul>
-          </Card>
-        );
-      })}
-    </div>
   );
 }
