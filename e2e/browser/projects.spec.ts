@@ -49,3 +49,40 @@ test('sprints show the state their dates give, and the timeline draws the seeded
   await expect(timeline.locator('[data-dependency]')).toHaveCount(2, { timeout: 10_000 });
   await mike.screenshot({ path: '../docs/screenshots/projects-timeline.png' });
 });
+
+test('on the project page a comment with a file shows its preview, and an approval is decided by the other member only', async ({ browser }) => {
+  const mike = await signInInNewPage(browser, 'member');
+  const adam = await signInInNewPage(browser, 'admin', undefined, 1);
+  await openTab(mike, 'My Projects');
+  await mike.locator('[data-project-id]').filter({ hasText: 'Mobile app' }).click();
+  const page = mike.getByTestId('project-page');
+  await expect(page.getByRole('heading', { name: 'Mobile app' })).toBeVisible({ timeout: 15_000 });
+
+  await page.getByRole('tab', { name: 'Discussions' }).click();
+  await page.getByLabel('Write a comment').fill('  Sign-in is ready for review  ');
+  await page.getByLabel('Write a comment').press('Enter');
+  await expect(page.getByText('Sign-in is ready for review')).toBeVisible();
+  await page.locator('input[type=file][aria-label="Attach file"]').setInputFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('Checklist: done') });
+  await expect(page.getByTestId('project-discussion').getByText('notes.txt')).toBeVisible({ timeout: 15_000 });
+
+  await page.getByRole('tab', { name: 'Approvals' }).click();
+  await page.getByLabel('Select a task').selectOption({ label: 'Write the store listing' });
+  await page.getByLabel('Approval note').fill('Ready to publish?');
+  await page.getByRole('button', { name: 'Request' }).click();
+  const request = page.getByTestId('project-approvals').locator('[data-approval-id]');
+  await expect(request.getByText('Ready to publish?')).toBeVisible();
+  // The requester's own decision is refused by the server, and the refusal shows.
+  await request.getByRole('button', { name: 'Approve' }).click();
+  await expect(mike.getByText('You cannot decide your own approval request')).toBeVisible();
+  await expect(request.getByText('pending')).toBeVisible();
+  await mike.screenshot({ path: '../docs/screenshots/projects-approvals.png' });
+
+  await openTab(adam, 'My Projects');
+  await adam.locator('[data-project-id]').filter({ hasText: 'Mobile app' }).click();
+  const adamPage = adam.getByTestId('project-page');
+  await adamPage.getByRole('tab', { name: 'Approvals' }).click();
+  await adamPage.locator('[data-approval-id]').getByRole('button', { name: 'Approve' }).click();
+  await expect(adamPage.locator('[data-approval-id]').getByText('approved')).toBeVisible();
+  // The requester sees the decision live.
+  await expect(request.getByText('approved')).toBeVisible({ timeout: 10_000 });
+});

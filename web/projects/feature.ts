@@ -1,4 +1,4 @@
-// Projects and QA: the projects workspace (projects, tasks, timeline, sprints); the project page and QA pages to come.
+// Projects and QA: the project page and the projects workspace (projects, tasks, timeline, sprints); QA pages to come.
 import { Briefcase, Calendar, Shield, SquareCheckBig, TrendingUp } from 'lucide-react';
 import { defineFeature } from '../app/manifest';
 
@@ -18,7 +18,7 @@ declare module '../app/manifest' {
 export const projectsFeature = defineFeature({
   id: 'projects',
   views: [
-    { id: 'project', phoneTitle: 'Project', icon: Briefcase, access: ['collaboration.project.view'] },
+    { id: 'project', phoneTitle: 'Project', icon: Briefcase, access: ['collaboration.project.view'], page: () => import('./components/project_page').then((m) => ({ default: m.ProjectPage })) },
     { id: 'my-projects', icon: Briefcase, access: ['collaboration.project.view'], page: workspacePage },
     { id: 'my-tasks', icon: SquareCheckBig, access: ['collaboration.project.view'], page: workspacePage },
     { id: 'project-timeline', icon: Calendar, access: ['collaboration.project.view'], page: workspacePage },

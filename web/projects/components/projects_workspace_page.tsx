@@ -14,6 +14,7 @@ import { byDueDate, describeProjectActivity, formatLoggedTime, formatTimeAgo, pr
 import { QA_OPEN_STATUSES, useMyQaBugs } from '../qa';
 import { useProjects, useTimeEntries, useUpdateTask } from '../queries';
 import type { Milestone, Project, ProjectActivity, Sprint, Task, UpdateTaskInput } from '../types';
+import { ProjectDialog } from './project_page';
 import { ProjectTimeline } from './project_timeline';
 import { TaskBoard } from './task_board';
 import { TaskDetailDrawer } from './task_detail_drawer';
@@ -29,6 +30,7 @@ export const WORKSPACE_TEXT = {
   },
   stats: ['Active Projects', 'My Open Tasks', 'Open Bugs', 'Average Progress', 'Logged This Week'],
   healthFilter: ['All Statuses', 'On Track', 'At Risk', 'On Hold', 'Completed'],
+  newProject: 'New Project',
   search: 'Search projects...',
   listView: 'List view',
   gridView: 'Grid view',
@@ -183,6 +185,7 @@ export function ProjectsWorkspacePage() {
           activity={activity}
           usersById={usersById}
           projectsById={projectsById}
+          canCreate={can('collaboration.project.create')}
         />
       )}
       {tab === 'tasks' && (
@@ -221,9 +224,11 @@ interface ProjectsTabProps {
   activity: ProjectActivity[];
   usersById: ReadonlyMap<string, User>;
   projectsById: ReadonlyMap<string, Project>;
+  canCreate: boolean;
 }
 
 function ProjectsTab(props: ProjectsTabProps) {
+  const [creating, setCreating] = useState(false);
   const [health, setHealth] = useState<string>(T.healthFilter[0]);
   const [search, setSearch] = useState('');
   const [grid, setGrid] = useState(true);
@@ -257,6 +262,12 @@ function ProjectsTab(props: ProjectsTabProps) {
 
   return (
     <div className="flex flex-col gap-4">
+      {props.canCreate && (
+        <div className="flex justify-end">
+          <Button size="sm" onClick={() => setCreating(true)}>{T.newProject}</Button>
+        </div>
+      )}
+      {creating && <ProjectDialog mode="create" project={null} usersById={props.usersById} onClose={() => setCreating(false)} />}
       <div className="grid grid-cols-2 gap-3 lg:grid-cols-5">
         {T.stats.map((label, i) => (
           <Card key={label} className="p-4">
