@@ -37,11 +37,25 @@ test('a task dragged across columns shows moved for the other member live', asyn
   await expect(column(adam, 'Done').getByText('Review push notification copy')).toBeVisible({ timeout: 10_000 });
 });
 
-test('sprints show the state their dates give, and the timeline draws the seeded dependencies', async ({ browser }) => {
+test('sprints show the state their dates give, a new one included, and the timeline draws the seeded dependencies', async ({ browser }) => {
   const mike = await signInInNewPage(browser, 'member');
   await openTab(mike, 'Sprints');
   const seeded = mike.locator('[data-sprint-id]').filter({ hasText: 'Sprint 1' });
   await expect(seeded.getByText('Active')).toBeVisible({ timeout: 15_000 });
+  // A sprint from tomorrow to next week shows as upcoming.
+  const day = (offset: number) => {
+    const d = new Date(Date.now() + offset * 86_400_000);
+    return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+  };
+  await mike.getByRole('button', { name: 'Create Sprint' }).click();
+  const dialog = mike.getByRole('dialog', { name: 'Create Sprint' });
+  await dialog.getByLabel('Project').selectOption({ label: 'Mobile app' });
+  await dialog.getByLabel('Sprint name').fill('Sprint 2');
+  await dialog.getByLabel('Start date').fill(day(1));
+  await dialog.getByLabel('End date').fill(day(8));
+  await dialog.getByRole('button', { name: 'Create Sprint' }).click();
+  await expect(mike.locator('[data-sprint-id]').filter({ hasText: 'Sprint 2' }).getByText('Upcoming')).toBeVisible();
+  await mike.screenshot({ path: '../docs/screenshots/projects-sprints.png' });
   await openTab(mike, 'Timeline');
   const timeline = mike.getByTestId('project-timeline');
   await expect(timeline.getByText('Build the sign-in flow', { exact: true })).toBeVisible();

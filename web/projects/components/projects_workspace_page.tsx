@@ -16,6 +16,7 @@ import { useProjects, useTimeEntries, useUpdateTask } from '../queries';
 import type { Milestone, Project, ProjectActivity, Sprint, Task, UpdateTaskInput } from '../types';
 import { ProjectDialog } from './project_page';
 import { ProjectTimeline } from './project_timeline';
+import { SprintBoard } from './sprint_board';
 import { TaskBoard } from './task_board';
 import { TaskDetailDrawer } from './task_detail_drawer';
 
@@ -200,7 +201,7 @@ export function ProjectsWorkspacePage() {
           onOpenTask={setOpenTask}
         />
       )}
-      {tab === 'sprints' && <SprintList sprints={sprints} projectsById={projectsById} tasks={allTasks} />}
+      {tab === 'sprints' && <SprintBoard sprints={sprints} tasks={allTasks} projects={projects} projectsById={projectsById} usersById={usersById} />}
       {tab === 'timeline' && <ProjectTimeline projects={projects} tasksByProject={tasksByProject} usersById={usersById} />}
       <TaskDetailDrawer
         task={openTask}
@@ -375,28 +376,5 @@ function MilestoneRow({ milestone, projectName, withStatus = false }: { mileston
         {withStatus && ` · ${milestone.status.replace('_', ' ')}`}
       </span>
     </li>
-  );
-}
-
-/** The sprints with the state their dates give. */
-function SprintList({ sprints, projectsById, tasks }: { sprints: Sprint[]; projectsById: ReadonlyMap<string, Project>; tasks: Task[] }) {
-  const today = new Date().toISOString().slice(0, 10);
-  const state = (s: Sprint) => (s.endDate < today ? 'Completed' : s.startDate > today ? 'Upcoming' : 'Active');
-  if (sprints.length === 0) return <EmptyState title="No sprint tasks" description="Create a sprint to begin planning tasks." />;
-  return (
-    <ul className="grid grid-cols-1 gap-3 md:grid-cols-2">
-      {[...sprints].sort((a, b) => a.startDate.localeCompare(b.startDate)).map((s) => {
-        const own = tasks.filter((t) => t.sprintId === s.id);
-        const done = own.filter((t) => t.status === 'done').length;
-        return (
-          <Card key={s.id} className="p-4" data-sprint-id={s.id}>
-            <div className="flex items-center justify-between"><span className="font-semibold">{s.name}</span><Badge variant={state(s) === 'Active' ? 'success' : 'secondary'}>{state(s)}</Badge></div>
-            <div className="text-xs text-text-muted">{projectsById.get(s.projectId)?.name ?? T.project} · {formatDate(s.startDate)} – {formatDate(s.endDate)}</div>
-            {s.goal && <p className="mt-1 text-sm">{s.goal}</p>}
-            <div className="mt-2 text-xs">{done}/{own.length} · {own.length === 0 ? 0 : Math.round((100 * done) / own.length)}%</div>
-          </Card>
-        );
-      })}
-    </ul>
   );
 }
