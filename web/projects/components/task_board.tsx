@@ -162,7 +162,7 @@ export function TaskBoard(props: TaskBoardProps) {
     [props.canEdit, setDragIfChanged, updateTask],
   );
 
-  const openAdd = (nextStatus: TaskStatus, nextPriority: TaskPriority) => setAdding({ open: true, status: nextStatus, priority: nextPriority });
+  const openAdd = useCallback((nextStatus: TaskStatus, nextPriority: TaskPriority) => setAdding({ open: true, status: nextStatus, priority: nextPriority }), []);
 
   const stats = [
     [T.stats.total, props.tasks.length, ListTodo],
@@ -248,7 +248,7 @@ export function TaskBoard(props: TaskBoardProps) {
               usersById={props.usersById}
               actions={actions}
               canCreate={props.canCreate}
-              onAdd={() => openAdd(column.addStatus, column.addPriority)}
+              onAdd={openAdd}
               onDragState={setDragIfChanged}
               onDrop={onDrop}
             />
@@ -300,7 +300,7 @@ interface ColumnProps {
   usersById: ReadonlyMap<string, User>;
   actions: TaskActions;
   canCreate: boolean;
-  onAdd(): void;
+  onAdd(status: TaskStatus, priority: TaskPriority): void;
   onDragState(state: DragState): void;
   onDrop(column: BoardColumnId, event: DragEvent): void;
 }
@@ -360,7 +360,7 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
         {showLineAt === props.tasks.length && <div className="h-0.5 rounded bg-primary" data-testid="drop-line" />}
       </div>
       {props.canCreate && (
-        <Button variant="ghost" size="sm" onClick={props.onAdd}>
+        <Button variant="ghost" size="sm" onClick={() => props.onAdd(BOARD_COLUMNS.find((c) => c.id === props.column)!.addStatus, BOARD_COLUMNS.find((c) => c.id === props.column)!.addPriority)}>
           <Plus /> {T.addTaskInColumn}
         </Button>
       )}
@@ -391,7 +391,11 @@ const TaskCard = memo(function TaskCard({ task, index, dragging, project, assign
         onDragStart({ taskId: task.id, column: null, index: null });
       }}
       onClick={() => actions.open(task)}
-      className={cn('cursor-pointer rounded-md border border-border bg-surface p-3 text-sm shadow-sm hover:border-primary', dragging && 'opacity-50')}
+      // Off-screen cards skip layout and paint, which keeps drag frames short on long columns.
+      className={cn(
+        'cursor-pointer rounded-md border border-border bg-surface p-3 text-sm shadow-sm [contain-intrinsic-size:auto_120px] [content-visibility:auto] hover:border-primary',
+        dragging && 'opacity-50',
+      )}
     >
       <div className="flex items-start gap-2">
         <div className="min-w-0 flex-1">
