@@ -10,7 +10,7 @@ checkedOrigin('VITE_API_BASE_URL', process.env.VITE_API_BASE_URL, process.env.VI
 if (process.env.VITE_REALTIME_URL) checkedOrigin('VITE_REALTIME_URL', process.env.VITE_REALTIME_URL, undefined);
 
 export default defineConfig({
-  plugins: [react(), tailwindcss(), emojiFont()],
+  plugins: [emojiFont(), react(), tailwindcss()],
   build: {
     outDir: '../dist',
     emptyOutDir: true,

@@ -7,7 +7,7 @@ import { emojiFont } from './scripts/emoji_font';
 // "test-e2e" mode: nothing of it reaches the application build in dist/.
 export default defineConfig({
   mode: 'test-e2e',
-  plugins: [react(), tailwindcss(), emojiFont()],
+  plugins: [emojiFont(), react(), tailwindcss()],
   build: {
     outDir: '../dist-harness',
     emptyOutDir: true,
