@@ -13,12 +13,13 @@
 //   --breakdown                       print each app process's Pss by mapping (heap, anonymous,
 //                                     shared memory, fonts, the largest libraries)
 //   --no-chromium                     leave Chromium out
+//   --screenshots DIR                 a screenshot of each app idle on home, into DIR
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { freshEnv, sleep } from '../e2e/shell/launch_env.mjs';
-import { forgetSession, landing, members, root, startServer, totpCode } from '../e2e/shell/road_steps.mjs';
+import { forgetSession, landing, members, root, screenshot, startServer, totpCode } from '../e2e/shell/road_steps.mjs';
 import { appBinary, launchApp } from '../e2e/shell/webdriver.mjs';
 import { press, typeInto } from '../e2e/shell/launch_env.mjs';
 
@@ -83,7 +84,7 @@ function breakdown(pid) {
 }
 
 // Signs Mike in through the card (waiting for a fresh authenticator step: a code is spent once).
-async function measureApp({ binary, env }) {
+async function measureApp({ name, binary, env }) {
   await sleep(30_000 - (Date.now() % 30_000) + 500);
   const app = await launchApp({ env: { ...freshEnv(), ...env }, binary });
   try {
@@ -101,6 +102,8 @@ async function measureApp({ binary, env }) {
     await sleep(IDLE_MS);
     const emojiFiles = await app.execute(`return performance.getEntriesByType('resource').filter((e) => e.name.includes('/fonts/')).map((e) => e.name.split('/').pop())`);
     const procs = descendants(app.driver.pid).filter((p) => !['WebKitWebDriver', 'sh'].includes(comm(p)));
+    const shots = valuesOf('--screenshots')[0];
+    if (shots) await screenshot(app, shots, `home-${name}`).catch((e) => console.log(`no screenshot: ${e}`));
     return {
       splashMs, homeMs, emojiFiles, pss: sumPss(procs),
       procs: procs.map((p) => `${comm(p)}=${Math.round(pssKb(p) / 1024)}`).join(' '),
