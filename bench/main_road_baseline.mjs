@@ -41,6 +41,16 @@ const pssKb = (pid) => {
     return 0;
   }
 };
+// Private memory (Uss): unlike Pss it does not move when other programs on the machine map the
+// same libraries (other Chromiums or web views of a shared machine).
+const ussKb = (pid) => {
+  try {
+    const text = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    return [...text.matchAll(/^Private_(?:Clean|Dirty):\s+(\d+)/gm)].reduce((n, m) => n + Number(m[1]), 0);
+  } catch {
+    return 0;
+  }
+};
 const comm = (pid) => {
   try {
     return readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
@@ -105,7 +115,7 @@ async function measureApp({ name, binary, env }) {
     const shots = valuesOf('--screenshots')[0];
     if (shots) await screenshot(app, shots, `home-${name}`).catch((e) => console.log(`no screenshot: ${e}`));
     return {
-      splashMs, homeMs, emojiFiles, pss: sumPss(procs),
+      splashMs, homeMs, emojiFiles, pss: sumPss(procs), uss: procs.reduce((n, p) => n + ussKb(p), 0),
       procs: procs.map((p) => `${comm(p)}=${Math.round(pssKb(p) / 1024)}`).join(' '),
       breakdown: option('--breakdown') ? procs.map((p) => `    ${comm(p)}: ${breakdown(p)}`).join('\n') : '',
     };
@@ -144,7 +154,7 @@ async function measureChromium() {
       await sleep(IDLE_MS);
       const browserPid = Number(execFileSync('pgrep', ['-o', '-f', '--', `user-data-dir=${profile}`], { encoding: 'utf8' }).trim());
       const procs = [browserPid, ...descendants(browserPid)];
-      return { pss: sumPss(procs), count: procs.length };
+      return { pss: sumPss(procs), uss: procs.reduce((n, p) => n + ussKb(p), 0), count: procs.length };
     } finally {
       await browser.close();
     }
@@ -161,19 +171,21 @@ const server = await startServer();
 try {
   const figures = new Map(apps.map((a) => [a.name, []]));
   const chrome = [];
+  const chromeUss = [];
   for (let round = 0; round < rounds; round++) {
     // Interleaved, in a turning order, so that a busy spell of the shared machine falls on all.
     const order = apps.map((_, i) => apps[(i + round) % apps.length]);
     for (const a of order) {
       const f = await measureApp(a);
       figures.get(a.name).push(f);
-      console.log(`round ${round + 1} ${a.name}: ${mb(f.pss)} MiB (${f.procs}); splash ${f.splashMs} ms, home ${f.homeMs} ms; font files: ${f.emojiFiles.join(' ') || 'none'}`);
+      console.log(`round ${round + 1} ${a.name}: ${mb(f.pss)} MiB, private ${mb(f.uss)} MiB (${f.procs}); splash ${f.splashMs} ms, home ${f.homeMs} ms; font files: ${f.emojiFiles.join(' ') || 'none'}`);
       if (f.breakdown) console.log(f.breakdown);
     }
     if (!option('--no-chromium')) {
       const c = await measureChromium();
       chrome.push(c.pss);
-      console.log(`round ${round + 1} chromium --app: ${mb(c.pss)} MiB over ${c.count} processes`);
+      chromeUss.push(c.uss);
+      console.log(`round ${round + 1} chromium --app: ${mb(c.pss)} MiB, private ${mb(c.uss)} MiB over ${c.count} processes`);
     }
   }
   console.log(`\nidle on home, Pss, median of ${rounds} round(s):`);
@@ -182,8 +194,10 @@ try {
     const vsChrome = chrome.length ? `; / chromium ${(pss / median(chrome)).toFixed(2)} (goal <= 0.70)` : '';
     const vsFirst = a === apps[0] ? '' : `; / ${apps[0].name} ${(pss / median(figures.get(apps[0].name).map((f) => f.pss))).toFixed(3)}`;
     console.log(`  ${a.name}: ${mb(pss)} MiB${vsChrome}${vsFirst}`);
+    const uss = median(figures.get(a.name).map((f) => f.uss));
+    if (chromeUss.length) console.log(`    private memory: ${mb(uss)} MiB; / chromium's ${(uss / median(chromeUss)).toFixed(2)}`);
   }
-  if (chrome.length) console.log(`  chromium --app: ${mb(median(chrome))} MiB`);
+  if (chrome.length) console.log(`  chromium --app: ${mb(median(chrome))} MiB, private ${mb(median(chromeUss))} MiB`);
 } finally {
   await server.stop();
 }

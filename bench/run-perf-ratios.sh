@@ -19,6 +19,6 @@ upload=$(awk -F: '/ratio uploadFile \/ raw PUT/ {gsub(/ /, "", $2); print $2}' "
 printf '%-44s %-10s %s\n' "figure" "now" "goal"
 printf '%-44s %-10s %s\n' "idle on home, app / chromium --app" "$memory" "<= 0.70"
 printf '%-44s %-10s %s\n' "100 MiB raw body through the bridge" "$bridge" "> 200 MB/s (ipc: scheme $scheme)"
-printf '%-44s %-10s %s\n' "256 MiB upload, plain PUT / uploadFile" \
+printf '%-44s %-10s %s\n' "256 MiB upload, speed / plain PUT speed" \
   "$(awk -v r="$upload" 'BEGIN { if (r > 0) printf "%.2f", 1 / r }')" ">= 0.80 (uploadFile / PUT $upload)"
 echo "(full output in $out)"
