@@ -2,6 +2,7 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { checkedOrigin } from './app/api/origin_rule';
+import { emojiFont } from './scripts/emoji_font';
 
 // A build given an origin the client would refuse at start (plain HTTP to another machine,
 // or a release build without one) stops here instead.
@@ -9,7 +10,7 @@ checkedOrigin('VITE_API_BASE_URL', process.env.VITE_API_BASE_URL, process.env.VI
 if (process.env.VITE_REALTIME_URL) checkedOrigin('VITE_REALTIME_URL', process.env.VITE_REALTIME_URL, undefined);
 
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [emojiFont(), react(), tailwindcss()],
   build: {
     outDir: '../dist',
     emptyOutDir: true,
