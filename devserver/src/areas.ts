@@ -1,6 +1,7 @@
 import type { Area } from './core/app.ts';
 import { aiArea } from './ai/area.ts';
 import { authArea } from './auth/area.ts';
+import { codeArea } from './code/area.ts';
 import { controlArea } from './control/area.ts';
 import { emailProviderArea } from './email_provider/area.ts';
 import { filesArea } from './files/area.ts';
@@ -29,6 +30,7 @@ export const AREAS: readonly Area[] = [
   aiArea,
   helpArea,
   projectsArea,
+  codeArea,
   meetingsArea,
   homeArea,
   controlArea,

@@ -3,7 +3,7 @@ import { createServer, type IncomingMessage, type ServerResponse } from 'node:ht
 import type { AddressInfo } from 'node:net';
 import { AREAS } from './areas.ts';
 import { checkAccessToken } from './auth/guard.ts';
-import type { App, Interceptor, ServerConfig } from './core/app.ts';
+import type { App, Interceptor, ServerConfig, UpgradeHandler } from './core/app.ts';
 import { applyCors } from './core/cors.ts';
 import { ANSWERED, type Body, type Ctx, HttpError, notFound, parseJsonObject, readBody, sendError, sendJson } from './core/http.ts';
 import { TokenSigner } from './core/jwt.ts';
@@ -75,12 +75,14 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
 
   const router = new Router();
   const interceptors: Interceptor[] = [];
+  const upgrades: UpgradeHandler[] = [];
   for (const area of AREAS) {
     area.register?.({
       app, router, hub, reset,
       onSocket: (handler) => hub.onSocket(handler),
       intercept: (step) => void interceptors.push(step),
       onReset: (step) => void resetSteps.push(step),
+      onUpgrade: (handler) => void upgrades.push(handler),
     });
   }
 
@@ -130,6 +132,14 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
     }
   }
 
+  // Upgraded sockets leave the server's own bookkeeping, so closing ends them here.
+  const upgraded = new Set<import('node:stream').Duplex>();
+  server.on('upgrade', (req, socket, head) => {
+    const path = new URL(req.url ?? '/', 'http://devserver.invalid').pathname;
+    if (!upgrades.some((handler) => handler(req, socket, head, path))) return;
+    upgraded.add(socket);
+    socket.once('close', () => upgraded.delete(socket));
+  });
   hub.attach(server, async (token) => {
     const check = await checkAccessToken(app, token);
     return check.ok ? { ok: true, userId: check.user.id, sessionId: check.session.id } : check;
@@ -142,6 +152,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   if (!options.publicUrl) config.publicUrl = `http://localhost:${port}`;
   const close = async () => {
     await hub.close();
+    for (const socket of upgraded) socket.destroy();
     server.closeAllConnections();
     await new Promise<void>((resolve) => server.close(() => resolve()));
   };
