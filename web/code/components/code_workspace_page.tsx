@@ -128,7 +128,7 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: { id: s
             ))}
           </div>
           {activeFile?.conflict && active && (
-            <div role="alert" className="flex items-center gap-3 border-b border-warning/40 bg-warning/10 px-4 py-2 text-xs">
+            <div role="alert" data-testid="code-conflict-banner" className="flex items-center gap-3 border-b border-warning/40 bg-warning/10 px-4 py-2 text-xs">
               <span className="flex-1">{T.conflict}</span>
               <Button size="sm" variant="secondary" onClick={() => void session.reload(active)}>{T.reload}</Button>
             </div>

@@ -45,9 +45,12 @@ export function useCodeEditing(workspaceId: string, user: CodeCollaborator) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [workspaceId, client]);
 
-  useEffect(() => () => {
-    session.dispose();
-    bindings.disposeAll();
+  useEffect(() => {
+    session.activate();
+    return () => {
+      session.dispose();
+      bindings.disposeAll();
+    };
   }, [session, bindings]);
 
   // Opening is fire-and-forget.

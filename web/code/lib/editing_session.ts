@@ -251,11 +251,16 @@ export class CodeEditingSession {
     this.set({ tabs: [], active: null, files: {} });
   }
 
+  /** Starts (again) after a dispose: React may mount a screen twice. */
+  activate(): void {
+    this.disposed = false;
+  }
+
   dispose(): void {
     this.disposed = true;
     for (const path of [...this.timers.keys()]) this.cancelTimer(path);
     for (const path of Object.keys(this.state.files)) this.deps.unbind(path);
-    this.listeners.clear();
+    this.set({ tabs: [], active: null, files: {} });
   }
 
   private cancelTimer(path: string): void {
