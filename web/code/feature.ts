@@ -21,6 +21,7 @@ export const codeFeature = defineFeature({
       page: () => import('./components/code_workspace_page').then((m) => ({ default: m.CodeWorkspacePage })),
     },
   ],
+  runtime: () => import('./realtime').then((m) => m.codeRuntime),
   navigation: [
     { group: 'main', order: 80, view: 'code', label: 'Code', activeViews: ['code-workspace'], prefKey: 'showCodeWorkspace' },
   ],

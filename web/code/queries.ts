@@ -2,6 +2,7 @@ import { useMutation, useQuery, useQueryClient, type QueryClient } from '@tansta
 import { notifyError } from '../app/query';
 import * as api from './api';
 import { codeKeys } from './keys';
+export { CODE_ROOM_EVENTS } from './events';
 import type { CodeWorkspaceFilter, CodeWorkspaceRole, CreateCodeCommentInput, CreateCodeSuggestionInput, CreateCodeWorkspaceInput, UpdateCodeWorkspaceInput } from './types';
 
 /** Hooks of code workspaces: one query per read, one mutation per write, with their invalidations. */
@@ -132,13 +133,5 @@ export function codeRoomRefreshKeys(id: string): ReadonlyArray<readonly unknown[
   return [codeKeys.files(id), codeKeys.activity(id), codeKeys.comments(id), codeKeys.suggestions(id), codeKeys.pullRequests(id), codeKeys.workspace(id), codeKeys.detail(id)];
 }
 
-export const CODE_ROOM_EVENTS = [
-  'code.document.created', 'code.document.synced', 'code.document.moved', 'code.document.deleted',
-  'code.workspace.member_added', 'code.workspace.member_removed', 'code.workspace.member_role_changed', 'code.workspace.updated',
-  'code.comment.created', 'code.comment.updated', 'code.comment.resolved', 'code.comment.reopened', 'code.comment.deleted',
-  'code.suggestion.created', 'code.suggestion.accepted', 'code.suggestion.rejected',
-  'code.pr.created', 'code.pr.updated', 'code.pr.reviewed', 'code.pr.merged', 'code.pr.closed', 'code.ai.review_completed',
-  'code.repository.connected', 'code.repository.disconnected', 'code.repository.synced',
-] as const;
 
 export type { CreateCodeWorkspaceInput };
