@@ -30,6 +30,8 @@ export interface CodeBindingsDeps {
   user: CodeCollaborator;
   getTicket(): Promise<{ token: string }>;
   now?: () => number;
+  /** The WebSocket class (tests pass a fake). */
+  WebSocket?: typeof globalThis.WebSocket;
 }
 
 export class CodeBindings {
@@ -82,7 +84,7 @@ export class CodeBindings {
   private create(path: string, token: string): CodeCollabBinding {
     const doc = new Y.Doc();
     const server = `${this.deps.baseUrl.replace(/\/+$/, '')}/code-collab`;
-    const provider = new WebsocketProvider(server, `${this.deps.workspaceId}/${encodeURIComponent(path)}`, doc, { params: { ticket: token }, disableBc: true });
+    const provider = new WebsocketProvider(server, `${this.deps.workspaceId}/${encodeURIComponent(path)}`, doc, { params: { ticket: token }, disableBc: true, ...(this.deps.WebSocket ? { WebSocketPolyfill: this.deps.WebSocket } : {}) });
     provider.awareness.setLocalStateField('user', this.deps.user);
     provider.on('connection-close', (event) => {
       const code = event?.code;
