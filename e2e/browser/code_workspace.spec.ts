@@ -33,6 +33,8 @@ async function openFile(page: Page, path: string): Promise<void> {
   await expect(page.locator('.monaco-editor').first()).toBeVisible({ timeout: 45_000 });
 }
 
+// Two members each sign in and load the editor: slower than one screen on a busy machine.
+test.describe.configure({ timeout: 150_000 });
 test.beforeEach(async () => resetServer());
 
 test('two members edit one live file and see each other and their text', async ({ browser }) => {
