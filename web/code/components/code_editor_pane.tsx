@@ -96,8 +96,13 @@ export function CodeEditorPane(props: CodeEditorPaneProps) {
     if (collab && model) {
       const { binding } = collab;
       const monacoBinding = new MonacoBinding(binding.text, model, new Set([editor]), binding.awareness);
+      // Awareness changes with every caret move; the page hears only when who is here changes.
+      let seen = '';
       const announcePeers = () => {
         const peers = peersOf(binding);
+        const signature = JSON.stringify(peers);
+        if (signature === seen) return;
+        seen = signature;
         setStyles(peerStyles(peers));
         latest.current.collab?.onPeers(peers);
       };
