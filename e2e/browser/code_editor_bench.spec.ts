@@ -41,6 +41,8 @@ test('typing latency in a live 5,000-line file and first editor open', async ({ 
       const response = await route.fetch();
       await route.fulfill({ response, json: { ...(await response.json()), showCodeWorkspace: true } });
     });
+    // ZO_BENCH_REST=1: the same file without live editing (no ticket), as the baseline.
+    if (process.env.ZO_BENCH_REST) await page.route('**/collab-token', (route) => route.fulfill({ status: 503, json: { message: 'off' } }));
     await signInAs(page, who, step);
     await openWorkspace(page);
     pages.push(page);
@@ -79,5 +81,5 @@ test('typing latency in a live 5,000-line file and first editor open', async ({ 
   const samples = (await adam.evaluate(() => (window as unknown as { samples: number[] }).samples)).sort((a, b) => a - b);
   const p = (q: number) => samples[Math.min(samples.length - 1, Math.floor(q * samples.length))]!.toFixed(1);
   console.log(`first editor open: ${(bytes / 1024 / 1024).toFixed(2)} MB fetched (encoded), ${openMs} ms to a painted 5,000-line file`);
-  console.log(`typing in a live 5,000-line file with a second member: keystroke to paint median ${p(0.5)} ms, p95 ${p(0.95)} ms (${samples.length} keys)`);
+  console.log(`typing in a ${process.env.ZO_BENCH_REST ? 'REST (baseline)' : 'live'} 5,000-line file with a second member: keystroke to paint median ${p(0.5)} ms, p95 ${p(0.95)} ms (${samples.length} keys)`);
 });
