@@ -1,3 +1,4 @@
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
@@ -11,6 +12,10 @@ if (process.env.VITE_REALTIME_URL) checkedOrigin('VITE_REALTIME_URL', process.en
 
 export default defineConfig({
   plugins: [emojiFont(), react(), tailwindcss()],
+  resolve: {
+    // y-monaco reaches into Monaco's esm/ folder, which Monaco's package exports no longer name.
+    alias: [{ find: /^monaco-editor\/esm\/vs\/(.*)$/, replacement: fileURLToPath(new URL('../node_modules/monaco-editor/esm/vs/$1', import.meta.url)) }],
+  },
   build: {
     outDir: '../dist',
     emptyOutDir: true,
