@@ -153,16 +153,16 @@ TEST(AclTable, ResolvesToTheCommandTable) {
     EXPECT_FALSE(e.denied);
     EXPECT_EQ(strings(e.windows), std::vector<std::string>{"main"});
   }
-  EXPECT_EQ(names.size(), 151u);
-  EXPECT_EQ(acl::entries().size(), 1115u);
+  EXPECT_EQ(names.size(), 164u);
+  EXPECT_EQ(acl::entries().size(), 1206u);
   EXPECT_EQ(acl::origin_patterns().size(), 6u);
 }
 
 TEST(AclTable, GeneralSetReachesTheMakersPagesAndUpdateSetDoesNot) {
   auto local = commands_in_context(acl::kLocalContext);
-  EXPECT_EQ(local.size(), 151u);
+  EXPECT_EQ(local.size(), 164u);
   auto maker = commands_in_context(origin_index(concat("https://*.", config::flavour::kMakerDomain, "/*")));
-  EXPECT_EQ(maker.size(), 145u);
+  EXPECT_EQ(maker.size(), 158u);
   std::set<std::string> update_only;
   std::set_difference(local.begin(), local.end(), maker.begin(), maker.end(),
                       std::inserter(update_only, update_only.begin()));

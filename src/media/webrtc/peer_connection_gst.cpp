@@ -38,14 +38,6 @@ std::string enum_nick(GType type, int value) {
   return out;
 }
 
-std::optional<int> enum_value(GType type, std::string_view nick) {
-  auto* klass = static_cast<GEnumClass*>(g_type_class_ref(type));
-  GEnumValue* v = g_enum_get_value_by_nick(klass, std::string(nick).c_str());
-  std::optional<int> out = v ? std::optional<int>(v->value) : std::nullopt;
-  g_type_class_unref(klass);
-  return out;
-}
-
 std::string camel(std::string_view name) {
   std::string out;
   bool up = false;
