@@ -6,13 +6,21 @@
 // Run under the harness and the shared lock:
 //   flock /tmp/zo-e2e.lock bash -c "source scripts/harness.sh; harness_start; node bench/main_road_baseline.mjs"
 // Needs dist/ and build/zentrova-one (bash scripts/build.sh) and a free port 3000.
+// Options (to compare builds or settings side by side in one run, the figures being ratios):
+//   --app NAME=BINARY[,VAR=VALUE...]  an app to measure (repeatable; default build/zentrova-one),
+//                                     with extra environment variables for it
+//   --rounds N                        measure every app and Chromium N times, interleaved
+//   --breakdown                       print each app process's Pss by mapping (heap, anonymous,
+//                                     shared memory, fonts, the largest libraries)
+//   --no-chromium                     leave Chromium out
+//   --screenshots DIR                 a screenshot of each app idle on home, into DIR
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { freshEnv, sleep } from '../e2e/shell/launch_env.mjs';
-import { landing, members, root, startServer, totpCode } from '../e2e/shell/road_steps.mjs';
-import { launchApp } from '../e2e/shell/webdriver.mjs';
+import { forgetSession, landing, members, root, screenshot, startServer, totpCode } from '../e2e/shell/road_steps.mjs';
+import { appBinary, launchApp } from '../e2e/shell/webdriver.mjs';
 import { press, typeInto } from '../e2e/shell/launch_env.mjs';
 
 const IDLE_MS = 10_000;
@@ -33,6 +41,16 @@ const pssKb = (pid) => {
     return 0;
   }
 };
+// Private memory (Uss): unlike Pss it does not move when other programs on the machine map the
+// same libraries (other Chromiums or web views of a shared machine).
+const ussKb = (pid) => {
+  try {
+    const text = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    return [...text.matchAll(/^Private_(?:Clean|Dirty):\s+(\d+)/gm)].reduce((n, m) => n + Number(m[1]), 0);
+  } catch {
+    return 0;
+  }
+};
 const comm = (pid) => {
   try {
     return readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
@@ -42,14 +60,46 @@ const comm = (pid) => {
 };
 const sumPss = (pids) => pids.reduce((total, pid) => total + pssKb(pid), 0);
 
-const server = await startServer();
-try {
-  // The app: exec (session request) to the splash, sign-in click to home, then idle memory.
-  const app = await launchApp({ env: freshEnv() });
-  let splashMs, homeMs, appPss, appProcs;
+const argv = process.argv.slice(2);
+const option = (name) => argv.includes(name);
+const valuesOf = (name) => argv.flatMap((a, i) => (argv[i - 1] === name ? [a] : []));
+const apps = (valuesOf('--app').length ? valuesOf('--app') : [`app=${appBinary}`]).map((spec) => {
+  const [nameBinary, ...vars] = spec.split(',');
+  const [name, binary] = nameBinary.split('=');
+  return { name, binary: path.resolve(binary), env: Object.fromEntries(vars.map((v) => v.split('='))) };
+});
+const rounds = Number(valuesOf('--rounds')[0] ?? 1);
+
+// Pss by mapping: the heap, anonymous memory, shared memory, fonts, and each file.
+function breakdown(pid) {
+  let text;
+  try {
+    text = readFileSync(`/proc/${pid}/smaps`, 'utf8');
+  } catch {
+    return '';
+  }
+  const groups = new Map();
+  let name = '';
+  for (const line of text.split('\n')) {
+    const head = /^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$/.exec(line);
+    if (head) {
+      const file = head[1] ?? '';
+      name = file === '' ? 'anonymous' : file.startsWith('[') ? file : /memfd:|\/dev\/shm|SYSV/.test(file) ? 'shared memory' : /\.(ttf|otf|ttc|pcf)/.test(file) ? 'fonts' : path.basename(file);
+      continue;
+    }
+    const pss = /^Pss:\s+(\d+)/.exec(line);
+    if (pss) groups.set(name, (groups.get(name) ?? 0) + Number(pss[1]));
+  }
+  return [...groups].sort((a, b) => b[1] - a[1]).slice(0, 9).map(([n, kb]) => `${n} ${(kb / 1024).toFixed(1)}`).join(', ');
+}
+
+// Signs Mike in through the card (waiting for a fresh authenticator step: a code is spent once).
+async function measureApp({ name, binary, env }) {
+  await sleep(30_000 - (Date.now() % 30_000) + 500);
+  const app = await launchApp({ env: { ...freshEnv(), ...env }, binary });
   try {
     await app.waitFor(`return !!document.querySelector('[data-testid="splash"]')`, 'the splash');
-    splashMs = Date.now() - app.started;
+    const splashMs = Date.now() - app.started;
     await landing(app);
     await typeInto(app, 'Email', members.mike.email);
     await typeInto(app, 'Password', members.mike.password);
@@ -58,23 +108,32 @@ try {
     const clicked = Date.now();
     await press(app, 'Verify and sign in');
     await app.waitFor(`return !!document.querySelector('[data-testid="home-page"]')`, 'home');
-    homeMs = Date.now() - clicked;
+    const homeMs = Date.now() - clicked;
     await sleep(IDLE_MS);
+    const emojiFiles = await app.execute(`return performance.getEntriesByType('resource').filter((e) => e.name.includes('/fonts/')).map((e) => e.name.split('/').pop())`);
     const procs = descendants(app.driver.pid).filter((p) => !['WebKitWebDriver', 'sh'].includes(comm(p)));
-    appProcs = procs.map((p) => `${comm(p)}=${Math.round(pssKb(p) / 1024)}`).join(' ');
-    appPss = sumPss(procs);
+    const shots = valuesOf('--screenshots')[0];
+    if (shots) await screenshot(app, shots, `home-${name}`).catch((e) => console.log(`no screenshot: ${e}`));
+    return {
+      splashMs, homeMs, emojiFiles, pss: sumPss(procs), uss: procs.reduce((n, p) => n + ussKb(p), 0),
+      procs: procs.map((p) => `${comm(p)}=${Math.round(pssKb(p) / 1024)}`).join(' '),
+      breakdown: option('--breakdown') ? procs.map((p) => `    ${comm(p)}: ${breakdown(p)}`).join('\n') : '',
+    };
   } finally {
+    // The keyring outlives the app: the next launch must meet the sign-in card again.
+    await forgetSession(app).catch(() => {});
     await app.close();
   }
+}
 
-  // Chromium --app on the same built client, signed in as the same member through the same card.
+// Chromium --app on the same built client, signed in as the same member through the same card.
+async function measureChromium() {
   const preview = spawn(path.join(root, 'node_modules/.bin/vite'), ['preview', '--port', '4175', '--strictPort'], {
     cwd: path.join(root, 'web'), detached: true, stdio: 'ignore',
   });
-  let chromePss, chromeProcs;
   try {
     await sleep(3000);
-    await sleep(30_000 - (Date.now() % 30_000) + 500); // Mike's code of the app's step is spent: wait for the next step
+    await sleep(30_000 - (Date.now() % 30_000) + 500);
     const { chromium } = await import('playwright-core');
     const profile = mkdtempSync(path.join(os.tmpdir(), 'zo-chromium-'));
     const browser = await chromium.launchPersistentContext(profile, {
@@ -95,8 +154,7 @@ try {
       await sleep(IDLE_MS);
       const browserPid = Number(execFileSync('pgrep', ['-o', '-f', '--', `user-data-dir=${profile}`], { encoding: 'utf8' }).trim());
       const procs = [browserPid, ...descendants(browserPid)];
-      chromeProcs = procs.length;
-      chromePss = sumPss(procs);
+      return { pss: sumPss(procs), uss: procs.reduce((n, p) => n + ussKb(p), 0), count: procs.length };
     } finally {
       await browser.close();
     }
@@ -105,13 +163,41 @@ try {
       process.kill(-preview.pid, 'SIGTERM');
     } catch {}
   }
+}
 
-  const mb = (kb) => (kb / 1024).toFixed(1);
-  console.log(`exec to splash on screen: ${splashMs} ms`);
-  console.log(`sign-in click to home: ${homeMs} ms`);
-  console.log(`app idle on home, Pss: ${mb(appPss)} MiB (${appProcs})`);
-  console.log(`chromium --app idle on home, Pss: ${mb(chromePss)} MiB over ${chromeProcs} processes`);
-  console.log(`app / chromium: ${(appPss / chromePss).toFixed(2)} (goal <= 0.70)`);
+const mb = (kb) => (kb / 1024).toFixed(1);
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+const server = await startServer();
+try {
+  const figures = new Map(apps.map((a) => [a.name, []]));
+  const chrome = [];
+  const chromeUss = [];
+  for (let round = 0; round < rounds; round++) {
+    // Interleaved, in a turning order, so that a busy spell of the shared machine falls on all.
+    const order = apps.map((_, i) => apps[(i + round) % apps.length]);
+    for (const a of order) {
+      const f = await measureApp(a);
+      figures.get(a.name).push(f);
+      console.log(`round ${round + 1} ${a.name}: ${mb(f.pss)} MiB, private ${mb(f.uss)} MiB (${f.procs}); splash ${f.splashMs} ms, home ${f.homeMs} ms; font files: ${f.emojiFiles.join(' ') || 'none'}`);
+      if (f.breakdown) console.log(f.breakdown);
+    }
+    if (!option('--no-chromium')) {
+      const c = await measureChromium();
+      chrome.push(c.pss);
+      chromeUss.push(c.uss);
+      console.log(`round ${round + 1} chromium --app: ${mb(c.pss)} MiB, private ${mb(c.uss)} MiB over ${c.count} processes`);
+    }
+  }
+  console.log(`\nidle on home, Pss, median of ${rounds} round(s):`);
+  for (const a of apps) {
+    const pss = median(figures.get(a.name).map((f) => f.pss));
+    const vsChrome = chrome.length ? `; / chromium ${(pss / median(chrome)).toFixed(2)} (goal <= 0.70)` : '';
+    const vsFirst = a === apps[0] ? '' : `; / ${apps[0].name} ${(pss / median(figures.get(apps[0].name).map((f) => f.pss))).toFixed(3)}`;
+    console.log(`  ${a.name}: ${mb(pss)} MiB${vsChrome}${vsFirst}`);
+    const uss = median(figures.get(a.name).map((f) => f.uss));
+    if (chromeUss.length) console.log(`    private memory: ${mb(uss)} MiB; / chromium's ${(uss / median(chromeUss)).toFixed(2)}`);
+  }
+  if (chrome.length) console.log(`  chromium --app: ${mb(median(chrome))} MiB, private ${mb(median(chromeUss))} MiB`);
 } finally {
   await server.stop();
 }

@@ -82,6 +82,7 @@ const rawMs = median(raw);
 console.log(`100 MiB raw body through the bridge: median ${rawMs.toFixed(0)} ms = ${((100 * 1.048576) / (rawMs / 1000)).toFixed(0)} MB/s`);
 
 const runs = Number(process.env.STARTUP_RUNS ?? 7);
+if (runs === 0) process.exit(0);  // bridge figures only (bench/run-perf-ratios.sh)
 const ours = [], base = [];
 let painted = true;
 for (let i = 0; i < runs; i++) {

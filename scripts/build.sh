@@ -4,8 +4,8 @@
 # the web client gets the flavour's origins and the shell its policy and permission tables.
 # The web build (type-check and bundle) runs only when its inputs changed: a
 # stamp in build/ holds a digest over the flavour, every file of web/ (sources,
-# configuration, public files), the flavour's hosts and the root package.json and
-# package-lock.json. The asset embedding rewrites nothing whose bytes are
+# configuration, public files), the flavour's hosts, the root package.json and
+# package-lock.json and the fetched emoji font. The asset embedding rewrites nothing whose bytes are
 # unchanged, so an unchanged tree builds in seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +18,8 @@ web_inputs_digest() {
     echo "$flavour"
     find web -name node_modules -prune -o -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum
     sha256sum package.json package-lock.json "$flavour_file"
+    # The emoji font bootstrap.sh fetches goes into dist/ too.
+    sha256sum .cache/fonts/NotoColorEmoji.ttf 2>/dev/null || echo "no emoji font"
   } | sha256sum | cut -d' ' -f1
 }
 

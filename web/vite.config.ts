@@ -1,7 +1,9 @@
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { checkedOrigin } from './app/api/origin_rule';
+import { emojiFont } from './scripts/emoji_font';
 
 // A build given an origin the client would refuse at start (plain HTTP to another machine,
 // or a release build without one) stops here instead.
@@ -9,7 +11,11 @@ checkedOrigin('VITE_API_BASE_URL', process.env.VITE_API_BASE_URL, process.env.VI
 if (process.env.VITE_REALTIME_URL) checkedOrigin('VITE_REALTIME_URL', process.env.VITE_REALTIME_URL, undefined);
 
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [emojiFont(), react(), tailwindcss()],
+  resolve: {
+    // y-monaco reaches into Monaco's esm/ folder, which Monaco's package exports no longer name.
+    alias: [{ find: /^monaco-editor\/esm\/vs\/(.*)$/, replacement: fileURLToPath(new URL('../node_modules/monaco-editor/esm/vs/$1', import.meta.url)) }],
+  },
   build: {
     outDir: '../dist',
     emptyOutDir: true,

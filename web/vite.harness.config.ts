@@ -1,12 +1,13 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
+import { emojiFont } from './scripts/emoji_font';
 
 // The browser end-to-end test page (e2e-harness/), built on its own into dist-harness/ in the
 // "test-e2e" mode: nothing of it reaches the application build in dist/.
 export default defineConfig({
   mode: 'test-e2e',
-  plugins: [react(), tailwindcss()],
+  plugins: [emojiFont(), react(), tailwindcss()],
   build: {
     outDir: '../dist-harness',
     emptyOutDir: true,

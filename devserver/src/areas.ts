@@ -1,6 +1,7 @@
 import type { Area } from './core/app.ts';
 import { aiArea } from './ai/area.ts';
 import { authArea } from './auth/area.ts';
+import { codeArea } from './code/area.ts';
 import { controlArea } from './control/area.ts';
 import { driveArea } from './drive/area.ts';
 import { emailProviderArea } from './email_provider/area.ts';
@@ -32,6 +33,7 @@ export const AREAS: readonly Area[] = [
   aiArea,
   helpArea,
   projectsArea,
+  codeArea,
   meetingsArea,
   whiteboardArea,
   homeArea,

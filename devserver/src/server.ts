@@ -76,7 +76,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
 
   const router = new Router();
   const interceptors: Interceptor[] = [];
-  const upgrades = new Map<string, UpgradeHandler>();
+  const upgrades: UpgradeHandler[] = [];
   const closeSteps: Array<() => Promise<void> | void> = [];
   for (const area of AREAS) {
     area.register?.({
@@ -84,7 +84,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
       onSocket: (handler) => hub.onSocket(handler),
       intercept: (step) => void interceptors.push(step),
       onReset: (step) => void resetSteps.push(step),
-      onUpgrade: (path, handler) => void upgrades.set(path, handler),
+      onUpgrade: (handler) => void upgrades.push(handler),
       onClose: (step) => void closeSteps.push(step),
     });
   }
@@ -135,10 +135,14 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
     }
   }
 
-  // WebSockets of the areas (the media relay, speech to text) by path; socket.io answers its own path.
+  // WebSockets of the areas (the media relay, speech to text, code collaboration); socket.io answers its own path.
+  // Upgraded sockets leave the server's own bookkeeping, so closing ends them here.
+  const upgraded = new Set<import('node:stream').Duplex>();
   server.on('upgrade', (req, socket, head) => {
     const path = new URL(req.url ?? '/', 'http://devserver.invalid').pathname;
-    upgrades.get(path)?.(req, socket, head);
+    if (!upgrades.some((handler) => handler(req, socket, head, path))) return;
+    upgraded.add(socket);
+    socket.once('close', () => upgraded.delete(socket));
   });
   hub.attach(server, async (token) => {
     const check = await checkAccessToken(app, token);
@@ -153,6 +157,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   const close = async () => {
     for (const step of closeSteps) await step();
     await hub.close();
+    for (const socket of upgraded) socket.destroy();
     server.closeAllConnections();
     await new Promise<void>((resolve) => server.close(() => resolve()));
   };

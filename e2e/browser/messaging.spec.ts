@@ -40,6 +40,10 @@ test('a message, an edit, a reaction and a delete arrive live for the other memb
 
   await messageWith(mona, 'Hello from Mike, edited').getByRole('button', { name: 'React 👍' }).click();
   await expect(messageWith(mike, 'Hello from Mike, edited').getByTestId('reaction')).toHaveText('👍 1');
+  // The reaction draws from a slice of the colour emoji font, so that slice was served and read.
+  await expect
+    .poll(() => mike.evaluate(() => [...document.fonts].some((f) => f.family.replace(/"/g, '') === 'Zentrova Emoji' && f.status === 'loaded')))
+    .toBe(true);
 
   await messageWith(mike, 'Hello from Mike, edited').getByRole('button', { name: 'Delete' }).click();
   await expect(messageWith(mona, 'Hello from Mike')).toHaveCount(0);

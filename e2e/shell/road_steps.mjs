@@ -299,6 +299,17 @@ export async function screenshot(app, folder, name) {
   await app.executeAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 300)));');
   const dir = path.join(root, 'test-results/shell', folder);
   mkdirSync(dir, { recursive: true });
-  const png = await app.command('GET', '/screenshot');
+  // Without GL compositing WebKit takes the snapshot at the next repaint, which a still page
+  // never makes: a nearly transparent pixel that changes every frame keeps repaints coming.
+  await app.execute(`const d = document.createElement('div');
+    d.id = '__zo_repaint'; d.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0.01;pointer-events:none';
+    document.body.append(d);
+    let n = 0; const timer = setInterval(() => { if (!d.isConnected) clearInterval(timer); d.style.opacity = n++ % 2 ? '0.01' : '0.02'; }, 16);`);
+  let png;
+  try {
+    png = await app.command('GET', '/screenshot');
+  } finally {
+    await app.execute(`document.getElementById('__zo_repaint')?.remove();`).catch(() => {});
+  }
   writeFileSync(path.join(dir, `${name}.png`), Buffer.from(png, 'base64'));
 }

@@ -44,10 +44,10 @@ std::set<std::string> commands_in_context(int context) {
   return out;
 }
 
-TEST(AclTable, ApplicationHasItsThreePermissions) {
+TEST(AclTable, ApplicationHasItsFourPermissions) {
   const auto* app = manifest("__app-acl__");
   ASSERT_NE(app, nullptr);
-  ASSERT_EQ(app->permissions.size(), 3u);
+  ASSERT_EQ(app->permissions.size(), 4u);
   EXPECT_FALSE(app->has_default_set);
   using V = std::vector<std::string>;
   std::vector<std::pair<std::string, V>> want = {
@@ -58,6 +58,8 @@ TEST(AclTable, ApplicationHasItsThreePermissions) {
        {"list-cameras", "list-microphones", "start-camera", "stop-camera", "get-camera-frame", "start-microphone",
         "stop-microphone", "get-microphone-chunk"}},
       {"screen-share", {"start-screen-share", "stop-screen-share"}},
+      {"native-rtc",
+       {"rtc-create", "rtc-close", "rtc-create-offer", "rtc-create-answer", "rtc-set-local-description", "rtc-set-remote-description", "rtc-get-stats", "rtc-add-ice-candidate", "rtc-add-transceiver", "rtc-set-track", "rtc-set-direction", "rtc-set-configuration", "rtc-transceivers"}},
   };
   for (std::size_t i = 0; i < want.size(); ++i) {
     const auto& p = app->permissions[i];
@@ -66,7 +68,7 @@ TEST(AclTable, ApplicationHasItsThreePermissions) {
     EXPECT_TRUE(p.commands_denied.empty());
     EXPECT_TRUE(p.scope.allow.empty() && p.scope.deny.empty());
   }
-  EXPECT_EQ(commands_of(*app).size(), 20u);
+  EXPECT_EQ(commands_of(*app).size(), 33u);
 }
 
 struct ManifestCounts {
@@ -78,7 +80,7 @@ struct ManifestCounts {
 
 TEST(AclTable, EveryManifestHasItsCounts) {
   const ManifestCounts table[] = {
-      {"__app-acl__", 3, 20, 0},     {"clipboard-manager", 12, 6, 0}, {"core", 0, 0, 9},
+      {"__app-acl__", 4, 33, 0},     {"clipboard-manager", 12, 6, 0}, {"core", 0, 0, 9},
       {"core:app", 32, 16, 8},       {"core:event", 8, 4, 4},         {"core:image", 10, 5, 5},
       {"core:menu", 44, 22, 22},     {"core:path", 16, 8, 8},         {"core:resources", 2, 1, 1},
       {"core:tray", 24, 12, 12},     {"core:webview", 36, 18, 4},     {"core:window", 158, 79, 28},
@@ -97,7 +99,7 @@ TEST(AclTable, EveryManifestHasItsCounts) {
   EXPECT_EQ(acl::manifests().size(), 20u);
   std::size_t permissions = 0;
   for (const auto& m : acl::manifests()) permissions += m.permissions.size();
-  EXPECT_EQ(permissions, 432u);
+  EXPECT_EQ(permissions, 433u);
 }
 
 TEST(AclTable, DefaultSetsNameWhatTheyGrant) {
@@ -151,16 +153,16 @@ TEST(AclTable, ResolvesToTheCommandTable) {
     EXPECT_FALSE(e.denied);
     EXPECT_EQ(strings(e.windows), std::vector<std::string>{"main"});
   }
-  EXPECT_EQ(names.size(), 151u);
-  EXPECT_EQ(acl::entries().size(), 1115u);
+  EXPECT_EQ(names.size(), 164u);
+  EXPECT_EQ(acl::entries().size(), 1206u);
   EXPECT_EQ(acl::origin_patterns().size(), 6u);
 }
 
 TEST(AclTable, GeneralSetReachesTheMakersPagesAndUpdateSetDoesNot) {
   auto local = commands_in_context(acl::kLocalContext);
-  EXPECT_EQ(local.size(), 151u);
+  EXPECT_EQ(local.size(), 164u);
   auto maker = commands_in_context(origin_index(concat("https://*.", config::flavour::kMakerDomain, "/*")));
-  EXPECT_EQ(maker.size(), 145u);
+  EXPECT_EQ(maker.size(), 158u);
   std::set<std::string> update_only;
   std::set_difference(local.begin(), local.end(), maker.begin(), maker.end(),
                       std::inserter(update_only, update_only.begin()));

@@ -88,6 +88,12 @@ WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebCo
   WebKitSettings* settings = webkit_web_view_get_settings(view_.get());
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // The page is drawn without GL unless asked for: on this client's pages GL compositing (here
+  // through Mesa's software rasteriser) added about 190 MiB to the idle web process and showed
+  // nothing more (docs/performance.md). ZENTROVA_ONE_HARDWARE_ACCELERATION=1 restores WebKit's
+  // default.
+  if (g_strcmp0(g_getenv("ZENTROVA_ONE_HARDWARE_ACCELERATION"), "1") != 0)
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
   // A new page (a reload included) replaces the old one, whose requests nobody will read.
   g_signal_connect(view_.get(), "load-changed",

@@ -2,6 +2,7 @@
 // the main thread and hands its capture work to a worker of its own.
 #include "framework/command_table.hpp"
 #include "media/media_commands.hpp"
+#include "media/webrtc/rtc_commands.hpp"
 
 namespace media {
 namespace {
@@ -60,6 +61,7 @@ void register_commands(CommandTable& table) {
               if (!state) return std::unexpected(state.error());
               return get_microphone_chunk(**state, *size);
             });
+  webrtc::register_rtc_commands(table);
 }
 
 }  // namespace media

@@ -8,8 +8,10 @@ import { installTimeZoneFormatting } from './lib/time_zone';
 import { AppRoot } from './startup';
 import { wireUiKit } from './ui_wiring';
 import { startFeatures } from './features';
+import { installNativeRtc } from './platform/native_rtc';
 
 installTimeZoneFormatting();
+installNativeRtc();
 wireUiKit();
 await startFeatures();
 

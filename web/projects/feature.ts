@@ -1,6 +1,8 @@
-// Projects and QA (pages to come).
+// Projects and QA: the project page and the projects workspace (projects, tasks, timeline, sprints); QA pages to come.
 import { Briefcase, Calendar, Shield, SquareCheckBig, TrendingUp } from 'lucide-react';
 import { defineFeature } from '../app/manifest';
+
+const workspacePage = () => import('./components/projects_workspace_page').then((m) => ({ default: m.ProjectsWorkspacePage }));
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
@@ -16,11 +18,11 @@ declare module '../app/manifest' {
 export const projectsFeature = defineFeature({
   id: 'projects',
   views: [
-    { id: 'project', phoneTitle: 'Project', icon: Briefcase, access: ['collaboration.project.view'] },
-    { id: 'my-projects', icon: Briefcase, access: ['collaboration.project.view'] },
-    { id: 'my-tasks', icon: SquareCheckBig, access: ['collaboration.project.view'] },
-    { id: 'project-timeline', icon: Calendar, access: ['collaboration.project.view'] },
-    { id: 'project-sprints', icon: TrendingUp, access: ['collaboration.project.view'] },
+    { id: 'project', phoneTitle: 'Project', icon: Briefcase, access: ['collaboration.project.view'], page: () => import('./components/project_page').then((m) => ({ default: m.ProjectPage })) },
+    { id: 'my-projects', icon: Briefcase, access: ['collaboration.project.view'], page: workspacePage },
+    { id: 'my-tasks', icon: SquareCheckBig, access: ['collaboration.project.view'], page: workspacePage },
+    { id: 'project-timeline', icon: Calendar, access: ['collaboration.project.view'], page: workspacePage },
+    { id: 'project-sprints', icon: TrendingUp, access: ['collaboration.project.view'], page: workspacePage },
     { id: 'qa', icon: Shield, access: ['collaboration.access'] },
   ],
   navigation: [
@@ -30,4 +32,5 @@ export const projectsFeature = defineFeature({
     { group: 'projects', order: 40, view: 'project-sprints', label: 'Sprints', internalOnly: true },
     { group: 'projects', order: 50, view: 'qa', label: 'QA', internalOnly: true },
   ],
+  runtime: () => import('./runtime').then((m) => m.projectsRuntime),
 });

@@ -1,8 +1,10 @@
-// Projects and tasks: what messaging, dashboards, search and the admin console need of them.
+// Projects and tasks: their records, calls and hooks, and the QA bug model.
 export type * from './types';
-export { TASK_STATUSES, TASK_PRIORITIES } from './types';
-export { getProjects, getTasks, createProject, createTask, createTaskFromMessage, updateProject, deleteProject } from './api';
+export { TASK_STATUSES, TASK_PRIORITIES, PROJECT_STATUSES, TASK_STATUS_LABELS, TASK_PRIORITY_LABELS } from './types';
+export * from './api';
 export { projectKeys } from './keys';
-export { useProjects, useProjectTasks, useCreateProject, useCreateTask, useCreateTaskFromMessage, useUpdateProject, useDeleteProject } from './queries';
+export * from './queries';
 export { isProjectMember, listedProjects, projectStatusLabel } from './lib/project_rules';
+export { taskLink } from './lib/task_link';
+export * from './qa';
 export { projectsFeature } from './feature';

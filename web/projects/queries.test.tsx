@@ -6,7 +6,20 @@ import { RealtimeContext, type RealtimeValue } from '../app/realtime';
 import { answer, installFakeClock, installMemoryVault, resetFakes } from '../app/testing';
 import { installFakeRoutes } from '../app/testing';
 import { projectKeys } from './keys';
-import { useCreateTask, useCreateTaskFromMessage, useDeleteProject, useProjectTasks, useProjects, useUpdateProject } from './queries';
+import { flattenCursorPages } from '../app/query';
+import {
+  useAddTaskAttachment,
+  useCreateTask,
+  useCreateTaskFromMessage,
+  useDeleteProject,
+  useDeleteTask,
+  useProjectComments,
+  useProjectTasks,
+  useProjects,
+  useResolveApproval,
+  useUpdateProject,
+  useUpdateTask,
+} from './queries';
 
 const client = () => new QueryClient({ defaultOptions: { queries: { retry: false, gcTime: Infinity, staleTime: Infinity } } });
 
@@ -62,6 +75,10 @@ it.each([
   ],
   ['useUpdateProject', () => useUpdateProject(), { projectId: 'p1', body: { status: 'archived' } }, 'PATCH /projects/p1', [projectKeys.list('org-1')]],
   ['useDeleteProject', () => useDeleteProject(), 'p1', 'DELETE /projects/p1', [projectKeys.list('org-1')]],
+  ['useUpdateTask', () => useUpdateTask(), { taskId: 't1', projectId: 'p1', body: { assigneeId: null, sprintId: null, dueDate: null } }, 'PATCH /tasks/t1', [projectKeys.tasks('p1')]],
+  ['useDeleteTask', () => useDeleteTask(), { taskId: 't1', projectId: 'p1' }, 'DELETE /tasks/t1', [projectKeys.tasks('p1')]],
+  ['useAddTaskAttachment', () => useAddTaskAttachment(), { taskId: 't1', projectId: 'p1', fileId: 'f1' }, 'POST /tasks/t1/attachments', [projectKeys.taskAttachments('t1'), projectKeys.activity('p1')]],
+  ['useResolveApproval', () => useResolveApproval(), { projectId: 'p1', approvalId: 'a1', status: 'approved', message: '' }, 'PATCH /approvals/a1', [projectKeys.approvals('p1')]],
 ] as const)('%s sends its call and makes its keys stale', async (_name, hook, input, route, stale) => {
   const server = installFakeRoutes({ [route]: answer(route.startsWith('DELETE') ? 204 : 201, route.startsWith('DELETE') ? undefined : { id: 't1' }) });
   const queryClient = client();
@@ -71,6 +88,26 @@ it.each([
   await act(() => result.current.mutateAsync(input));
   expect(server.to(route)).toHaveLength(1);
   if (route === 'POST /tasks') expect(server.to(route)[0]!.body).toEqual(input);
+  // Clearing a field sends null for it.
+  if (route === 'PATCH /tasks/t1') expect(server.to(route)[0]!.body).toEqual({ assigneeId: null, sprintId: null, dueDate: null });
   for (const key of stale) expect(queryClient.getQueryState(key)!.isInvalidated).toBe(true);
   expect(queryClient.getQueryState(untouched)!.isInvalidated).toBe(false);
+});
+
+it('reads three comment pages with the cursor and shows the third (oldest) page first', async () => {
+  const server = installFakeRoutes({
+    'GET /projects/p1/comments': (request) => {
+      const cursor = new URL(request.path, 'http://x').searchParams.get('cursor');
+      if (!cursor) return answer(200, { items: [{ id: 'c5' }, { id: 'c6' }], nextCursor: 'k2' });
+      if (cursor === 'k2') return answer(200, { items: [{ id: 'c3' }, { id: 'c4' }], nextCursor: 'k3' });
+      return answer(200, { items: [{ id: 'c1' }, { id: 'c2' }] });
+    },
+  });
+  const { result } = renderHook(() => useProjectComments('p1'), { wrapper: wrapper(client()) });
+  await waitFor(() => expect(result.current.data?.pages).toHaveLength(1));
+  await act(() => result.current.fetchNextPage());
+  await act(() => result.current.fetchNextPage());
+  expect(result.current.hasNextPage).toBe(false);
+  expect(flattenCursorPages(result.current.data).map((c) => c.id)).toEqual(['c1', 'c2', 'c3', 'c4', 'c5', 'c6']);
+  expect(server.to('GET /projects/p1/comments').map((r) => r.path.split('?')[1] ?? '')).toEqual(['', 'cursor=k2', 'cursor=k3']);
 });

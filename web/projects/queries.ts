@@ -1,10 +1,20 @@
 import { useContext, useEffect } from 'react';
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useInfiniteQuery, useMutation, useQuery, useQueryClient, type QueryKey } from '@tanstack/react-query';
 import { useActiveOrganisation } from '../app/query';
 import { RealtimeContext } from '../app/realtime';
 import * as api from './api';
 import { projectKeys } from './keys';
-import type { CreateProjectInput, CreateTaskFromMessageInput, CreateTaskInput, UpdateProjectInput } from './types';
+import type {
+  CommentAttachment,
+  CreateApprovalInput,
+  CreateProjectInput,
+  CreateSprintInput,
+  CreateTaskFromMessageInput,
+  CreateTaskInput,
+  CursorPage,
+  UpdateProjectInput,
+  UpdateTaskInput,
+} from './types';
 
 /** Hooks of projects and tasks. */
 
@@ -14,6 +24,19 @@ function useOrganisationKey() {
   const { id } = useActiveOrganisation();
   return { org: id ?? 'none', enabled: id !== null };
 }
+
+/** Marks every key stale; the mutation settles once all refetches that follow are under way. */
+function useInvalidate() {
+  const client = useQueryClient();
+  return (...keys: QueryKey[]) => Promise.all(keys.map((queryKey) => client.invalidateQueries({ queryKey })));
+}
+
+/** `reportsErrors`: the screen shows failures itself, so the shared error toast stays quiet. */
+export interface MutationOptions {
+  reportsErrors?: boolean;
+}
+
+const metaOf = (options: MutationOptions) => (options.reportsErrors ? { suppressErrorToast: true } : undefined);
 
 export function useProjects() {
   const { org, enabled } = useOrganisationKey();
@@ -41,51 +64,229 @@ export function useProjectTasks(projectId: string | null | undefined) {
   });
 }
 
-export function useCreateProject() {
-  const client = useQueryClient();
+export function useMilestones(projectId: string | null | undefined) {
+  return useQuery({
+    queryKey: projectKeys.milestones(projectId ?? ''),
+    queryFn: () => api.getMilestones(projectId!),
+    enabled: !!projectId,
+    staleTime: MINUTE,
+    retry: 2,
+  });
+}
+
+export function useSprints(projectId: string | null | undefined) {
+  return useQuery({
+    queryKey: projectKeys.sprints(projectId ?? ''),
+    queryFn: () => api.getSprints(projectId!),
+    enabled: !!projectId,
+    staleTime: MINUTE,
+    retry: 2,
+  });
+}
+
+export function useTaskAttachments(taskId: string | null | undefined) {
+  return useQuery({ queryKey: projectKeys.taskAttachments(taskId ?? ''), queryFn: () => api.getTaskAttachments(taskId!), enabled: !!taskId });
+}
+
+export function useTaskDependencies(taskId: string | null | undefined) {
+  return useQuery({ queryKey: projectKeys.taskDependencies(taskId ?? ''), queryFn: () => api.getTaskDependencies(taskId!), enabled: !!taskId });
+}
+
+export function useProjectAttachments(projectId: string | null | undefined) {
+  return useQuery({ queryKey: projectKeys.attachments(projectId ?? ''), queryFn: () => api.getProjectAttachments(projectId!), enabled: !!projectId });
+}
+
+export function useApprovals(projectId: string | null | undefined) {
+  return useQuery({ queryKey: projectKeys.approvals(projectId ?? ''), queryFn: () => api.getApprovals({ projectId: projectId! }), enabled: !!projectId });
+}
+
+/** Comment pages; `flattenCursorPages` shows the last-fetched (oldest) page first, each page in server order. */
+export function useProjectComments(projectId: string | null | undefined) {
+  return useInfiniteQuery({
+    queryKey: projectKeys.comments(projectId ?? ''),
+    queryFn: ({ pageParam }) => api.getProjectComments(projectId!, pageParam),
+    initialPageParam: undefined as string | undefined,
+    getNextPageParam: (last: CursorPage<unknown>) => last.nextCursor || undefined,
+    enabled: !!projectId,
+  });
+}
+
+/** Activity pages, read in fetch order. */
+export function useProjectActivity(projectId: string | null | undefined) {
+  return useInfiniteQuery({
+    queryKey: projectKeys.activity(projectId ?? ''),
+    queryFn: ({ pageParam }) => api.getProjectActivity(projectId!, pageParam),
+    initialPageParam: undefined as string | undefined,
+    getNextPageParam: (last: CursorPage<unknown>) => last.nextCursor || undefined,
+    enabled: !!projectId,
+  });
+}
+
+/** Time entries of the organisation in a range; an absent bound is empty text in the key. */
+export function useTimeEntries(range: { from?: string; to?: string } = {}) {
+  const { org, enabled } = useOrganisationKey();
+  return useQuery({
+    queryKey: projectKeys.timeEntries(org, range.from ?? '', range.to ?? ''),
+    queryFn: () => api.getTimeEntries(range),
+    enabled,
+    staleTime: MINUTE,
+  });
+}
+
+export function useCreateProject(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
   const { org } = useOrganisationKey();
   return useMutation({
+    meta: metaOf(options),
     mutationFn: (input: CreateProjectInput) => api.createProject(input),
-    onSuccess: () => client.invalidateQueries({ queryKey: projectKeys.list(org) }),
+    onSuccess: () => invalidate(projectKeys.list(org)),
   });
 }
 
-export function useCreateTask() {
-  const client = useQueryClient();
-  return useMutation({
-    mutationFn: (body: CreateTaskInput) => api.createTask(body),
-    onSuccess: (_task, body) => client.invalidateQueries({ queryKey: projectKeys.tasks(body.projectId) }),
-  });
-}
-
-/** `reportsErrors`: the screen shows failures itself, so the shared error toast stays quiet. */
-export function useCreateTaskFromMessage(options: { reportsErrors?: boolean } = {}) {
-  const client = useQueryClient();
-  return useMutation({
-    meta: options.reportsErrors ? { suppressErrorToast: true } : undefined,
-    mutationFn: (body: CreateTaskFromMessageInput) => api.createTaskFromMessage(body),
-    onSuccess: (_task, body) =>
-      Promise.all([
-        client.invalidateQueries({ queryKey: projectKeys.tasks(body.projectId) }),
-        client.invalidateQueries({ queryKey: projectKeys.activity(body.projectId) }),
-      ]),
-  });
-}
-
-export function useUpdateProject() {
-  const client = useQueryClient();
+export function useUpdateProject(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
   const { org } = useOrganisationKey();
   return useMutation({
+    meta: metaOf(options),
     mutationFn: (input: { projectId: string; body: UpdateProjectInput }) => api.updateProject(input.projectId, input.body),
-    onSuccess: () => client.invalidateQueries({ queryKey: projectKeys.list(org) }),
+    onSuccess: () => invalidate(projectKeys.list(org)),
   });
 }
 
-export function useDeleteProject() {
-  const client = useQueryClient();
+export function useDeleteProject(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
   const { org } = useOrganisationKey();
   return useMutation({
+    meta: metaOf(options),
     mutationFn: (projectId: string) => api.deleteProject(projectId),
-    onSuccess: () => client.invalidateQueries({ queryKey: projectKeys.list(org) }),
+    onSuccess: () => invalidate(projectKeys.list(org)),
+  });
+}
+
+export function useCreateTask(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (body: CreateTaskInput) => api.createTask(body),
+    onSuccess: (_task, body) => invalidate(projectKeys.tasks(body.projectId)),
+  });
+}
+
+export function useCreateTaskFromMessage(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (body: CreateTaskFromMessageInput) => api.createTaskFromMessage(body),
+    onSuccess: (_task, body) => invalidate(projectKeys.tasks(body.projectId), projectKeys.activity(body.projectId)),
+  });
+}
+
+export function useUpdateTask(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (input: { taskId: string; projectId: string; body: UpdateTaskInput }) => api.updateTask(input.taskId, input.body),
+    onSuccess: (_task, input) => invalidate(projectKeys.tasks(input.projectId)),
+  });
+}
+
+export function useDeleteTask(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (input: { taskId: string; projectId: string }) => api.deleteTask(input.taskId),
+    onSuccess: (_none, input) => invalidate(projectKeys.tasks(input.projectId)),
+  });
+}
+
+export function useCreateSprint(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (input: { projectId: string; body: CreateSprintInput }) => api.createSprint(input.projectId, input.body),
+    onSuccess: (_sprint, input) => invalidate(projectKeys.sprints(input.projectId)),
+  });
+}
+
+export function useAddTaskAttachment(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (input: { taskId: string; projectId: string; fileId: string }) => api.addTaskAttachment(input.taskId, input.fileId),
+    onSuccess: (_a, input) => invalidate(projectKeys.taskAttachments(input.taskId), projectKeys.activity(input.projectId)),
+  });
+}
+
+export function useRemoveTaskAttachment(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (input: { taskId: string; projectId: string; fileId: string }) => api.removeTaskAttachment(input.taskId, input.fileId),
+    onSuccess: (_a, input) => invalidate(projectKeys.taskAttachments(input.taskId), projectKeys.activity(input.projectId)),
+  });
+}
+
+export function useAddProjectAttachment(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (input: { projectId: string; fileId: string }) => api.addProjectAttachment(input.projectId, input.fileId),
+    onSuccess: (_a, input) => invalidate(projectKeys.attachments(input.projectId)),
+  });
+}
+
+export function useRemoveProjectAttachment(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (input: { projectId: string; fileId: string }) => api.removeProjectAttachment(input.projectId, input.fileId),
+    onSuccess: (_a, input) => invalidate(projectKeys.attachments(input.projectId)),
+  });
+}
+
+export function useCreateProjectComment(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (input: { projectId: string; content: string; attachments?: CommentAttachment[] }) =>
+      api.createProjectComment(input.projectId, input.content, input.attachments),
+    onSuccess: (_c, input) => invalidate(projectKeys.comments(input.projectId)),
+  });
+}
+
+export function useUpdateProjectComment(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (input: { projectId: string; commentId: string; content: string }) => api.updateProjectComment(input.commentId, input.content),
+    onSuccess: (_c, input) => invalidate(projectKeys.comments(input.projectId)),
+  });
+}
+
+export function useDeleteProjectComment(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (input: { projectId: string; commentId: string }) => api.deleteProjectComment(input.commentId),
+    onSuccess: (_c, input) => invalidate(projectKeys.comments(input.projectId)),
+  });
+}
+
+export function useCreateApproval(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (body: CreateApprovalInput) => api.createApproval(body),
+    onSuccess: (_a, body) => invalidate(projectKeys.approvals(body.projectId)),
+  });
+}
+
+export function useResolveApproval(options: MutationOptions = {}) {
+  const invalidate = useInvalidate();
+  return useMutation({
+    meta: metaOf(options),
+    mutationFn: (input: { projectId: string; approvalId: string; status: 'approved' | 'rejected'; message: string }) =>
+      api.resolveApproval(input.approvalId, input.status, input.message),
+    onSuccess: (_a, input) => invalidate(projectKeys.approvals(input.projectId)),
   });
 }

@@ -1,4 +1,7 @@
-/** Records of projects and tasks, as far as dashboards, search, messaging and the admin console read them. */
+/** Records of projects and tasks, and the value sets with their labels. */
+import type { CursorPage } from '../app/api';
+
+export type { CursorPage };
 
 export type ProjectStatus = 'active' | 'on_hold' | 'completed' | 'archived';
 export type TaskStatus = 'backlog' | 'todo' | 'in_progress' | 'in_review' | 'blocked' | 'done';
@@ -6,8 +9,28 @@ export type TaskPriority = 'low' | 'medium' | 'high' | 'urgent';
 
 export const TASK_STATUSES: readonly TaskStatus[] = ['backlog', 'todo', 'in_progress', 'in_review', 'blocked', 'done'];
 export const TASK_PRIORITIES: readonly TaskPriority[] = ['low', 'medium', 'high', 'urgent'];
+export const PROJECT_STATUSES: readonly ProjectStatus[] = ['active', 'on_hold', 'completed', 'archived'];
+
+export const TASK_STATUS_LABELS: Readonly<Record<TaskStatus, string>> = {
+  backlog: 'Backlog',
+  todo: 'Todo',
+  in_progress: 'In Progress',
+  in_review: 'In Review',
+  blocked: 'Blocked',
+  done: 'Done',
+};
+
+/** The board's and lists' words; the editors show the plain value capitalised instead. */
+export const TASK_PRIORITY_LABELS: Readonly<Record<TaskPriority, string>> = {
+  low: 'Low',
+  medium: 'Medium',
+  high: 'High',
+  urgent: 'Critical',
+};
 
 export interface ProjectMember {
+  /** The membership id. */
+  id?: string;
   userId: string;
 }
 
@@ -21,7 +44,7 @@ export interface Project {
   isTemplate: boolean;
   /** A client organisation the project is shared with. */
   clientId: string | null;
-  /** The project lead. */
+  /** The project lead; the settings never take them out of the members. */
   ownerId: string | null;
   members: ProjectMember[];
   workspaceId: string | null;
@@ -29,6 +52,7 @@ export interface Project {
   /** Shown as the deadline. */
   targetDate: string | null;
   createdAt: string | null;
+  updatedAt?: string | null;
 }
 
 export interface Task {
@@ -42,21 +66,142 @@ export interface Task {
   assigneeId?: string | null;
   startDate?: string | null;
   dueDate?: string | null;
+  milestoneId?: string | null;
+  sprintId?: string | null;
   createdAt?: string;
+  updatedAt?: string;
+}
+
+export interface Milestone {
+  id: string;
+  projectId: string;
+  name: string;
+  /** "completed" marks a finished milestone. */
+  status: string;
+  dueDate: string | null;
+}
+
+export interface Sprint {
+  id: string;
+  projectId: string;
+  name: string;
+  goal?: string | null;
+  startDate: string;
+  endDate: string;
+}
+
+export interface TaskAttachment {
+  id: string;
+  fileId: string;
+}
+
+export type ProjectAttachment = TaskAttachment;
+
+export interface TaskDependencies {
+  /** The tasks this one waits for. */
+  dependencies: Array<{ id: string; dependsOnTaskId: string; dependsOnTask: { title: string; status: TaskStatus } }>;
+  /** The tasks that wait for this one. */
+  blockedBy: Array<{ id: string; taskId: string; task: { title: string; status: TaskStatus } }>;
+}
+
+export interface CommentAttachment {
+  fileId: string;
+  name: string;
+  mimeType: string;
+  size: number;
+}
+
+export interface ProjectComment {
+  id: string;
+  projectId: string;
+  authorId: string;
+  /** Empty when the comment only carries a file. */
+  content: string;
+  attachments: CommentAttachment[];
+  /** Set once deleted; the entry stays in the list. */
+  deletedAt: string | null;
+  createdAt: string;
+}
+
+export type ApprovalStatus = 'pending' | 'approved' | 'rejected';
+
+export interface ProjectApproval {
+  id: string;
+  projectId: string;
+  resourceType: string;
+  resourceId: string;
+  status: ApprovalStatus;
+  requestedBy: string;
+  message?: string | null;
+  createdAt: string;
+}
+
+export interface ProjectActivity {
+  id: string;
+  projectId: string;
+  action: string;
+  actorId: string;
+  resourceType: string;
+  resourceId: string;
+  metadata: { title?: string; name?: string; [field: string]: unknown };
+  createdAt: string;
+}
+
+/** What the projects area reads of a time entry: only its minutes are summed. */
+export interface ProjectTimeEntry {
+  id: string;
+  minutes: number;
+  [field: string]: unknown;
 }
 
 export interface CreateProjectInput {
   name: string;
-  workspaceId: string | null;
+  description?: string;
+  clientId?: string;
+  startDate?: string;
+  targetDate?: string;
+  workspaceId?: string | null;
   memberIds: string[];
 }
 
-/** What a thread sends; the task lands in the project's backlog. */
+/** An emptied description or date is left out, so the stored value stays; null clientId removes the client. */
+export interface UpdateProjectInput {
+  name?: string;
+  description?: string | null;
+  clientId?: string | null;
+  startDate?: string;
+  targetDate?: string;
+  memberIds?: string[];
+  status?: ProjectStatus;
+}
+
 export interface CreateTaskInput {
   projectId: string;
   title: string;
   description?: string;
-  [field: string]: unknown;
+  status?: TaskStatus;
+  priority?: TaskPriority;
+  assigneeId?: string;
+  milestoneId?: string;
+  sprintId?: string;
+  /** YYYY-MM-DD */
+  startDate?: string;
+  /** YYYY-MM-DD */
+  dueDate?: string;
+}
+
+/** Any of these; null clears a field. `position` is the index a task was dropped at in a board column. */
+export interface UpdateTaskInput {
+  title?: string;
+  description?: string | null;
+  status?: TaskStatus;
+  priority?: TaskPriority;
+  assigneeId?: string | null;
+  milestoneId?: string | null;
+  sprintId?: string | null;
+  startDate?: string | null;
+  dueDate?: string | null;
+  position?: number;
 }
 
 export interface CreateTaskFromMessageInput {
@@ -74,8 +219,16 @@ export interface CreateTaskFromMessageInput {
   dueDate?: string;
 }
 
-export interface UpdateProjectInput {
-  name?: string;
-  description?: string | null;
-  status?: ProjectStatus;
+export interface CreateSprintInput {
+  name: string;
+  goal?: string;
+  startDate: string;
+  endDate: string;
+}
+
+export interface CreateApprovalInput {
+  projectId: string;
+  resourceType: string;
+  resourceId: string;
+  message?: string;
 }

@@ -59,8 +59,8 @@ export interface App {
 /** Runs before routing; answers true when it has answered the request itself. */
 export type Interceptor = (req: IncomingMessage, res: ServerResponse, method: string, path: string) => Promise<boolean>;
 
-/** Takes over an HTTP upgrade (a WebSocket of its own) on one path. */
-export type UpgradeHandler = (req: IncomingMessage, socket: Duplex, head: Buffer) => void;
+/** Takes a WebSocket upgrade of a path it owns and answers true; anything else answers false. */
+export type UpgradeHandler = (req: IncomingMessage, socket: Duplex, head: Buffer, path: string) => boolean;
 
 /** What an area gets to register itself with. */
 export interface AreaContext {
@@ -72,12 +72,12 @@ export interface AreaContext {
   onSocket(handler: SocketHandler): void;
   /** Adds a step that runs before routing (the test control's injected faults). */
   intercept(interceptor: Interceptor): void;
+  /** Adds a handler of WebSocket upgrades outside the realtime namespace (collaboration sockets). */
+  onUpgrade(handler: UpgradeHandler): void;
   /** Adds a step to every reset (state that lives outside the store). */
   onReset(step: () => void): void;
   /** Puts the whole server back to its seed. */
   reset(): Promise<void>;
-  /** Serves WebSocket upgrades of one path (socket.io keeps its own). */
-  onUpgrade(path: string, handler: UpgradeHandler): void;
   /** Adds a step to the server's shutdown. */
   onClose(step: () => Promise<void> | void): void;
 }

@@ -41,12 +41,12 @@ export const meetingsArea: Area = {
   register({ app, router, hub, onSocket, onUpgrade, onReset, onClose }) {
     const presence = new CallPresence(app, hub);
     const relay = new MediaRelay(app, presence);
-    onUpgrade(RELAY_PATH, (req, socket, head) => relay.upgrade(req, socket, head));
+    onUpgrade((req, socket, head, path) => path === RELAY_PATH && (relay.upgrade(req, socket, head), true));
     onMeetingEnded(app, (meetingId) => relay.meetingEnded(meetingId));
     onReset(() => void relay.closeAll());
     onClose(() => relay.closeAll());
     const speech = new SpeechToText();
-    onUpgrade(SPEECH_TO_TEXT_PATH, (req, socket, head) => speech.upgrade(req, socket, head));
+    onUpgrade((req, socket, head, path) => path === SPEECH_TO_TEXT_PATH && (speech.upgrade(req, socket, head), true));
     onReset(() => speech.reset());
     onClose(() => speech.reset());
     registerMeetingAiRoutes(router, app, speech);

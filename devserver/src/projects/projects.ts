@@ -6,15 +6,16 @@ import { holds, RESTRICTED_CATEGORIES } from '../organisations/roles.ts';
 import type { Router } from '../core/router.ts';
 import type { Project, Task } from './records.ts';
 import { Fields, ID_PATTERN } from '../core/validate.ts';
+import { recordActivity } from './activity.ts';
 
 const PROJECT_STATUSES = ['active', 'on_hold', 'completed', 'archived'] as const;
-const TASK_STATUSES = ['backlog', 'todo', 'in_progress', 'in_review', 'blocked', 'done'] as const;
-const PRIORITIES = ['low', 'medium', 'high', 'urgent'] as const;
+export const TASK_STATUSES = ['backlog', 'todo', 'in_progress', 'in_review', 'blocked', 'done'] as const;
+export const PRIORITIES = ['low', 'medium', 'high', 'urgent'] as const;
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
 const MAX_MEMBERS = 500;
 
 /** Members of a project see it; so does every unrestricted member of its organisation. */
-function canSee(access: OrgAccess, project: Project): boolean {
+export function canSee(access: OrgAccess, project: Project): boolean {
   if (project.organisationId !== access.organisation.id) return false;
   return project.memberIds.includes(access.user.id) || !RESTRICTED_CATEGORIES.includes(access.membership.roleCategory);
 }
@@ -27,7 +28,7 @@ export function canReadProject(app: App, project: Project, userId: string): bool
 }
 
 /** The project's lead and holders of the permission may change or remove it. */
-function canChange(access: OrgAccess, project: Project, permission: string): boolean {
+export function canChange(access: OrgAccess, project: Project, permission: string): boolean {
   return project.ownerId === access.user.id || holds(access.role, permission);
 }
 
@@ -39,23 +40,24 @@ export function publicProject(project: Project) {
     status: project.status ?? 'active',
     archivedAt: project.archivedAt ?? null,
     isTemplate: false,
-    clientId: null,
+    clientId: project.clientId ?? null,
     ownerId: project.ownerId ?? project.memberIds[0] ?? null,
     members: project.memberIds.map((userId) => ({ userId })),
     workspaceId: project.workspaceId ?? null,
     startDate: project.startDate ?? null,
     targetDate: project.targetDate ?? null,
     createdAt: project.createdAt ?? null,
+    updatedAt: project.updatedAt ?? project.createdAt ?? null,
   };
 }
 
 export function publicTask(task: Task) {
   const { sourceMessageId, sourceChannelId, ...rest } = task;
-  return { ...rest, messageId: sourceMessageId, channelId: sourceChannelId };
+  return { ...rest, milestoneId: rest.milestoneId ?? null, sprintId: rest.sprintId ?? null, updatedAt: rest.updatedAt ?? rest.createdAt, messageId: sourceMessageId, channelId: sourceChannelId };
 }
 
 /** Checks that an optional field is a calendar date written YYYY-MM-DD. */
-function dateOf(f: Fields, body: Record<string, unknown>, name: string): string | null {
+export function dateOf(f: Fields, body: Record<string, unknown>, name: string): string | null {
   const value = body[name];
   if (value === undefined || value === null || value === '') return null;
   if (typeof value !== 'string' || !DATE.test(value) || Number.isNaN(Date.parse(`${value}T00:00:00Z`)) || new Date(`${value}T00:00:00Z`).toISOString().slice(0, 10) !== value) {
@@ -65,7 +67,17 @@ function dateOf(f: Fields, body: Record<string, unknown>, name: string): string 
   return value;
 }
 
-function oneOf<T extends string>(f: Fields, body: Record<string, unknown>, name: string, allowed: readonly T[], fallback: T): T {
+/** A milestone or sprint id that must belong to the project; absent, null or empty is none. */
+export function planOf(app: App, f: Fields, body: Record<string, unknown>, name: 'milestoneId' | 'sprintId', projectId: string): string | null {
+  const value = body[name];
+  if (value === undefined || value === null || value === '') return null;
+  const collection = name === 'milestoneId' ? app.store.milestones : app.store.sprints;
+  const found = typeof value === 'string' && ID_PATTERN.test(value) ? collection.get(value) : undefined;
+  if (!found || found.projectId !== projectId) f.problem(`${name} must name a ${name === 'milestoneId' ? 'milestone' : 'sprint'} of the project`);
+  return found && found.projectId === projectId ? found.id : null;
+}
+
+export function oneOf<T extends string>(f: Fields, body: Record<string, unknown>, name: string, allowed: readonly T[], fallback: T): T {
   const value = body[name];
   if (value === undefined || value === null) return fallback;
   if (typeof value !== 'string' || !allowed.includes(value as T)) {
@@ -75,18 +87,34 @@ function oneOf<T extends string>(f: Fields, body: Record<string, unknown>, name:
   return value as T;
 }
 
-/** Projects and their tasks, as far as the client lists them and creates tasks from messages and threads. */
-export function registerProjectRoutes(router: Router, app: App): void {
-  const { store } = app;
-
+/** The caller's organisation access, and the projects they may see (anything else is a 404). */
+export function projectGuards(app: App) {
   const callerAccess = async (ctx: Ctx) => organisationAccess(app, ctx, await authenticate(app, ctx));
-
-  /** The project named by an id, when the caller may see it; anything else is a 404. */
   const visibleProject = (access: OrgAccess, projectId: unknown): Project => {
-    const project = typeof projectId === 'string' && ID_PATTERN.test(projectId) ? store.projects.get(projectId) : undefined;
+    const project = typeof projectId === 'string' && ID_PATTERN.test(projectId) ? app.store.projects.get(projectId) : undefined;
     if (!project || !canSee(access, project)) throw notFound('Project not found', 'PROJECT_NOT_FOUND');
     return project;
   };
+  return { callerAccess, visibleProject };
+}
+
+/**
+ * The rooms a project's events go to: its room, and the personal rooms of its
+ * members, so pages that list many projects without joining their rooms still
+ * hear of changes (socket.io sends once to a socket in several of them).
+ */
+export const projectRooms = (project: Project): string[] => [`project:${project.id}`, ...project.memberIds.map((id) => `user:${id}`)];
+
+/** Project events go to the organisation (the project may be new to its room) and to the project's room. */
+export function announceProject(app: App, project: Project, event: 'project.created' | 'project.updated' | 'project.deleted') {
+  const payload = { ...publicProject(project), projectId: project.id };
+  app.hub.toRooms([`organisation:${project.organisationId}`, ...projectRooms(project)], event, payload);
+}
+
+/** Projects and their tasks, as far as the client lists them and creates tasks from messages and threads. */
+export function registerProjectRoutes(router: Router, app: App): void {
+  const { store } = app;
+  const { callerAccess, visibleProject } = projectGuards(app);
 
   const memberIdsOf = (f: Fields, ids: unknown[], organisationId: string): string[] => {
     const unique = [...new Set(ids)];
@@ -98,7 +126,8 @@ export function registerProjectRoutes(router: Router, app: App): void {
   };
 
   const announceTask = (project: Project, task: Task) => {
-    app.hub.toRoom(`project:${project.id}`, 'task.created', publicTask(task));
+    app.hub.toRooms(projectRooms(project), 'task.created', publicTask(task));
+    recordActivity(app, project.id, task.createdBy, 'task.created', 'task', task.id, { title: task.title });
     app.hub.sync(project.organisationId, 'tasks.created', project.id);
   };
 
@@ -112,13 +141,15 @@ export function registerProjectRoutes(router: Router, app: App): void {
     if (assigneeId !== null && (typeof assigneeId !== 'string' || !project.memberIds.includes(assigneeId))) f.problem('assigneeId must name a member of the project');
     const startDate = dateOf(f, body, 'startDate');
     const dueDate = dateOf(f, body, 'dueDate');
-    return { title, description, status, priority, assigneeId: assigneeId as string | null, startDate, dueDate };
+    const milestoneId = planOf(app, f, body, 'milestoneId', project.id);
+    const sprintId = planOf(app, f, body, 'sprintId', project.id);
+    return { title, description, status, priority, assigneeId: assigneeId as string | null, startDate, dueDate, milestoneId, sprintId };
   };
 
   const insertTask = (project: Project, createdBy: string, fields: ReturnType<typeof taskFields>, source: { messageId: string; channelId: string } | null) => {
     const now = new Date().toISOString();
     return store.tasks.insert({
-      projectId: project.id, ...fields, completedAt: fields.status === 'done' ? now : null,
+      projectId: project.id, ...fields, updatedAt: now, completedAt: fields.status === 'done' ? now : null,
       sourceMessageId: source?.messageId ?? null, sourceChannelId: source?.channelId ?? null, createdBy, createdAt: now,
     });
   };
@@ -137,12 +168,18 @@ export function registerProjectRoutes(router: Router, app: App): void {
     const description = f.text('description', { optional: true, max: 5000 }) || null;
     const memberIds = body.memberIds === undefined ? [] : memberIdsOf(f, f.array('memberIds', { max: MAX_MEMBERS }), access.organisation.id);
     const workspaceId = typeof body.workspaceId === 'string' ? body.workspaceId : null;
+    const clientId = typeof body.clientId === 'string' && body.clientId ? body.clientId : null;
+    const startDate = dateOf(f, body, 'startDate');
+    const targetDate = dateOf(f, body, 'targetDate');
+    if (startDate && targetDate && targetDate < startDate) f.problem('targetDate must not be before startDate');
     f.check();
     const project = store.projects.insert({
-      organisationId: access.organisation.id, name, description, status: 'active', workspaceId, ownerId: access.user.id,
+      organisationId: access.organisation.id, name, description, status: 'active', workspaceId, ownerId: access.user.id, clientId, startDate, targetDate,
       memberIds: [access.user.id, ...memberIds.filter((id) => id !== access.user.id)], createdAt: new Date().toISOString(),
     });
     app.hub.sync(project.organisationId, 'projects.created', project.id);
+    announceProject(app, project, 'project.created');
+    recordActivity(app, project.id, access.user.id, 'project.created', 'project', project.id, { name: project.name });
     ctx.res.statusCode = 201;
     return publicProject(project);
   });
@@ -150,7 +187,7 @@ export function registerProjectRoutes(router: Router, app: App): void {
   router.patch('/projects/:projectId', async (ctx) => {
     const access = await callerAccess(ctx);
     const project = visibleProject(access, ctx.params.projectId);
-    if (!canChange(access, project, 'collaboration.project.edit')) throw forbidden('Only the project lead or an administrator can change this project', 'INSUFFICIENT_PERMISSIONS');
+    if (!canChange(access, project, 'collaboration.project.manage')) throw forbidden('Only the project lead or an administrator can change this project', 'INSUFFICIENT_PERMISSIONS');
     const body = await ctx.json();
     const f = new Fields(body);
     const patch: Partial<Project> = {};
@@ -160,9 +197,20 @@ export function registerProjectRoutes(router: Router, app: App): void {
       patch.status = oneOf(f, body, 'status', PROJECT_STATUSES, project.status ?? 'active');
       patch.archivedAt = patch.status === 'archived' ? project.archivedAt ?? new Date().toISOString() : null;
     }
+    if (body.clientId !== undefined) patch.clientId = typeof body.clientId === 'string' && body.clientId ? body.clientId : null;
+    if (body.startDate !== undefined) patch.startDate = dateOf(f, body, 'startDate');
+    if (body.targetDate !== undefined) patch.targetDate = dateOf(f, body, 'targetDate');
+    if (body.memberIds !== undefined) {
+      // The owner always stays a member.
+      const ids = memberIdsOf(f, f.array('memberIds', { max: MAX_MEMBERS }), project.organisationId);
+      const owner = project.ownerId ?? null;
+      patch.memberIds = owner && !ids.includes(owner) ? [owner, ...ids] : ids;
+    }
     f.check();
-    const updated = store.projects.update(project.id, patch)!;
+    const updated = store.projects.update(project.id, { ...patch, updatedAt: new Date().toISOString() })!;
     app.hub.sync(project.organisationId, 'projects.updated', project.id);
+    announceProject(app, updated, 'project.updated');
+    recordActivity(app, project.id, access.user.id, 'project.updated', 'project', project.id, { name: updated.name });
     return publicProject(updated);
   });
 
@@ -173,6 +221,7 @@ export function registerProjectRoutes(router: Router, app: App): void {
     for (const task of store.tasks.list((t) => t.projectId === project.id)) store.tasks.remove(task.id);
     store.projects.remove(project.id);
     app.hub.sync(project.organisationId, 'projects.deleted', project.id);
+    announceProject(app, project, 'project.deleted');
     ctx.res.statusCode = 204;
     return undefined;
   });

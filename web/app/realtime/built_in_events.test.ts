@@ -20,10 +20,6 @@ describe('events that patch the cache', () => {
 
 describe('events that mark data stale', () => {
   it.each([
-    ['project.updated', { projectId: 'p' }, [['projects'], ['project-activity', 'p']]],
-    ['task.created', { projectId: 'p' }, [['tasks', 'p'], ['project-activity', 'p']]],
-    ['project.comment.deleted', { projectId: 'p' }, [['project-comments', 'p'], ['project-activity', 'p']]],
-    ['approval.approved', { projectId: 'p' }, [['approvals', 'p'], ['project-activity', 'p']]],
     ['ai.action.requested', {}, [['ai-pending-actions']]],
     ['user.updated', { userId: 'someone' }, [['users'], ['me']]],
   ])('%s %j invalidates %j', (event, payload, keys) => {
@@ -84,6 +80,7 @@ it('stores presence received for the organisation; an unknown status counts as o
   ]);
 });
 
-it('subscribes to the 46 server events', () => {
-  expect(new Set(SERVER_EVENTS).size).toBe(46);
+// The fourteen events of the project rooms are the projects feature's own handlers.
+it('subscribes to the 32 server events', () => {
+  expect(new Set(SERVER_EVENTS).size).toBe(32);
 });

@@ -9,7 +9,7 @@ import type { PresenceStatus } from '../navigation/view_params';
  * handlers that features and screens registered see it: the session, presence,
  * unread counts and sounds, and the cached data of the families that have no
  * feature folder of their own yet. One row per event family. Messaging's
- * conversations and calls' ring are handled by their own registered handlers.
+ * conversations, calls' ring and the project rooms are handled by their own registered handlers.
  */
 
 export interface EventContext {
@@ -50,16 +50,6 @@ function countUnreadAndSound(ctx: EventContext, message: Payload): void {
   if (ctx.sounds.allow(id)) ctx.playNotificationSound();
 }
 
-function projectEvent(ctx: EventContext, event: string, p: Payload): void {
-  const projectId = text(p.projectId);
-  if (!projectId) return;
-  if (event.startsWith('task.')) invalidate(ctx, ['tasks', projectId]);
-  else if (event.startsWith('project.comment.')) invalidate(ctx, ['project-comments', projectId]);
-  else if (event.startsWith('project.attachment.')) invalidate(ctx, ['project-attachments', projectId]);
-  else if (event.startsWith('approval.')) invalidate(ctx, ['approvals', projectId]);
-  invalidate(ctx, ['project-activity', projectId]);
-}
-
 const handlers: Record<string, Handler> = {
   // The conversation lists are messaging's; the connection counts unread messages and sounds once.
   'message.created': (ctx, p) => countUnreadAndSound(ctx, p),
@@ -78,13 +68,6 @@ const handlers: Record<string, Handler> = {
     ctx.setUserPresence(userId, presenceStatusOf(p.status), room.slice('organisation:'.length), ctx.now());
   },
 };
-for (const event of ['project.created', 'project.updated', 'project.deleted']) {
-  handlers[event] = (ctx, p) => {
-    invalidate(ctx, ['projects']);
-    projectEvent(ctx, event, p);
-  };
-}
-
 /** Events the connection leaves wholly to the features' and screens' handlers. */
 const RELAYED_ONLY = [
   'channel.created',
@@ -115,21 +98,6 @@ const RELAYED_ONLY = [
   'meeting.screen.shared',
   'call.incoming',
 ];
-
-const PROJECT_FAMILY = [
-  'task.created',
-  'task.updated',
-  'task.completed',
-  'project.comment.created',
-  'project.comment.updated',
-  'project.comment.deleted',
-  'project.attachment.added',
-  'project.attachment.removed',
-  'approval.created',
-  'approval.approved',
-  'approval.rejected',
-];
-for (const event of PROJECT_FAMILY) handlers[event] = (ctx, p) => projectEvent(ctx, event, p);
 
 /** Every server event the connection subscribes to (besides `sync`). */
 export const SERVER_EVENTS: readonly string[] = [...Object.keys(handlers), ...RELAYED_ONLY];

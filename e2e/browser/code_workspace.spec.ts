@@ -1,0 +1,101 @@
+// Code workspaces: two members edit one live file together, a REST save meets a newer version, a suggestion is accepted.
+import { expect, test, type Browser, type Page } from '@playwright/test';
+import { resetServer } from './server';
+import { signInAs, type Who } from './signin_steps';
+
+const WORKSPACE = 'c0de0000-0000-4000-8000-00000000c0de';
+const SHOTS = process.env.ZO_SHOTS_DIR;
+
+/** The navigation shows "Code" only for members who switched it on; these members have. */
+async function withCodeInNavigation(page: Page): Promise<void> {
+  await page.route('**/auth/preferences', async (route) => {
+    if (route.request().method() !== 'GET') return route.fallback();
+    const response = await route.fetch();
+    await route.fulfill({ response, json: { ...(await response.json()), showCodeWorkspace: true } });
+  });
+}
+
+async function openWorkspace(browser: Browser, who: Who, step: number): Promise<Page> {
+  const page = await (await browser.newContext({ viewport: { width: 1500, height: 900 } })).newPage();
+  page.on('pageerror', (error) => console.error(`${who} page error:`, error.message));
+  await withCodeInNavigation(page);
+  await signInAs(page, who, step);
+  await page.getByRole('button', { name: 'Code', exact: true }).first().click();
+  await page.getByTestId('code-workspaces-page').getByText('Website relaunch').click();
+  await expect(page.getByTestId('code-workspace-page')).toBeVisible();
+  return page;
+}
+
+async function openFile(page: Page, path: string): Promise<void> {
+  const folder = path.includes('/') ? path.slice(0, path.lastIndexOf('/')) : null;
+  if (folder && !(await page.locator(`[data-path="${path}"]`).isVisible())) await page.locator(`[data-path="${folder}"]`).click();
+  await page.locator(`[data-path="${path}"]`).click();
+  await expect(page.locator('.monaco-editor').first()).toBeVisible({ timeout: 45_000 });
+}
+
+// Two members each sign in and load the editor: slower than one screen on a busy machine.
+test.describe.configure({ timeout: 150_000 });
+test.beforeEach(async () => resetServer());
+
+test('two members edit one live file and see each other and their text', async ({ browser }) => {
+  const olivia = await openWorkspace(browser, 'owner', 0);
+  const mike = await openWorkspace(browser, 'member', 0);
+  await openFile(olivia, 'src/greet.ts');
+  await openFile(mike, 'src/greet.ts');
+  await expect(olivia.getByTestId('code-status-bar')).toContainText('Live');
+  await expect(olivia.getByTestId('code-peers')).toContainText('editing');
+  await expect(mike.getByTestId('code-peers').locator('[title="Olivia Owner"]')).toBeVisible();
+
+  await olivia.locator('.monaco-editor .view-lines').first().click();
+  await olivia.keyboard.press('Control+Home');
+  await olivia.keyboard.type('// hello from Olivia\n');
+  await expect(mike.locator('.monaco-editor .view-lines').first()).toContainText('hello from Olivia');
+  // Olivia's caret is drawn in Mike's editor.
+  await expect(mike.locator('.yRemoteSelectionHead').first()).toBeAttached();
+  if (SHOTS) await mike.screenshot({ path: `${SHOTS}/code_live.png` });
+});
+
+test('a suggestion accepted by a writer changes the live file for both members', async ({ browser }) => {
+  const olivia = await openWorkspace(browser, 'owner', 0);
+  const mike = await openWorkspace(browser, 'member', 0);
+  await openFile(olivia, 'src/greet.ts');
+  await openFile(mike, 'src/greet.ts');
+  // Mike selects "Hello" on line 2 and suggests "Hi" from the editor's context menu.
+  await mike.locator('.monaco-editor .view-lines').first().click();
+  await mike.keyboard.press('Control+Home');
+  await mike.keyboard.press('ArrowDown');
+  await mike.keyboard.press('End');
+  await mike.keyboard.press('Shift+Home');
+  await mike.locator('.monaco-editor .view-lines').first().click({ button: 'right', position: { x: 60, y: 26 } });
+  await mike.getByText('Suggest change', { exact: true }).click();
+  const composer = mike.getByTestId('code-review-composer');
+  await expect(composer).toContainText('Suggest change to src/greet.ts:2');
+  await composer.getByPlaceholder('Proposed replacement…').fill("  return `Hi, ${name}!`;");
+  await composer.getByRole('button', { name: 'Suggest' }).click();
+  const suggestion = olivia.getByTestId('code-suggestion');
+  await expect(suggestion).toContainText('src/greet.ts:2');
+  await suggestion.getByRole('button', { name: 'Accept' }).click();
+  for (const page of [olivia, mike]) await expect(page.locator('.monaco-editor .view-lines').first()).toContainText('Hi, ${name}!');
+  if (SHOTS) await olivia.screenshot({ path: `${SHOTS}/code_suggestion.png` });
+});
+
+test('a REST save that meets a newer version shows the banner and keeps the typed text', async ({ browser }) => {
+  const mike = await openWorkspace(browser, 'member', 0);
+  // Without a ticket the file is read and saved over REST.
+  await mike.route('**/collab-token', (route) => route.fulfill({ status: 503, json: { message: 'down' } }));
+  await openFile(mike, 'README.md');
+  await expect(mike.getByTestId('code-status-bar')).toContainText('Saved');
+  // Someone else saves the file first.
+  await mike.route('**/files', async (route) => {
+    if (route.request().method() !== 'PUT') return route.fallback();
+    await route.fulfill({ status: 409, json: { message: 'Version conflict: README.md changed on the server', code: 'CODE_VERSION_CONFLICT' } });
+  });
+  await mike.locator('.monaco-editor .view-lines').first().click();
+  await mike.keyboard.press('Control+End');
+  await mike.keyboard.type('Typed by Mike.');
+  await mike.keyboard.press('Control+s');
+  await expect(mike.getByTestId('code-conflict-banner')).toContainText('This file changed on the server since you opened it.');
+  await expect(mike.locator('.monaco-editor .view-lines').first()).toContainText('Typed by Mike.');
+  await expect(mike.getByTestId('code-status-bar')).toContainText('Unsaved');
+  if (SHOTS) await mike.screenshot({ path: `${SHOTS}/code_conflict.png` });
+});
