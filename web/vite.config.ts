@@ -1,9 +1,9 @@
-import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { checkedOrigin } from './app/api/origin_rule';
 import { emojiFont } from './scripts/emoji_font';
+import { sharedAliases } from './vite.shared';
 
 // A build given an origin the client would refuse at start (plain HTTP to another machine,
 // or a release build without one) stops here instead.
@@ -12,10 +12,7 @@ if (process.env.VITE_REALTIME_URL) checkedOrigin('VITE_REALTIME_URL', process.en
 
 export default defineConfig({
   plugins: [emojiFont(), react(), tailwindcss()],
-  resolve: {
-    // y-monaco reaches into Monaco's esm/ folder, which Monaco's package exports no longer name.
-    alias: [{ find: /^monaco-editor\/esm\/vs\/(.*)$/, replacement: fileURLToPath(new URL('../node_modules/monaco-editor/esm/vs/$1', import.meta.url)) }],
-  },
+  resolve: { alias: sharedAliases },
   build: {
     outDir: '../dist',
     emptyOutDir: true,

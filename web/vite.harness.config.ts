@@ -2,12 +2,14 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { emojiFont } from './scripts/emoji_font';
+import { sharedAliases } from './vite.shared';
 
 // The browser end-to-end test page (e2e-harness/), built on its own into dist-harness/ in the
 // "test-e2e" mode: nothing of it reaches the application build in dist/.
 export default defineConfig({
   mode: 'test-e2e',
   plugins: [emojiFont(), react(), tailwindcss()],
+  resolve: { alias: sharedAliases },
   build: {
     outDir: '../dist-harness',
     emptyOutDir: true,
