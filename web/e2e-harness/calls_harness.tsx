@@ -25,7 +25,7 @@ import { useAppStore } from '../app/navigation/app_store';
 import { CallRoom, MeetingCallHost, PrejoinScreen } from '../calls';
 
 const params = new URLSearchParams(location.search);
-const people = Number(params.get('people') ?? '5');
+const people = params.get('view') === 'live' ? 0 : Number(params.get('people') ?? '5');
 const COLOURS = ['#3182ce', '#38a169', '#d69e2e', '#805ad5', '#e57c00', '#319795', '#b83280', '#5a67d8', '#dd6b20'];
 const NAMES = ['Ann Park', 'Bo Chen', 'Cleo Diaz', 'Dev Rao', 'Eli Stone', 'Fay Wu', 'Gus Hale', 'Hana Mori', 'Ivo Lind'];
 
@@ -78,7 +78,7 @@ const meeting = {
 const user = { id: 'me', email: 'mia@zentrova.one', firstName: 'Mia', lastName: 'Lopez' };
 const participants = Array.from({ length: people }, (_, i) => ({ id: `p${i + 1}`, displayName: NAMES[i % NAMES.length]!, userId: `u${i + 1}` }));
 const remoteStreams = participants.map((p, i) => ({ participantId: p.id, stream: drawnCamera(p.displayName, COLOURS[i % COLOURS.length]!) }));
-const local = drawnCamera('Mia Lopez', '#2d3748');
+const local = params.get('view') === 'live' ? null : drawnCamera('Mia Lopez', '#2d3748');
 
 function Page() {
   if (live) return <MeetingCallHost meetingId={params.get('meeting')} />;
