@@ -15,4 +15,6 @@ export {
   permissionLabel,
 } from './lib/roles';
 export { AdminSectionCatalogue, canSeeAdminSection, visibleAdminSections, type AdminSection, type AdminSectionGroup } from './lib/section_catalogue';
+export { memberOptions } from './members/member_directory';
+export { useMemberDirectory } from './members/use_member_directory';
 export { adminFeature } from './feature';

@@ -1,11 +1,14 @@
 // Calls: meetings and voice rooms (pages to come).
-import { Video } from 'lucide-react';
+import { CalendarPlus, Video } from 'lucide-react';
 import { defineFeature } from '../app/manifest';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
     'meeting': { meetingId?: string };
     'voice': { meetingId?: string };
+  }
+  interface CreateKinds {
+    'meeting': true;
   }
 }
 
@@ -17,6 +20,9 @@ export const callsFeature = defineFeature({
   ],
   navigation: [
     { group: 'main', order: 50, view: 'meeting', label: 'Meetings' },
+  ],
+  createActions: [
+    { kind: 'meeting', label: 'Schedule meeting', icon: CalendarPlus, permission: 'collaboration.meeting.create', order: 40, dialog: () => import('./components/schedule_meeting_dialog').then((m) => ({ default: m.ScheduleMeetingDialog })) },
   ],
   runtime: () => import('./runtime').then((m) => m.callsRuntime),
 });

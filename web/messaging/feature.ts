@@ -1,5 +1,5 @@
 // Messaging: channels, direct messages, saved items and drafts.
-import { Hash, MessageSquare } from 'lucide-react';
+import { Hash, MessageSquare, MessageSquarePlus } from 'lucide-react';
 import { defineFeature, type NoParams } from '../app/manifest';
 
 declare module '../app/manifest' {
@@ -9,7 +9,13 @@ declare module '../app/manifest' {
     'saved': NoParams;
     'drafts': NoParams;
   }
+  interface CreateKinds {
+    'channel': true;
+    'direct': true;
+  }
 }
+
+const createDialogs = () => import('./components/create/create_dialogs');
 
 export const messagingFeature = defineFeature({
   id: 'messaging',
@@ -22,6 +28,10 @@ export const messagingFeature = defineFeature({
   navigation: [
     { group: 'main', order: 30, view: 'channel', label: 'Channels' },
     { group: 'main', order: 40, view: 'dm', label: 'Messages' },
+  ],
+  createActions: [
+    { kind: 'direct', label: 'New message', icon: MessageSquarePlus, permission: 'collaboration.message.send', order: 10, dialog: () => createDialogs().then((m) => ({ default: m.CreateDirectDialog })) },
+    { kind: 'channel', label: 'Create channel', icon: Hash, permission: 'collaboration.channel.create', order: 20, dialog: () => createDialogs().then((m) => ({ default: m.CreateChannelDialog })) },
   ],
   runtime: () => import('./runtime').then((m) => m.messagingRuntime),
 });

@@ -1,5 +1,5 @@
 // Projects and QA (pages to come).
-import { Briefcase, Calendar, Shield, SquareCheckBig, TrendingUp } from 'lucide-react';
+import { Briefcase, Calendar, FolderPlus, Shield, SquareCheckBig, TrendingUp } from 'lucide-react';
 import { defineFeature } from '../app/manifest';
 
 declare module '../app/manifest' {
@@ -10,6 +10,9 @@ declare module '../app/manifest' {
     'project-timeline': { projectsTab?: string };
     'project-sprints': { projectsTab?: string };
     'qa': { projectId?: string; qaBugId?: string };
+  }
+  interface CreateKinds {
+    'project': true;
   }
 }
 
@@ -29,5 +32,8 @@ export const projectsFeature = defineFeature({
     { group: 'projects', order: 30, view: 'project-timeline', label: 'Timeline', internalOnly: true },
     { group: 'projects', order: 40, view: 'project-sprints', label: 'Sprints', internalOnly: true },
     { group: 'projects', order: 50, view: 'qa', label: 'QA', internalOnly: true },
+  ],
+  createActions: [
+    { kind: 'project', label: 'Create project', icon: FolderPlus, permission: 'collaboration.project.create', order: 30, dialog: () => import('./components/create_project_dialog').then((m) => ({ default: m.CreateProjectDialog })) },
   ],
 });

@@ -1,11 +1,14 @@
 // Whiteboard: canvases and boards (pages to come).
-import { Presentation } from 'lucide-react';
+import { PenTool, Presentation } from 'lucide-react';
 import { defineFeature } from '../app/manifest';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
     'canvas': { canvasId?: string; commentId?: string };
     'canvas-board': { canvasId?: string; commentId?: string };
+  }
+  interface CreateKinds {
+    'canvas': true;
   }
 }
 
@@ -17,5 +20,9 @@ export const whiteboardFeature = defineFeature({
   ],
   navigation: [
     { group: 'main', order: 60, view: 'canvas', label: 'Whiteboard', activeViews: ['canvas-board'] },
+  ],
+  createActions: [
+    // A canvas is made on its page.
+    { kind: 'canvas', label: 'New canvas', icon: PenTool, permission: 'collaboration.canvas.create', order: 50, view: 'canvas' },
   ],
 });

@@ -12,14 +12,14 @@ import { DesktopLayout } from './components/desktop_layout';
 import { PhoneLayout } from './components/phone_layout';
 import { layoutOf, type FrameLayout } from './lib/layout_choice';
 import { SearchPalette } from './search/search_palette';
-import { useCreateDialogStore } from '../manifest';
+import { CreateDialogHost } from './create/create_dialog_host';
+import { CREATE_ACTIONS } from './feature_registry';
 import { usePaletteSources } from './search/use_palette_sources';
 import { useOrganisationTimeZone } from './components/use_frame_sync';
 import { useTourStore } from './help/tour_store';
 import type { FrameIdentity } from './use_frame_data';
 import { EmailSetupPrompt } from '../../admin/components/email_setup_prompt';
 
-const CreateDialog = lazy(() => import('./create/create_dialog').then((m) => ({ default: m.CreateDialog })));
 const AiActionConfirmDialog = lazy(() => import('./ai/components/ai_actions_dialog').then((m) => ({ default: m.AiActionConfirmDialog })));
 const GuidedTour = lazy(() => import('./help/guided_tour').then((m) => ({ default: m.GuidedTour })));
 
@@ -53,7 +53,6 @@ export function MainApp(identity: FrameIdentity) {
   useEffect(() => void loadLastingLists(), []);
   const palette = usePaletteSources();
   useOrganisationTimeZone(identity.organisation?.timezone);
-  const createKind = useCreateDialogStore((s) => s.kind);
   const aiActionsOpen = useAppStore((s) => s.aiActionsOpen);
   const tourRunning = useTourStore((s) => s.active !== null);
 
@@ -78,10 +77,10 @@ export function MainApp(identity: FrameIdentity) {
           onChoose={(entry) => void palette.openEntry(entry)}
         />
         <Suspense fallback={null}>
-          {createKind && <CreateDialog kind={createKind} onClose={() => useCreateDialogStore.getState().close()} />}
           {aiActionsOpen && <AiActionConfirmDialog organisationName={identity.organisation?.name} />}
           {tourRunning && <GuidedTour />}
         </Suspense>
+        <CreateDialogHost actions={CREATE_ACTIONS} />
         <EmailSetupPrompt organisationId={organisationId} />
         <NotificationToastStack />
       </div>

@@ -1,7 +1,9 @@
 import type { ComponentType } from 'react';
 import type { LucideIcon } from 'lucide-react';
-import type { ViewId } from '../navigation';
+import type { PermissionUser } from '@zentrova-one/authorization';
+import type { ViewId, ViewParams } from '../navigation';
 import type { RealtimeHandlers } from '../realtime';
+import type { CreateKind } from './create_dialog_store';
 
 /**
  * What a feature tells the frame about itself: its views, navigation entries,
@@ -71,6 +73,69 @@ export interface DetailsSection {
   component: ComponentType;
 }
 
+/** What the frame hands a create dialog: it closes it (after a record is made, the dialog opens its view itself). */
+export interface CreateDialogProps {
+  onClose(): void;
+}
+
+/** A create dialog's module, loaded when the member first opens it. */
+export type CreateDialogLoader = () => Promise<{ default: ComponentType<CreateDialogProps> }>;
+
+/**
+ * One item of the sidebar's quick-action menu. It opens the feature's dialog
+ * (`dialog`, shown by the frame while `openCreateDialog(kind)` holds it) or a
+ * view (`view`, for a record that is made on its page); one without either is
+ * not offered.
+ */
+export interface CreateActionDefinition {
+  kind: CreateKind;
+  label: string;
+  icon: LucideIcon;
+  /** The permission that offers it; an action that opens a view also needs the view's access. */
+  permission: string;
+  /** Its place in the menu (lower first). */
+  order: number;
+  dialog?: CreateDialogLoader;
+  view?: ViewId;
+}
+
+/** One line of the search palette. */
+export interface PaletteEntry {
+  id: string;
+  /** Its kind as the palette's tabs filter it ("Channel", "Project", "Member", ...). */
+  type: string;
+  title: string;
+  subtitle: string;
+  preview?: string;
+  view: string;
+  params?: ViewParams & { workspaceId?: string };
+  /** A fellow member: choosing it opens a direct conversation (the `openMember` of a search source). */
+  userId?: string;
+  sourceKey?: string;
+}
+
+/** What a search source knows of the moment: the member, whether the palette is open, the active workspace. */
+export interface SearchContext {
+  user: PermissionUser | null | undefined;
+  open: boolean;
+  activeWorkspaceId: string | null;
+}
+
+/**
+ * A feature's part of the search palette. `useEntries` is a hook the palette
+ * calls on every render (sources are fixed once the runtimes are loaded, so
+ * the order of hook calls never changes); `openMember` opens a fellow member's
+ * entry (one source of the app offers it); `authors` are the names the
+ * palette's author filter offers.
+ */
+export interface SearchSource {
+  id: string;
+  /** Lower first among the local entries. */
+  order: number;
+  useEntries(context: SearchContext): readonly PaletteEntry[];
+  openMember?(userId: string): Promise<void>;
+}
+
 /** Notification resource types whose link says nothing more, and the view each opens. */
 export type NotificationRoutes = Readonly<Record<string, ViewId>>;
 
@@ -83,6 +148,8 @@ export type NotificationRoutes = Readonly<Record<string, ViewId>>;
 export interface FeatureRuntime {
   realtime?: RealtimeHandlers;
   start?: () => () => void;
+  /** Its sources of the search palette (hooks, hence loaded with the runtime rather than named in the definition). */
+  search?: readonly SearchSource[];
 }
 
 /** A feature's UI state: a store and how it is cleared when the organisation changes. */
@@ -96,6 +163,7 @@ export interface FeatureDefinition {
   views: readonly ViewDefinition[];
   navigation?: readonly NavEntry[];
   detailsSections?: readonly DetailsSection[];
+  createActions?: readonly CreateActionDefinition[];
   notificationRoutes?: NotificationRoutes;
   /** Loaded once before the first render, so the definition itself stays as light as its views' list. */
   runtime?: () => Promise<FeatureRuntime>;

@@ -12,8 +12,14 @@ export {
   type NotificationRoutes,
   type FeatureRuntime,
   type FeatureStore,
+  type CreateActionDefinition,
+  type CreateDialogLoader,
+  type CreateDialogProps,
+  type PaletteEntry,
+  type SearchContext,
+  type SearchSource,
 } from './feature_definition';
-export { openCreateDialog, useCreateDialogStore, type CreateKind } from './create_dialog_store';
+export { openCreateDialog, useCreateDialogStore, type CreateKind, type CreateKinds } from './create_dialog_store';
 export { HELP_TABS, type HelpTab } from './help_tabs';
 export type NoParams = Record<string, never>;
 export type { ViewId, ViewParamsByView, ParamsOf, ViewTarget } from '../navigation';

@@ -7,7 +7,7 @@ import { usePermissionContext } from '../../permissions';
 import { effectivePresence, presenceDotClass, PRESENCE_FRESH_MS } from '../../realtime/presence';
 import { organisationSlugOf, useFrameChannels, useWorkspaceName, type FrameIdentity } from '../use_frame_data';
 import { QuickActionMenu } from '../create/quick_action_menu';
-import { BUILT_QUICK_ACTIONS } from '../create/built_kinds';
+import { CREATE_ACTIONS } from '../feature_registry';
 import { viewIcon } from './view_icons';
 import { Empty, Row, Section } from './workspace_sidebar_parts';
 import { MeetingsSection, ProjectsSection } from './workspace_sidebar_sections';
@@ -124,7 +124,7 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
           <span className="block truncate text-sm font-semibold text-text">{name}</span>
           <span className="block truncate text-xs text-text-muted">{organisationSlugOf(identity.organisation)}</span>
         </span>
-        <QuickActionMenu kinds={BUILT_QUICK_ACTIONS} onNavigate={onNavigate} />
+        <QuickActionMenu actions={CREATE_ACTIONS} onNavigate={onNavigate} />
       </div>
       <div className="p-2">
         <label className="flex items-center gap-2 rounded-md border border-border bg-surface px-2">

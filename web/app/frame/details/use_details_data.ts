@@ -1,7 +1,7 @@
 import { useMemo } from 'react';
 import { getUserDisplayName } from '../../lib/display_names';
 import { useUsers } from '../../query/account_queries';
-import { useMemberDirectory } from '../members/use_member_directory';
+import { useMemberDirectory } from '../../../admin';
 
 /** The files attached to a channel or conversation, from the shared file queries. */
 export { useResourceFiles } from '../../query/file_queries';

@@ -8,7 +8,7 @@ import { usePermissionContext } from '../../permissions';
 import { toastError } from '@zentrova-one/ui';
 import { navigationFor } from '../lib/nav_groups';
 import { viewLabel } from '../lib/view_labels';
-import { useMemberDirectory } from '../members/use_member_directory';
+import { useMemberDirectory } from '../../../admin';
 import { useFrameChannels } from '../use_frame_data';
 import { listedProjects } from '../../../projects/lib/project_rules';
 import { useProjects } from '../../../projects/queries';

@@ -1,9 +1,8 @@
-import { canAny, type PermissionUser } from '@zentrova-one/authorization';
-
-/** What the create dialog can make. */
-import type { CreateKind } from '../../manifest';
-
-export type { CreateKind };
+/**
+ * The form the create dialogs share: which fields a layout shows and when it may be sent. A
+ * feature's dialog picks a layout and supplies what making the record does.
+ */
+export type CreateLayout = 'channel' | 'direct' | 'project' | 'meeting';
 
 export interface CreateForm {
   /** The channel's or project's name; the meeting's title. */
@@ -49,7 +48,7 @@ export function dateTimeFieldValue(ms: number): string {
 export const CHANNEL_NAME_MAX = 80;
 
 /** Whether "Create" may be pressed: a channel or project needs a name, a direct message a member; "Start now" a meeting title. */
-export function createReady(kind: CreateKind, form: CreateForm): boolean {
+export function createReady(kind: CreateLayout, form: CreateForm): boolean {
   if (kind === 'direct') return form.memberIds.length > 0;
   if (kind === 'meeting') return form.name.trim().length > 0;
   const name = form.name.trim();
@@ -59,22 +58,4 @@ export function createReady(kind: CreateKind, form: CreateForm): boolean {
 /** The members sent with a channel: only a private channel takes chosen members. */
 export function channelMemberIds(form: CreateForm): string[] {
   return form.private ? [...form.memberIds] : [];
-}
-
-export interface QuickAction {
-  kind: CreateKind | 'canvas';
-  label: string;
-}
-
-const QUICK_ACTIONS: ReadonlyArray<QuickAction & { permission: string }> = [
-  { kind: 'direct', label: 'New message', permission: 'collaboration.message.send' },
-  { kind: 'channel', label: 'Create channel', permission: 'collaboration.channel.create' },
-  { kind: 'project', label: 'Create project', permission: 'collaboration.project.create' },
-  { kind: 'meeting', label: 'Schedule meeting', permission: 'collaboration.meeting.create' },
-  { kind: 'canvas', label: 'New canvas', permission: 'collaboration.canvas.create' },
-];
-
-/** The sidebar's quick actions the member may take, in menu order; `kinds` limits them to what is built. */
-export function quickActionsFor(user: PermissionUser | null | undefined, kinds: ReadonlySet<QuickAction['kind']>): QuickAction[] {
-  return QUICK_ACTIONS.filter((a) => kinds.has(a.kind) && canAny(user, [a.permission])).map(({ kind, label }) => ({ kind, label }));
 }

@@ -1,10 +1,6 @@
-import type { PermissionUser } from '@zentrova-one/authorization';
-import { EMPTY_CREATE_FORM, channelMemberIds, createReady, dateTimeFieldValue, quickActionsFor, scheduleReady, scheduledInPast, type CreateForm } from './create_form';
+import { EMPTY_CREATE_FORM, channelMemberIds, createReady, dateTimeFieldValue, scheduleReady, scheduledInPast, type CreateForm } from './create_form';
 
 const form = (patch: Partial<CreateForm>): CreateForm => ({ ...EMPTY_CREATE_FORM, ...patch });
-const user = (permissions: string[]): PermissionUser => ({
-  id: 'u', organisationId: 'o', permissions, dataScopes: [], isSuperAdmin: false, roleName: 'Member', roleCategory: 'member',
-});
 
 describe('create form', () => {
   it.each([
@@ -45,19 +41,5 @@ describe('create form', () => {
     expect(scheduleReady(form({ name: 'Review' }), NOW)).toBe(false);
     expect(scheduleReady(form({ scheduledAt: dateTimeFieldValue(NOW + 60_000) }), NOW)).toBe(false);
     expect(scheduleReady(form({ name: 'Review', scheduledAt: 'not a time' }), NOW)).toBe(false);
-  });
-
-  const ALL = new Set(['direct', 'channel', 'project', 'meeting', 'canvas'] as const);
-  it.each([
-    ['a member', ['collaboration.message.*', 'collaboration.channel.create'], ['New message', 'Create channel']],
-    ['an administrator', ['collaboration.*'], ['New message', 'Create channel', 'Create project', 'Schedule meeting', 'New canvas']],
-    ['a guest', ['collaboration.message.view'], []],
-    ['an external collaborator', ['collaboration.message.send'], ['New message']],
-  ])('offers %s the quick actions it may take', (_who, permissions, labels) => {
-    expect(quickActionsFor(user(permissions), ALL).map((a) => a.label)).toEqual(labels);
-  });
-
-  it('offers no quick action whose dialog is not built', () => {
-    expect(quickActionsFor(user(['*']), new Set(['channel'])).map((a) => a.kind)).toEqual(['channel']);
   });
 });

@@ -1,5 +1,6 @@
-import type { Member } from '../../../admin/types';
-import { filterMemberOptions, isExternalRoleName, memberOptions } from './member_directory';
+import { filterMemberOptions, isExternalRoleName } from '../../app/members';
+import type { Member } from '../types';
+import { memberOptions } from './member_directory';
 
 const member = (userId: string, name: string, roleCategory: Member['role']['roleCategory'] = 'member', isGuest = false): Member => ({
   id: `m-${userId}`, userId, role: { id: `r-${name}`, name, roleCategory }, isGuest, createdAt: '2026-01-01T00:00:00Z',

@@ -1,8 +1,9 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { initialAppState, useAppStore } from '../../navigation';
-import { CreateDialog } from './create_dialog';
-import { useCreateDialogStore } from '../../manifest';
+import { useCreateDialogStore, type CreateKind } from '../../manifest';
+import { CREATE_ACTIONS } from '../feature_registry';
+import { CreateDialogHost } from './create_dialog_host';
 
 const createChannel = vi.fn();
 const createDirect = vi.fn();
@@ -13,8 +14,8 @@ vi.mock('../../../messaging/queries', () => ({
 const createProject = vi.fn();
 vi.mock('../../../projects/queries', () => ({ useCreateProject: () => ({ mutateAsync: createProject }) }));
 const createMeeting = vi.fn();
-vi.mock('../../../calls', async (original) => ({ ...(await original<typeof import('../../../calls')>()), createMeeting: (input: unknown) => createMeeting(input) }));
-vi.mock('../members/use_member_directory', () => ({
+vi.mock('../../../calls/api', async (original) => ({ ...(await original<typeof import('../../../calls/api')>()), createMeeting: (input: unknown) => createMeeting(input) }));
+vi.mock('../../../admin/members/use_member_directory', () => ({
   useMemberDirectory: () => ({
     isLoading: false,
     error: null,
@@ -25,13 +26,17 @@ vi.mock('../members/use_member_directory', () => ({
   }),
 }));
 
-function open(kind: 'channel' | 'direct' | 'project' | 'meeting') {
+/** Opens a kind's registered dialog as a screen would; `onClose` watches the dialog store being closed. */
+async function open(kind: CreateKind, fallbackWorkspaceId?: string) {
   const onClose = vi.fn();
-  render(<CreateDialog kind={kind} onClose={onClose} />);
+  useCreateDialogStore.getState().open(kind, fallbackWorkspaceId);
+  useCreateDialogStore.subscribe((s) => s.kind === null && onClose());
+  render(<CreateDialogHost actions={CREATE_ACTIONS} />);
+  await screen.findByTestId('create-dialog');
   return { onClose, user: userEvent.setup() };
 }
 
-describe('CreateDialog', () => {
+describe('the create dialogs the features register', () => {
   beforeEach(() => {
     useAppStore.setState({ ...initialAppState(), activeWorkspaceId: 'ws-1' });
     createChannel.mockReset();
@@ -40,7 +45,7 @@ describe('CreateDialog', () => {
 
   it('creates a private channel with the chosen members and opens it', async () => {
     createChannel.mockResolvedValue({ id: 'c-new' });
-    const { user, onClose } = open('channel');
+    const { user, onClose } = await open('channel');
     screen.getByText('Create a public or private space for your team.');
     expect(screen.queryByTestId('member-picker')).toBeNull();
     await user.type(screen.getByLabelText('Channel name'), ' design ');
@@ -57,7 +62,7 @@ describe('CreateDialog', () => {
     ['direct', "Couldn't start the conversation."],
   ])('a %s that fails without a reason shows %j in the dialog', async (kind, text) => {
     (kind === 'channel' ? createChannel : createDirect).mockRejectedValue({});
-    const { user, onClose } = open(kind);
+    const { user, onClose } = await open(kind);
     if (kind === 'channel') await user.type(screen.getByLabelText('Channel name'), 'ops');
     else await user.click(screen.getByRole('button', { name: /Mona Manager/ }));
     await user.click(screen.getByRole('button', { name: 'Create' }));
@@ -68,8 +73,7 @@ describe('CreateDialog', () => {
   it('creates in the workspace the opening screen names when none is active', async () => {
     createChannel.mockResolvedValue({ id: 'c-new' });
     useAppStore.setState({ activeWorkspaceId: null });
-    useCreateDialogStore.getState().open('channel', 'ws-of-channel');
-    const { user } = open('channel');
+    const { user } = await open('channel', 'ws-of-channel');
     await user.type(screen.getByLabelText('Channel name'), 'ops');
     await user.click(screen.getByRole('button', { name: 'Create' }));
     expect(createChannel).toHaveBeenCalledWith({ name: 'ops', workspaceId: 'ws-of-channel', type: 'public', memberIds: [] });
@@ -77,7 +81,7 @@ describe('CreateDialog', () => {
 
   it('needs a member for a direct message and shows a server failure under the form, keeping the choice', async () => {
     createDirect.mockRejectedValue(new Error('Members must belong to the organisation'));
-    const { user, onClose } = open('direct');
+    const { user, onClose } = await open('direct');
     const create = screen.getByRole<HTMLButtonElement>('button', { name: 'Create' });
     expect(create.disabled).toBe(true);
     await user.type(screen.getByLabelText('Search members'), 'erin');
@@ -93,7 +97,7 @@ describe('CreateDialog', () => {
 
   it('opens the new conversation after creating it', async () => {
     createDirect.mockResolvedValue({ id: 'd-new' });
-    const { user } = open('direct');
+    const { user } = await open('direct');
     await user.click(screen.getByRole('button', { name: /Mona Manager/ }));
     await user.click(screen.getByRole('button', { name: 'Create' }));
     expect(useAppStore.getState()).toMatchObject({ activeView: 'dm', activeChannelId: 'd-new' });
@@ -101,7 +105,7 @@ describe('CreateDialog', () => {
 
   it('creates a project with its initial members and opens it', async () => {
     createProject.mockResolvedValue({ id: 'p-new' });
-    const { user } = open('project');
+    const { user } = await open('project');
     screen.getByText('Create a project and choose its initial members.');
     await user.type(screen.getByLabelText('Project name'), 'Launch');
     await user.click(screen.getByRole('button', { name: /Erin External/ }));
@@ -120,7 +124,7 @@ describe('CreateDialog', () => {
 
     it('"Start now" needs only a title and starts it with the invitees, then opens the meeting', async () => {
       createMeeting.mockResolvedValue({ id: 'm-new', type: 'meeting' });
-      const { user } = open('meeting');
+      const { user } = await open('meeting');
       screen.getByText('Start an instant meeting or schedule one for later.');
       screen.getByText("Invite members — they'll be notified when the meeting starts.");
       expect([button('Start now').disabled, button('Schedule').disabled]).toEqual([true, true]);
@@ -135,7 +139,7 @@ describe('CreateDialog', () => {
 
     it('"Schedule" sends the chosen time; a voice room opens the voice view', async () => {
       createMeeting.mockResolvedValue({ id: 'v-new', type: 'voice_room' });
-      const { user } = open('meeting');
+      const { user } = await open('meeting');
       await user.type(screen.getByLabelText('Meeting title'), 'Review');
       const at = Date.now() + 3 * 86_400_000;
       fireEvent.change(screen.getByLabelText('Date and time'), { target: { value: field(at) } });
@@ -145,7 +149,7 @@ describe('CreateDialog', () => {
     });
 
     it('refuses a time more than a minute past with "Pick a future date and time."', async () => {
-      const { user } = open('meeting');
+      const { user } = await open('meeting');
       await user.type(screen.getByLabelText('Meeting title'), 'Late');
       fireEvent.change(screen.getByLabelText('Date and time'), { target: { value: field(Date.now() - 5 * 60_000) } });
       screen.getByText('Pick a future date and time.');

@@ -1,7 +1,7 @@
 import { useMemo, useState } from 'react';
 import { Check, Search } from 'lucide-react';
 import { Badge, cn } from '@zentrova-one/ui';
-import { filterMemberOptions, type MemberOption } from '../member_directory';
+import { filterMemberOptions, type MemberOption } from './member_option';
 
 export const MEMBER_PICKER_TEXT = {
   search: 'Search members',

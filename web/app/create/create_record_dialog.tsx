@@ -1,31 +1,22 @@
 import { useState, type FormEvent } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input, cn } from '@zentrova-one/ui';
-import { humanizeError } from '../../api';
-import { useCreateChannel, useCreateDirectChannel } from '../../../messaging/queries';
-import { useCreateProject } from '../../../projects/queries';
-import { createMeeting, meetingViewOf } from '../../../calls';
-import { useAppStore, type ViewTarget } from '../../navigation';
-import { MemberPicker } from '../members/components/member_picker';
-import { useMemberDirectory } from '../members/use_member_directory';
-import { useCreateDialogStore } from '../../manifest';
+import { humanizeError } from '../api';
+import { useCreateDialogStore } from '../manifest';
+import { MemberPicker, type MemberOption } from '../members';
+import { useAppStore, type ViewTarget } from '../navigation';
 import {
   CHANNEL_NAME_MAX,
   EMPTY_CREATE_FORM,
-  channelMemberIds,
   createReady,
   dateTimeFieldValue,
   scheduleReady,
   scheduledInPast,
-  scheduledTime,
   type CreateForm,
-  type CreateKind,
+  type CreateLayout,
 } from './create_form';
 
-export const CREATE_DIALOG_TEXT = {
-  channel: { title: 'Create channel', description: 'Create a public or private space for your team.', failed: "Couldn't create the channel." },
-  direct: { title: 'New direct message', description: 'Choose one or more organisation members.', failed: "Couldn't start the conversation." },
-  project: { title: 'Create project', description: 'Create a project and choose its initial members.', failed: undefined },
-  meeting: { title: 'Schedule meeting', description: 'Start an instant meeting or schedule one for later.', failed: undefined },
+/** The shared form's own texts; a dialog's title and description are its feature's. */
+export const CREATE_FORM_TEXT = {
   meetingTitle: 'Meeting title',
   meetingDescription: 'Description (optional)',
   dateAndTime: 'Date and time',
@@ -42,59 +33,31 @@ export const CREATE_DIALOG_TEXT = {
   creating: 'Creating…',
   cancel: 'Cancel',
 };
-const T = CREATE_DIALOG_TEXT;
+const T = CREATE_FORM_TEXT;
 
-/** Makes the record of a kind and answers the view and parameters to open. */
-export type CreateAction = (form: CreateForm, workspaceId: string | null) => Promise<ViewTarget>;
+/** Makes the record of the form in the workspace and answers the view and parameters to open. */
+export type CreateRecord = (form: CreateForm, workspaceId: string | null) => Promise<ViewTarget>;
 
-function useCreateActions(extra: Partial<Record<CreateKind, CreateAction>>): Partial<Record<CreateKind, CreateAction>> {
-  const channel = useCreateChannel();
-  const direct = useCreateDirectChannel();
-  const project = useCreateProject();
-  return {
-    channel: async (form, workspaceId) => {
-      const type = form.private ? 'private' : 'public';
-      const made = await channel.mutateAsync({ name: form.name.trim(), workspaceId, type, memberIds: channelMemberIds(form) });
-      return { view: 'channel', params: { channelId: made.id } };
-    },
-    direct: async (form) => {
-      const made = await direct.mutateAsync(form.memberIds);
-      return { view: 'dm', params: { channelId: made.id } };
-    },
-    project: async (form, workspaceId) => {
-      const made = await project.mutateAsync({ name: form.name.trim(), workspaceId, memberIds: form.memberIds });
-      return { view: 'project', params: { projectId: made.id } };
-    },
-    meeting: async (form, workspaceId) => {
-      const at = scheduledTime(form);
-      const made = await createMeeting({
-        title: form.name.trim(),
-        description: form.description.trim(),
-        workspaceId,
-        scheduledAt: at === null ? null : new Date(at).toISOString(),
-        inviteeIds: form.memberIds,
-        call: false,
-      });
-      return { view: meetingViewOf(made), params: { meetingId: made.id } };
-    },
-    ...extra,
-  };
-}
-
-export interface CreateDialogProps {
-  kind: CreateKind | null;
+export interface CreateRecordDialogProps {
+  /** Which fields the form shows. */
+  layout: CreateLayout;
+  /** The dialog's title and description, and what a failure without a reason says. */
+  texts: { title: string; description: string; failed?: string };
+  create: CreateRecord;
+  /** The organisation's members to pick from. */
+  directory: { options: readonly MemberOption[]; isLoading: boolean };
   onClose(): void;
-  /** Further kinds built by other features (a project, for one). */
-  actions?: Partial<Record<CreateKind, CreateAction>>;
 }
 
-/** The quick actions' create dialog: a channel, a direct message, a project or a meeting, then its view. */
-export function CreateDialog({ kind, onClose, actions = {} }: CreateDialogProps) {
+/**
+ * A quick action's create dialog: a name, members, a time as the layout asks;
+ * on success it closes and opens the made record's view. Creates in the active
+ * workspace, else in the one the opening screen named.
+ */
+export function CreateRecordDialog({ layout: kind, texts, create, directory, onClose }: CreateRecordDialogProps) {
   const [form, setForm] = useState<CreateForm>(EMPTY_CREATE_FORM);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const directory = useMemberDirectory();
-  const create = useCreateActions(actions);
   const activeWorkspaceId = useAppStore((s) => s.activeWorkspaceId);
   const fallbackWorkspaceId = useCreateDialogStore((s) => s.fallbackWorkspaceId);
   const workspaceId = activeWorkspaceId ?? fallbackWorkspaceId;
@@ -111,16 +74,15 @@ export function CreateDialog({ kind, onClose, actions = {} }: CreateDialogProps)
 
   const now = Date.now();
   const run = async (sent: CreateForm) => {
-    const action = kind ? create[kind] : undefined;
-    if (!kind || !action || !createReady(kind, sent) || busy) return;
+    if (!createReady(kind, sent) || busy) return;
     setBusy(true);
     setError(null);
     try {
-      const target = await action(sent, workspaceId);
+      const target = await create(sent, workspaceId);
       close();
       useAppStore.getState().setActiveView(target.view, target.params);
     } catch (failure) {
-      setError(humanizeError(failure, T[kind].failed));
+      setError(humanizeError(failure, texts.failed));
       setBusy(false);
     }
   };
@@ -131,13 +93,12 @@ export function CreateDialog({ kind, onClose, actions = {} }: CreateDialogProps)
     } else void run(form);
   };
 
-  const texts = kind ? T[kind] : T.channel;
   const showsName = kind === 'channel' || kind === 'project' || kind === 'meeting';
   const showsMembers = kind === 'direct' || kind === 'project' || kind === 'meeting' || (kind === 'channel' && form.private);
   const past = kind === 'meeting' && scheduledInPast(form, now);
 
   return (
-    <Dialog open={kind !== null} onOpenChange={(open) => !open && close()}>
+    <Dialog open onOpenChange={(open) => !open && close()}>
       <DialogContent data-testid="create-dialog" className="max-w-lg">
         <DialogHeader>
           <DialogTitle>{texts.title}</DialogTitle>
@@ -211,7 +172,7 @@ export function CreateDialog({ kind, onClose, actions = {} }: CreateDialogProps)
                 <Button type="submit" disabled={!scheduleReady(form, now) || busy}>{busy ? T.creating : T.schedule}</Button>
               </>
             ) : (
-              <Button type="submit" disabled={!kind || !createReady(kind, form) || busy || !create[kind]}>{busy ? T.creating : T.create}</Button>
+              <Button type="submit" disabled={!createReady(kind, form) || busy}>{busy ? T.creating : T.create}</Button>
             )}
           </div>
         </form>

@@ -1,8 +1,9 @@
 import { useMemo } from 'react';
-import { useMembers } from '../../../admin/queries';
-import { usePermissionContext } from '../../permissions';
-import { useUsers } from '../../query/account_queries';
-import { memberOptions, type MemberOption } from './member_directory';
+import type { MemberOption } from '../../app/members';
+import { usePermissionContext } from '../../app/permissions';
+import { useUsers } from '../../app/query';
+import { useMembers } from '../queries';
+import { memberOptions } from './member_directory';
 
 /** The active organisation's members (except the member) with their names, for pickers and search. */
 export function useMemberDirectory(): { options: MemberOption[]; isLoading: boolean; error: unknown } {
