@@ -59,9 +59,6 @@ const FRAME_DEBT = [
   'app/frame/details/meeting_details.tsx',
   'app/frame/details/project_details.tsx',
   'app/frame/help/tickets_tab.tsx',
-  'app/frame/search/search_entries.ts',
-  'app/frame/search/use_palette_records.ts',
-  'app/frame/search/use_palette_sources.ts',
   'app/frame/components/workspace_sidebar_sections.tsx',
 ].flatMap((file) => [file, file.replace(/\.tsx?$/, '.test.$&').replace('.test..', '.test.')]);
 

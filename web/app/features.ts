@@ -16,6 +16,7 @@ import { recruitmentFeature } from '../recruitment/feature';
 import { socialFeature } from '../social/feature';
 import { whiteboardFeature } from '../whiteboard/feature';
 import { frameViews } from './frame/frame_views';
+import { registerSearchSources } from './frame/search/search_registry';
 import type { FeatureDefinition } from './manifest';
 import { registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
@@ -48,8 +49,8 @@ registerNotificationRoutes({
 
 /**
  * Loads every feature's runtime, hands its realtime handlers to the connection
- * and runs what it starts with; once, before the first render. Answers the
- * function that takes it all back.
+ * and its search sources to the palette, and runs what it starts with; once,
+ * before the first render. Answers the function that takes it all back.
  */
 export async function startFeatures(): Promise<() => void> {
   const runtimes = await Promise.all(FEATURES.map((feature) => feature.runtime?.()));
@@ -57,5 +58,6 @@ export async function startFeatures(): Promise<() => void> {
     ...(runtime?.realtime ? [registerRealtimeHandlers(runtime.realtime)] : []),
     ...(runtime?.start ? [runtime.start()] : []),
   ]);
+  offs.push(registerSearchSources(runtimes.flatMap((runtime) => runtime?.search ?? [])));
   return () => offs.forEach((off) => off());
 }

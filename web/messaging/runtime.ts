@@ -1,6 +1,7 @@
 import type { FeatureRuntime } from '../app/manifest';
 import { messagingRealtimeHandlers } from './realtime';
+import { channelSearch, memberSearch } from './search/search_sources';
 import { startMessaging } from './start';
 
-/** Messaging at start-up: its realtime handlers, its outbox and the call-record poster. */
-export const messagingRuntime: FeatureRuntime = { realtime: messagingRealtimeHandlers, start: startMessaging };
+/** Messaging at start-up: its realtime handlers, its outbox and the call-record poster, its sources of the search palette. */
+export const messagingRuntime: FeatureRuntime = { realtime: messagingRealtimeHandlers, start: startMessaging, search: [channelSearch, memberSearch] };

@@ -36,4 +36,5 @@ export const projectsFeature = defineFeature({
   createActions: [
     { kind: 'project', label: 'Create project', icon: FolderPlus, permission: 'collaboration.project.create', order: 30, dialog: () => import('./components/create_project_dialog').then((m) => ({ default: m.CreateProjectDialog })) },
   ],
+  runtime: () => import('./runtime').then((m) => m.projectsRuntime),
 });

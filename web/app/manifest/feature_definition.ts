@@ -116,24 +116,36 @@ export interface PaletteEntry {
 
 /** What a search source knows of the moment: the member, whether the palette is open, the active workspace. */
 export interface SearchContext {
-  user: PermissionUser | null | undefined;
+  user: PermissionUser | null;
   open: boolean;
   activeWorkspaceId: string | null;
 }
 
+/** What a search source adds to the palette; every part may be left out. */
+export interface SearchFindings {
+  /** Entries listed before the server's answers. */
+  entries?: readonly PaletteEntry[];
+  /** Entries listed after the server's answers, which take their place (the administration's sections). */
+  trailing?: readonly PaletteEntry[];
+  /** Choices of the palette's workspace filter. */
+  workspaces?: readonly { id: string; name: string }[];
+  /** Choices of the palette's author filter. */
+  authors?: readonly { id: string; name: string }[];
+  /** Opens the entry of a fellow member (an entry with `userId`); one source of the app offers it. */
+  openMember?(userId: string): Promise<void>;
+}
+
 /**
- * A feature's part of the search palette. `useEntries` is a hook the palette
- * calls on every render (sources are fixed once the runtimes are loaded, so
- * the order of hook calls never changes); `openMember` opens a fellow member's
- * entry (one source of the app offers it); `authors` are the names the
- * palette's author filter offers.
+ * A feature's part of the search palette. `useFindings` is a hook the palette
+ * calls on every render (the sources are fixed once the runtimes are loaded,
+ * so the hooks are always called in the same order); it returns the same
+ * object while nothing changed.
  */
 export interface SearchSource {
   id: string;
-  /** Lower first among the local entries. */
+  /** Lower first among the entries. */
   order: number;
-  useEntries(context: SearchContext): readonly PaletteEntry[];
-  openMember?(userId: string): Promise<void>;
+  useFindings(context: SearchContext): SearchFindings;
 }
 
 /** Notification resource types whose link says nothing more, and the view each opens. */

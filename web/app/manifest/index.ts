@@ -18,6 +18,7 @@ export {
   type PaletteEntry,
   type SearchContext,
   type SearchSource,
+  type SearchFindings,
 } from './feature_definition';
 export { openCreateDialog, useCreateDialogStore, type CreateKind, type CreateKinds } from './create_dialog_store';
 export { HELP_TABS, type HelpTab } from './help_tabs';
