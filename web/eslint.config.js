@@ -53,11 +53,6 @@ const FRAME_DEBT = [
   'app/frame/use_frame_data.ts',
   'app/frame/ai/components/ai_page.tsx',
   'app/frame/ai/components/task_confirm_dialog.tsx',
-  'app/frame/details/channel_details.tsx',
-  'app/frame/details/use_details_data.ts',
-  'app/frame/details/conversation_details.tsx',
-  'app/frame/details/meeting_details.tsx',
-  'app/frame/details/project_details.tsx',
   'app/frame/help/tickets_tab.tsx',
   'app/frame/components/workspace_sidebar_sections.tsx',
 ].flatMap((file) => [file, file.replace(/\.tsx?$/, '.test.$&').replace('.test..', '.test.')]);

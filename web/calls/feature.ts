@@ -21,6 +21,9 @@ export const callsFeature = defineFeature({
   navigation: [
     { group: 'main', order: 50, view: 'meeting', label: 'Meetings' },
   ],
+  detailsSections: [
+    { views: ['meeting', 'voice'], section: () => import('./components/meeting_details').then((m) => ({ default: m.MeetingDetails })) },
+  ],
   createActions: [
     { kind: 'meeting', label: 'Schedule meeting', icon: CalendarPlus, permission: 'collaboration.meeting.create', order: 40, dialog: () => import('./components/schedule_meeting_dialog').then((m) => ({ default: m.ScheduleMeetingDialog })) },
   ],

@@ -29,6 +29,10 @@ export const messagingFeature = defineFeature({
     { group: 'main', order: 30, view: 'channel', label: 'Channels' },
     { group: 'main', order: 40, view: 'dm', label: 'Messages' },
   ],
+  detailsSections: [
+    { views: ['channel'], section: () => import('./components/details/channel_details').then((m) => ({ default: m.ChannelDetails })) },
+    { views: ['dm'], section: () => import('./components/details/conversation_details').then((m) => ({ default: m.ConversationDetails })) },
+  ],
   createActions: [
     { kind: 'direct', label: 'New message', icon: MessageSquarePlus, permission: 'collaboration.message.send', order: 10, dialog: () => createDialogs().then((m) => ({ default: m.CreateDirectDialog })) },
     { kind: 'channel', label: 'Create channel', icon: Hash, permission: 'collaboration.channel.create', order: 20, dialog: () => createDialogs().then((m) => ({ default: m.CreateChannelDialog })) },

@@ -33,6 +33,9 @@ export const projectsFeature = defineFeature({
     { group: 'projects', order: 40, view: 'project-sprints', label: 'Sprints', internalOnly: true },
     { group: 'projects', order: 50, view: 'qa', label: 'QA', internalOnly: true },
   ],
+  detailsSections: [
+    { views: ['project'], section: () => import('./components/project_details').then((m) => ({ default: m.ProjectDetails })) },
+  ],
   createActions: [
     { kind: 'project', label: 'Create project', icon: FolderPlus, permission: 'collaboration.project.create', order: 30, dialog: () => import('./components/create_project_dialog').then((m) => ({ default: m.CreateProjectDialog })) },
   ],

@@ -67,10 +67,15 @@ export interface NavEntry extends NavItem {
   order: number;
 }
 
-/** A section of the details panel, shown while one of its views is active. */
+/** What the details panel hands its section: the active view, one of the section's. */
+export interface DetailsSectionProps {
+  view: ViewId;
+}
+
+/** A section of the details panel, shown while one of its views is active; loaded when first shown. */
 export interface DetailsSection {
   views: readonly ViewId[];
-  component: ComponentType;
+  section: () => Promise<{ default: ComponentType<DetailsSectionProps> }>;
 }
 
 /** What the frame hands a create dialog: it closes it (after a record is made, the dialog opens its view itself). */

@@ -9,6 +9,7 @@ export {
   type NavItem,
   type NavEntry,
   type DetailsSection,
+  type DetailsSectionProps,
   type NotificationRoutes,
   type FeatureRuntime,
   type FeatureStore,

@@ -1,10 +1,15 @@
 import { useMemo } from 'react';
-import { listedProjects, projectStatusLabel } from '../../../projects/lib/project_rules';
-import { useProjects, useProjectTasks } from '../../../projects/queries';
-import { useAppStore } from '../../navigation';
-import { EmptyDetails, Fact, PanelHeader, PersonRow, Section } from './details_parts';
-import { detailsDate, projectProgress } from './details_rules';
-import { usePeople } from './use_details_data';
+import { usePeople } from '../../admin';
+import { EmptyDetails, Fact, PanelHeader, PersonRow, Section, detailsDate } from '../../app/details';
+import { useAppStore } from '../../app/navigation';
+import { listedProjects, projectStatusLabel } from '../lib/project_rules';
+import { useProjects, useProjectTasks } from '../queries';
+
+/** "${done}/${all} tasks done", counting tasks with status "done"; "No tasks" without any. */
+export function projectProgress(tasks: readonly { status: string }[]): string {
+  if (tasks.length === 0) return 'No tasks';
+  return `${tasks.filter((t) => t.status === 'done').length}/${tasks.length} tasks done`;
+}
 
 export const PROJECT_DETAILS_TEXT = {
   title: 'Project details',

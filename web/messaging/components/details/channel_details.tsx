@@ -1,11 +1,12 @@
 import { useMemo, useState } from 'react';
 import { cn } from '@zentrova-one/ui';
-import { useAddChannelModerator, useChannels, useMessages, usePinnedMessages, useRemoveChannelModerator } from '../../../messaging/queries';
-import { useAppStore } from '../../navigation';
-import { usePermissionContext } from '../../permissions';
-import { EmptyDetails, Fact, FileList, LinkList, Muted, PanelHeader, PersonRow, Section } from './details_parts';
-import { detailsDate, linksIn, moderationAction, pinnedPreview } from './details_rules';
-import { usePeople, useResourceFiles } from './use_details_data';
+import { usePeople } from '../../../admin';
+import { EmptyDetails, Fact, FileList, LinkList, Muted, PanelHeader, PersonRow, Section, detailsDate, linksIn } from '../../../app/details';
+import { useAppStore } from '../../../app/navigation';
+import { usePermissionContext } from '../../../app/permissions';
+import { useResourceFiles } from '../../../app/query';
+import { useAddChannelModerator, useChannels, useMessages, usePinnedMessages, useRemoveChannelModerator } from '../../queries';
+import { moderationAction, pinnedPreview } from './details_rules';
 
 export const CHANNEL_DETAILS_TEXT = {
   noChannel: 'No channel',

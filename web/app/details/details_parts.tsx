@@ -1,11 +1,11 @@
 import type { ReactNode } from 'react';
 import { ExternalLink, FileText, X } from 'lucide-react';
 import { Badge, cn } from '@zentrova-one/ui';
-import type { FileRecord } from '../../api/records';
-import { openExternalUrl } from '../../bridge';
-import { useAppStore } from '../../navigation';
-import { presenceDotClass } from '../../realtime/presence';
-import { detailsDate, type FoundLink } from './details_rules';
+import type { FileRecord } from '../api';
+import { openExternalUrl } from '../bridge';
+import { useAppStore } from '../navigation';
+import { presenceDotClass } from '../realtime/presence';
+import { detailsDate, type FoundLink } from './details_format';
 
 export const DETAILS_TEXT = {
   close: 'Close details panel',

@@ -1,10 +1,7 @@
 import { useMemo } from 'react';
-import { getUserDisplayName } from '../../lib/display_names';
-import { useUsers } from '../../query/account_queries';
-import { useMemberDirectory } from '../../../admin';
-
-/** The files attached to a channel or conversation, from the shared file queries. */
-export { useResourceFiles } from '../../query/file_queries';
+import { getUserDisplayName } from '../../app/lib';
+import { useUsers } from '../../app/query';
+import { useMemberDirectory } from './use_member_directory';
 
 /** Names, e-mails and role names of the given people, from their users and the member directory. */
 export function usePeople(userIds: readonly string[]) {

@@ -1,18 +1,19 @@
 import { render, screen, within } from '@testing-library/react';
-import type { Meeting } from '../../../calls';
-import { initialAppState, useAppStore } from '../../navigation';
-import { DetailsPanel } from './details_panel';
+import { initialAppState, useAppStore, type ViewId } from '../../app/navigation';
+import type { Meeting } from '../api';
+import { MeetingDetails } from './meeting_details';
 
 const reads = vi.hoisted(() => ({ one: undefined as Meeting | undefined, list: [] as Meeting[], askedFor: [] as (string | null | undefined)[] }));
-vi.mock('../../../calls', async (original) => ({
-  ...(await original<typeof import('../../../calls')>()),
+vi.mock('../queries', async (original) => ({
+  ...(await original<typeof import('../queries')>()),
   useMeeting: (id: string | null | undefined) => {
     reads.askedFor.push(id);
     return { data: id && reads.one?.id === id ? reads.one : undefined };
   },
   useMeetings: () => ({ data: reads.list }),
 }));
-vi.mock('./use_details_data', () => ({
+vi.mock('../../admin', async (original) => ({
+  ...(await original<typeof import('../../admin')>()),
   usePeople: () => ({ name: (id: string) => ({ 'u-mike': 'Mike Member', 'u-mona': 'Mona Manager', 'u-olivia': 'Olivia Owner' })[id] ?? 'Member', email: () => '', role: () => 'Member', external: () => false }),
 }));
 
@@ -30,7 +31,7 @@ function facts(): Record<string, string> {
 
 function show(view: string, activeMeetingId: string | null) {
   useAppStore.setState({ ...initialAppState(), rightPanelOpen: true, activeView: view, activeMeetingId });
-  render(<DetailsPanel />);
+  render(<MeetingDetails view={view as ViewId} />);
 }
 
 describe('meeting details', () => {

@@ -1,9 +1,14 @@
 import { useMemo } from 'react';
-import { presentParticipants, useMeeting, useMeetings, type Meeting } from '../../../calls';
-import { useAppStore } from '../../navigation';
-import { EmptyDetails, Fact, PanelHeader, PersonRow, Section } from './details_parts';
-import { detailsDateTime, recordingText } from './details_rules';
-import { usePeople } from './use_details_data';
+import { usePeople } from '../../admin';
+import { EmptyDetails, Fact, PanelHeader, PersonRow, Section, detailsDateTime } from '../../app/details';
+import type { DetailsSectionProps } from '../../app/manifest';
+import { useAppStore } from '../../app/navigation';
+import type { Meeting } from '../api';
+import { presentParticipants } from '../lib/meeting_rules';
+import { useMeeting, useMeetings } from '../queries';
+
+/** "Recording" while a recording runs, else "Off". */
+export const recordingText = (isRecording: boolean | null | undefined) => (isRecording ? 'Recording' : 'Off');
 
 export const MEETING_DETAILS_TEXT = {
   meeting: 'Meeting details',
@@ -58,7 +63,8 @@ export function MeetingDetailsView({ kind, meeting, nameOf, roleOf }: MeetingDet
  * The active meeting, read on its own (with participants and recording); until that answers,
  * or when it cannot be read, the meeting list's cached record stands in.
  */
-export function MeetingDetails({ kind }: { kind: 'meeting' | 'voice' }) {
+export function MeetingDetails({ view }: DetailsSectionProps) {
+  const kind = view === 'voice' ? 'voice' : 'meeting';
   const activeMeetingId = useAppStore((s) => s.activeMeetingId);
   const one = useMeeting(activeMeetingId);
   const list = useMeetings(false);

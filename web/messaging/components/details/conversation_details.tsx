@@ -1,16 +1,15 @@
 import { useMemo } from 'react';
 import { Phone, Video } from 'lucide-react';
 import { Button } from '@zentrova-one/ui';
-import { useStartCall } from '../../../messaging';
-import { useChannels, useMessages } from '../../../messaging/queries';
-import { useMe } from '../../query/account_queries';
-import { getChannelDisplayName, getUserDisplayName } from '../../lib/display_names';
-import { useAppStore } from '../../navigation';
-import { usePermissionContext } from '../../permissions';
-import { effectivePresence } from '../../realtime/presence';
-import { EmptyDetails, Fact, FileList, LinkList, PanelHeader, PersonRow, Section } from './details_parts';
-import { detailsDate, linksIn } from './details_rules';
-import { usePeople, useResourceFiles } from './use_details_data';
+import { usePeople } from '../../../admin';
+import { EmptyDetails, Fact, FileList, LinkList, PanelHeader, PersonRow, Section, detailsDate, linksIn } from '../../../app/details';
+import { getChannelDisplayName, getUserDisplayName } from '../../../app/lib';
+import { useAppStore } from '../../../app/navigation';
+import { usePermissionContext } from '../../../app/permissions';
+import { useMe, useResourceFiles } from '../../../app/query';
+import { effectivePresence } from '../../../app/realtime';
+import { useChannels, useMessages } from '../../queries';
+import { useStartCall } from '../conversation/use_start_call';
 
 export const CONVERSATION_DETAILS_TEXT = {
   noConversation: 'No conversation',

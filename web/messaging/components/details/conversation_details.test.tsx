@@ -1,20 +1,24 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { initialAppState, useAppStore } from '../../navigation';
+import { initialAppState, useAppStore } from '../../../app/navigation';
 import { ConversationDetails } from './conversation_details';
 
 const direct = {
   id: 'd1', name: '', type: 'direct', workspaceId: null, createdBy: 'me', createdAt: '2026-01-05T10:00:00Z', updatedAt: '2026-01-05T10:00:00Z',
   members: [{ id: 'x1', userId: 'me' }, { id: 'x2', userId: 'u-mona' }],
 };
-vi.mock('../../../messaging/queries', () => ({ useChannels: () => ({ data: [direct] }), useMessages: () => ({ messages: [] }) }));
+vi.mock('../../queries', () => ({ useChannels: () => ({ data: [direct] }), useMessages: () => ({ messages: [] }) }));
 const start = vi.fn();
-vi.mock('../../../messaging', () => ({ useStartCall: () => ({ start, busy: { audio: false, video: false } }) }));
-vi.mock('../../query/account_queries', () => ({ useMe: () => ({ data: { id: 'me', email: 'mike@acme.test', firstName: 'Mike', lastName: 'Member' } }) }));
-vi.mock('./use_details_data', () => ({
+vi.mock('../conversation/use_start_call', () => ({ useStartCall: () => ({ start, busy: { audio: false, video: false } }) }));
+vi.mock('../../../app/query', async (original) => ({
+  ...(await original<typeof import('../../../app/query')>()),
+  useMe: () => ({ data: { id: 'me', email: 'mike@acme.test', firstName: 'Mike', lastName: 'Member' } }),
   useResourceFiles: () => ({ data: [] }),
+}));
+vi.mock('../../../admin', async (original) => ({
+  ...(await original<typeof import('../../../admin')>()),
   usePeople: () => ({ name: (id: string) => (id === 'u-mona' ? 'Mona Manager' : 'Mike Member'), email: () => 'mona@acme.test', role: () => 'Manager', external: () => false }),
 }));
-vi.mock('../../permissions', () => ({ usePermissionContext: () => ({ user: { id: 'me' } }) }));
+vi.mock('../../../app/permissions', () => ({ usePermissionContext: () => ({ user: { id: 'me' } }) }));
 
 beforeEach(() => {
   start.mockReset();
