@@ -49,7 +49,6 @@ const frameToFeature = {
  * behind a slot of the feature definition; the list only shrinks.
  */
 const FRAME_DEBT = [
-  'app/frame/main_app.tsx',
   'app/frame/use_frame_data.ts',
   'app/frame/ai/components/ai_page.tsx',
   'app/frame/ai/components/task_confirm_dialog.tsx',

@@ -1,5 +1,5 @@
 import { registeredRealtimeHandlers } from './realtime';
-import { registeredSearchSources } from './frame/search/search_registry';
+import { registeredFrameOverlays, registeredFrameProviders, registeredSearchSources } from './frame/runtime_registry';
 import { FEATURES, startFeatures } from './features';
 
 describe('the feature list at start-up', () => {
@@ -27,5 +27,12 @@ describe('the feature list at start-up', () => {
     expect(registeredSearchSources().map((source) => source.id).sort()).toEqual(['admin', 'channels', 'meetings', 'members', 'projects']);
     stop();
     expect(registeredSearchSources()).toEqual([]);
+  });
+
+  it("hands the frame the features' providers and overlays, and takes them back", async () => {
+    const stop = await startFeatures();
+    expect([registeredFrameProviders().length, registeredFrameOverlays().length]).toEqual([1, 1]);
+    stop();
+    expect([registeredFrameProviders().length, registeredFrameOverlays().length]).toEqual([0, 0]);
   });
 });

@@ -16,7 +16,7 @@ import { recruitmentFeature } from '../recruitment/feature';
 import { socialFeature } from '../social/feature';
 import { whiteboardFeature } from '../whiteboard/feature';
 import { frameViews } from './frame/frame_views';
-import { registerSearchSources } from './frame/search/search_registry';
+import { registerFrameOverlays, registerFrameProviders, registerSearchSources } from './frame/runtime_registry';
 import type { FeatureDefinition } from './manifest';
 import { registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
@@ -49,8 +49,8 @@ registerNotificationRoutes({
 
 /**
  * Loads every feature's runtime, hands its realtime handlers to the connection
- * and its search sources to the palette, and runs what it starts with; once,
- * before the first render. Answers the function that takes it all back.
+ * and its search sources, frame providers and overlays to the frame, and runs
+ * what it starts with; once, before the first render. Answers the function that takes it all back.
  */
 export async function startFeatures(): Promise<() => void> {
   const runtimes = await Promise.all(FEATURES.map((feature) => feature.runtime?.()));
@@ -58,6 +58,10 @@ export async function startFeatures(): Promise<() => void> {
     ...(runtime?.realtime ? [registerRealtimeHandlers(runtime.realtime)] : []),
     ...(runtime?.start ? [runtime.start()] : []),
   ]);
-  offs.push(registerSearchSources(runtimes.flatMap((runtime) => runtime?.search ?? [])));
+  offs.push(
+    registerSearchSources(runtimes.flatMap((runtime) => runtime?.search ?? [])),
+    registerFrameProviders(runtimes.flatMap((runtime) => (runtime?.frameProvider ? [runtime.frameProvider] : []))),
+    registerFrameOverlays(runtimes.flatMap((runtime) => runtime?.frameOverlays ?? [])),
+  );
   return () => offs.forEach((off) => off());
 }

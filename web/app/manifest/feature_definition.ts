@@ -1,4 +1,4 @@
-import type { ComponentType } from 'react';
+import type { ComponentType, ReactNode } from 'react';
 import type { LucideIcon } from 'lucide-react';
 import type { PermissionUser } from '@zentrova-one/authorization';
 import type { ViewId, ViewParams } from '../navigation';
@@ -167,6 +167,10 @@ export interface FeatureRuntime {
   start?: () => () => void;
   /** Its sources of the search palette (hooks, hence loaded with the runtime rather than named in the definition). */
   search?: readonly SearchSource[];
+  /** Wraps the workspace frame: a context the feature's screens read, work while the workspace is open. */
+  frameProvider?: ComponentType<{ children: ReactNode }>;
+  /** Shown over the workspace frame while it is open: a prompt, a dialog the feature opens itself. */
+  frameOverlays?: readonly ComponentType[];
 }
 
 /** A feature's UI state: a store and how it is cleared when the organisation changes. */

@@ -7,9 +7,9 @@ import { useActiveOrganisation, useFiles } from '../../query';
 import { navigationFor } from '../lib/nav_groups';
 import { viewLabel } from '../lib/view_labels';
 import { fileEntries } from './search_entries';
-import { registeredSearchSources } from './search_registry';
+import { registeredSearchSources } from '../runtime_registry';
 
-export { registerSearchSources } from './search_registry';
+export { registerSearchSources } from '../runtime_registry';
 
 /** Views every member may reach that the navigation column does not list. */
 const PALETTE_EXTRA_VIEWS: readonly ViewId[] = ['ai', 'help', 'inbox', 'settings'];

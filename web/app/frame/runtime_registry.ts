@@ -1,0 +1,30 @@
+import type { ComponentType, ReactNode } from 'react';
+import type { SearchSource } from '../manifest';
+
+// What the features' runtimes hand the frame, kept apart from the frame itself so the feature list
+// registers here without loading it.
+
+let searchSources: readonly SearchSource[] = [];
+let frameProviders: readonly ComponentType<{ children: ReactNode }>[] = [];
+let frameOverlays: readonly ComponentType[] = [];
+
+/** Adds to a list and answers how to take the addition back. */
+function adder<T>(get: () => readonly T[], set: (list: readonly T[]) => void) {
+  return (items: readonly T[]): (() => void) => {
+    const before = get();
+    set([...before, ...items]);
+    return () => set(before);
+  };
+}
+
+/** The features' sources of the search palette. */
+export const registerSearchSources = adder(() => searchSources, (list) => (searchSources = list));
+export const registeredSearchSources = (): readonly SearchSource[] => searchSources;
+
+/** What wraps the workspace frame (contexts its pages read), outermost first. */
+export const registerFrameProviders = adder(() => frameProviders, (list) => (frameProviders = list));
+export const registeredFrameProviders = (): readonly ComponentType<{ children: ReactNode }>[] => frameProviders;
+
+/** What shows over the workspace frame while it is open (prompts, a feature's own dialogs). */
+export const registerFrameOverlays = adder(() => frameOverlays, (list) => (frameOverlays = list));
+export const registeredFrameOverlays = (): readonly ComponentType[] => frameOverlays;
