@@ -50,8 +50,6 @@ const frameToFeature = {
  */
 const FRAME_DEBT = [
   'app/frame/use_frame_data.ts',
-  'app/frame/ai/components/ai_page.tsx',
-  'app/frame/ai/components/task_confirm_dialog.tsx',
   'app/frame/help/tickets_tab.tsx',
   'app/frame/components/workspace_sidebar_sections.tsx',
 ].flatMap((file) => [file, file.replace(/\.tsx?$/, '.test.$&').replace('.test..', '.test.')]);

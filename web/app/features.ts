@@ -2,6 +2,7 @@
 // imported from its definition file (also exported by its index.ts), which loads its pages lazily, so
 // the list adds nothing of a feature to the first screen but its definition.
 import { adminFeature } from '../admin/feature';
+import { aiFeature } from '../ai/feature';
 import { callsFeature } from '../calls/feature';
 import { codeFeature } from '../code/feature';
 import { driveFeature } from '../drive/feature';
@@ -25,6 +26,7 @@ import { registerRealtimeHandlers } from './realtime';
 export const FEATURES: readonly FeatureDefinition[] = [
   homeFeature,
   frameViews,
+  aiFeature,
   messagingFeature,
   callsFeature,
   projectsFeature,

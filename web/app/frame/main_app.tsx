@@ -17,7 +17,6 @@ import { useOrganisationTimeZone } from './components/use_frame_sync';
 import { useTourStore } from './help/tour_store';
 import type { FrameIdentity } from './use_frame_data';
 
-const AiActionConfirmDialog = lazy(() => import('./ai/components/ai_actions_dialog').then((m) => ({ default: m.AiActionConfirmDialog })));
 const GuidedTour = lazy(() => import('./help/guided_tour').then((m) => ({ default: m.GuidedTour })));
 
 const TOOLTIP_DELAY_MS = 300;
@@ -48,7 +47,6 @@ export function MainApp(identity: FrameIdentity) {
   const organisationId = useAppStore((s) => s.organisationId);
   const palette = usePaletteSources();
   useOrganisationTimeZone(identity.organisation?.timezone);
-  const aiActionsOpen = useAppStore((s) => s.aiActionsOpen);
   const tourRunning = useTourStore((s) => s.active !== null);
 
   // What the features hand the frame is fixed once their runtimes are loaded.
@@ -75,7 +73,6 @@ export function MainApp(identity: FrameIdentity) {
           onChoose={(entry) => void palette.openEntry(entry)}
         />
         <Suspense fallback={null}>
-          {aiActionsOpen && <AiActionConfirmDialog organisationName={identity.organisation?.name} />}
           {tourRunning && <GuidedTour />}
         </Suspense>
         <CreateDialogHost actions={CREATE_ACTIONS} />

@@ -1,7 +1,6 @@
 import { useState } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input } from '@zentrova-one/ui';
-import type { Project } from '../../../../projects/types';
-import { useCreateTask } from '../../../../projects/queries';
+import { useCreateTask, type Project } from '../../projects';
 import { AI_TEXT as T } from './ai_texts';
 
 export interface TaskDraft {

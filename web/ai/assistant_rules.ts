@@ -1,4 +1,4 @@
-import { readStoredValue, writeStoredValue } from '../../platform/web_storage';
+import { readStoredValue, writeStoredValue } from '../app/platform';
 
 export const TYPEWRITER_TICK_MS = 24;
 

@@ -1,11 +1,9 @@
 import { useEffect, useMemo, useState } from 'react';
 import { Badge, Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input } from '@zentrova-one/ui';
-import { getUserDisplayName } from '../../../lib/display_names';
-import { useAppStore } from '../../../navigation';
-import { useUsers } from '../../../query/account_queries';
-import type { AiPendingAction } from '../../../query/ai_action_calls';
+import { getUserDisplayName } from '../../app/lib';
+import { useAppStore } from '../../app/navigation';
+import { useConfirmAIAction, useDeclineAIAction, usePendingAIActions, useUsers, type AiPendingAction } from '../../app/query';
 import { actionShown, actionTypeWords, defaultSubject, emailEdits } from '../assistant_rules';
-import { useConfirmAIAction, useDeclineAIAction, usePendingAIActions } from '../../../query/ai_action_queries';
 
 export const AI_ACTIONS_TEXT = {
   title: 'Confirm AI action',
