@@ -51,7 +51,6 @@ const frameToFeature = {
 const FRAME_DEBT = [
   'app/frame/use_frame_data.ts',
   'app/frame/help/tickets_tab.tsx',
-  'app/frame/components/workspace_sidebar_sections.tsx',
 ].flatMap((file) => [file, file.replace(/\.tsx?$/, '.test.$&').replace('.test..', '.test.')]);
 
 const restricted = (...patterns) => ['error', { patterns }];

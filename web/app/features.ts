@@ -17,7 +17,7 @@ import { recruitmentFeature } from '../recruitment/feature';
 import { socialFeature } from '../social/feature';
 import { whiteboardFeature } from '../whiteboard/feature';
 import { frameViews } from './frame/frame_views';
-import { registerFrameOverlays, registerFrameProviders, registerSearchSources } from './frame/runtime_registry';
+import { registerFrameOverlays, registerFrameProviders, registerSearchSources, registerSidebarSections } from './frame/runtime_registry';
 import type { FeatureDefinition } from './manifest';
 import { registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
@@ -51,7 +51,7 @@ registerNotificationRoutes({
 
 /**
  * Loads every feature's runtime, hands its realtime handlers to the connection
- * and its search sources, frame providers and overlays to the frame, and runs
+ * and its search sources, frame providers, overlays and sidebar sections to the frame, and runs
  * what it starts with; once, before the first render. Answers the function that takes it all back.
  */
 export async function startFeatures(): Promise<() => void> {
@@ -64,6 +64,7 @@ export async function startFeatures(): Promise<() => void> {
     registerSearchSources(runtimes.flatMap((runtime) => runtime?.search ?? [])),
     registerFrameProviders(runtimes.flatMap((runtime) => (runtime?.frameProvider ? [runtime.frameProvider] : []))),
     registerFrameOverlays(runtimes.flatMap((runtime) => runtime?.frameOverlays ?? [])),
+    registerSidebarSections(runtimes.flatMap((runtime) => runtime?.sidebarSections ?? [])),
   );
   return () => offs.forEach((off) => off());
 }

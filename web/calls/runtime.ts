@@ -1,6 +1,11 @@
 import type { FeatureRuntime } from '../app/manifest';
 import { callsRealtimeHandlers } from './ringing/ringing';
+import { SidebarMeetings } from './components/sidebar_meetings';
 import { meetingSearch } from './search/meeting_search';
 
-/** Calls at start-up: the ring of outgoing calls on every realtime connection, and its source of the search palette. */
-export const callsRuntime: FeatureRuntime = { realtime: callsRealtimeHandlers, search: [meetingSearch] };
+/** Calls at start-up: the ring of outgoing calls on every realtime connection, its source of the search palette and its sidebar section. */
+export const callsRuntime: FeatureRuntime = {
+  realtime: callsRealtimeHandlers,
+  search: [meetingSearch],
+  sidebarSections: [{ id: 'meetings', order: 20, permissions: ['collaboration.meeting.view'], component: SidebarMeetings }],
+};

@@ -1,5 +1,5 @@
 import type { ComponentType, ReactNode } from 'react';
-import type { SearchSource } from '../manifest';
+import type { SearchSource, SidebarSection } from '../manifest';
 
 // What the features' runtimes hand the frame, kept apart from the frame itself so the feature list
 // registers here without loading it.
@@ -7,6 +7,7 @@ import type { SearchSource } from '../manifest';
 let searchSources: readonly SearchSource[] = [];
 let frameProviders: readonly ComponentType<{ children: ReactNode }>[] = [];
 let frameOverlays: readonly ComponentType[] = [];
+let sidebarSections: readonly SidebarSection[] = [];
 
 /** Adds to a list and answers how to take the addition back. */
 function adder<T>(get: () => readonly T[], set: (list: readonly T[]) => void) {
@@ -28,3 +29,7 @@ export const registeredFrameProviders = (): readonly ComponentType<{ children: R
 /** What shows over the workspace frame while it is open (prompts, a feature's own dialogs). */
 export const registerFrameOverlays = adder(() => frameOverlays, (list) => (frameOverlays = list));
 export const registeredFrameOverlays = (): readonly ComponentType[] => frameOverlays;
+
+/** The features' sections of the workspace sidebar. */
+export const registerSidebarSections = adder(() => sidebarSections, (list) => (sidebarSections = list));
+export const registeredSidebarSections = (): readonly SidebarSection[] => [...sidebarSections].sort((a, b) => a.order - b.order);

@@ -1,7 +1,7 @@
 import type { ComponentType, ReactNode } from 'react';
 import type { LucideIcon } from 'lucide-react';
 import type { PermissionUser } from '@zentrova-one/authorization';
-import type { ViewId, ViewParams } from '../navigation';
+import type { ParamsOf, ViewId, ViewParams } from '../navigation';
 import type { RealtimeHandlers } from '../realtime';
 import type { CreateKind } from './create_dialog_store';
 
@@ -153,6 +153,24 @@ export interface SearchSource {
   useFindings(context: SearchContext): SearchFindings;
 }
 
+/** What the workspace sidebar hands a feature's section of it. */
+export interface SidebarSectionProps {
+  user: PermissionUser | null;
+  /** Opens a view and closes the drawer the sidebar sits in. */
+  go<V extends ViewId>(view: V, params?: ParamsOf<V>): void;
+  /** The view's navigation icon. */
+  icon(view: ViewId): ReactNode;
+}
+
+/** A section of the workspace sidebar, shown to a member with any one of `permissions`. */
+export interface SidebarSection {
+  id: string;
+  /** Lower first, after the conversations. */
+  order: number;
+  permissions: readonly string[];
+  component: ComponentType<SidebarSectionProps>;
+}
+
 /** Notification resource types whose link says nothing more, and the view each opens. */
 export type NotificationRoutes = Readonly<Record<string, ViewId>>;
 
@@ -171,6 +189,8 @@ export interface FeatureRuntime {
   frameProvider?: ComponentType<{ children: ReactNode }>;
   /** Shown over the workspace frame while it is open: a prompt, a dialog the feature opens itself. */
   frameOverlays?: readonly ComponentType[];
+  /** Its sections of the workspace sidebar. */
+  sidebarSections?: readonly SidebarSection[];
 }
 
 /** A feature's UI state: a store and how it is cleared when the organisation changes. */

@@ -20,6 +20,8 @@ export {
   type SearchContext,
   type SearchSource,
   type SearchFindings,
+  type SidebarSection,
+  type SidebarSectionProps,
 } from './feature_definition';
 export { openCreateDialog, useCreateDialogStore, type CreateKind, type CreateKinds } from './create_dialog_store';
 export { HELP_TABS, type HelpTab } from './help_tabs';

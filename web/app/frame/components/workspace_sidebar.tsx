@@ -9,8 +9,9 @@ import { organisationSlugOf, useFrameChannels, useWorkspaceName, type FrameIdent
 import { QuickActionMenu } from '../create/quick_action_menu';
 import { CREATE_ACTIONS } from '../feature_registry';
 import { viewIcon } from './view_icons';
-import { Empty, Row, Section } from './workspace_sidebar_parts';
-import { MeetingsSection, ProjectsSection } from './workspace_sidebar_sections';
+import { Empty, Row, Section } from '../../sidebar';
+import type { SidebarSectionProps } from '../../manifest';
+import { registeredSidebarSections } from '../runtime_registry';
 
 export const WORKSPACE_SIDEBAR_TEXT = {
   searchWorkspace: 'Search workspace',
@@ -107,10 +108,12 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
     [channels],
   );
 
-  const go = (view: ViewId, params?: { channelId?: string }) => {
+  const go: SidebarSectionProps['go'] = (view, params) => {
     setActiveView(view, params);
     onNavigate();
   };
+  // The features' sections are fixed once their runtimes are loaded.
+  const [sections] = useState(registeredSidebarSections);
   const icon = (view: string) => {
     const Icon = viewIcon(view);
     return <Icon aria-hidden className="size-4 shrink-0" />;
@@ -195,8 +198,9 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
             })}
           </Section>
         )}
-        {canAny(user, ['collaboration.project.view']) && <ProjectsSection user={user} go={go} icon={icon} />}
-        {canAny(user, ['collaboration.meeting.view']) && <MeetingsSection go={go} />}
+        {sections.filter((s) => canAny(user, s.permissions)).map(({ id, component: FeatureSection }) => (
+          <FeatureSection key={id} user={user} go={go} icon={icon} />
+        ))}
         {(canAny(user, ['collaboration.canvas.view', 'collaboration.access']) || canAny(user, ['collaboration.file.view'])) && (
           <ul className="mt-3 flex flex-col gap-0.5">
             {canAny(user, ['collaboration.canvas.view', 'collaboration.access']) && (

@@ -1,0 +1,2 @@
+// The pieces the workspace sidebar and the features' sections of it are built of.
+export { Empty, Row, Section, type RowProps } from './sidebar_parts';
