@@ -14,4 +14,7 @@ export const aiFeature = defineFeature({
     { id: 'ai', phoneTitle: 'AI', icon: Sparkles, access: [], linkable: true, page: () => import('./components/ai_page').then((m) => ({ default: m.AiPage })) },
   ],
   runtime: () => import('./runtime').then((m) => m.aiRuntime),
+  notificationRules: [
+    { order: 150, route: (_p, type) => (type === 'ai-summary' ? { view: 'ai' } : null) },
+  ],
 });

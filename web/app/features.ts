@@ -47,6 +47,7 @@ registerViews(FEATURES.flatMap((feature) => feature.views));
 registerNotificationRoutes({
   linkableViews: FEATURES.flatMap((feature) => feature.views.filter((view) => view.linkable).map((view) => view.id)),
   resourceTypeViews: Object.assign({}, ...FEATURES.map((feature) => feature.notificationRoutes ?? {})),
+  rules: FEATURES.flatMap((feature) => feature.notificationRules ?? []),
 });
 
 /**

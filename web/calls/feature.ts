@@ -1,6 +1,6 @@
 // Calls: meetings and voice rooms (pages to come).
 import { CalendarPlus, Video } from 'lucide-react';
-import { defineFeature } from '../app/manifest';
+import { defineFeature, linkSegment } from '../app/manifest';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
@@ -11,6 +11,8 @@ declare module '../app/manifest' {
     'meeting': true;
   }
 }
+
+const MEETING = linkSegment('meetings');
 
 export const callsFeature = defineFeature({
   id: 'calls',
@@ -28,4 +30,14 @@ export const callsFeature = defineFeature({
     { kind: 'meeting', label: 'Schedule meeting', icon: CalendarPlus, permission: 'collaboration.meeting.create', order: 40, dialog: () => import('./components/schedule_meeting_dialog').then((m) => ({ default: m.ScheduleMeetingDialog })) },
   ],
   runtime: () => import('./runtime').then((m) => m.callsRuntime),
+  notificationRules: [
+    {
+      order: 50,
+      route: (p, type) => {
+        const id = MEETING.exec(p)?.[1];
+        if (!id && type !== 'meeting') return null;
+        return { view: 'meeting', params: id ? { meetingId: id } : {} };
+      },
+    },
+  ],
 });

@@ -16,4 +16,7 @@ export const driveFeature = defineFeature({
   navigation: [
     { group: 'main', order: 70, view: 'files', label: 'Drive' },
   ],
+  notificationRules: [
+    { order: 90, route: (p, type) => (type === 'file' || p.includes('/files/') ? { view: 'files' } : null) },
+  ],
 });

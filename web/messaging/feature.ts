@@ -1,6 +1,6 @@
 // Messaging: channels, direct messages, saved items and drafts.
 import { Hash, MessageSquare, MessageSquarePlus } from 'lucide-react';
-import { defineFeature, type NoParams } from '../app/manifest';
+import { defineFeature, linkSegment, type NoParams } from '../app/manifest';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
@@ -15,6 +15,7 @@ declare module '../app/manifest' {
   }
 }
 
+const CHANNEL = linkSegment('channels');
 const createDialogs = () => import('./components/create/create_dialogs');
 
 export const messagingFeature = defineFeature({
@@ -38,4 +39,16 @@ export const messagingFeature = defineFeature({
     { kind: 'channel', label: 'Create channel', icon: Hash, permission: 'collaboration.channel.create', order: 20, dialog: () => createDialogs().then((m) => ({ default: m.CreateChannelDialog })) },
   ],
   runtime: () => import('./runtime').then((m) => m.messagingRuntime),
+  notificationRules: [
+    // A channel link opens the channel, or the conversation when it is a direct one.
+    {
+      order: 30,
+      route: (p, type, facts) => {
+        const id = CHANNEL.exec(p)?.[1];
+        if (!id) return null;
+        const direct = type === 'direct-message' || facts.isDirectChannel(id);
+        return { view: direct ? 'dm' : 'channel', params: { channelId: id } };
+      },
+    },
+  ],
 });

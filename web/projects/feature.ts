@@ -1,6 +1,6 @@
 // Projects and QA (pages to come).
 import { Briefcase, Calendar, FolderPlus, Shield, SquareCheckBig, TrendingUp } from 'lucide-react';
-import { defineFeature } from '../app/manifest';
+import { defineFeature, LINK_ID, linkPath, linkSegment } from '../app/manifest';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
@@ -15,6 +15,10 @@ declare module '../app/manifest' {
     'project': true;
   }
 }
+
+const TASK = linkPath(`/projects/${LINK_ID}/tasks/${LINK_ID}`);
+const QA_BUG = linkPath(`/projects/${LINK_ID}/qa/${LINK_ID}`);
+const PROJECT = linkSegment('projects');
 
 export const projectsFeature = defineFeature({
   id: 'projects',
@@ -40,4 +44,30 @@ export const projectsFeature = defineFeature({
     { kind: 'project', label: 'Create project', icon: FolderPlus, permission: 'collaboration.project.create', order: 30, dialog: () => import('./components/create_project_dialog').then((m) => ({ default: m.CreateProjectDialog })) },
   ],
   runtime: () => import('./runtime').then((m) => m.projectsRuntime),
+  notificationRules: [
+    {
+      order: 60,
+      route: (p, type) => {
+        const m = TASK.exec(p);
+        if (!m && type !== 'task') return null;
+        return { view: 'my-tasks', params: m ? { projectId: m[1]!, taskId: m[2]! } : {} };
+      },
+    },
+    {
+      order: 70,
+      route: (p, type) => {
+        const m = QA_BUG.exec(p);
+        if (!m && type !== 'qa-bug') return null;
+        return { view: 'qa', params: m ? { projectId: m[1]!, qaBugId: m[2]! } : {} };
+      },
+    },
+    {
+      order: 80,
+      route: (p, type) => {
+        const id = PROJECT.exec(p)?.[1];
+        if (!id && type !== 'project' && type !== 'approval') return null;
+        return { view: 'project', params: id ? { projectId: id } : {} };
+      },
+    },
+  ],
 });

@@ -1,6 +1,6 @@
 // Whiteboard: canvases and boards (pages to come).
 import { PenTool, Presentation } from 'lucide-react';
-import { defineFeature } from '../app/manifest';
+import { defineFeature, linkSegment } from '../app/manifest';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
@@ -11,6 +11,8 @@ declare module '../app/manifest' {
     'canvas': true;
   }
 }
+
+const CANVAS = linkSegment('canvases');
 
 export const whiteboardFeature = defineFeature({
   id: 'whiteboard',
@@ -24,5 +26,14 @@ export const whiteboardFeature = defineFeature({
   createActions: [
     // A canvas is made on its page.
     { kind: 'canvas', label: 'New canvas', icon: PenTool, permission: 'collaboration.canvas.create', order: 50, view: 'canvas' },
+  ],
+  notificationRules: [
+    {
+      order: 40,
+      route: (p) => {
+        const id = CANVAS.exec(p)?.[1];
+        return id ? { view: 'canvas-board', params: { canvasId: id } } : null;
+      },
+    },
   ],
 });

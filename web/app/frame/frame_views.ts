@@ -17,4 +17,7 @@ export const frameViews = defineFeature({
     { id: 'help', phoneTitle: 'Help', access: [], page: () => import('./help/help_page').then((m) => ({ default: m.HelpPage })) },
     { id: 'settings', phoneTitle: 'Settings', icon: Settings, access: [], helpModule: 'admin', linkable: true, page: () => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })) },
   ],
+  notificationRules: [
+    { order: 100, route: (p, type) => (type === 'ticket' || p.includes('/tickets/') ? { view: 'help', params: { helpTab: 'tickets' } } : null) },
+  ],
 });

@@ -2,6 +2,7 @@ import type { ComponentType, ReactNode } from 'react';
 import type { LucideIcon } from 'lucide-react';
 import type { PermissionUser } from '@zentrova-one/authorization';
 import type { ParamsOf, ViewId, ViewParams } from '../navigation';
+import type { NotificationRule } from '../notifications/lib/notification_router';
 import type { RealtimeHandlers } from '../realtime';
 import type { CreateKind } from './create_dialog_store';
 
@@ -206,6 +207,8 @@ export interface FeatureDefinition {
   detailsSections?: readonly DetailsSection[];
   createActions?: readonly CreateActionDefinition[];
   notificationRoutes?: NotificationRoutes;
+  /** How links of the feature's records in notifications open its views (built with `linkSegment`, `linkPath`, `LINK_ID`). */
+  notificationRules?: readonly NotificationRule[];
   /** Loaded once before the first render, so the definition itself stays as light as its views' list. */
   runtime?: () => Promise<FeatureRuntime>;
   store?: FeatureStore;
