@@ -50,7 +50,6 @@ const frameToFeature = {
  * behind a slot of the feature definition; the list only shrinks.
  */
 const FRAME_DEBT = [
-  'app/frame/use_frame_data.ts',
   'app/frame/help/tickets_tab.tsx',
 ].flatMap((file) => [file, file.replace(/\.tsx?$/, '.test.$&').replace('.test..', '.test.')]);
 

@@ -17,7 +17,13 @@ import { recruitmentFeature } from '../recruitment/feature';
 import { socialFeature } from '../social/feature';
 import { whiteboardFeature } from '../whiteboard/feature';
 import { frameViews } from './frame/frame_views';
-import { registerFrameOverlays, registerFrameProviders, registerSearchSources, registerSidebarSections } from './frame/runtime_registry';
+import {
+  registerFrameOverlays,
+  registerFrameProviders,
+  registerSearchSources,
+  registerSidebarSections,
+  registerWorkspacesHook,
+} from './frame/runtime_registry';
 import type { FeatureDefinition } from './manifest';
 import { registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
@@ -66,6 +72,7 @@ export async function startFeatures(): Promise<() => void> {
     registerFrameProviders(runtimes.flatMap((runtime) => (runtime?.frameProvider ? [runtime.frameProvider] : []))),
     registerFrameOverlays(runtimes.flatMap((runtime) => runtime?.frameOverlays ?? [])),
     registerSidebarSections(runtimes.flatMap((runtime) => runtime?.sidebarSections ?? [])),
+    registerWorkspacesHook(runtimes.find((runtime) => runtime?.useWorkspaces)?.useWorkspaces),
   );
   return () => offs.forEach((off) => off());
 }

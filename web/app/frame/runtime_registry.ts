@@ -33,3 +33,17 @@ export const registeredFrameOverlays = (): readonly ComponentType[] => frameOver
 /** The features' sections of the workspace sidebar. */
 export const registerSidebarSections = adder(() => sidebarSections, (list) => (sidebarSections = list));
 export const registeredSidebarSections = (): readonly SidebarSection[] => [...sidebarSections].sort((a, b) => a.order - b.order);
+
+type WorkspacesHook = (organisationId: string | null | undefined) => readonly { id: string; name: string }[] | undefined;
+const noWorkspaces: WorkspacesHook = () => undefined;
+let workspacesHook: WorkspacesHook = noWorkspaces;
+
+/** The hook that answers the organisation's workspaces (the first feature offering one); answers how to take it back. */
+export function registerWorkspacesHook(hook: WorkspacesHook | undefined): () => void {
+  const before = workspacesHook;
+  if (hook) workspacesHook = hook;
+  return () => {
+    workspacesHook = before;
+  };
+}
+export const registeredWorkspacesHook = (): WorkspacesHook => workspacesHook;

@@ -1,8 +1,7 @@
-import { useWorkspaces } from '../../admin/queries';
-import type { Workspace } from '../../admin/types';
-import { useWorkspaceChannels } from '../../messaging/lib/workspace_channels';
+import { useState } from 'react';
 import type { Organisation, User } from '../api/records';
 import { useAppStore } from '../navigation';
+import { registeredWorkspacesHook } from './runtime_registry';
 
 export interface FrameIdentity {
   me: User | undefined;
@@ -16,7 +15,7 @@ export const FRAME_FALLBACK = { product: 'Zentrova One', slug: 'workspace', side
 export function workspaceName(
   organisation: Organisation | undefined,
   fallback = FRAME_FALLBACK.product,
-  workspaces: readonly Pick<Workspace, 'id' | 'name'>[] = [],
+  workspaces: readonly { id: string; name: string }[] = [],
   activeWorkspaceId: string | null = null,
 ): string {
   const active = workspaces.find((w) => w.id === activeWorkspaceId);
@@ -26,13 +25,12 @@ export function workspaceName(
 /** `workspaceName` over the organisation's workspaces and the active one. */
 export function useWorkspaceName(organisation: Organisation | undefined, fallback = FRAME_FALLBACK.product): string {
   const activeWorkspaceId = useAppStore((s) => s.activeWorkspaceId);
-  const workspaces = useWorkspaces(organisation?.id).data;
+  // The hook is fixed once the features' runtimes are loaded.
+  const [useWorkspaces] = useState(registeredWorkspacesHook);
+  const workspaces = useWorkspaces(organisation?.id);
   return workspaceName(organisation, fallback, workspaces ?? [], activeWorkspaceId);
 }
 
 export function organisationSlugOf(organisation: Organisation | undefined): string {
   return organisation?.slug || FRAME_FALLBACK.slug;
 }
-
-/** The member's channels of the active workspace with their display names. */
-export const useFrameChannels = useWorkspaceChannels;

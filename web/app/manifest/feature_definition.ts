@@ -166,7 +166,7 @@ export interface SidebarSectionProps {
 /** A section of the workspace sidebar, shown to a member with any one of `permissions`. */
 export interface SidebarSection {
   id: string;
-  /** Lower first, after the conversations. */
+  /** Lower first (channels 1, direct messages 2, projects 10, meetings 20). */
   order: number;
   permissions: readonly string[];
   component: ComponentType<SidebarSectionProps>;
@@ -192,6 +192,8 @@ export interface FeatureRuntime {
   frameOverlays?: readonly ComponentType[];
   /** Its sections of the workspace sidebar. */
   sidebarSections?: readonly SidebarSection[];
+  /** A hook answering the organisation's workspaces, for the frame's workspace name (the feature that keeps them offers it). */
+  useWorkspaces?: (organisationId: string | null | undefined) => readonly { id: string; name: string }[] | undefined;
 }
 
 /** A feature's UI state: a store and how it is cleared when the organisation changes. */

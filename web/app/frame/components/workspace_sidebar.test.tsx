@@ -8,8 +8,9 @@ import { PermissionProvider } from '../../permissions';
 import { answer, installFakeClock, installMemoryVault, resetFakes } from '../../testing/fake_network';
 import { installFakeRoutes } from '../../testing/fake_routes';
 import { FEATURES } from '../../features';
-import { registerSidebarSections } from '../runtime_registry';
-import { PRESENCE_TICK_MS, WorkspaceSidebar } from './workspace_sidebar';
+import { registerSidebarSections, registerWorkspacesHook } from '../runtime_registry';
+import { PRESENCE_TICK_MS } from '../../sidebar';
+import { WorkspaceSidebar } from './workspace_sidebar';
 
 const ORG = { id: 'o1', name: 'Acme Org', slug: 'acme' } as never;
 const NOW = Date.parse('2030-01-01T09:00:00Z');
@@ -52,11 +53,16 @@ function mount(user: PermissionUser, routes: Record<string, ReturnType<typeof an
   return { server, onNavigate };
 }
 
-// The features' sections of the sidebar, as start-up hands them over.
+// The features' sections of the sidebar and the workspaces, as start-up hands them over.
 let unregister = () => {};
 beforeAll(async () => {
   const runtimes = await Promise.all(FEATURES.map((feature) => feature.runtime?.()));
-  unregister = registerSidebarSections(runtimes.flatMap((runtime) => runtime?.sidebarSections ?? []));
+  const offSections = registerSidebarSections(runtimes.flatMap((runtime) => runtime?.sidebarSections ?? []));
+  const offWorkspaces = registerWorkspacesHook(runtimes.find((runtime) => runtime?.useWorkspaces)?.useWorkspaces);
+  unregister = () => {
+    offSections();
+    offWorkspaces();
+  };
 });
 afterAll(() => unregister());
 
