@@ -6,6 +6,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import tseslint from 'typescript-eslint';
 import reactHooks from 'eslint-plugin-react-hooks';
+import { appIndexImports } from './eslint_index_rule.js';
 
 const root = dirname(fileURLToPath(import.meta.url));
 export const FEATURES = readdirSync(root, { withFileTypes: true })
@@ -49,23 +50,18 @@ const frameToFeature = {
  * behind a slot of the feature definition; the list only shrinks.
  */
 const FRAME_DEBT = [
-  'app/frame/main_app.tsx',
-  'app/frame/use_frame_data.ts',
-  'app/frame/ai/components/ai_page.tsx',
-  'app/frame/ai/components/task_confirm_dialog.tsx',
-  'app/frame/create/create_dialog.tsx',
-  'app/frame/details/channel_details.tsx',
-  'app/frame/details/conversation_details.tsx',
-  'app/frame/details/meeting_details.tsx',
-  'app/frame/details/project_details.tsx',
   'app/frame/help/tickets_tab.tsx',
-  'app/frame/members/member_directory.ts',
-  'app/frame/members/use_member_directory.ts',
-  'app/frame/search/search_entries.ts',
-  'app/frame/search/use_palette_records.ts',
-  'app/frame/search/use_palette_sources.ts',
-  'app/frame/components/workspace_sidebar_sections.tsx',
 ].flatMap((file) => [file, file.replace(/\.tsx?$/, '.test.$&').replace('.test..', '.test.')]);
+
+/**
+ * Sub-folders of web/app whose inner files other sub-folders still import (301 imports when the
+ * rule came; some of them on purpose, to keep a light module from loading a heavy index). Every
+ * other sub-folder is reached through its index.ts only; the list only shrinks.
+ */
+const INDEX_DEBT = [
+  'api', 'auth', 'bridge', 'files', 'lib', 'local', 'navigation', 'notifications', 'permissions', 'platform', 'query',
+  'realtime', 'startup', 'testing',
+];
 
 const restricted = (...patterns) => ['error', { patterns }];
 
@@ -120,6 +116,12 @@ export default tseslint.config(
   { files: [WRAPPERS.bridge], rules: wrapped(['bridge']) },
   // The foundation imports no feature and nothing of the frame above it.
   { files: ['app/**/*.{ts,tsx}'], ignores: frameFiles, rules: { 'no-restricted-imports': restricted(anyFeature, theFrame) } },
+  // Inside web/app, another sub-folder is imported through its index.ts.
+  {
+    files: ['app/**/*.{ts,tsx}'],
+    plugins: { app: { rules: { 'index-imports': appIndexImports } } },
+    rules: { 'app/index-imports': ['error', { allow: INDEX_DEBT }] },
+  },
   // The frame composes features only through their definitions, which app/features.ts lists.
   { files: frameFiles, ignores: ['app/features.ts', ...FRAME_DEBT], rules: { 'no-restricted-imports': restricted(frameToFeature) } },
   {

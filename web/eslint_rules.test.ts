@@ -41,6 +41,8 @@ describe('the lint walls', () => {
     ['the bridge object by name', 'home/lib/rule.ts', "export const inShell = () => '__ZENTROVA_ONE__' in window;", 'no-restricted-syntax'],
     ['a hook called under a condition', 'home/components/card.tsx', HOOK_IN_CONDITION, 'react-hooks/rules-of-hooks'],
     ['an effect missing a dependency', 'home/components/card.tsx', MISSING_DEPENDENCY, 'react-hooks/exhaustive-deps'],
+    ["a sub-folder of app importing another's inner file", 'app/frame/components/rule.tsx', "import type { DetailsSection } from '../../manifest/feature_definition';", 'app/index-imports'],
+    ["the foundation importing another sub-folder's inner file", 'app/details/rule.ts', "export { Row } from '../sidebar/sidebar_parts';", 'app/index-imports'],
   ])('reports %s', async (_name, file, code, rule) => {
     expect(await rulesBroken(file, code)).toContain(rule);
   });
@@ -50,6 +52,8 @@ describe('the lint walls', () => {
     ['a feature using the foundation and the frame-facing module through their index', 'home/lib/rule.ts', "import { api } from '../../app/api';\nimport { defineFeature } from '../../app/manifest';"],
     ['a feature using its own inner files', 'messaging/components/card.tsx', "import { getChannels } from '../api';"],
     ['the feature list taking a definition', 'app/features.ts', "import { messagingFeature } from '../messaging/feature';"],
+    ['a sub-folder of app importing another through its index', 'app/frame/components/rule.tsx', "import type { DetailsSection } from '../../manifest';"],
+    ['a sub-folder of app importing its own inner files', 'app/frame/components/rule.tsx', "import { CREATE_ACTIONS } from '../feature_registry';"],
     ['fetch inside the transport', 'app/api/browser_transport.ts', "export const get = () => fetch('/todos');"],
     ['web storage inside its wrapper', 'app/platform/web_storage.ts', "export const read = () => localStorage.getItem('k');"],
     ['the bridge inside the runtime', 'app/platform/runtime.ts', 'export const bridge = () => (window as any).__ZENTROVA_ONE__;'],

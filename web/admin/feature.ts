@@ -32,4 +32,5 @@ export const adminFeature = defineFeature({
   notificationRoutes: {
     'asset': 'members',
   },
+  runtime: () => import('./runtime').then((m) => m.adminRuntime),
 });

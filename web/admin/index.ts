@@ -15,4 +15,7 @@ export {
   permissionLabel,
 } from './lib/roles';
 export { AdminSectionCatalogue, canSeeAdminSection, visibleAdminSections, type AdminSection, type AdminSectionGroup } from './lib/section_catalogue';
+export { memberOptions } from './members/member_directory';
+export { useMemberDirectory } from './members/use_member_directory';
+export { usePeople } from './members/use_people';
 export { adminFeature } from './feature';

@@ -1,4 +1,5 @@
 import { registeredRealtimeHandlers } from './realtime';
+import { registeredFrameOverlays, registeredFrameProviders, registeredSearchSources } from './frame/runtime_registry';
 import { FEATURES, startFeatures } from './features';
 
 describe('the feature list at start-up', () => {
@@ -19,5 +20,19 @@ describe('the feature list at start-up', () => {
     expect(events).toContain('message.created');
     expect(registeredRealtimeHandlers().some((handlers) => handlers.connect)).toBe(true);
     stop();
+  });
+
+  it("hands the features' search sources to the palette, and takes them back", async () => {
+    const stop = await startFeatures();
+    expect(registeredSearchSources().map((source) => source.id).sort()).toEqual(['admin', 'channels', 'meetings', 'members', 'projects']);
+    stop();
+    expect(registeredSearchSources()).toEqual([]);
+  });
+
+  it("hands the frame the features' providers and overlays, and takes them back", async () => {
+    const stop = await startFeatures();
+    expect([registeredFrameProviders().length, registeredFrameOverlays().length]).toEqual([1, 2]);
+    stop();
+    expect([registeredFrameProviders().length, registeredFrameOverlays().length]).toEqual([0, 0]);
   });
 });

@@ -2,6 +2,7 @@
 // imported from its definition file (also exported by its index.ts), which loads its pages lazily, so
 // the list adds nothing of a feature to the first screen but its definition.
 import { adminFeature } from '../admin/feature';
+import { aiFeature } from '../ai/feature';
 import { callsFeature } from '../calls/feature';
 import { codeFeature } from '../code/feature';
 import { driveFeature } from '../drive/feature';
@@ -16,6 +17,13 @@ import { recruitmentFeature } from '../recruitment/feature';
 import { socialFeature } from '../social/feature';
 import { whiteboardFeature } from '../whiteboard/feature';
 import { frameViews } from './frame/frame_views';
+import {
+  registerFrameOverlays,
+  registerFrameProviders,
+  registerSearchSources,
+  registerSidebarSections,
+  registerWorkspacesHook,
+} from './frame/runtime_registry';
 import type { FeatureDefinition } from './manifest';
 import { registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
@@ -24,6 +32,7 @@ import { registerRealtimeHandlers } from './realtime';
 export const FEATURES: readonly FeatureDefinition[] = [
   homeFeature,
   frameViews,
+  aiFeature,
   messagingFeature,
   callsFeature,
   projectsFeature,
@@ -44,12 +53,13 @@ registerViews(FEATURES.flatMap((feature) => feature.views));
 registerNotificationRoutes({
   linkableViews: FEATURES.flatMap((feature) => feature.views.filter((view) => view.linkable).map((view) => view.id)),
   resourceTypeViews: Object.assign({}, ...FEATURES.map((feature) => feature.notificationRoutes ?? {})),
+  rules: FEATURES.flatMap((feature) => feature.notificationRules ?? []),
 });
 
 /**
  * Loads every feature's runtime, hands its realtime handlers to the connection
- * and runs what it starts with; once, before the first render. Answers the
- * function that takes it all back.
+ * and its search sources, frame providers, overlays and sidebar sections to the frame, and runs
+ * what it starts with; once, before the first render. Answers the function that takes it all back.
  */
 export async function startFeatures(): Promise<() => void> {
   const runtimes = await Promise.all(FEATURES.map((feature) => feature.runtime?.()));
@@ -57,5 +67,12 @@ export async function startFeatures(): Promise<() => void> {
     ...(runtime?.realtime ? [registerRealtimeHandlers(runtime.realtime)] : []),
     ...(runtime?.start ? [runtime.start()] : []),
   ]);
+  offs.push(
+    registerSearchSources(runtimes.flatMap((runtime) => runtime?.search ?? [])),
+    registerFrameProviders(runtimes.flatMap((runtime) => (runtime?.frameProvider ? [runtime.frameProvider] : []))),
+    registerFrameOverlays(runtimes.flatMap((runtime) => runtime?.frameOverlays ?? [])),
+    registerSidebarSections(runtimes.flatMap((runtime) => runtime?.sidebarSections ?? [])),
+    registerWorkspacesHook(runtimes.find((runtime) => runtime?.useWorkspaces)?.useWorkspaces),
+  );
   return () => offs.forEach((off) => off());
 }

@@ -20,4 +20,7 @@ export const driveFeature = defineFeature({
     { group: 'main', order: 70, view: 'files', label: 'Drive' },
   ],
   runtime: () => import('./runtime').then((m) => m.driveRuntime),
+  notificationRules: [
+    { order: 90, route: (p, type) => (type === 'file' || p.includes('/files/') ? { view: 'files' } : null) },
+  ],
 });

@@ -1,6 +1,6 @@
 // Home: the role dashboards as the home view and the HR dashboard.
 import { House } from 'lucide-react';
-import { defineFeature, type NoParams } from '../app/manifest';
+import { defineFeature, LINK_ID, type NoParams } from '../app/manifest';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
@@ -8,6 +8,8 @@ declare module '../app/manifest' {
     'hr-dashboard': NoParams;
   }
 }
+
+const ORGANISATION_HOME = new RegExp(`/organisations/${LINK_ID}/home/?$`);
 
 export const homeFeature = defineFeature({
   id: 'home',
@@ -17,5 +19,9 @@ export const homeFeature = defineFeature({
   ],
   navigation: [
     { group: 'main', order: 10, view: 'home', label: 'Home' },
+  ],
+  notificationRules: [
+    // An employee record, or the organisation's home, opens the home view.
+    { order: 10, route: (p, type) => (type === 'employee' || ORGANISATION_HOME.test(p) ? { view: 'home' } : null) },
   ],
 });

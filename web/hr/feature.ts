@@ -1,6 +1,6 @@
 // HR: the HR workspace, its records and the self-service pages (pages to come).
 import { BookOpen, Building2, Calendar, Clock, GraduationCap, Users, Wallet } from 'lucide-react';
-import { defineFeature, type NoParams } from '../app/manifest';
+import { defineFeature, LINK_ID, linkPath, linkSegment, type NoParams } from '../app/manifest';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
@@ -55,6 +55,9 @@ declare module '../app/manifest' {
     'my-engagement': NoParams;
   }
 }
+
+const COMPANY_POLICY = linkSegment('company-policy');
+const HRMS_TAB = linkPath(`/organisations/${LINK_ID}/hrms/${LINK_ID}`);
 
 export const hrFeature = defineFeature({
   id: 'hr',
@@ -188,4 +191,26 @@ export const hrFeature = defineFeature({
     'poll': 'my-engagement',
     'announcement': 'my-engagement',
   },
+  notificationRules: [
+    {
+      order: 20,
+      route: (p) => {
+        const id = COMPANY_POLICY.exec(p)?.[1];
+        return id ? { view: 'company-policy', params: { policyAssignmentId: id } } : null;
+      },
+    },
+    {
+      order: 110,
+      route: (p) => {
+        const tab = HRMS_TAB.exec(p)?.[2];
+        return tab ? { view: 'hrms', params: { hrmsTab: tab } } : null;
+      },
+    },
+    // Anything else of the HR suite opens its overview, after the links other features know.
+    {
+      order: 140,
+      route: (p, type) =>
+        type === 'hrms' || p.includes('/hrms') || p.split('/').includes('hrms') ? { view: 'hrms', params: { hrmsTab: 'overview' } } : null,
+    },
+  ],
 });

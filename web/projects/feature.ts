@@ -1,6 +1,6 @@
 // Projects and QA: the project page and the projects workspace (projects, tasks, timeline, sprints); QA pages to come.
-import { Briefcase, Calendar, Shield, SquareCheckBig, TrendingUp } from 'lucide-react';
-import { defineFeature } from '../app/manifest';
+import { Briefcase, Calendar, FolderPlus, Shield, SquareCheckBig, TrendingUp } from 'lucide-react';
+import { defineFeature, LINK_ID, linkPath, linkSegment } from '../app/manifest';
 
 const workspacePage = () => import('./components/projects_workspace_page').then((m) => ({ default: m.ProjectsWorkspacePage }));
 
@@ -13,7 +13,14 @@ declare module '../app/manifest' {
     'project-sprints': { projectsTab?: string };
     'qa': { projectId?: string; qaBugId?: string };
   }
+  interface CreateKinds {
+    'project': true;
+  }
 }
+
+const TASK = linkPath(`/projects/${LINK_ID}/tasks/${LINK_ID}`);
+const QA_BUG = linkPath(`/projects/${LINK_ID}/qa/${LINK_ID}`);
+const PROJECT = linkSegment('projects');
 
 export const projectsFeature = defineFeature({
   id: 'projects',
@@ -32,5 +39,37 @@ export const projectsFeature = defineFeature({
     { group: 'projects', order: 40, view: 'project-sprints', label: 'Sprints', internalOnly: true },
     { group: 'projects', order: 50, view: 'qa', label: 'QA', internalOnly: true },
   ],
+  detailsSections: [
+    { views: ['project'], section: () => import('./components/project_details').then((m) => ({ default: m.ProjectDetails })) },
+  ],
+  createActions: [
+    { kind: 'project', label: 'Create project', icon: FolderPlus, permission: 'collaboration.project.create', order: 30, dialog: () => import('./components/create_project_dialog').then((m) => ({ default: m.CreateProjectDialog })) },
+  ],
   runtime: () => import('./runtime').then((m) => m.projectsRuntime),
+  notificationRules: [
+    {
+      order: 60,
+      route: (p, type) => {
+        const m = TASK.exec(p);
+        if (!m && type !== 'task') return null;
+        return { view: 'my-tasks', params: m ? { projectId: m[1]!, taskId: m[2]! } : {} };
+      },
+    },
+    {
+      order: 70,
+      route: (p, type) => {
+        const m = QA_BUG.exec(p);
+        if (!m && type !== 'qa-bug') return null;
+        return { view: 'qa', params: m ? { projectId: m[1]!, qaBugId: m[2]! } : {} };
+      },
+    },
+    {
+      order: 80,
+      route: (p, type) => {
+        const id = PROJECT.exec(p)?.[1];
+        if (!id && type !== 'project' && type !== 'approval') return null;
+        return { view: 'project', params: id ? { projectId: id } : {} };
+      },
+    },
+  ],
 });

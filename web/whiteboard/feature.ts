@@ -1,13 +1,18 @@
 // Whiteboard: canvases and boards.
-import { Presentation } from 'lucide-react';
-import { defineFeature } from '../app/manifest';
+import { PenTool, Presentation } from 'lucide-react';
+import { defineFeature, linkSegment } from '../app/manifest';
 
 declare module '../app/manifest' {
   interface ViewParamsByView {
     'canvas': { canvasId?: string; commentId?: string };
     'canvas-board': { canvasId?: string; commentId?: string };
   }
+  interface CreateKinds {
+    'canvas': true;
+  }
 }
+
+const CANVAS = linkSegment('canvases');
 
 export const whiteboardFeature = defineFeature({
   id: 'whiteboard',
@@ -28,4 +33,17 @@ export const whiteboardFeature = defineFeature({
     { group: 'main', order: 60, view: 'canvas', label: 'Whiteboard', activeViews: ['canvas-board'] },
   ],
   runtime: () => import('./runtime').then((m) => m.whiteboardRuntime),
+  createActions: [
+    // A canvas is made on its page.
+    { kind: 'canvas', label: 'New canvas', icon: PenTool, permission: 'collaboration.canvas.create', order: 50, view: 'canvas' },
+  ],
+  notificationRules: [
+    {
+      order: 40,
+      route: (p) => {
+        const id = CANVAS.exec(p)?.[1];
+        return id ? { view: 'canvas-board', params: { canvasId: id } } : null;
+      },
+    },
+  ],
 });

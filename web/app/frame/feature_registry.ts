@@ -1,5 +1,5 @@
 import { FEATURES } from '../features';
-import type { DetailsSection, NavEntry, NavGroupId, NavItem, ViewDefinition } from '../manifest';
+import type { CreateActionDefinition, DetailsSection, NavEntry, NavGroupId, NavItem, ViewDefinition } from '../manifest';
 import type { ViewId } from '../navigation';
 
 /** What the frame knows of the features: everything comes from their definitions in `app/features.ts`. */
@@ -23,3 +23,6 @@ export function navigationEntries(): Record<NavGroupId, NavItem[]> {
 }
 
 export const DETAILS_SECTIONS: readonly DetailsSection[] = FEATURES.flatMap((feature) => feature.detailsSections ?? []);
+
+/** The quick actions the features offer, in menu order. */
+export const CREATE_ACTIONS: readonly CreateActionDefinition[] = FEATURES.flatMap((feature) => feature.createActions ?? []).sort((a, b) => a.order - b.order);

@@ -1,11 +1,10 @@
-// The frame's own views: the inbox, the AI page, the help centre and settings.
-import { Bell, Settings, Sparkles } from 'lucide-react';
+// The frame's own views: the inbox, the help centre and settings.
+import { Bell, Settings } from 'lucide-react';
 import { defineFeature, type NoParams } from '../manifest';
 
 declare module '../manifest' {
   interface ViewParamsByView {
     'inbox': NoParams;
-    'ai': NoParams;
     'help': { helpTab?: string };
     'settings': { settingsSection?: string };
   }
@@ -15,8 +14,10 @@ export const frameViews = defineFeature({
   id: 'frame',
   views: [
     { id: 'inbox', phoneTitle: 'Inbox', icon: Bell, access: [], linkable: true, page: () => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })) },
-    { id: 'ai', phoneTitle: 'AI', icon: Sparkles, access: [], linkable: true, page: () => import('./ai/components/ai_page').then((m) => ({ default: m.AiPage })) },
     { id: 'help', phoneTitle: 'Help', access: [], page: () => import('./help/help_page').then((m) => ({ default: m.HelpPage })) },
     { id: 'settings', phoneTitle: 'Settings', icon: Settings, access: [], helpModule: 'admin', linkable: true, page: () => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })) },
+  ],
+  notificationRules: [
+    { order: 100, route: (p, type) => (type === 'ticket' || p.includes('/tickets/') ? { view: 'help', params: { helpTab: 'tickets' } } : null) },
   ],
 });

@@ -1,26 +1,22 @@
-import { lazy, Suspense, useContext, useEffect } from 'react';
+import { lazy, Suspense, useContext, useEffect, useState } from 'react';
 import { TooltipProvider } from '@zentrova-one/ui';
 import { useAppStore } from '../navigation';
 import { NotificationToastStack, useUnreadBadge } from '../notifications';
 import { useViewport } from '../bridge/use_viewport';
 import { RealtimeContext } from '../realtime/realtime_context';
-import { DraftStoreProvider } from '../../messaging/components/conversation/draft_store_context';
-import { loadLastingLists } from '../../messaging/components/saved/lasting_lists';
-import { lastingDraftStore } from '../../messaging/lib/lasting_drafts';
 import { useBrowserConnection } from './components/banners';
 import { DesktopLayout } from './components/desktop_layout';
 import { PhoneLayout } from './components/phone_layout';
 import { layoutOf, type FrameLayout } from './lib/layout_choice';
 import { SearchPalette } from './search/search_palette';
-import { useCreateDialogStore } from '../manifest';
+import { CreateDialogHost } from './create/create_dialog_host';
+import { CREATE_ACTIONS } from './feature_registry';
+import { registeredFrameOverlays, registeredFrameProviders } from './runtime_registry';
 import { usePaletteSources } from './search/use_palette_sources';
 import { useOrganisationTimeZone } from './components/use_frame_sync';
 import { useTourStore } from './help/tour_store';
 import type { FrameIdentity } from './use_frame_data';
-import { EmailSetupPrompt } from '../../admin/components/email_setup_prompt';
 
-const CreateDialog = lazy(() => import('./create/create_dialog').then((m) => ({ default: m.CreateDialog })));
-const AiActionConfirmDialog = lazy(() => import('./ai/components/ai_actions_dialog').then((m) => ({ default: m.AiActionConfirmDialog })));
 const GuidedTour = lazy(() => import('./help/guided_tour').then((m) => ({ default: m.GuidedTour })));
 
 const TOOLTIP_DELAY_MS = 300;
@@ -49,16 +45,15 @@ export function MainApp(identity: FrameIdentity) {
   );
   const searchOpen = useAppStore((s) => s.searchOpen);
   const organisationId = useAppStore((s) => s.organisationId);
-  // Drafts and saved messages load now, so a composer opened later finds its draft.
-  useEffect(() => void loadLastingLists(), []);
   const palette = usePaletteSources();
   useOrganisationTimeZone(identity.organisation?.timezone);
-  const createKind = useCreateDialogStore((s) => s.kind);
-  const aiActionsOpen = useAppStore((s) => s.aiActionsOpen);
   const tourRunning = useTourStore((s) => s.active !== null);
 
-  return (
-    <DraftStoreProvider store={lastingDraftStore}>
+  // What the features hand the frame is fixed once their runtimes are loaded.
+  const [providers] = useState(registeredFrameProviders);
+  const [overlays] = useState(registeredFrameOverlays);
+
+  const frame = (
     <TooltipProvider delayDuration={TOOLTIP_DELAY_MS}>
       <div data-testid="workspace" className="contents">
         {layout === 'desktop' ? (
@@ -78,14 +73,13 @@ export function MainApp(identity: FrameIdentity) {
           onChoose={(entry) => void palette.openEntry(entry)}
         />
         <Suspense fallback={null}>
-          {createKind && <CreateDialog kind={createKind} onClose={() => useCreateDialogStore.getState().close()} />}
-          {aiActionsOpen && <AiActionConfirmDialog organisationName={identity.organisation?.name} />}
           {tourRunning && <GuidedTour />}
         </Suspense>
-        <EmailSetupPrompt organisationId={organisationId} />
+        <CreateDialogHost actions={CREATE_ACTIONS} />
+        {overlays.map((Overlay, i) => <Overlay key={i} />)}
         <NotificationToastStack />
       </div>
     </TooltipProvider>
-    </DraftStoreProvider>
   );
+  return providers.reduceRight((children, Provider) => <Provider>{children}</Provider>, frame);
 }

@@ -1,13 +1,7 @@
-import { useCallback, useMemo } from 'react';
-import { useWorkspaces } from '../../admin/queries';
-import type { Workspace } from '../../admin/types';
-import { useChannels } from '../../messaging/queries';
-import type { Channel } from '../../messaging/types';
+import { useState } from 'react';
 import type { Organisation, User } from '../api/records';
-import { getChannelDisplayName } from '../lib/display_names';
 import { useAppStore } from '../navigation';
-import { usePermissionContext } from '../permissions';
-import { useUsers } from '../query/account_queries';
+import { registeredWorkspacesHook } from './runtime_registry';
 
 export interface FrameIdentity {
   me: User | undefined;
@@ -21,7 +15,7 @@ export const FRAME_FALLBACK = { product: 'Zentrova One', slug: 'workspace', side
 export function workspaceName(
   organisation: Organisation | undefined,
   fallback = FRAME_FALLBACK.product,
-  workspaces: readonly Pick<Workspace, 'id' | 'name'>[] = [],
+  workspaces: readonly { id: string; name: string }[] = [],
   activeWorkspaceId: string | null = null,
 ): string {
   const active = workspaces.find((w) => w.id === activeWorkspaceId);
@@ -31,36 +25,12 @@ export function workspaceName(
 /** `workspaceName` over the organisation's workspaces and the active one. */
 export function useWorkspaceName(organisation: Organisation | undefined, fallback = FRAME_FALLBACK.product): string {
   const activeWorkspaceId = useAppStore((s) => s.activeWorkspaceId);
-  const workspaces = useWorkspaces(organisation?.id).data;
+  // The hook is fixed once the features' runtimes are loaded.
+  const [useWorkspaces] = useState(registeredWorkspacesHook);
+  const workspaces = useWorkspaces(organisation?.id);
   return workspaceName(organisation, fallback, workspaces ?? [], activeWorkspaceId);
 }
 
 export function organisationSlugOf(organisation: Organisation | undefined): string {
   return organisation?.slug || FRAME_FALLBACK.slug;
-}
-
-/** The member's channels of the active workspace with their display names. */
-export function useFrameChannels() {
-  const { user } = usePermissionContext();
-  const activeWorkspaceId = useAppStore((s) => s.activeWorkspaceId);
-  const channels = useChannels();
-  const list = useMemo(
-    () =>
-      (channels.data ?? []).filter(
-        (c) => !c.workspaceId || !activeWorkspaceId || c.workspaceId === activeWorkspaceId,
-      ),
-    [channels.data, activeWorkspaceId],
-  );
-  const otherIds = useMemo(() => {
-    const ids = new Set<string>();
-    for (const c of list) if (c.type === 'direct') for (const m of c.members) if (m.userId !== user?.id) ids.add(m.userId);
-    return [...ids].sort();
-  }, [list, user?.id]);
-  const users = useUsers(otherIds);
-  const usersById = useMemo(() => Object.fromEntries((users.data ?? []).map((u) => [u.id, u])), [users.data]);
-  const nameOf = useCallback(
-    (c: Pick<Channel, 'name' | 'type' | 'members'>) => getChannelDisplayName(c, user?.id, usersById),
-    [user?.id, usersById],
-  );
-  return { channels: list, nameOf, isLoading: channels.isPending };
 }

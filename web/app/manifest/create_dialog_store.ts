@@ -1,7 +1,13 @@
 import { create } from 'zustand';
 
-/** The records a member creates from the frame's create dialog. */
-export type CreateKind = 'channel' | 'direct' | 'project' | 'meeting';
+/**
+ * The kinds of record a member creates from the quick actions; each feature
+ * adds its own from its definition file:
+ *
+ *     declare module '../app/manifest' { interface CreateKinds { 'channel': true } }
+ */
+export interface CreateKinds {}
+export type CreateKind = keyof CreateKinds & string;
 
 interface CreateDialogState {
   kind: CreateKind | null;

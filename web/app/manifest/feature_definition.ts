@@ -1,7 +1,10 @@
-import type { ComponentType } from 'react';
+import type { ComponentType, ReactNode } from 'react';
 import type { LucideIcon } from 'lucide-react';
-import type { ViewId } from '../navigation';
+import type { PermissionUser } from '@zentrova-one/authorization';
+import type { ParamsOf, ViewId, ViewParams } from '../navigation';
+import type { NotificationRule } from '../notifications/lib/notification_router';
 import type { RealtimeHandlers } from '../realtime';
+import type { CreateKind } from './create_dialog_store';
 
 /**
  * What a feature tells the frame about itself: its views, navigation entries,
@@ -65,10 +68,108 @@ export interface NavEntry extends NavItem {
   order: number;
 }
 
-/** A section of the details panel, shown while one of its views is active. */
+/** What the details panel hands its section: the active view, one of the section's. */
+export interface DetailsSectionProps {
+  view: ViewId;
+}
+
+/** A section of the details panel, shown while one of its views is active; loaded when first shown. */
 export interface DetailsSection {
   views: readonly ViewId[];
-  component: ComponentType;
+  section: () => Promise<{ default: ComponentType<DetailsSectionProps> }>;
+}
+
+/** What the frame hands a create dialog: it closes it (after a record is made, the dialog opens its view itself). */
+export interface CreateDialogProps {
+  onClose(): void;
+}
+
+/** A create dialog's module, loaded when the member first opens it. */
+export type CreateDialogLoader = () => Promise<{ default: ComponentType<CreateDialogProps> }>;
+
+/**
+ * One item of the sidebar's quick-action menu. It opens the feature's dialog
+ * (`dialog`, shown by the frame while `openCreateDialog(kind)` holds it) or a
+ * view (`view`, for a record that is made on its page); one without either is
+ * not offered.
+ */
+export interface CreateActionDefinition {
+  kind: CreateKind;
+  label: string;
+  icon: LucideIcon;
+  /** The permission that offers it; an action that opens a view also needs the view's access. */
+  permission: string;
+  /** Its place in the menu (lower first). */
+  order: number;
+  dialog?: CreateDialogLoader;
+  view?: ViewId;
+}
+
+/** One line of the search palette. */
+export interface PaletteEntry {
+  id: string;
+  /** Its kind as the palette's tabs filter it ("Channel", "Project", "Member", ...). */
+  type: string;
+  title: string;
+  subtitle: string;
+  preview?: string;
+  view: string;
+  params?: ViewParams & { workspaceId?: string };
+  /** A fellow member: choosing it opens a direct conversation (the `openMember` of a search source). */
+  userId?: string;
+  sourceKey?: string;
+}
+
+/** What a search source knows of the moment: the member, whether the palette is open, the active workspace. */
+export interface SearchContext {
+  user: PermissionUser | null;
+  open: boolean;
+  activeWorkspaceId: string | null;
+}
+
+/** What a search source adds to the palette; every part may be left out. */
+export interface SearchFindings {
+  /** Entries listed before the server's answers. */
+  entries?: readonly PaletteEntry[];
+  /** Entries listed after the server's answers, which take their place (the administration's sections). */
+  trailing?: readonly PaletteEntry[];
+  /** Choices of the palette's workspace filter. */
+  workspaces?: readonly { id: string; name: string }[];
+  /** Choices of the palette's author filter. */
+  authors?: readonly { id: string; name: string }[];
+  /** Opens the entry of a fellow member (an entry with `userId`); one source of the app offers it. */
+  openMember?(userId: string): Promise<void>;
+}
+
+/**
+ * A feature's part of the search palette. `useFindings` is a hook the palette
+ * calls on every render (the sources are fixed once the runtimes are loaded,
+ * so the hooks are always called in the same order); it returns the same
+ * object while nothing changed.
+ */
+export interface SearchSource {
+  id: string;
+  /** Lower first among the entries. */
+  order: number;
+  useFindings(context: SearchContext): SearchFindings;
+}
+
+/** What the workspace sidebar hands a feature's section of it. */
+export interface SidebarSectionProps {
+  user: PermissionUser | null;
+  /** Opens a view and closes the drawer the sidebar sits in. */
+  go<V extends ViewId>(view: V, params?: ParamsOf<V>): void;
+  /** The view's navigation icon. */
+  icon(view: ViewId): ReactNode;
+}
+
+/** A section of the workspace sidebar, shown to a member with any one of `permissions`. */
+export interface SidebarSection {
+  id: string;
+  /** Lower first (channels 1, direct messages 2, projects 10, meetings 20). */
+  order: number;
+  permissions: readonly string[];
+  component: ComponentType<SidebarSectionProps>;
 }
 
 /** Notification resource types whose link says nothing more, and the view each opens. */
@@ -83,6 +184,16 @@ export type NotificationRoutes = Readonly<Record<string, ViewId>>;
 export interface FeatureRuntime {
   realtime?: RealtimeHandlers;
   start?: () => () => void;
+  /** Its sources of the search palette (hooks, hence loaded with the runtime rather than named in the definition). */
+  search?: readonly SearchSource[];
+  /** Wraps the workspace frame: a context the feature's screens read, work while the workspace is open. */
+  frameProvider?: ComponentType<{ children: ReactNode }>;
+  /** Shown over the workspace frame while it is open: a prompt, a dialog the feature opens itself. */
+  frameOverlays?: readonly ComponentType[];
+  /** Its sections of the workspace sidebar. */
+  sidebarSections?: readonly SidebarSection[];
+  /** A hook answering the organisation's workspaces, for the frame's workspace name (the feature that keeps them offers it). */
+  useWorkspaces?: (organisationId: string | null | undefined) => readonly { id: string; name: string }[] | undefined;
 }
 
 /** A feature's UI state: a store and how it is cleared when the organisation changes. */
@@ -96,7 +207,10 @@ export interface FeatureDefinition {
   views: readonly ViewDefinition[];
   navigation?: readonly NavEntry[];
   detailsSections?: readonly DetailsSection[];
+  createActions?: readonly CreateActionDefinition[];
   notificationRoutes?: NotificationRoutes;
+  /** How links of the feature's records in notifications open its views (built with `linkSegment`, `linkPath`, `LINK_ID`). */
+  notificationRules?: readonly NotificationRule[];
   /** Loaded once before the first render, so the definition itself stays as light as its views' list. */
   runtime?: () => Promise<FeatureRuntime>;
   store?: FeatureStore;

@@ -9,11 +9,23 @@ export {
   type NavItem,
   type NavEntry,
   type DetailsSection,
+  type DetailsSectionProps,
   type NotificationRoutes,
   type FeatureRuntime,
   type FeatureStore,
+  type CreateActionDefinition,
+  type CreateDialogLoader,
+  type CreateDialogProps,
+  type PaletteEntry,
+  type SearchContext,
+  type SearchSource,
+  type SearchFindings,
+  type SidebarSection,
+  type SidebarSectionProps,
 } from './feature_definition';
-export { openCreateDialog, useCreateDialogStore, type CreateKind } from './create_dialog_store';
+export { openCreateDialog, useCreateDialogStore, type CreateKind, type CreateKinds } from './create_dialog_store';
 export { HELP_TABS, type HelpTab } from './help_tabs';
+export { LINK_ID, linkPath, linkSegment } from '../notifications/lib/link_patterns';
+export type { NotificationRule, NotificationRouteFn } from '../notifications/lib/notification_router';
 export type NoParams = Record<string, never>;
 export type { ViewId, ViewParamsByView, ParamsOf, ViewTarget } from '../navigation';

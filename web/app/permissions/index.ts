@@ -9,3 +9,4 @@ export {
   usePermissions,
   type Permissions,
 } from './permission_hooks';
+export { hasOrganisationWideCollaboration } from './collaboration_scope';

@@ -5,7 +5,7 @@
  * Goal: under 16 ms per keystroke.
  */
 import { bench, describe } from 'vitest';
-import { filterEntries, meetingEntries, mergeEntries, type PaletteEntry } from '../search/search_entries';
+import { filterEntries, mergeEntries, type PaletteEntry } from '../search/search_entries';
 
 const WORDS = ['alpha', 'budget', 'design', 'launch', 'roadmap', 'sprint', 'hiring', 'review', 'policy', 'support'];
 const local: PaletteEntry[] = Array.from({ length: 10_000 }, (_, i) => ({
@@ -29,17 +29,5 @@ describe('palette over 10,000 local entries', () => {
   }
   bench('server answer arrives (merge and filter)', () => {
     filterEntries(mergeEntries(local, server), 'road', 'All', canOpen);
-  });
-});
-
-// Meeting entries are built again whenever the meeting list changes (every 30 s while the palette is open).
-const meetings = Array.from({ length: 2_000 }, (_, i) => ({
-  id: `m${i}`, title: `${WORDS[i % 10]} meeting ${i}`, type: i % 5 === 0 ? 'voice_room' : 'meeting',
-  status: ['scheduled', 'started', 'ended'][i % 3]!, scheduledAt: new Date(Date.UTC(2026, 0, 1) + i * 3_600_000).toISOString(),
-}));
-
-describe('palette local entries', () => {
-  bench('2,000 meetings become entries', () => {
-    meetingEntries(meetings);
   });
 });

@@ -7,8 +7,10 @@ import { initialAppState, useAppStore } from '../../navigation';
 import { PermissionProvider } from '../../permissions';
 import { answer, installFakeClock, installMemoryVault, resetFakes } from '../../testing/fake_network';
 import { installFakeRoutes } from '../../testing/fake_routes';
-import { meetingSubtext } from './workspace_sidebar_sections';
-import { PRESENCE_TICK_MS, WorkspaceSidebar } from './workspace_sidebar';
+import { FEATURES } from '../../features';
+import { registerSidebarSections, registerWorkspacesHook } from '../runtime_registry';
+import { PRESENCE_TICK_MS } from '../../sidebar';
+import { WorkspaceSidebar } from './workspace_sidebar';
 
 const ORG = { id: 'o1', name: 'Acme Org', slug: 'acme' } as never;
 const NOW = Date.parse('2030-01-01T09:00:00Z');
@@ -50,6 +52,19 @@ function mount(user: PermissionUser, routes: Record<string, ReturnType<typeof an
   render(<WorkspaceSidebar identity={{ me: undefined, organisation: ORG, organisations: [ORG] }} unread={2} onNavigate={onNavigate} />, { wrapper });
   return { server, onNavigate };
 }
+
+// The features' sections of the sidebar and the workspaces, as start-up hands them over.
+let unregister = () => {};
+beforeAll(async () => {
+  const runtimes = await Promise.all(FEATURES.map((feature) => feature.runtime?.()));
+  const offSections = registerSidebarSections(runtimes.flatMap((runtime) => runtime?.sidebarSections ?? []));
+  const offWorkspaces = registerWorkspacesHook(runtimes.find((runtime) => runtime?.useWorkspaces)?.useWorkspaces);
+  unregister = () => {
+    offSections();
+    offWorkspaces();
+  };
+});
+afterAll(() => unregister());
 
 beforeEach(() => {
   resetFakes();
@@ -138,11 +153,3 @@ describe('the workspace sidebar', () => {
     expect([useAppStore.getState().sidebarCollapsed, onNavigate.mock.calls.length]).toEqual([true, 1]);
   });
 });
-
-it.each([
-  [{ status: 'started', type: 'meeting' }, 'Live'],
-  [{ status: 'ended' }, 'Ended'],
-  [{ status: 'scheduled', scheduledAt: '2030-01-01T09:05:00' }, '09:05'],
-  [{ status: 'scheduled' }, 'Upcoming'],
-  [{ status: 'started', type: 'voice_room', participants: [] }, '0 in room'],
-])('a meeting %j reads %s', (patch, text) => expect(meetingSubtext(meeting('m', patch) as never)).toBe(text));

@@ -1,16 +1,15 @@
-import { useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
-import { Hash, Lock, Search } from 'lucide-react';
-import { cn } from '@zentrova-one/ui';
+import { useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { Search } from 'lucide-react';
 import { canAny } from '@zentrova-one/authorization';
-import { useAppStore, type ViewId } from '../../navigation';
+import { useAppStore } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
-import { effectivePresence, presenceDotClass, PRESENCE_FRESH_MS } from '../../realtime/presence';
-import { organisationSlugOf, useFrameChannels, useWorkspaceName, type FrameIdentity } from '../use_frame_data';
+import { organisationSlugOf, useWorkspaceName, type FrameIdentity } from '../use_frame_data';
 import { QuickActionMenu } from '../create/quick_action_menu';
-import { BUILT_QUICK_ACTIONS } from '../create/built_kinds';
+import { CREATE_ACTIONS } from '../feature_registry';
 import { viewIcon } from './view_icons';
-import { Empty, Row, Section } from './workspace_sidebar_parts';
-import { MeetingsSection, ProjectsSection } from './workspace_sidebar_sections';
+import { Empty, Row, Section } from '../../sidebar';
+import type { SidebarSectionProps } from '../../manifest';
+import { registeredSidebarSections } from '../runtime_registry';
 
 export const WORKSPACE_SIDEBAR_TEXT = {
   searchWorkspace: 'Search workspace',
@@ -20,30 +19,13 @@ export const WORKSPACE_SIDEBAR_TEXT = {
   members: 'Members',
   drafts: 'Drafts',
   saved: 'Saved items',
-  channels: 'Channels',
-  noChannels: 'No channels yet',
-  directMessages: 'Direct messages',
-  noDirectMessages: 'No direct messages yet',
   whiteboard: 'Whiteboard',
   drive: 'Drive',
   resize: 'Resize sidebar',
 };
 const T = WORKSPACE_SIDEBAR_TEXT;
-const DIRECT_LIMIT = 10;
-/** How often the direct messages' presence dots are read again (an entry goes stale without news). */
-export const PRESENCE_TICK_MS = 30_000;
 /** A click on the resize handle moves the pointer less than this; a drag more. */
 const DRAG_THRESHOLD_PX = 3;
-
-/** Now, read again every 30 s, so stale presence turns offline without new events. */
-function useTick(ms: number): number {
-  const [now, setNow] = useState(() => Date.now());
-  useEffect(() => {
-    const timer = setInterval(() => setNow(Date.now()), ms);
-    return () => clearInterval(timer);
-  }, [ms]);
-  return now;
-}
 
 /**
  * The sidebar's right edge: dragging sets the width to the pointer's distance from the sidebar's
@@ -91,26 +73,16 @@ function initials(name: string): string {
 export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: FrameIdentity; unread: number; onNavigate(): void }) {
   const { user } = usePermissionContext();
   const activeView = useAppStore((s) => s.activeView);
-  const activeChannelId = useAppStore((s) => s.activeChannelId);
-  const unreadByChannel = useAppStore((s) => s.unreadByChannel);
   const { setActiveView, setSearchOpen } = useAppStore.getState();
-  const { channels, nameOf } = useFrameChannels();
   const collaboration = canAny(user, ['collaboration.access']);
   const name = useWorkspaceName(identity.organisation, 'Workspace');
-  const presenceByUser = useAppStore((s) => s.presenceByUser);
-  const organisationId = identity.organisation?.id ?? null;
-  const now = useTick(Math.min(PRESENCE_TICK_MS, PRESENCE_FRESH_MS));
 
-  const rooms = useMemo(() => channels.filter((c) => c.type !== 'direct'), [channels]);
-  const directs = useMemo(
-    () => channels.filter((c) => c.type === 'direct').sort((a, b) => b.updatedAt.localeCompare(a.updatedAt)).slice(0, DIRECT_LIMIT),
-    [channels],
-  );
-
-  const go = (view: ViewId, params?: { channelId?: string }) => {
+  const go: SidebarSectionProps['go'] = (view, params) => {
     setActiveView(view, params);
     onNavigate();
   };
+  // The features' sections are fixed once their runtimes are loaded.
+  const [sections] = useState(registeredSidebarSections);
   const icon = (view: string) => {
     const Icon = viewIcon(view);
     return <Icon aria-hidden className="size-4 shrink-0" />;
@@ -124,7 +96,7 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
           <span className="block truncate text-sm font-semibold text-text">{name}</span>
           <span className="block truncate text-xs text-text-muted">{organisationSlugOf(identity.organisation)}</span>
         </span>
-        <QuickActionMenu kinds={BUILT_QUICK_ACTIONS} onNavigate={onNavigate} />
+        <QuickActionMenu actions={CREATE_ACTIONS} onNavigate={onNavigate} />
       </div>
       <div className="p-2">
         <label className="flex items-center gap-2 rounded-md border border-border bg-surface px-2">
@@ -149,54 +121,9 @@ export function WorkspaceSidebar({ identity, unread, onNavigate }: { identity: F
           <Row label={T.drafts} icon={icon('drafts')} active={activeView === 'drafts'} onClick={() => go('drafts')} />
           <Row label={T.saved} icon={icon('saved')} active={activeView === 'saved'} onClick={() => go('saved')} />
         </Section>
-        {collaboration && (
-          <Section title={T.channels}>
-            {rooms.length === 0 && <Empty text={T.noChannels} />}
-            {rooms.map((c) => (
-              <Row
-                key={c.id}
-                testId={`sidebar-channel-${c.name}`}
-                label={c.name}
-                icon={c.type === 'private' ? <Lock aria-hidden className="size-4 shrink-0" /> : <Hash aria-hidden className="size-4 shrink-0" />}
-                active={activeView === 'channel' && activeChannelId === c.id}
-                badge={unreadByChannel[c.id]}
-                onClick={() => go('channel', { channelId: c.id })}
-              />
-            ))}
-          </Section>
-        )}
-        {collaboration && (
-          <Section title={T.directMessages}>
-            {directs.length === 0 && <Empty text={T.noDirectMessages} />}
-            {directs.map((c) => {
-              const label = nameOf(c);
-              const other = c.members.find((m) => m.userId !== user?.id)?.userId;
-              const presence = effectivePresence(other ? presenceByUser[other] : undefined, now, organisationId);
-              return (
-                <Row
-                  key={c.id}
-                  testId={`sidebar-dm-${c.id}`}
-                  label={label}
-                  icon={
-                    <span className="relative flex size-5 shrink-0 items-center justify-center rounded-full bg-border text-[10px] font-semibold text-text">
-                      {label.charAt(0).toUpperCase()}
-                      <span
-                        data-testid="presence-dot"
-                        data-presence={presence}
-                        className={cn('absolute -right-0.5 -bottom-0.5 size-2 rounded-full ring-2 ring-surface-elevated', presenceDotClass(presence))}
-                      />
-                    </span>
-                  }
-                  active={activeView === 'dm' && activeChannelId === c.id}
-                  badge={unreadByChannel[c.id]}
-                  onClick={() => go('dm', { channelId: c.id })}
-                />
-              );
-            })}
-          </Section>
-        )}
-        {canAny(user, ['collaboration.project.view']) && <ProjectsSection user={user} go={go} icon={icon} />}
-        {canAny(user, ['collaboration.meeting.view']) && <MeetingsSection go={go} />}
+        {sections.filter((s) => canAny(user, s.permissions)).map(({ id, component: FeatureSection }) => (
+          <FeatureSection key={id} user={user} go={go} icon={icon} />
+        ))}
         {(canAny(user, ['collaboration.canvas.view', 'collaboration.access']) || canAny(user, ['collaboration.file.view'])) && (
           <ul className="mt-3 flex flex-col gap-0.5">
             {canAny(user, ['collaboration.canvas.view', 'collaboration.access']) && (

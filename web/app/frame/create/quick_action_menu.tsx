@@ -1,23 +1,21 @@
-import { CalendarPlus, FolderPlus, Hash, MessageSquarePlus, PenTool, Plus } from 'lucide-react';
+import { Plus } from 'lucide-react';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger } from '@zentrova-one/ui';
-import { canAccessView, useAppStore } from '../../navigation';
+import { useAppStore } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
-import { quickActionsFor, type QuickAction } from './create_form';
-import { openCreateDialog } from '../../manifest';
+import { openCreateDialog, type CreateActionDefinition } from '../../manifest';
+import { quickActionsFor } from './quick_actions';
 
 export const QUICK_ACTION_TEXT = { menu: 'Quick action' };
 
-const ICONS: Record<QuickAction['kind'], typeof Plus> = { direct: MessageSquarePlus, channel: Hash, project: FolderPlus, meeting: CalendarPlus, canvas: PenTool };
-
-/** The sidebar's "Quick action" menu; shown only when the member may take one of its actions. */
-export function QuickActionMenu({ kinds, onNavigate }: { kinds: ReadonlySet<QuickAction['kind']>; onNavigate(): void }) {
+/** The sidebar's "Quick action" menu of what the features register; shown only when the member may take one. */
+export function QuickActionMenu({ actions: registered, onNavigate }: { actions: readonly CreateActionDefinition[]; onNavigate(): void }) {
   const { user } = usePermissionContext();
-  const actions = quickActionsFor(user, kinds).filter((a) => a.kind !== 'canvas' || canAccessView(user, 'canvas'));
+  const actions = quickActionsFor(user, registered);
   if (actions.length === 0) return null;
-  const choose = (a: QuickAction) => {
+  const choose = (a: CreateActionDefinition) => {
     // The drawer closes either way, so the dialog or the view is not left behind it.
     onNavigate();
-    if (a.kind === 'canvas') useAppStore.getState().setActiveView('canvas');
+    if (a.view) useAppStore.getState().setActiveView(a.view);
     else openCreateDialog(a.kind);
   };
   return (
@@ -26,15 +24,12 @@ export function QuickActionMenu({ kinds, onNavigate }: { kinds: ReadonlySet<Quic
         <Plus aria-hidden className="size-4" />
       </DropdownMenuTrigger>
       <DropdownMenuContent align="end" className="min-w-48">
-        {actions.map((a) => {
-          const Icon = ICONS[a.kind];
-          return (
-            <DropdownMenuItem key={a.kind} onSelect={() => choose(a)}>
-              <Icon aria-hidden className="size-4" />
-              {a.label}
-            </DropdownMenuItem>
-          );
-        })}
+        {actions.map((a) => (
+          <DropdownMenuItem key={a.kind} onSelect={() => choose(a)}>
+            <a.icon aria-hidden className="size-4" />
+            {a.label}
+          </DropdownMenuItem>
+        ))}
       </DropdownMenuContent>
     </DropdownMenu>
   );

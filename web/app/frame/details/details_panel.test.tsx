@@ -1,37 +1,11 @@
+import { Suspense } from 'react';
 import { fireEvent, render, screen } from '@testing-library/react';
+import type { DetailsSection } from '../../manifest';
 import { initialAppState, useAppStore } from '../../navigation';
-import { DetailsPanel } from './details_panel';
-
-const openExternalUrl = vi.fn(async (_url: string) => true);
-vi.mock('../../bridge', () => ({ openExternalUrl: (url: string) => openExternalUrl(url) }));
-
-const channel = {
-  id: 'c1', name: 'general', type: 'public', workspaceId: null, createdBy: 'me', createdAt: '2026-01-05T10:00:00Z', updatedAt: '2026-01-05T10:00:00Z',
-  members: [{ id: 'x1', userId: 'me', role: 'owner' }, { id: 'x2', userId: 'u-mona', role: 'member' }, { id: 'x3', userId: 'u-mod', role: 'moderator' }],
-};
-const addModerator = vi.fn();
-const removeModerator = vi.fn();
-vi.mock('../../../messaging/queries', () => ({
-  useChannels: () => ({ data: [channel] }),
-  usePinnedMessages: () => ({ data: [{ id: 'p1', content: '', senderId: 'u-mona', createdAt: '2026-01-06T00:00:00Z' }] }),
-  useMessages: () => ({
-    messages: [
-      { id: 'm1', content: 'Plan at https://plan.test/q3 and https://b.test', senderId: 'u-mona', createdAt: '2026-01-06T00:00:00Z', deletedAt: null },
-      { id: 'm2', content: 'https://gone.test', senderId: 'u-mona', createdAt: '2026-01-06T00:00:00Z', deletedAt: '2026-01-07T00:00:00Z' },
-    ],
-  }),
-  useAddChannelModerator: () => ({ mutate: addModerator }),
-  useRemoveChannelModerator: () => ({ mutate: removeModerator }),
-}));
-vi.mock('./use_details_data', () => ({
-  useResourceFiles: () => ({ data: [{ id: 'f1', originalName: 'budget.xlsx', mimeType: 'x', size: 4096, downloadUrl: 'https://files.test/f1?sig=1', createdAt: '2026-01-06T00:00:00Z' }] }),
-  usePeople: () => ({ name: (id: string) => ({ me: 'Mike Member', 'u-mona': 'Mona Manager', 'u-mod': 'Max Moderator' })[id] ?? 'Member', email: () => '', role: () => '', external: (id: string) => id === 'u-mod' }),
-}));
-vi.mock('../../permissions', () => ({ usePermissionContext: () => ({ user: { id: 'me' } }) }));
+import { DetailsPanel, detailsSectionOf } from './details_panel';
 
 describe('DetailsPanel', () => {
   beforeEach(() => {
-    openExternalUrl.mockClear();
     useAppStore.setState({ ...initialAppState(), rightPanelOpen: true });
   });
 
@@ -50,36 +24,20 @@ describe('DetailsPanel', () => {
     expect(useAppStore.getState().rightPanelOpen).toBe(false);
   });
 
-  it('shows the channel, its pinned attachment and its files, opening files outside the app', () => {
-    useAppStore.setState({ activeView: 'channel', activeChannelId: 'c1' });
-    render(<DetailsPanel />);
-    expect(screen.getByTestId('details-title').textContent).toBe('#general');
-    screen.getByText('public channel · 3 members');
-    screen.getByText('Attachment');
-    screen.getByText('1 pinned');
-    fireEvent.click(screen.getByRole('button', { name: /budget.xlsx/ }));
-    expect(openExternalUrl).toHaveBeenCalledWith('https://files.test/f1?sig=1');
+  it.each([
+    ['channel', true], ['dm', true], ['project', true], ['meeting', true], ['voice', true], ['home', false], ['files', false],
+  ])('view %s has a section the features register: %s', (view, has) => {
+    expect(detailsSectionOf(view) !== null).toBe(has);
   });
 
-  it('lists the links of messages that are not deleted and opens them outside the app', () => {
-    useAppStore.setState({ activeView: 'channel', activeChannelId: 'c1' });
-    render(<DetailsPanel />);
-    fireEvent.click(screen.getByRole('tab', { name: 'Links' }));
-    const links = screen.getAllByTestId('details-link');
-    expect(links.map((l) => l.textContent)).toEqual(['https://plan.test/q3', 'https://b.test']);
-    fireEvent.click(links[0]!);
-    expect(openExternalUrl).toHaveBeenCalledWith('https://plan.test/q3');
-  });
-
-  it('lets the channel owner promote a member and demote a moderator, with no button on the own row', () => {
-    useAppStore.setState({ activeView: 'channel', activeChannelId: 'c1' });
-    render(<DetailsPanel />);
-    fireEvent.click(screen.getByRole('tab', { name: 'Members (3)' }));
-    expect(screen.getAllByRole('button', { name: 'Moderator' })).toHaveLength(1);
-    fireEvent.click(screen.getByRole('button', { name: 'Moderator' }));
-    expect(addModerator).toHaveBeenCalledWith({ channelId: 'c1', userId: 'u-mona' });
-    fireEvent.click(screen.getByRole('button', { name: 'Demote' }));
-    expect(removeModerator).toHaveBeenCalledWith({ channelId: 'c1', userId: 'u-mod' });
-    screen.getByText('External');
+  it('shows the section registered for the view, handing it the view, once its module has loaded', async () => {
+    const sections: DetailsSection[] = [
+      { views: ['meeting', 'voice'], section: async () => ({ default: ({ view }) => <p>section of {view}</p> }) },
+    ];
+    const Section = detailsSectionOf('voice', sections)!;
+    expect(detailsSectionOf('meeting', sections)).toBe(Section);
+    expect(detailsSectionOf('channel', sections)).toBeNull();
+    render(<Suspense fallback={null}><Section view="voice" /></Suspense>);
+    await screen.findByText('section of voice');
   });
 });

@@ -1,11 +1,8 @@
-import { useRef, type PointerEvent } from 'react';
-import { useAppStore } from '../../navigation';
-import { ChannelDetails } from './channel_details';
-import { ConversationDetails } from './conversation_details';
-import { DETAILS_TEXT, EmptyDetails, PanelHeader } from './details_parts';
-import { detailsKindOf } from './details_rules';
-import { MeetingDetails } from './meeting_details';
-import { ProjectDetails } from './project_details';
+import { lazy, Suspense, useRef, type ComponentType, type PointerEvent } from 'react';
+import { DETAILS_TEXT, EmptyDetails, PanelHeader } from '../../details';
+import type { DetailsSection, DetailsSectionProps } from '../../manifest';
+import { useAppStore, type ViewId } from '../../navigation';
+import { DETAILS_SECTIONS } from '../feature_registry';
 
 export const DETAILS_PANEL_TEXT = {
   details: 'Details',
@@ -14,21 +11,28 @@ export const DETAILS_PANEL_TEXT = {
 };
 const T = DETAILS_PANEL_TEXT;
 
-function Content({ view }: { view: string }) {
-  const kind = detailsKindOf(view);
-  switch (kind) {
-    case 'channel':
-      return <ChannelDetails />;
-    case 'dm':
-      return <ConversationDetails />;
-    case 'project':
-      return <ProjectDetails />;
-    case 'meeting':
-    case 'voice':
-      return <MeetingDetails kind={kind} />;
-    default:
-      return (<><PanelHeader title={T.details} /><EmptyDetails title={T.noDetails} text={T.openSomething} /></>);
+const loaded = new Map<DetailsSection, ComponentType<DetailsSectionProps>>();
+
+/** The section registered for a view, loaded once; none for a view without one. */
+export function detailsSectionOf(view: string, sections: readonly DetailsSection[] = DETAILS_SECTIONS): ComponentType<DetailsSectionProps> | null {
+  const section = sections.find((s) => s.views.includes(view as ViewId));
+  if (!section) return null;
+  let component = loaded.get(section);
+  if (!component) {
+    component = lazy(section.section);
+    loaded.set(section, component);
   }
+  return component;
+}
+
+function Content({ view }: { view: ViewId }) {
+  const Section = detailsSectionOf(view);
+  if (!Section) return (<><PanelHeader title={T.details} /><EmptyDetails title={T.noDetails} text={T.openSomething} /></>);
+  return (
+    <Suspense fallback={<PanelHeader title={T.details} />}>
+      <Section view={view} />
+    </Suspense>
+  );
 }
 
 /** The resizable details panel at the right of the page, while `rightPanelOpen`. */
@@ -62,7 +66,7 @@ export function DetailsPanel() {
         onPointerCancel={stop}
         className="absolute inset-y-0 -left-1 z-10 w-2 cursor-col-resize hover:bg-primary/20"
       />
-      <Content view={view} />
+      <Content view={view as ViewId} />
     </aside>
   );
 }

@@ -1,5 +1,6 @@
 import { canAny, type PermissionUser } from '@zentrova-one/authorization';
 import { canAccessView, type ViewId } from '../../navigation';
+import { hasOrganisationWideCollaboration } from '../../permissions/collaboration_scope';
 
 export interface BottomNavItem {
   id: string;
@@ -21,15 +22,7 @@ export const BOTTOM_NAV_ITEMS: readonly BottomNavItem[] = [
   { id: 'search', label: 'Search', view: null, permissions: [] },
 ];
 
-/** Whether the member sees the projects of the whole organisation (no own project list then). */
-export function hasOrganisationWideCollaboration(user: PermissionUser | null): boolean {
-  if (!user) return false;
-  return (
-    user.isSuperAdmin ||
-    user.permissions.includes('*') ||
-    user.dataScopes.some((s) => s.module === 'collaboration' && s.scope === 'organisation')
-  );
-}
+export { hasOrganisationWideCollaboration };
 
 /**
  * The permitted items, at most `limit`. An item without permissions is always

@@ -1,21 +1,10 @@
-import { adminSectionEntries, channelEntries, directChannelWith, fileEntries, filterEntries, meetingEntries, memberEntries, mergeEntries, projectEntries, serverEntry, serverTypesOf, withRecentSearch, type PaletteEntry } from './search_entries';
+import { fileEntries, filterEntries, mergeEntries, serverEntry, serverTypesOf, withRecentSearch, type PaletteEntry } from './search_entries';
 
 const entry = (id: string, type: string, title: string, extra: Partial<PaletteEntry> = {}): PaletteEntry => ({
   id, type, title, subtitle: `${type} subtitle`, view: 'channel', ...extra,
 });
 
 describe('search entries', () => {
-  it('names channels and direct conversations', () => {
-    const entries = channelEntries(
-      [{ id: 'c1', name: 'general', type: 'public' }, { id: 'd1', name: '', type: 'direct' }],
-      () => 'Mona Manager',
-    );
-    expect(entries).toEqual([
-      { id: 'c1', type: 'Channel', title: '#general', subtitle: 'Workspace channel', view: 'channel', params: { channelId: 'c1' } },
-      { id: 'd1', type: 'Message', title: 'Mona Manager', subtitle: 'Direct message', view: 'dm', params: { channelId: 'd1' } },
-    ]);
-  });
-
   it.each([
     [{ resourceType: 'message', resourceId: 'm1', metadata: { channelId: 'c9' } }, 'Message', 'channel', { channelId: 'c9' }],
     [{ resourceType: 'message', resourceId: 'm1' }, 'Message', 'channel', { channelId: 'm1' }],
@@ -70,33 +59,13 @@ describe('search entries', () => {
   });
 });
 
-describe('member, admin and access entries', () => {
+describe('member and access entries', () => {
   it('lets a server user result take the place of the local member entry', () => {
-    const local = memberEntries([{ userId: 'u1', name: 'Mona Manager', roleName: 'Manager' }]);
+    const local = [MEMBER];
     const server = [serverEntry({ id: 'user:u1', resourceType: 'user', resourceId: 'u1', title: 'Mona Manager', updatedAt: null })];
     const merged = mergeEntries(local, server);
     expect(merged).toHaveLength(1);
     expect(merged[0]).toMatchObject({ type: 'Member', view: 'members', userId: 'u1', sourceKey: 'user:u1' });
-  });
-
-  it('names admin sections and opens them in the admin view', () => {
-    expect(adminSectionEntries([{ id: 'audit', label: 'Audit Logs', description: 'Searchable record.' }])).toEqual([{
-      id: 'audit', type: 'Admin', title: 'Admin: Audit Logs', subtitle: 'Searchable record.', view: 'admin',
-      params: { adminSection: 'audit' }, sourceKey: 'admin-section:audit',
-    }]);
-  });
-
-  it.each([
-    ['the one-to-one conversation', 'u1', 'd1'],
-    ['no group conversation for a member of it', 'u3', undefined],
-    ['nothing for a stranger', 'u9', undefined],
-  ])('finds %s', (_case, userId, found) => {
-    const channels = [
-      { id: 'c1', type: 'public', members: [{ userId: 'me' }, { userId: 'u1' }] },
-      { id: 'g1', type: 'direct', members: [{ userId: 'me' }, { userId: 'u1' }, { userId: 'u3' }] },
-      { id: 'd1', type: 'direct', members: [{ userId: 'me' }, { userId: 'u1' }] },
-    ];
-    expect(directChannelWith(channels, 'me', userId)?.id).toBe(found);
   });
 
   it('leaves out entries whose view the member may not open', () => {
@@ -105,48 +74,12 @@ describe('member, admin and access entries', () => {
   });
 });
 
-describe('project entries', () => {
-  it('shows the status with blanks for underscores and opens the project', () => {
-    expect(projectEntries([{ id: 'p1', name: 'Website relaunch', status: 'on_hold' }])).toEqual([
-      { id: 'p1', type: 'Project', title: 'Website relaunch', subtitle: 'Status: on hold', view: 'project', params: { projectId: 'p1' } },
-    ]);
-  });
-});
+const MEETING: PaletteEntry = { id: 'm1', type: 'Meeting', title: 'Standup', subtitle: 'Live', view: 'meeting', params: { meetingId: 'm1' } };
+const MEMBER: PaletteEntry = { id: 'u1', type: 'Member', title: 'Mona Manager', subtitle: 'Manager', view: 'members', userId: 'u1', sourceKey: 'user:u1' };
 
 describe('meeting and file entries', () => {
-  const at = (d: Date) => `AT ${d.toISOString()}`;
-
-  it.each([
-    ['a started meeting', { status: 'started', scheduledAt: '2026-03-04T09:30:00Z' }, 'Live'],
-    ['an ended meeting', { status: 'ended', scheduledAt: '2026-03-04T09:30:00Z' }, 'Ended'],
-    ['a scheduled meeting', { status: 'scheduled', scheduledAt: '2026-03-04T09:30:00Z' }, 'AT 2026-03-04T09:30:00.000Z'],
-    ['a meeting without a time', { status: 'scheduled', scheduledAt: null }, 'Upcoming'],
-    ['a time that does not parse', { status: 'scheduled', scheduledAt: 'soon' }, 'Upcoming'],
-  ])('says when %s is', (_case, fields, subtitle) => {
-    expect(meetingEntries([{ id: 'm1', title: 'Standup', ...fields }], at)[0]!.subtitle).toBe(subtitle);
-  });
-
-  it.each([
-    ['voice_room', 'voice'],
-    ['voice_call', 'voice'],
-    ['meeting', 'meeting'],
-    ['call', 'meeting'],
-    [undefined, 'meeting'],
-  ])('opens a meeting of type %s in the %s view with its id', (type, view) => {
-    expect(meetingEntries([{ id: 'm1', title: 'Standup', type, status: 'scheduled' }])).toEqual([
-      { id: 'm1', type: 'Meeting', title: 'Standup', subtitle: 'Upcoming', view, params: { meetingId: 'm1' } },
-    ]);
-  });
-
-  it('shows a scheduled time as short month, day, hour and minute', () => {
-    const subtitle = meetingEntries([{ id: 'm1', title: 'Standup', status: 'scheduled', scheduledAt: '2026-03-04T09:30:00' }])[0]!.subtitle;
-    expect(subtitle).toBe(new Date('2026-03-04T09:30:00').toLocaleString(undefined, { month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' }));
-    expect(subtitle).toMatch(/30/);
-    expect(subtitle).not.toMatch(/2026/);
-  });
-
   it('lets the server result of a meeting or file take the local entry\'s place', () => {
-    const local = [...meetingEntries([{ id: 'm1', title: 'Standup', status: 'started' }]), ...fileEntries([{ id: 'f1', originalName: 'plan.pdf' }])];
+    const local = [MEETING, ...fileEntries([{ id: 'f1', originalName: 'plan.pdf' }])];
     const server = [
       serverEntry({ id: 'r1', resourceType: 'meeting', resourceId: 'm1', title: 'Standup (server)' }),
       serverEntry({ id: 'r2', resourceType: 'file', resourceId: 'f1', title: 'plan.pdf (server)' }),
@@ -157,7 +90,7 @@ describe('meeting and file entries', () => {
   it('names files by their original name and finds them in the Files tab', () => {
     const files = fileEntries([{ id: 'f1', originalName: 'Budget 2026.xlsx' }]);
     expect(files).toEqual([{ id: 'f1', type: 'File', title: 'Budget 2026.xlsx', subtitle: 'Shared file', view: 'files' }]);
-    const meetings = meetingEntries([{ id: 'm1', title: 'Budget review', status: 'ended' }]);
+    const meetings = [{ ...MEETING, title: 'Budget review', subtitle: 'Ended' }];
     expect(filterEntries([...files, ...meetings], 'budget', 'Files').map((e) => e.id)).toEqual(['f1']);
     expect(filterEntries([...files, ...meetings], 'budget', 'Meetings').map((e) => e.id)).toEqual(['m1']);
   });

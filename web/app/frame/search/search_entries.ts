@@ -1,18 +1,6 @@
-import { meetingViewOf, type Meeting } from '../../../calls';
-import type { ViewParams } from '../../navigation';
+import type { PaletteEntry } from '../../manifest';
 
-/** One line of the search palette. */
-export interface PaletteEntry {
-  id: string;
-  type: string;
-  title: string;
-  subtitle: string;
-  preview?: string;
-  view: string;
-  params?: ViewParams & { workspaceId?: string };
-  userId?: string;
-  sourceKey?: string;
-}
+export type { PaletteEntry };
 
 /** An answer item of GET /search. */
 export interface SearchResult {
@@ -47,84 +35,9 @@ export function serverTypesOf(tab: SearchTab): string[] {
 /** Tabs answered from what the client holds only. */
 export const LOCAL_ONLY_TABS: readonly SearchTab[] = ['Members', 'Admin'];
 
-interface ChannelLike {
-  id: string;
-  name: string;
-  type: string;
-}
-
-/** Local entries of channels: conversations named by the caller's display rule for direct ones. */
-export function channelEntries<C extends ChannelLike>(channels: readonly C[], displayName: (c: C) => string): PaletteEntry[] {
-  return channels.map((c) =>
-    c.type === 'direct'
-      ? { id: c.id, type: 'Message', title: displayName(c), subtitle: 'Direct message', view: 'dm', params: { channelId: c.id } }
-      : { id: c.id, type: 'Channel', title: `#${c.name}`, subtitle: 'Workspace channel', view: 'channel', params: { channelId: c.id } },
-  );
-}
-
-/** Local entries of projects: "Status: …" with underscores as blanks. */
-export function projectEntries(projects: readonly { id: string; name: string; status: string }[]): PaletteEntry[] {
-  return projects.map((p) => ({
-    id: p.id, type: 'Project', title: p.name, subtitle: `Status: ${p.status.replace(/_/g, ' ')}`, view: 'project', params: { projectId: p.id },
-  }));
-}
-
-let meetingTimeFormat: Intl.DateTimeFormat | undefined;
-
-/** Short month, day, hour and minute of a scheduled meeting (one formatter made on first use: making one per entry is slow). */
-export function meetingTime(date: Date): string {
-  meetingTimeFormat ??= new Intl.DateTimeFormat(undefined, { month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' });
-  return meetingTimeFormat.format(date);
-}
-
-/** "Live" while started, "Ended", the scheduled time, else "Upcoming" (also for a time that does not parse). */
-export function meetingSubtitle(m: Pick<Meeting, 'status' | 'scheduledAt'>, formatTime: (date: Date) => string = meetingTime): string {
-  if (m.status === 'started') return 'Live';
-  if (m.status === 'ended') return 'Ended';
-  const at = m.scheduledAt ? new Date(m.scheduledAt) : null;
-  return at && !Number.isNaN(at.getTime()) ? formatTime(at) : 'Upcoming';
-}
-
-/**
- * Local entries of meetings, voice rooms opening in the voice view. Keyed "meeting:<id>", so the
- * server's result for a meeting takes the local entry's place.
- */
-export function meetingEntries(meetings: readonly Pick<Meeting, 'id' | 'title' | 'type' | 'status' | 'scheduledAt'>[], formatTime?: (date: Date) => string): PaletteEntry[] {
-  return meetings.map((m) => ({
-    id: m.id, type: 'Meeting', title: m.title, subtitle: meetingSubtitle(m, formatTime), view: meetingViewOf(m), params: { meetingId: m.id },
-  }));
-}
-
 /** Local entries of the organisation's files, opening the files view; keyed "file:<id>" as the server's results are. */
 export function fileEntries(files: readonly { id: string; originalName: string }[]): PaletteEntry[] {
   return files.map((f) => ({ id: f.id, type: 'File', title: f.originalName, subtitle: 'Shared file', view: 'files' }));
-}
-
-/** Local entries of the organisation's members (the member left out by the caller); keyed as the server's users are. */
-export function memberEntries(members: readonly { userId: string; name: string; roleName: string }[]): PaletteEntry[] {
-  return members.map((m) => ({
-    id: m.userId, type: 'Member', title: m.name, subtitle: m.roleName, view: 'members', userId: m.userId, sourceKey: `user:${m.userId}`,
-  }));
-}
-
-/** Admin entries: the sections the member may see, opening the admin view on that section. */
-export function adminSectionEntries(sections: readonly { id: string; label: string; description: string }[]): PaletteEntry[] {
-  return sections.map((s) => ({
-    id: s.id, type: 'Admin', title: `Admin: ${s.label}`, subtitle: s.description, view: 'admin', params: { adminSection: s.id }, sourceKey: `admin-section:${s.id}`,
-  }));
-}
-
-/** The one-to-one direct channel with a user: a direct channel whose only other member is that user. */
-export function directChannelWith<C extends { type: string; members: readonly { userId: string }[] }>(
-  channels: readonly C[],
-  ownUserId: string | null | undefined,
-  userId: string,
-): C | undefined {
-  return channels.find((c) => {
-    if (c.type !== 'direct') return false;
-    const others = c.members.map((m) => m.userId).filter((id) => id !== ownUserId);
-    return others.length === 1 && others[0] === userId;
-  });
 }
 
 const SERVER_KINDS: Record<string, { label: string; entry: (r: SearchResult) => Pick<PaletteEntry, 'view' | 'params'> }> = {

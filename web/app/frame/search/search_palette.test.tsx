@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { adminSectionEntries, memberEntries, type SearchResult } from './search_entries';
+import type { SearchResult } from './search_entries';
 import { SearchPalette } from './search_palette';
 import { SEARCH_DEBOUNCE_MS } from './use_server_search';
 
@@ -108,8 +108,8 @@ describe('SearchPalette', () => {
         open
         onOpenChange={() => {}}
         organisationId="org-1"
-        localEntries={memberEntries([{ userId: 'u1', name: 'Mona Manager', roleName: 'Manager' }])}
-        adminEntries={adminSectionEntries([{ id: 'people', label: 'People', description: 'Mona and the rest of the directory.' }])}
+        localEntries={[{ id: 'u1', type: 'Member', title: 'Mona Manager', subtitle: 'Manager', view: 'members', userId: 'u1', sourceKey: 'user:u1' }]}
+        adminEntries={[{ id: 'people', type: 'Admin', title: 'Admin: People', subtitle: 'Mona and the rest of the directory.', view: 'admin', params: { adminSection: 'people' }, sourceKey: 'admin-section:people' }]}
         onChoose={onChoose}
         search={search}
         canOpen={(view) => view !== 'hrms'}

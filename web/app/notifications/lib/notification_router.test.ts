@@ -1,4 +1,4 @@
-import { routeNotification, type NotificationTarget } from './notification_router';
+import { registerNotificationRoutes, routeNotification, type NotificationTarget } from './notification_router';
 
 const ORG = '0a1c0000-0000-4000-8000-00000000ac3e';
 const OTHER = '0b0e0000-0000-4000-8000-0000b03ea115';
@@ -36,3 +36,20 @@ it.each<[string | null, string | null, NotificationTarget | null]>([
   [`https://app.example/channels/c9?x=1`, 'message', { view: 'channel', params: { channelId: 'c9' } }],
   [`/organisations/${OTHER}/hrms/leave`, null, { view: 'hrms', params: { hrmsTab: 'leave' }, organisationId: OTHER }],
 ])('%s (%s) opens %j', (link, type, want) => expect(routeNotification(link, type, facts)).toEqual(want));
+
+it("tries a feature's rules by their order among the others, the first that applies winning", () => {
+  // Registered once for this file's module; the paths and types below belong to no feature.
+  registerNotificationRoutes({
+    linkableViews: [],
+    resourceTypeViews: {},
+    rules: [
+      { order: 200, route: (p) => (p.startsWith('/gadgets/') ? { view: 'files' } : null) },
+      { order: 1, route: (p) => (p.startsWith('/gadgets/') ? { view: 'inbox' } : null) },
+      { order: 125, route: (_p, type) => (type === 'gadget' ? { view: 'help' } : null) },
+    ],
+  });
+  expect(routeNotification('/gadgets/g1', null, facts)).toEqual({ view: 'inbox' });
+  expect(routeNotification(null, 'gadget', facts)).toEqual({ view: 'help' });
+  // The channels rule still comes before a later one, and the resource types' fallback before order 200.
+  expect(routeNotification('/channels/c1', 'message', facts)).toEqual({ view: 'channel', params: { channelId: 'c1' } });
+});

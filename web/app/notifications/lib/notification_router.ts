@@ -1,9 +1,10 @@
 import type { ViewParams } from '../../navigation/view_params';
+import { LINK_ID, linkPath, linkSegment } from './link_patterns';
 
 /**
  * Where a notification leads: from its link (a path of the web application)
- * and its resource type to a view and its parameters. The first rule that
- * applies wins. Ids taken from a link must look like ids; anything else in
+ * and its resource type to a view and its parameters. The features register
+ * the rules of their links; the first rule that applies wins. Ids taken from a link must look like ids; anything else in
  * a link is never handed on.
  */
 
@@ -20,20 +21,40 @@ export interface RoutingFacts {
   isDirectChannel(channelId: string): boolean;
 }
 
-const ID = '([A-Za-z0-9_-]{1,128})';
-const segment = (name: string) => new RegExp(`/${name}/${ID}(?=[/?#]|$)`);
+const ORGANISATION = linkSegment('organisations');
+const ORGANISATION_VIEW = linkPath(`/organisations/${LINK_ID}/([a-z-]+)(?:/${LINK_ID})?`);
 
-const ORGANISATION = segment('organisations');
-const ORGANISATION_HOME = new RegExp(`/organisations/${ID}/home/?$`);
-const COMPANY_POLICY = segment('company-policy');
-const CHANNEL = segment('channels');
-const CANVAS = segment('canvases');
-const MEETING = segment('meetings');
-const TASK = new RegExp(`/projects/${ID}/tasks/${ID}(?=[/?#]|$)`);
-const QA_BUG = new RegExp(`/projects/${ID}/qa/${ID}(?=[/?#]|$)`);
-const PROJECT = segment('projects');
-const HRMS_TAB = new RegExp(`/organisations/${ID}/hrms/${ID}(?=[/?#]|$)`);
-const ORGANISATION_VIEW = new RegExp(`/organisations/${ID}/([a-z-]+)(?:/${ID})?(?=[/?#]|$)`);
+/** How one kind of link (or resource type) leads to a view; null when it does not apply. */
+export type NotificationRouteFn = (path: string, type: string, facts: RoutingFacts) => NotificationTarget | null;
+
+/** A feature's routing rule; rules are tried by `order` (lower first) and the first that applies wins. */
+export interface NotificationRule {
+  order: number;
+  route: NotificationRouteFn;
+}
+
+/** The router's own rules, after the features' rules of particular links and before their fallbacks. */
+const GENERIC_RULES: readonly NotificationRule[] = [
+  {
+    // /organisations/<org>/<view>[/<id>] for a view a feature lets links open.
+    order: 120,
+    route: (p) => {
+      const m = ORGANISATION_VIEW.exec(p);
+      const view = m?.[2];
+      if (!view || !registered.linkableViews.has(view)) return null;
+      if (view === 'settings' && m[3]) return { view, params: { settingsSection: m[3] } };
+      return { view };
+    },
+  },
+  {
+    // A resource type whose link says nothing more.
+    order: 130,
+    route: (_p, type) => {
+      const view = Object.hasOwn(registered.resourceTypeViews, type) ? registered.resourceTypeViews[type] : undefined;
+      return view ? { view } : null;
+    },
+  },
+];
 
 /**
  * What the features add to routing: the views a link /organisations/<id>/<view>
@@ -43,14 +64,23 @@ const ORGANISATION_VIEW = new RegExp(`/organisations/${ID}/([a-z-]+)(?:/${ID})?(
 export interface NotificationRouteTable {
   linkableViews: readonly string[];
   resourceTypeViews: Readonly<Record<string, string>>;
+  /** The features' rules of their own links (channels, meetings, tasks, ...). */
+  rules?: readonly NotificationRule[];
 }
 
-let registered = { linkableViews: new Set<string>(), resourceTypeViews: {} as Readonly<Record<string, string>> };
+let registered = {
+  linkableViews: new Set<string>(),
+  resourceTypeViews: {} as Readonly<Record<string, string>>,
+  rules: GENERIC_RULES,
+};
 
 export function registerNotificationRoutes(table: NotificationRouteTable): void {
+  const features = [...registered.rules.filter((rule) => !GENERIC_RULES.includes(rule)), ...(table.rules ?? [])];
   registered = {
     linkableViews: new Set([...registered.linkableViews, ...table.linkableViews]),
     resourceTypeViews: { ...registered.resourceTypeViews, ...table.resourceTypeViews },
+    // A stable sort: rules of one order keep the order they were registered in.
+    rules: [...GENERIC_RULES, ...features].sort((a, b) => a.order - b.order),
   };
 }
 
@@ -67,66 +97,6 @@ function pathOf(link: string | null | undefined): string {
   return link.split(/[?#]/)[0] ?? '';
 }
 
-type Rule = (path: string, type: string, facts: RoutingFacts) => NotificationTarget | null;
-
-const RULES: Rule[] = [
-  (p, type) => (type === 'employee' || ORGANISATION_HOME.test(p) ? { view: 'home' } : null),
-  (p) => {
-    const id = COMPANY_POLICY.exec(p)?.[1];
-    return id ? { view: 'company-policy', params: { policyAssignmentId: id } } : null;
-  },
-  (p, type, facts) => {
-    const id = CHANNEL.exec(p)?.[1];
-    if (!id) return null;
-    const direct = type === 'direct-message' || facts.isDirectChannel(id);
-    return { view: direct ? 'dm' : 'channel', params: { channelId: id } };
-  },
-  (p) => {
-    const id = CANVAS.exec(p)?.[1];
-    return id ? { view: 'canvas-board', params: { canvasId: id } } : null;
-  },
-  (p, type) => {
-    const id = MEETING.exec(p)?.[1];
-    if (!id && type !== 'meeting') return null;
-    return { view: 'meeting', params: id ? { meetingId: id } : {} };
-  },
-  (p, type) => {
-    const m = TASK.exec(p);
-    if (!m && type !== 'task') return null;
-    return { view: 'my-tasks', params: m ? { projectId: m[1]!, taskId: m[2]! } : {} };
-  },
-  (p, type) => {
-    const m = QA_BUG.exec(p);
-    if (!m && type !== 'qa-bug') return null;
-    return { view: 'qa', params: m ? { projectId: m[1]!, qaBugId: m[2]! } : {} };
-  },
-  (p, type) => {
-    const id = PROJECT.exec(p)?.[1];
-    if (!id && type !== 'project' && type !== 'approval') return null;
-    return { view: 'project', params: id ? { projectId: id } : {} };
-  },
-  (p, type) => (type === 'file' || p.includes('/files/') ? { view: 'files' } : null),
-  (p, type) => (type === 'ticket' || p.includes('/tickets/') ? { view: 'help', params: { helpTab: 'tickets' } } : null),
-  (p) => {
-    const tab = HRMS_TAB.exec(p)?.[2];
-    return tab ? { view: 'hrms', params: { hrmsTab: tab } } : null;
-  },
-  (p) => {
-    const m = ORGANISATION_VIEW.exec(p);
-    const view = m?.[2];
-    if (!view || !registered.linkableViews.has(view)) return null;
-    if (view === 'settings' && m[3]) return { view, params: { settingsSection: m[3] } };
-    return { view };
-  },
-  (_p, type) => {
-    const view = Object.hasOwn(registered.resourceTypeViews, type) ? registered.resourceTypeViews[type] : undefined;
-    return view ? { view } : null;
-  },
-  (p, type) =>
-    type === 'hrms' || p.includes('/hrms') || p.split('/').includes('hrms') ? { view: 'hrms', params: { hrmsTab: 'overview' } } : null,
-  (_p, type) => (type === 'ai-summary' ? { view: 'ai' } : null),
-];
-
 /** The view a notification opens, or null when nothing fits. */
 export function routeNotification(
   link: string | null | undefined,
@@ -137,8 +107,8 @@ export function routeNotification(
   const type = resourceType ?? '';
   const organisation = ORGANISATION.exec(path)?.[1];
   const switchTo = organisation && organisation !== facts.activeOrganisationId ? organisation : undefined;
-  for (const rule of RULES) {
-    const target = rule(path, type, facts);
+  for (const rule of registered.rules) {
+    const target = rule.route(path, type, facts);
     if (target) return switchTo ? { ...target, organisationId: switchTo } : target;
   }
   return null;

@@ -1,0 +1,28 @@
+import type { User } from '../../app/api';
+import { getUserDisplayName } from '../../app/lib';
+import type { MemberOption } from '../../app/members';
+import { isExternalRole, roleLabel } from '../lib/roles';
+import type { Member } from '../types';
+
+/** The organisation's members except the member, named by their user records, in name order. */
+export function memberOptions(
+  members: readonly Member[],
+  usersById: Readonly<Record<string, User | undefined>>,
+  ownUserId: string | null | undefined,
+): MemberOption[] {
+  const seen = new Set<string>();
+  const options: MemberOption[] = [];
+  for (const m of members) {
+    if (m.userId === ownUserId || seen.has(m.userId)) continue;
+    seen.add(m.userId);
+    const user = usersById[m.userId];
+    options.push({
+      userId: m.userId,
+      name: getUserDisplayName(user, 'Member'),
+      email: user?.email ?? '',
+      roleName: roleLabel(m.role?.name ?? ''),
+      external: m.isGuest === true || (m.role ? isExternalRole(m.role) : false),
+    });
+  }
+  return options.sort((a, b) => a.name.localeCompare(b.name));
+}

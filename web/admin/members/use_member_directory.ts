@@ -1,0 +1,19 @@
+import { useMemo } from 'react';
+import type { MemberOption } from '../../app/members';
+import { usePermissionContext } from '../../app/permissions';
+import { useUsers } from '../../app/query';
+import { useMembers } from '../queries';
+import { memberOptions } from './member_directory';
+
+/** The active organisation's members (except the member) with their names, for pickers and search. */
+export function useMemberDirectory(): { options: MemberOption[]; isLoading: boolean; error: unknown } {
+  const { user } = usePermissionContext();
+  const members = useMembers();
+  const ids = useMemo(() => [...new Set((members.data ?? []).map((m) => m.userId))].sort(), [members.data]);
+  const users = useUsers(ids);
+  const options = useMemo(() => {
+    const byId = Object.fromEntries((users.data ?? []).map((u) => [u.id, u]));
+    return memberOptions(members.data ?? [], byId, user?.id);
+  }, [members.data, users.data, user?.id]);
+  return { options, isLoading: members.isPending || (ids.length > 0 && users.isPending), error: members.error };
+}

@@ -1,0 +1,39 @@
+// Inside web/app, another sub-folder is imported through its index.ts ('../navigation'), never
+// through one of its inner files ('../navigation/app_store'): a folder's index is its whole surface.
+import { dirname, join, relative, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const appRoot = join(dirname(fileURLToPath(import.meta.url)), 'app');
+
+/** The sub-folder of web/app a path lies in ('navigation'), or null for app's own files and paths outside it. */
+function areaOf(path) {
+  const inside = relative(appRoot, path);
+  if (inside.startsWith('..') || !inside.includes(sep)) return null;
+  return inside.split(sep)[0];
+}
+
+export const appIndexImports = {
+  meta: {
+    type: 'problem',
+    docs: { description: 'Inside web/app, import another sub-folder through its index.ts only.' },
+    schema: [{ type: 'object', properties: { allow: { type: 'array', items: { type: 'string' } } }, additionalProperties: false }],
+    messages: { inner: "Import '{{area}}' through its index.ts ('{{index}}'), not its inner file." },
+  },
+  create(context) {
+    const file = context.filename;
+    const from = areaOf(file);
+    if (from === null) return {};
+    const allowed = new Set(context.options[0]?.allow ?? []);
+    const check = (node) => {
+      const source = node.source?.value;
+      if (typeof source !== 'string' || !source.startsWith('.')) return;
+      const target = join(dirname(file), source);
+      const area = areaOf(target);
+      if (area === null || area === from || allowed.has(area)) return;
+      if (relative(join(appRoot, area), target) === '') return;
+      const index = source.slice(0, source.length - relative(join(appRoot, area), target).length - 1);
+      context.report({ node: node.source, messageId: 'inner', data: { area, index } });
+    };
+    return { ImportDeclaration: check, ExportNamedDeclaration: check, ExportAllDeclaration: check };
+  },
+};

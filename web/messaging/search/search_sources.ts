@@ -1,0 +1,49 @@
+import { useMemo } from 'react';
+import { toastError } from '@zentrova-one/ui';
+import { useMemberDirectory } from '../../admin';
+import type { SearchFindings, SearchSource } from '../../app/manifest';
+import { useAppStore } from '../../app/navigation';
+import { createDirectChannel } from '../api';
+import { useWorkspaceChannels } from '../lib/workspace_channels';
+import { channelEntries, directChannelWith, memberEntries } from './palette_entries';
+
+export const MESSAGING_SEARCH_TEXT = { directFailed: "Couldn't open the conversation." };
+
+/** The channels and conversations of the active workspace. */
+export const channelSearch: SearchSource = {
+  id: 'channels',
+  order: 10,
+  useFindings() {
+    const { channels, nameOf } = useWorkspaceChannels();
+    return useMemo<SearchFindings>(() => ({ entries: channelEntries(channels, nameOf) }), [channels, nameOf]);
+  },
+};
+
+/**
+ * The organisation's members, also the author filter's choices. Choosing one
+ * opens the one-to-one conversation with them, made first when there is none.
+ */
+export const memberSearch: SearchSource = {
+  id: 'members',
+  order: 50,
+  useFindings({ user }) {
+    const directory = useMemberDirectory();
+    const { channels } = useWorkspaceChannels();
+    const ownUserId = user?.id;
+    return useMemo<SearchFindings>(
+      () => ({
+        entries: memberEntries(directory.options),
+        authors: directory.options.map((o) => ({ id: o.userId, name: o.name })),
+        async openMember(userId) {
+          try {
+            const channel = directChannelWith(channels, ownUserId, userId) ?? (await createDirectChannel([userId]));
+            useAppStore.getState().setActiveView('dm', { channelId: channel.id });
+          } catch (error) {
+            toastError(error, MESSAGING_SEARCH_TEXT.directFailed);
+          }
+        },
+      }),
+      [directory.options, channels, ownUserId],
+    );
+  },
+};
