@@ -2,10 +2,12 @@ import type { FeatureRuntime } from '../app/manifest';
 import { callsRealtimeHandlers } from './realtime';
 import { SidebarMeetings } from './components/sidebar_meetings';
 import { meetingSearch } from './search/meeting_search';
+import { CallOverlaySlot } from './frame/call_overlay_slot';
 
-/** Calls at start-up: meetings' live events and the ring of outgoing calls on every realtime connection, its source of the search palette and its sidebar section. */
+/** Calls at start-up: meetings' live events and the ring of outgoing calls on every realtime connection, its source of the search palette, its sidebar section and the call frame over every page. */
 export const callsRuntime: FeatureRuntime = {
   realtime: callsRealtimeHandlers,
+  frameOverlays: [CallOverlaySlot],
   search: [meetingSearch],
   sidebarSections: [{ id: 'meetings', order: 20, permissions: ['collaboration.meeting.view'], component: SidebarMeetings }],
 };
