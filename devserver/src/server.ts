@@ -3,7 +3,7 @@ import { createServer, type IncomingMessage, type ServerResponse } from 'node:ht
 import type { AddressInfo } from 'node:net';
 import { AREAS } from './areas.ts';
 import { checkAccessToken } from './auth/guard.ts';
-import type { App, Interceptor, ServerConfig } from './core/app.ts';
+import type { App, Interceptor, ServerConfig, UpgradeHandler } from './core/app.ts';
 import { applyCors } from './core/cors.ts';
 import { ANSWERED, type Body, type Ctx, HttpError, notFound, parseJsonObject, readBody, sendError, sendJson } from './core/http.ts';
 import { TokenSigner } from './core/jwt.ts';
@@ -75,12 +75,16 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
 
   const router = new Router();
   const interceptors: Interceptor[] = [];
+  const upgrades: UpgradeHandler[] = [];
+  const closeSteps: Array<() => void> = [];
   for (const area of AREAS) {
     area.register?.({
       app, router, hub, reset,
       onSocket: (handler) => hub.onSocket(handler),
       intercept: (step) => void interceptors.push(step),
       onReset: (step) => void resetSteps.push(step),
+      onUpgrade: (handler) => void upgrades.push(handler),
+      onClose: (step) => void closeSteps.push(step),
     });
   }
 
@@ -130,6 +134,10 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
     }
   }
 
+  // Sockets of the areas (collaboration rooms); the realtime hub takes its own path.
+  server.on('upgrade', (req, socket, head) => {
+    for (const handler of upgrades) if (handler(req, socket, head)) return;
+  });
   hub.attach(server, async (token) => {
     const check = await checkAccessToken(app, token);
     return check.ok ? { ok: true, userId: check.user.id, sessionId: check.session.id } : check;
@@ -141,6 +149,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   const port = (server.address() as AddressInfo).port;
   if (!options.publicUrl) config.publicUrl = `http://localhost:${port}`;
   const close = async () => {
+    for (const step of closeSteps) step();
     await hub.close();
     server.closeAllConnections();
     await new Promise<void>((resolve) => server.close(() => resolve()));

@@ -1,4 +1,5 @@
 import type { IncomingMessage, ServerResponse } from 'node:http';
+import type { Duplex } from 'node:stream';
 import type { Store } from './store.ts';
 import type { TokenSigner } from './jwt.ts';
 import type { RateLimiter } from './rate_limit.ts';
@@ -56,6 +57,9 @@ export interface App {
 /** Runs before routing; answers true when it has answered the request itself. */
 export type Interceptor = (req: IncomingMessage, res: ServerResponse, method: string, path: string) => Promise<boolean>;
 
+/** Takes a WebSocket upgrade request it recognises (by path) and answers true; leaves others alone. */
+export type UpgradeHandler = (req: IncomingMessage, socket: Duplex, head: Buffer) => boolean;
+
 /** What an area gets to register itself with. */
 export interface AreaContext {
   app: App;
@@ -66,6 +70,10 @@ export interface AreaContext {
   onSocket(handler: SocketHandler): void;
   /** Adds a step that runs before routing (the test control's injected faults). */
   intercept(interceptor: Interceptor): void;
+  /** Adds a handler for WebSocket upgrades outside the realtime hub; it answers true when it took the request. */
+  onUpgrade(handler: UpgradeHandler): void;
+  /** Adds a step to the server's close (state to write out before it stops). */
+  onClose(step: () => void): void;
   /** Adds a step to every reset (state that lives outside the store). */
   onReset(step: () => void): void;
   /** Puts the whole server back to its seed. */
