@@ -1,5 +1,5 @@
 import { apiRequest, path } from '../app/api';
-import { webAppOrigin } from '../drive/api';
+import { webAppOrigin } from '../drive';
 import type {
   CollabTicket, OfficeActivity, OfficeComment, OfficeDocument, OfficeFolder, OfficeKind, OfficePermission, OfficePrincipalType, OfficeRole,
   OfficeTemplate, OfficeVersion, OfficeView,

@@ -1,7 +1,6 @@
 import { lazy, Suspense, useCallback, useEffect, useState, type ComponentType } from 'react';
 import { ArrowLeft, Loader2, Pencil, Star } from 'lucide-react';
 import { Badge, Button, toast, toastError } from '@zentrova-one/ui';
-import { humanizeError } from '../../app/api';
 import { setActiveView, useAppStore } from '../../app/navigation';
 import * as api from '../api';
 import { canComment, canEdit, canManage, formatDateTime, normalizePageSettings, roleLabel, withPageSettings } from '../lib';
@@ -66,7 +65,7 @@ export function OfficeDocumentPage() {
       if (live) setReady(true);
     }, (error) => {
       if (!live) return;
-      setFailure(humanizeError(error) || 'Failed to load document');
+      setFailure(error instanceof Error && error.message ? error.message : 'Failed to load document');
       toastError(error);
     });
     return () => {

@@ -10,9 +10,7 @@ import { setActiveView } from '../../app/navigation';
 import { usePermissions } from '../../app/permissions';
 import { useUsers } from '../../app/query';
 import { useMembers } from '../../admin';
-import { getFileUsage } from '../../drive/api';
-import { UploadQueue } from '../../drive/lib/upload_queue';
-import type { DriveStorageUsage } from '../../drive/types';
+import { driveApi, UploadQueue, type DriveStorageUsage } from '../../drive';
 import * as api from '../api';
 import { formatDate, formatEdited, formatSize, items, kindInfo, roleLabel } from '../lib';
 import {
@@ -113,7 +111,7 @@ export function OfficeDocumentsPage() {
 
   useEffect(() => {
     api.getOfficeFolders().then((list) => setFolders(list), (error) => toastError(error));
-    getFileUsage().then(setUsage, () => {});
+    driveApi.getFileUsage().then(setUsage, () => {});
   }, []);
 
   const reload = () => void load(page);
