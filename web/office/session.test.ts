@@ -25,8 +25,10 @@ class FakeProvider implements ProviderLike {
   }
 }
 
-function fakeParts(options: { localState?: Uint8Array; ticketDelay?: Promise<void> } = {}) {
+function fakeParts(options: { localState?: Uint8Array; ticketDelay?: Promise<void>; owner?: string } = {}) {
   let clock = 0;
+  const owners = new Map<string, string>(options.owner ? [['office-doc:d1', options.owner]] : []);
+  let localState = options.localState;
   let tokenCount = 0;
   const providers: FakeProvider[] = [];
   const order: string[] = [];
@@ -39,7 +41,7 @@ function fakeParts(options: { localState?: Uint8Array; ticketDelay?: Promise<voi
     },
     localCopy: (_name, doc) => ({
       whenSynced: Promise.resolve().then(() => {
-        if (options.localState) Y.applyUpdate(doc, options.localState);
+        if (localState) Y.applyUpdate(doc, localState);
         order.push('local');
       }),
       destroy: () => order.push('local destroyed'),
@@ -51,6 +53,11 @@ function fakeParts(options: { localState?: Uint8Array; ticketDelay?: Promise<voi
       return p;
     },
     now: () => clock,
+    localOwner: { get: (name) => owners.get(name) ?? null, set: (name, id) => void owners.set(name, id) },
+    clearLocal: async (name) => {
+      order.push(`cleared ${name}`);
+      localState = undefined;
+    },
   };
   return { parts, providers, order, tick: (ms: number) => (clock += ms), tickets: () => tokenCount };
 }
@@ -66,6 +73,18 @@ describe('OfficeSession', () => {
     expect(fake.order).toEqual(['ticket', 'local', 'connect with offline edit']);
     expect([fake.providers[0]!.url, fake.providers[0]!.room, fake.providers[0]!.params]).toEqual(['wss://collab.example/office-collab', 'd 1', { ticket: 't1' }]);
     expect(session.awareness.getLocalState()!.user).toEqual({ id: 'u1', name: 'Mike Member', color: pickCollaboratorColor('u1') });
+    session.dispose();
+  });
+
+  it.each([
+    ['another member', 'u9', ['ticket', 'cleared office-doc:d1', 'local', 'connect with nothing']],
+    ['the same member', 'u1', ['ticket', 'local', 'connect with offline edit']],
+  ])('a local copy left by %s is read only by its own member', async (_label, owner, order) => {
+    const local = new Y.Doc();
+    local.getText('t').insert(0, 'offline edit');
+    const fake = fakeParts({ localState: Y.encodeStateAsUpdate(local), owner });
+    const session = await OfficeSession({ documentId: 'd1', user, url: 'ws://x' }, fake.parts);
+    expect(fake.order).toEqual(order);
     session.dispose();
   });
 

@@ -7,6 +7,7 @@ import { IndexeddbPersistence } from 'y-indexeddb';
 import { WebsocketProvider } from 'y-websocket';
 import type { Awareness } from 'y-protocols/awareness';
 import { API_BASE_URL } from '../app/api';
+import { readStoredValue, writeStoredValue } from '../app/platform';
 import { getOfficeCollabToken } from './api';
 import type { CollabTicket } from './types';
 
@@ -54,6 +55,10 @@ export interface SessionParts {
   localCopy(name: string, doc: Y.Doc): { whenSynced: Promise<unknown>; destroy(): unknown };
   provider(serverUrl: string, room: string, doc: Y.Doc, params: Record<string, string>): ProviderLike;
   now(): number;
+  /** Which member a local copy belongs to. */
+  localOwner: { get(name: string): string | null; set(name: string, userId: string): void };
+  /** Deletes a local copy. */
+  clearLocal(name: string): Promise<void>;
 }
 
 /** The part of the WebSocket provider the session uses. */
@@ -73,6 +78,14 @@ const realParts: SessionParts = {
   localCopy: (name, doc) => new IndexeddbPersistence(name, doc),
   provider: (serverUrl, room, doc, params) => new WebsocketProvider(serverUrl, room, doc, { params }) as unknown as ProviderLike,
   now: () => Date.now(),
+  localOwner: {
+    get: (name) => readStoredValue(`${name}:owner`),
+    set: (name, userId) => writeStoredValue(`${name}:owner`, userId),
+  },
+  clearLocal: (name) => new Promise<void>((resolve) => {
+    const request = indexedDB.deleteDatabase(name);
+    request.onsuccess = request.onerror = request.onblocked = () => resolve();
+  }),
 };
 
 export interface OfficeSessionHandle {
@@ -92,8 +105,13 @@ export async function OfficeSession(
   parts: SessionParts = realParts,
 ): Promise<OfficeSessionHandle> {
   const ticket = await parts.ticket(documentId);
+  const name = localCopyName(documentId);
+  // A copy left by another member on this device is never read, so it never reaches the server as ours.
+  const owner = parts.localOwner.get(name);
+  if (owner !== null && owner !== user.id) await parts.clearLocal(name);
+  parts.localOwner.set(name, user.id);
   const doc = new Y.Doc();
-  const local = parts.localCopy(localCopyName(documentId), doc);
+  const local = parts.localCopy(name, doc);
   // The local state goes in before the first exchange with the server.
   await local.whenSynced;
   const provider = parts.provider(`${collabBaseUrl(url)}/office-collab`, documentId, doc, { ticket: ticket.token });
