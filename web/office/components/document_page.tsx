@@ -244,7 +244,7 @@ export function CommentList({ docId, role, comments, reload, meId }: { docId: st
   );
 }
 
-function VersionList({ docId, role, versions, reload }: { docId: string; role: string | null; versions: OfficeVersion[]; reload(): unknown }) {
+export function VersionList({ docId, role, versions, reload }: { docId: string; role: string | null; versions: OfficeVersion[]; reload(): unknown }) {
   const [name, setName] = useState('');
   return (
     <div className="grid gap-3">
@@ -272,7 +272,7 @@ function VersionList({ docId, role, versions, reload }: { docId: string; role: s
 
 const GRANT_ROLES: [OfficeRole, string][] = [['viewer', 'Viewer'], ['commenter', 'Commenter'], ['editor', 'Editor'], ['manager', 'Manager']];
 
-function ShareList({ docId, role, permissions, reload }: { docId: string; role: string | null; permissions: OfficePermission[]; reload(): unknown }) {
+export function ShareList({ docId, role, permissions, reload }: { docId: string; role: string | null; permissions: OfficePermission[]; reload(): unknown }) {
   const [who, setWho] = useState('');
   const [grantRole, setGrantRole] = useState<OfficeRole>('viewer');
   const manage = canManage(role);

@@ -88,3 +88,17 @@ describe('OfficeDocumentsPage', () => {
     ]);
   });
 });
+
+describe('row menu', () => {
+  it.each([
+    ['an owner with the share right', ['office.access', 'office.file.share'], 'owner', true],
+    ['an editor with the share right', ['office.access', 'office.file.share'], 'editor', false],
+    ['an owner without it', ['office.access'], 'owner', false],
+  ])('offers Share to %s only when allowed', async (_label, permissions, role, offered) => {
+    show(permissions, () => [{ ...doc('a', 'Alpha'), role }], { 'GET /office/documents/a/permissions': () => answer(200, []) });
+    await userEvent.click(await screen.findByRole('button', { name: 'Actions for Alpha' }));
+    const entries = screen.getAllByRole('menuitem').map((m) => m.textContent);
+    expect(entries.includes('Share')).toBe(offered);
+    expect(entries).toContain('Version history');
+  });
+});

@@ -17,7 +17,8 @@ import {
   bulkFailureText, LatestOnly, mergePage, nextSort, OFFICE_PAGE_SIZE, OFFICE_UPLOAD_MAX_BYTES, runBulk, sortDocuments, uploadRefusal,
   type BulkOutcome, type SortDir, type SortKey,
 } from '../list';
-import type { OfficeDocument, OfficeFolder, OfficeKind, OfficeTemplate, OfficeView } from '../types';
+import type { OfficeDocument, OfficeFolder, OfficeKind, OfficePermission, OfficeTemplate, OfficeVersion, OfficeView } from '../types';
+import { ShareList, VersionList } from './document_page';
 
 export const VIEWS: [OfficeView, string][] = [
   ['recent', 'Recent'], ['mine', 'My Documents'], ['shared', 'Shared with Me'], ['sharedByMe', 'Shared by Me'], ['team', 'Team Documents'],
@@ -44,7 +45,8 @@ const initialsClass = (name: string) => INITIAL_CLASSES[[...(name || '?')].reduc
 const openDocument = (id: string) => setActiveView('office-document', { officeDocumentId: id });
 
 type DialogState =
-  | { kind: 'rename'; doc: OfficeDocument } | { kind: 'move'; doc: OfficeDocument } | { kind: 'folder' } | { kind: 'templates' } | null;
+  | { kind: 'rename'; doc: OfficeDocument } | { kind: 'move'; doc: OfficeDocument } | { kind: 'folder' } | { kind: 'templates' }
+  | { kind: 'share'; doc: OfficeDocument } | { kind: 'versions'; doc: OfficeDocument } | null;
 
 /** The office home (view `office`): documents, spreadsheets and presentations in seven views. */
 export function OfficeDocumentsPage() {
@@ -198,6 +200,8 @@ export function OfficeDocumentsPage() {
         [' Rename', () => setDialog({ kind: 'rename', doc: d })],
         [' Make a copy', () => void run(() => api.duplicateOfficeDocument(d.id), 'Duplicated')],
         [' Move to folder', () => setDialog({ kind: 'move', doc: d })],
+        ...(can('office.file.share') && (d.role === 'owner' || d.role === 'manager') ? [[' Share', () => setDialog({ kind: 'share', doc: d })] as [string, () => void]] : []),
+        [' Version history', () => setDialog({ kind: 'versions', doc: d })],
         [' Copy link', () => void navigator.clipboard.writeText(api.officeWebLink(d.id)).then(() => toast.success('Link copied to clipboard'), (e) => toastError(e))],
         [d.starred ? 'Remove star' : 'Star', () => void run(() => (d.starred ? api.unstarOfficeDocument(d.id) : api.starOfficeDocument(d.id)))],
         [' Move to trash', () => void run(() => api.deleteOfficeDocument(d.id), 'Moved to trash')],
@@ -416,8 +420,39 @@ export function OfficeDocumentsPage() {
         <MoveDialog doc={dialog.doc} folders={folders} onCancel={() => setDialog(null)}
           onMove={(to) => { setDialog(null); void run(() => api.updateOfficeDocument(dialog.doc.id, { folderId: to })); }} />
       )}
+      {dialog?.kind === 'share' && <ShareDialog doc={dialog.doc} onClose={() => { setDialog(null); reload(); }} />}
+      {dialog?.kind === 'versions' && <VersionDialog doc={dialog.doc} onClose={() => setDialog(null)} />}
       {dialog?.kind === 'templates' && <TemplateGallery onCancel={() => setDialog(null)} onUse={(t) => void create(t.kind, t)} />}
     </div>
+  );
+}
+
+/** Who may use a document, with which role; any change reloads the list when it closes. */
+function ShareDialog({ doc, onClose }: { doc: OfficeDocument; onClose(): void }) {
+  const [permissions, setPermissions] = useState<OfficePermission[]>([]);
+  const load = useCallback(() => api.getOfficeDocumentPermissions(doc.id).then(setPermissions, (error) => toastError(error)), [doc.id]);
+  useEffect(() => void load(), [load]);
+  return (
+    <Dialog open onOpenChange={(open) => !open && onClose()}>
+      <DialogContent className="max-w-md">
+        <DialogHeader><DialogTitle>Share “{doc.title}”</DialogTitle></DialogHeader>
+        <ShareList docId={doc.id} role={doc.role ?? null} permissions={permissions} reload={load} />
+      </DialogContent>
+    </Dialog>
+  );
+}
+
+function VersionDialog({ doc, onClose }: { doc: OfficeDocument; onClose(): void }) {
+  const [versions, setVersions] = useState<OfficeVersion[]>([]);
+  const load = useCallback(() => api.getOfficeDocumentVersions(doc.id).then(setVersions, (error) => toastError(error)), [doc.id]);
+  useEffect(() => void load(), [load]);
+  return (
+    <Dialog open onOpenChange={(open) => !open && onClose()}>
+      <DialogContent className="max-w-md">
+        <DialogHeader><DialogTitle>Version history</DialogTitle></DialogHeader>
+        <VersionList docId={doc.id} role={doc.role ?? null} versions={versions} reload={load} />
+      </DialogContent>
+    </Dialog>
   );
 }
 
