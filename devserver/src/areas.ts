@@ -10,6 +10,7 @@ import { helpArea } from './help/area.ts';
 import { homeArea } from './home/area.ts';
 import { meetingsArea } from './meetings/area.ts';
 import { messagingArea } from './messaging/area.ts';
+import { officeArea } from './office/area.ts';
 import { notificationsArea } from './notifications/area.ts';
 import { organisationsArea } from './organisations/area.ts';
 import { projectsArea } from './projects/area.ts';
@@ -27,6 +28,7 @@ export const AREAS: readonly Area[] = [
   emailProviderArea,
   filesArea,
   driveArea,
+  officeArea,
   notificationsArea,
   messagingArea,
   searchArea,

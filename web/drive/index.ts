@@ -6,3 +6,4 @@ export { externalShareUrl, webAppOrigin } from './api';
 export { driveKeys } from './keys';
 export { useDrives, useDriveListing, useStorageUsage, useStoragePolicy } from './queries';
 export { driveFileKind, sizeText, KIND_LABEL } from './lib/format';
+export { UploadQueue, type UploadQueueItem } from './lib/upload_queue';

@@ -1,4 +1,4 @@
-// Office documents (pages to come).
+// Office documents: documents, spreadsheets and presentations.
 import { FileText } from 'lucide-react';
 import { defineFeature } from '../app/manifest';
 
@@ -12,10 +12,17 @@ declare module '../app/manifest' {
 export const officeFeature = defineFeature({
   id: 'office',
   views: [
-    { id: 'office', icon: FileText, access: ['office.access'] },
-    { id: 'office-document', access: ['office.access'] },
+    {
+      id: 'office', icon: FileText, access: ['office.access'],
+      page: () => import('./components/documents_page').then((m) => ({ default: m.OfficeDocumentsPage })),
+    },
+    {
+      id: 'office-document', access: ['office.access'],
+      page: () => import('./components/document_page').then((m) => ({ default: m.OfficeDocumentPage })),
+    },
   ],
   navigation: [
     { group: 'office', order: 10, view: 'office', label: 'Office', internalOnly: true },
   ],
+  runtime: () => import('./runtime').then((m) => m.officeRuntime),
 });
