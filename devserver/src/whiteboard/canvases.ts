@@ -10,6 +10,7 @@ import { holds, RESTRICTED_CATEGORIES } from '../organisations/roles.ts';
 import type { Router } from '../core/router.ts';
 import { Fields, ID_PATTERN } from '../core/validate.ts';
 import { applyBatch, checkBatch } from './batch.ts';
+import { commentsOf } from './comments.ts';
 import { canReadProject, publicTask } from '../projects/projects.ts';
 import { CANVAS_ROLES, type CanvasContent, type CanvasRecord, type CanvasRole, type CanvasObjectRecord, VISIBILITIES, type Visibility } from './records.ts';
 
@@ -157,7 +158,7 @@ export function registerCanvasRoutes(router: Router, app: App): void {
     return {
       ...publicCanvas(app, canvas, access.user.id),
       objects: Object.values(content.objects),
-      comments: [],
+      comments: commentsOf(app, canvas.id),
       collaborators: canvas.collaborators,
       role,
       objectVersion: content.seq,
@@ -195,6 +196,7 @@ export function registerCanvasRoutes(router: Router, app: App): void {
     store.canvases.remove(canvas.id);
     store.canvasContents.remove(canvas.id);
     for (const v of store.canvasVersions.list((v) => v.canvasId === canvas.id)) store.canvasVersions.remove(v.id);
+    for (const c of commentsOf(app, canvas.id)) store.canvasComments.remove(c.id);
     app.hub.sync(canvas.organisationId, 'canvases.deleted', canvas.id);
     ctx.res.statusCode = 204;
     return undefined;
