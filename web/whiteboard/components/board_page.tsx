@@ -11,18 +11,24 @@ import { setActiveView, useAppStore } from '../../app/navigation';
 import { useMe } from '../../app/query';
 import { RealtimeContext } from '../../app/realtime';
 import { uploadFile } from '../../app/files';
-import { Button, toastError } from '@zentrova-one/ui';
+import { Button, toast, toastError } from '@zentrova-one/ui';
+import { openExternalUrl } from '../../app/bridge';
+import { openableLink } from '../lib/object_edits';
 import * as api from '../api';
 import { boardSelf, setBoardSelf, whiteboardStore as store } from '../board_session';
 import { createBoardSaver, SAVE_INTERVAL_MS } from '../lib/board_saver';
 import type { CanvasObject, Point } from '../lib/types';
+import { boardToScreen } from '../lib/geometry';
+import { memberName } from '../lib/comments';
 import { displayName, userColor } from '../lib/viewport';
 import { useCanvas } from '../queries';
+import { CommentComposer, CommentPins, useBoardMembers } from './comments';
 import { ConvertToTasksDialog } from './convert_dialog';
 import { ToolPalette } from './tool_palette';
 import { WhiteboardCanvas } from './whiteboard_canvas';
 
 export const BOARD_PAGE_TEXT = {
+  linkRefused: 'Only web addresses (http or https) open from a board.',
   noBoard: 'No whiteboard selected.',
   loadFailed: "Couldn't open this whiteboard.",
   back: 'Back to whiteboards',
@@ -36,6 +42,17 @@ export const BOARD_PAGE_TEXT = {
 } as const;
 
 const JOIN_AGAIN_MS = 1500;
+
+/** Opens a link of an object through the system opener: web addresses only, anything else is refused with a message. */
+export function openBoardLink(url: string): boolean {
+  const safe = openableLink(url);
+  if (!safe) {
+    toast.error(BOARD_PAGE_TEXT.linkRefused);
+    return false;
+  }
+  void openExternalUrl(safe);
+  return true;
+}
 const TIMER_TICK_MS = 500;
 
 export function WhiteboardBoardPage() {
@@ -127,6 +144,18 @@ function OpenBoard({ canvasId }: { canvasId: string }) {
   const onCursor = (p: Point) => socket?.emit('canvas.op', { canvasId, kind: 'cursor', payload: { x: p.x, y: p.y, name: who.name, color: who.color } });
 
   const [converting, setConverting] = useState<string[] | null>(null);
+  const [composing, setComposing] = useState<{ objectId: string } | Point | null>(null);
+  const { byId: members } = useBoardMembers();
+  const resolveUserName = useMemo(() => (id: string) => (members.has(id) ? memberName(members.get(id)) : null), [members]);
+  const composerAt = (() => {
+    if (!composing) return null;
+    const vp = store.getState().viewport;
+    if ('objectId' in composing) {
+      const o = store.getState().objects.get(composing.objectId);
+      return o ? boardToScreen({ x: o.x + o.width, y: o.y }, vp) : null;
+    }
+    return boardToScreen(composing, vp);
+  })();
   const fileInput = useRef<HTMLInputElement>(null);
   const upload = useRef<{ kind: 'image' | 'file'; objectId: string } | null>(null);
   const onRequestUpload = (kind: 'image' | 'file', _p: Point, objectId: string) => {
@@ -154,7 +183,7 @@ function OpenBoard({ canvasId }: { canvasId: string }) {
     else if (typeof m.projectId === 'string') setActiveView('project', { projectId: m.projectId });
     else if (typeof m.meetingId === 'string') setActiveView('meeting', { meetingId: m.meetingId });
     else if (typeof m.fileId === 'string') setActiveView('files');
-    else if (typeof m.linkUrl === 'string' && /^https?:\/\//i.test(m.linkUrl)) window.open(m.linkUrl, '_blank', 'noopener');
+    else if (typeof m.linkUrl === 'string' && m.linkUrl.trim()) openBoardLink(m.linkUrl);
   };
 
   if (detail.isPending) {
@@ -177,6 +206,14 @@ function OpenBoard({ canvasId }: { canvasId: string }) {
           <WhiteboardCanvas
             readOnly={!!readOnly} selfUserId={selfId ?? boardSelf()} onCursor={onCursor} onOpenEntity={onOpenEntity}
             onRequestUpload={onRequestUpload} onConvertToTask={setConverting}
+            onPlaceComment={(p) => setComposing(p)} onAddComment={(objectId) => setComposing({ objectId })}
+            resolveUserName={resolveUserName}
+            overlay={(
+              <>
+                <CommentPins canvasId={canvasId} selfUserId={selfId} role={role} />
+                {composing && composerAt && <CommentComposer canvasId={canvasId} place={composing} screen={composerAt} onClose={() => setComposing(null)} />}
+              </>
+            )}
           />
           <TimerBadge />
           <RefusalNotice />
