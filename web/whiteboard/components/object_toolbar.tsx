@@ -4,7 +4,7 @@
  */
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useStore } from 'zustand';
-import { ArrowLeftRight, Bold, Copy, Italic, Lock, MessageSquarePlus, MoreHorizontal, Smile, Sparkles, Strikethrough, Tag, ThumbsUp, Underline, Unlock } from 'lucide-react';
+import { ArrowLeftRight, Bold, Link2, Copy, Italic, Lock, MessageSquarePlus, MoreHorizontal, Smile, Sparkles, Strikethrough, Tag, ThumbsUp, Underline, Unlock } from 'lucide-react';
 import { whiteboardStore as store } from '../board_session';
 import { boardToScreen } from '../lib/geometry';
 import {
@@ -176,7 +176,7 @@ export function ObjectContextToolbar({ object: o, viewport, selfUserId, onAddCom
             </Menu>
           </>
         )}
-        <Menu id="link" open={open} setOpen={setOpen} title="Link" button="🔗">
+        <Menu id="link" open={open} setOpen={setOpen} title="Link" button={<Link2 className="size-4" />}>
           <input
             aria-label="Link" placeholder="https://" value={link} autoFocus className="w-56 rounded border border-slate-300 px-2 py-1"
             onChange={(e) => setLink(e.target.value)}

@@ -667,7 +667,7 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
           </div>
         ))}
       </div>
-      {single && !readOnly && !presenting && !editingId && !gesture.current && (
+      {single && !readOnly && !presenting && !editingId && (
         isLineObject(single)
           ? (isConnector(single) && !single.locked && <ConnectorToolbar key={single.id} object={single} viewport={viewport} />)
           : <ObjectContextToolbar key={single.id} object={single} viewport={viewport} selfUserId={selfUserId} onAddComment={onAddComment} />
