@@ -73,3 +73,22 @@ describe('board comments', () => {
     expect((await mona.req(`${comments}/${thread.id}`, { method: 'DELETE' })).status).toBe(204);
   });
 });
+
+describe('templates', () => {
+  it('lists the built-in templates and makes a board from one with fresh, connected object ids', async () => {
+    const mike = await as('member');
+    const list = (await mike.req('/canvases/templates')).body as { key: string; builtin: boolean }[];
+    expect(list.map((t) => t.key)).toContain('flowchart');
+    const made = await mike.req('/canvases/from-template/flowchart', { body: { name: 'Flow', visibility: 'team' } });
+    expect(made.status).toBe(201);
+    expect(made.body).toMatchObject({ name: 'Flow', visibility: 'team', objectCount: 7 });
+    const again = (await mike.req('/canvases/from-template/flowchart', { body: {} })).body;
+    expect(again.name).toBe('Flowchart');
+    const objects = (await mike.req(`/canvases/${made.body.id}`)).body.objects as { id: string; type: string; metadata: Record<string, string> }[];
+    const ids = new Set(objects.map((o) => o.id));
+    for (const c of objects.filter((o) => o.type === 'CONNECTOR')) expect(ids.has(c.metadata.startObjectId!) && ids.has(c.metadata.endObjectId!)).toBe(true);
+    const other = (await mike.req(`/canvases/${again.id}`)).body.objects as { id: string }[];
+    expect(other.some((o) => ids.has(o.id))).toBe(false);
+    expect((await mike.req('/canvases/from-template/nothing', { body: {} })).status).toBe(404);
+  });
+});
