@@ -64,3 +64,8 @@ export const updateComment = (canvasId: string, commentId: string, body: { statu
   apiRequest<CanvasComment>(path`/canvases/${canvasId}/comments/${commentId}`, { method: 'PATCH', body });
 export const deleteComment = (canvasId: string, commentId: string) =>
   apiRequest<void>(path`/canvases/${canvasId}/comments/${commentId}`, { method: 'DELETE' });
+
+export interface CanvasTemplate { id: string; key: string; name: string; category: string; description: string; builtin: boolean }
+export const getCanvasTemplates = () => apiRequest<CanvasTemplate[]>('/canvases/templates');
+export const createCanvasFromTemplate = (templateId: string, body: { name: string; visibility?: CanvasVisibility }) =>
+  apiRequest<Canvas>(path`/canvases/from-template/${templateId}`, { method: 'POST', body });
