@@ -11,9 +11,9 @@ import { setActiveView, useAppStore } from '../../app/navigation';
 import { useMe } from '../../app/query';
 import { RealtimeContext } from '../../app/realtime';
 import { uploadFile } from '../../app/files';
-import { Button, toast, toastError } from '@zentrova-one/ui';
-import { openExternalUrl } from '../../app/bridge';
-import { openableLink } from '../lib/object_edits';
+import { Button, toastError } from '@zentrova-one/ui';
+import { LINK_REFUSED_TEXT, openBoardLink } from './board_page_links';
+import { WhiteboardSidePanel } from './side_panel';
 import * as api from '../api';
 import { boardSelf, setBoardSelf, whiteboardStore as store } from '../board_session';
 import { createBoardSaver, SAVE_INTERVAL_MS } from '../lib/board_saver';
@@ -28,7 +28,7 @@ import { ShareWhiteboardDialog, WhiteboardContextMenu, WhiteboardHeader, Whitebo
 import { WhiteboardCanvas } from './whiteboard_canvas';
 
 export const BOARD_PAGE_TEXT = {
-  linkRefused: 'Only web addresses (http or https) open from a board.',
+  linkRefused: LINK_REFUSED_TEXT,
   noBoard: 'No whiteboard selected.',
   loadFailed: "Couldn't open this whiteboard.",
   back: 'Back to whiteboards',
@@ -43,16 +43,7 @@ export const BOARD_PAGE_TEXT = {
 
 const JOIN_AGAIN_MS = 1500;
 
-/** Opens a link of an object through the system opener: web addresses only, anything else is refused with a message. */
-export function openBoardLink(url: string): boolean {
-  const safe = openableLink(url);
-  if (!safe) {
-    toast.error(BOARD_PAGE_TEXT.linkRefused);
-    return false;
-  }
-  void openExternalUrl(safe);
-  return true;
-}
+export { openBoardLink };
 const TIMER_TICK_MS = 500;
 
 export function WhiteboardBoardPage() {
@@ -222,6 +213,7 @@ function OpenBoard({ canvasId }: { canvasId: string }) {
           <WhiteboardMinimap />
           <WhiteboardContextMenu selfUserId={selfId} readOnly={!!readOnly} onConvertToTask={setConverting} onAddComment={(objectId) => setComposing({ objectId })} />
         </div>
+        <WhiteboardSidePanel canvasId={canvasId} readOnly={!!readOnly} selfUserId={selfId} detail={detail.data} />
       </div>
       <WhiteboardPresenter />
       {sharing && (
