@@ -49,7 +49,7 @@ test('two members draw, connect and move shapes together, and one catches up aft
   await openBoard(mona);
 
   // Mike places a sticky note; Mona sees it.
-  await mike.getByRole('button', { name: 'Sticky note' }).click();
+  await mike.getByRole('button', { name: 'Sticky', exact: true }).click();
   const canvas = (await mike.getByTestId('whiteboard-canvas').boundingBox())!;
   await mike.mouse.click(canvas.x + 120, canvas.y + 560);
   const sticky = mike.locator('[data-object-id]').filter({ has: mike.locator('.shadow-md') });

@@ -1,5 +1,6 @@
 /** REST calls of whiteboards. The organisation is the active one (sent as a header). */
 import { apiRequest, path, withQuery } from '../app/api';
+import type { CanvasComment, CommentMetadata } from './lib/comments';
 import type { Canvas, CanvasDetail, CanvasObject, CanvasVisibility, ObjectBatch } from './lib/types';
 
 export interface CanvasListParams {
@@ -55,3 +56,16 @@ export const restoreCanvasVersion = (id: string, version: number) =>
   apiRequest<{ objects: CanvasObject[]; seq: number }>(path`/canvases/${id}/versions/${String(version)}/restore`, { method: 'POST' });
 export const convertCanvasObjects = (id: string, body: { objectIds: string[]; target: 'task'; projectId: string }) =>
   apiRequest<{ tasks: { objectId: string; taskId: string }[] }>(path`/canvases/${id}/ai/convert`, { method: 'POST', body });
+
+export interface NewComment { body: string; mentions: string[]; objectId?: string | null; x?: number | null; y?: number | null; parentId?: string | null }
+export const createComment = (canvasId: string, body: NewComment) =>
+  apiRequest<CanvasComment>(path`/canvases/${canvasId}/comments`, { method: 'POST', body });
+export const updateComment = (canvasId: string, commentId: string, body: { status: 'open' | 'resolved' } | { metadata: CommentMetadata }) =>
+  apiRequest<CanvasComment>(path`/canvases/${canvasId}/comments/${commentId}`, { method: 'PATCH', body });
+export const deleteComment = (canvasId: string, commentId: string) =>
+  apiRequest<void>(path`/canvases/${canvasId}/comments/${commentId}`, { method: 'DELETE' });
+
+export interface CanvasTemplate { id: string; key: string; name: string; category: string; description: string; builtin: boolean }
+export const getCanvasTemplates = () => apiRequest<CanvasTemplate[]>('/canvases/templates');
+export const createCanvasFromTemplate = (templateId: string, body: { name: string; visibility?: CanvasVisibility }) =>
+  apiRequest<Canvas>(path`/canvases/from-template/${templateId}`, { method: 'POST', body });

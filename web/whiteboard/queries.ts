@@ -50,3 +50,19 @@ export function useRestoreCanvasVersion(id: string) {
     onSuccess: () => client.invalidateQueries({ queryKey: canvasKeys.detail(id) }),
   });
 }
+
+export function useCanvasTemplates() {
+  return useQuery({ queryKey: canvasKeys.templates(), queryFn: api.getCanvasTemplates, staleTime: 300_000 });
+}
+
+/** Board-list mutations refresh every list when they settle. */
+function useListMutation<T, R>(fn: (vars: T) => Promise<R>) {
+  const client = useQueryClient();
+  return useMutation({ mutationFn: fn, onSuccess: () => client.invalidateQueries({ queryKey: canvasKeys.lists() }) });
+}
+
+export const useCreateCanvasFromTemplate = () =>
+  useListMutation(({ templateId, body }: { templateId: string; body: { name: string; visibility?: CanvasVisibility } }) => api.createCanvasFromTemplate(templateId, body));
+export const useDeleteCanvas = () => useListMutation((id: string) => api.deleteCanvas(id));
+export const useDuplicateCanvas = () => useListMutation((id: string) => api.duplicateCanvas(id));
+export const useFavoriteCanvas = () => useListMutation(({ id, favorite }: { id: string; favorite: boolean }) => api.favoriteCanvas(id, favorite));

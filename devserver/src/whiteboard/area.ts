@@ -1,6 +1,7 @@
 import type { Area } from '../core/app.ts';
 import { ackOf, asId, asObject } from '../core/realtime.ts';
 import { canvasRoom, registerCanvasRoutes, roleOnCanvas } from './canvases.ts';
+import { registerCommentRoutes } from './comments.ts';
 import { registerCollections } from './records.ts';
 import { seedCanvases } from './seed.ts';
 
@@ -18,6 +19,7 @@ export const whiteboardArea: Area = {
   seed: seedCanvases,
   register({ app, router, onSocket }) {
     registerCanvasRoutes(router, app);
+    registerCommentRoutes(router, app);
     onSocket(({ socket, data, join }) => {
       const announce = (canvasId: string, event: 'canvas.user.joined' | 'canvas.user.left') =>
         socket.to(canvasRoom(canvasId)).emit(event, { canvasId, userId: data.userId });

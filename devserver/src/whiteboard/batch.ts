@@ -11,7 +11,7 @@ export const OBJECT_TYPES = [
   'STICKY', 'TEXT', 'SHAPE', 'FRAME', 'TABLE', 'MINDMAP', 'TASK', 'PROJECT', 'MEETING', 'PERSON', 'FILE', 'IMAGE',
   'CONNECTOR', 'ARROW', 'PEN', 'DIAGRAM', 'CHART', 'COMMENT', 'DOCUMENT', 'CODE', 'LINK', 'VIDEO', 'PDF',
 ];
-const OBJECT_ID = /^[A-Za-z0-9_-]{1,80}$/;
+export const OBJECT_ID = /^[A-Za-z0-9_-]{1,80}$/;
 const NUMBER_KEYS = ['x', 'y', 'width', 'height', 'rotation', 'zIndex'] as const;
 const WRITABLE_KEYS = new Set(['id', 'type', ...NUMBER_KEYS, 'parentId', 'style', 'metadata', 'locked', 'hidden']);
 /** Keys a client may send that the server sets itself; they are dropped, never stored. */

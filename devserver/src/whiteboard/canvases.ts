@@ -10,6 +10,9 @@ import { holds, RESTRICTED_CATEGORIES } from '../organisations/roles.ts';
 import type { Router } from '../core/router.ts';
 import { Fields, ID_PATTERN } from '../core/validate.ts';
 import { applyBatch, checkBatch } from './batch.ts';
+import { commentsOf } from './comments.ts';
+import { CANVAS_TEMPLATES, findTemplate, publicTemplate } from './templates.ts';
+import { randomUUID } from 'node:crypto';
 import { canReadProject, publicTask } from '../projects/projects.ts';
 import { CANVAS_ROLES, type CanvasContent, type CanvasRecord, type CanvasRole, type CanvasObjectRecord, VISIBILITIES, type Visibility } from './records.ts';
 
@@ -127,9 +130,16 @@ export function registerCanvasRoutes(router: Router, app: App): void {
       .filter((c) => scope !== 'mine' || c.createdBy === userId)
       .filter((c) => scope !== 'shared' || (c.createdBy !== userId))
       .filter((c) => scope !== 'favorites' || c.favoriteOf.includes(userId))
+      .filter((c) => scope !== 'team' || c.visibility !== 'private')
+      .filter((c) => scope !== 'project' || c.projectId !== null)
+      .filter((c) => scope !== 'meeting' || c.meetingId !== null)
       .filter((c) => (scope === 'archived' ? c.status === 'archived' : c.status === 'active' || scope === 'all'));
     const sort = ctx.query.get('sort');
-    list.sort(sort === 'name' ? (a, b) => a.name.localeCompare(b.name) : (a, b) => b.updatedAt.localeCompare(a.updatedAt));
+    const recent = (a: CanvasRecord, b: CanvasRecord) => b.updatedAt.localeCompare(a.updatedAt);
+    if (sort === 'name') list.sort((a, b) => a.name.localeCompare(b.name));
+    else if (sort === 'created') list.sort((a, b) => b.createdAt.localeCompare(a.createdAt));
+    else if (sort === 'favorites') list.sort((a, b) => Number(b.favoriteOf.includes(userId)) - Number(a.favoriteOf.includes(userId)) || recent(a, b));
+    else list.sort(recent);
     return list.map((c) => publicCanvas(app, c, userId));
   });
 
@@ -147,7 +157,30 @@ export function registerCanvasRoutes(router: Router, app: App): void {
 
   router.get('/canvases/templates', async (ctx) => {
     await callerAccess(ctx);
-    return [];
+    return CANVAS_TEMPLATES.map(publicTemplate);
+  });
+
+  router.post('/canvases/from-template/:templateRef', async (ctx) => {
+    const access = await callerAccess(ctx);
+    requireCreator(access);
+    const template = typeof ctx.params.templateRef === 'string' ? findTemplate(ctx.params.templateRef) : undefined;
+    if (!template) throw notFound('Template not found', 'TEMPLATE_NOT_FOUND');
+    const body = await ctx.json();
+    const f = new Fields(body);
+    const name = f.text('name', { max: 200, optional: true }) || template.name;
+    const visibility = oneOf<Visibility>(f, body, 'visibility', VISIBILITIES, 'organisation');
+    f.check();
+    // Ids are made per board, so two boards from one template never share object ids.
+    const prefix = randomUUID().slice(0, 8);
+    const ids = new Map<string, string>();
+    const fresh = (id: string) => ids.get(id) ?? ids.set(id, `${prefix}-${id}`).get(id)!;
+    const objects = template.objects(access.user.id).map((o) => {
+      const metadata = { ...o.metadata };
+      for (const key of ['startObjectId', 'endObjectId'] as const) if (typeof metadata[key] === 'string') metadata[key] = fresh(metadata[key] as string);
+      return { ...o, id: fresh(o.id), parentId: o.parentId ? fresh(o.parentId) : null, metadata };
+    });
+    ctx.res.statusCode = 201;
+    return publicCanvas(app, insertCanvas(access, { name, visibility }, objects), access.user.id);
   });
 
   router.get('/canvases/:canvasId', async (ctx) => {
@@ -157,7 +190,7 @@ export function registerCanvasRoutes(router: Router, app: App): void {
     return {
       ...publicCanvas(app, canvas, access.user.id),
       objects: Object.values(content.objects),
-      comments: [],
+      comments: commentsOf(app, canvas.id),
       collaborators: canvas.collaborators,
       role,
       objectVersion: content.seq,
@@ -195,6 +228,7 @@ export function registerCanvasRoutes(router: Router, app: App): void {
     store.canvases.remove(canvas.id);
     store.canvasContents.remove(canvas.id);
     for (const v of store.canvasVersions.list((v) => v.canvasId === canvas.id)) store.canvasVersions.remove(v.id);
+    for (const c of commentsOf(app, canvas.id)) store.canvasComments.remove(c.id);
     app.hub.sync(canvas.organisationId, 'canvases.deleted', canvas.id);
     ctx.res.statusCode = 204;
     return undefined;

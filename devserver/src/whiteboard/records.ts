@@ -73,4 +73,30 @@ export function registerCollections(store: Store): void {
   store.add('canvases', new Collection<CanvasRecord>());
   store.add('canvasContents', new Collection<CanvasContent>());
   store.add('canvasVersions', new Collection<CanvasVersionRecord>());
+  registerCommentCollection(store);
+}
+
+/** One comment of a board: a thread's first comment (no parent) or a reply. */
+export interface CanvasCommentRecord {
+  id: string;
+  canvasId: string;
+  objectId: string | null;
+  x: number | null;
+  y: number | null;
+  parentId: string | null;
+  body: string;
+  authorId: string;
+  status: 'open' | 'resolved';
+  metadata: Record<string, unknown>;
+  createdAt: string;
+}
+
+declare module '../core/store.ts' {
+  interface Collections {
+    canvasComments: Collection<CanvasCommentRecord>;
+  }
+}
+
+export function registerCommentCollection(store: Store): void {
+  store.add('canvasComments', new Collection<CanvasCommentRecord>());
 }

@@ -12,17 +12,23 @@ import { useMe } from '../../app/query';
 import { RealtimeContext } from '../../app/realtime';
 import { uploadFile } from '../../app/files';
 import { Button, toastError } from '@zentrova-one/ui';
+import { LINK_REFUSED_TEXT, openBoardLink } from './board_page_links';
+import { WhiteboardSidePanel } from './side_panel';
 import * as api from '../api';
 import { boardSelf, setBoardSelf, whiteboardStore as store } from '../board_session';
 import { createBoardSaver, SAVE_INTERVAL_MS } from '../lib/board_saver';
-import type { CanvasObject, Point } from '../lib/types';
+import type { CanvasDetail, CanvasObject, Point } from '../lib/types';
+import { boardToScreen } from '../lib/geometry';
+import { memberName, type MemberUser } from '../lib/comments';
 import { displayName, userColor } from '../lib/viewport';
 import { useCanvas } from '../queries';
+import { CommentComposer, CommentPins, useBoardMembers } from './comments';
 import { ConvertToTasksDialog } from './convert_dialog';
-import { ToolPalette } from './tool_palette';
+import { ShareWhiteboardDialog, WhiteboardContextMenu, WhiteboardHeader, WhiteboardMinimap, WhiteboardPresenter, WhiteboardToolbar, WhiteboardZoomBar } from './board_frame';
 import { WhiteboardCanvas } from './whiteboard_canvas';
 
 export const BOARD_PAGE_TEXT = {
+  linkRefused: LINK_REFUSED_TEXT,
   noBoard: 'No whiteboard selected.',
   loadFailed: "Couldn't open this whiteboard.",
   back: 'Back to whiteboards',
@@ -36,6 +42,8 @@ export const BOARD_PAGE_TEXT = {
 } as const;
 
 const JOIN_AGAIN_MS = 1500;
+
+export { openBoardLink };
 const TIMER_TICK_MS = 500;
 
 export function WhiteboardBoardPage() {
@@ -127,6 +135,19 @@ function OpenBoard({ canvasId }: { canvasId: string }) {
   const onCursor = (p: Point) => socket?.emit('canvas.op', { canvasId, kind: 'cursor', payload: { x: p.x, y: p.y, name: who.name, color: who.color } });
 
   const [converting, setConverting] = useState<string[] | null>(null);
+  const [sharing, setSharing] = useState(false);
+  const [composing, setComposing] = useState<{ objectId: string } | Point | null>(null);
+  const { byId: members } = useBoardMembers();
+  const resolveUserName = useMemo(() => (id: string) => (members.has(id) ? memberName(members.get(id)) : null), [members]);
+  const composerAt = (() => {
+    if (!composing) return null;
+    const vp = store.getState().viewport;
+    if ('objectId' in composing) {
+      const o = store.getState().objects.get(composing.objectId);
+      return o ? boardToScreen({ x: o.x + o.width, y: o.y }, vp) : null;
+    }
+    return boardToScreen(composing, vp);
+  })();
   const fileInput = useRef<HTMLInputElement>(null);
   const upload = useRef<{ kind: 'image' | 'file'; objectId: string } | null>(null);
   const onRequestUpload = (kind: 'image' | 'file', _p: Point, objectId: string) => {
@@ -154,7 +175,7 @@ function OpenBoard({ canvasId }: { canvasId: string }) {
     else if (typeof m.projectId === 'string') setActiveView('project', { projectId: m.projectId });
     else if (typeof m.meetingId === 'string') setActiveView('meeting', { meetingId: m.meetingId });
     else if (typeof m.fileId === 'string') setActiveView('files');
-    else if (typeof m.linkUrl === 'string' && /^https?:\/\//i.test(m.linkUrl)) window.open(m.linkUrl, '_blank', 'noopener');
+    else if (typeof m.linkUrl === 'string' && m.linkUrl.trim()) openBoardLink(m.linkUrl);
   };
 
   if (detail.isPending) {
@@ -170,18 +191,34 @@ function OpenBoard({ canvasId }: { canvasId: string }) {
   }
   return (
     <div className="flex h-full min-h-0 flex-col">
-      <BoardHeader name={detail.data.name} readOnly={!!readOnly} />
+      <OpenBoardHeader canvasId={canvasId} detail={detail.data} readOnly={!!readOnly} me={selfId} members={members} onShare={() => setSharing(true)} />
       <div className="relative flex min-h-0 flex-1">
-        {!readOnly && <ToolPalette />}
+        {!readOnly && <WhiteboardToolbar />}
         <div className="relative min-w-0 flex-1">
           <WhiteboardCanvas
             readOnly={!!readOnly} selfUserId={selfId ?? boardSelf()} onCursor={onCursor} onOpenEntity={onOpenEntity}
             onRequestUpload={onRequestUpload} onConvertToTask={setConverting}
+            onPlaceComment={(p) => setComposing(p)} onAddComment={(objectId) => setComposing({ objectId })}
+            resolveUserName={resolveUserName}
+            overlay={(
+              <>
+                <CommentPins canvasId={canvasId} selfUserId={selfId} role={role} />
+                {composing && composerAt && <CommentComposer canvasId={canvasId} place={composing} screen={composerAt} onClose={() => setComposing(null)} />}
+              </>
+            )}
           />
           <TimerBadge />
           <RefusalNotice />
+          <WhiteboardZoomBar onToggleFullscreen={toggleFullscreen} />
+          <WhiteboardMinimap />
+          <WhiteboardContextMenu selfUserId={selfId} readOnly={!!readOnly} onConvertToTask={setConverting} onAddComment={(objectId) => setComposing({ objectId })} />
         </div>
+        <WhiteboardSidePanel canvasId={canvasId} readOnly={!!readOnly} selfUserId={selfId} detail={detail.data} />
       </div>
+      <WhiteboardPresenter />
+      {sharing && (
+        <ShareWhiteboardDialog canvasId={canvasId} visibility={detail.data.visibility} isOwner={role === 'owner'} members={[...members.values()]} onClose={() => setSharing(false)} />
+      )}
       {converting && (
         <ConvertToTasksDialog canvasId={canvasId} objectIds={converting} defaultProjectId={detail.data.projectId} onClose={() => setConverting(null)} />
       )}
@@ -190,24 +227,25 @@ function OpenBoard({ canvasId }: { canvasId: string }) {
   );
 }
 
-function BoardHeader({ name, readOnly }: { name: string; readOnly: boolean }) {
+function toggleFullscreen() {
+  if (document.fullscreenElement) void document.exitFullscreen().catch(() => {});
+  else void document.documentElement.requestFullscreen?.().catch(() => {});
+}
+
+function OpenBoardHeader({ canvasId, detail, readOnly, me, members, onShare }: {
+  canvasId: string; detail: CanvasDetail; readOnly: boolean; me: string | null; members: Map<string, MemberUser>; onShare(): void;
+}) {
   const saveStatus = useStore(store, (s) => s.saveStatus);
-  const activeUsers = useStore(store, (s) => s.activeUsers);
+  const connected = useContext(RealtimeContext)?.connected ?? false;
+  const saveText = saveStatus === 'saving' ? BOARD_PAGE_TEXT.saving : saveStatus === 'retrying' ? BOARD_PAGE_TEXT.retrying : BOARD_PAGE_TEXT.saved;
   return (
-    <div className="flex h-12 shrink-0 items-center gap-3 border-b border-slate-200 bg-white px-4">
-      <h1 className="truncate text-[15px] font-semibold text-slate-800">{name}</h1>
-      {readOnly && <span className="rounded bg-slate-100 px-2 py-0.5 text-[11px] text-slate-600">{BOARD_PAGE_TEXT.readOnly}</span>}
-      <span className="text-[12px] text-slate-400" data-testid="save-status">
-        {readOnly ? '' : saveStatus === 'saving' ? BOARD_PAGE_TEXT.saving : saveStatus === 'retrying' ? BOARD_PAGE_TEXT.retrying : BOARD_PAGE_TEXT.saved}
-      </span>
-      <div className="ml-auto flex -space-x-2">
-        {[...activeUsers].map(([id, u]) => (
-          <span key={id} title={u.name ?? id} className="flex size-7 items-center justify-center rounded-full border-2 border-white text-[11px] font-semibold text-white" style={{ background: u.color }}>
-            {(u.name || id).slice(0, 1).toUpperCase()}
-          </span>
-        ))}
-      </div>
-    </div>
+    <>
+      <WhiteboardHeader
+        canvasId={canvasId} name={detail.name} isFavorite={detail.isFavorite} readOnly={readOnly} role={detail.role} collaboratorIds={detail.collaboratorIds ?? []}
+        me={me} connected={connected} members={members} saveText={saveText} onShare={onShare}
+      />
+      {readOnly && <div className="shrink-0 bg-slate-50 px-4 py-1 text-[11px] text-slate-600">{BOARD_PAGE_TEXT.readOnly}</div>}
+    </>
   );
 }
 

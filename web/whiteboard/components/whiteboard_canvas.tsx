@@ -16,6 +16,7 @@ import { snapBounds, snapCandidates, snapLines, type Guide } from '../lib/snap';
 import type { CanvasObject, MetadataMap, ObjectMap, Point, Rect, Side } from '../lib/types';
 import { fitView, focusView, zoomAt } from '../lib/viewport';
 import { ObjectBox, stackLevel } from './object_box';
+import { ConnectorToolbar, ObjectContextToolbar } from './object_toolbar';
 import { VectorLayer } from './vector_layer';
 
 export const CANVAS_TEXT = {
@@ -41,6 +42,13 @@ export interface WhiteboardCanvasProps {
   onRequestUpload?(kind: 'image' | 'file', p: Point, objectId: string): void;
   /** Offered by the board's context menu for the selected objects. */
   onConvertToTask?(ids: string[]): void;
+  /** Opens the new-comment card on an object. */
+  onAddComment?(objectId: string): void;
+  /** Context of the renderers: names of creators, pictures of stored files. */
+  resolveUserName?(userId: string): string | null;
+  resolveFileUrl?(fileId: string): Promise<Blob>;
+  /** Drawn over the canvas in screen space (comment pins, menus). */
+  overlay?: React.ReactNode;
 }
 
 type Gesture =
@@ -81,7 +89,7 @@ function boundsOf(objects: ObjectMap, ids: readonly string[]): Rect | null {
   return unionBounds(rects);
 }
 
-export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity, onPlaceComment, onRequestUpload }: WhiteboardCanvasProps) {
+export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity, onPlaceComment, onRequestUpload, onAddComment, resolveUserName, resolveFileUrl, overlay }: WhiteboardCanvasProps) {
   const objects = useStore(store, (s) => s.objects);
   const selection = useStore(store, (s) => s.selection);
   const viewport = useStore(store, (s) => s.viewport);
@@ -528,7 +536,8 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
     const s = store.getState();
     const hit = hitAt(s.objects, toBoard(e));
     if (!hit) return;
-    if (TEXT_TYPES.has(hit.type)) s.setEditing(hit.id);
+    // A locked object keeps its text: unlock it first to edit it in place.
+    if (TEXT_TYPES.has(hit.type)) { if (!hit.locked) s.setEditing(hit.id); }
     else onOpenEntity?.(hit);
   };
 
@@ -595,6 +604,11 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
   }
 
   const editing = editingId ? objects.get(editingId) : null;
+  const renderContext = useMemo(
+    () => ({ selected: false, zoom, byId: objects, editing: false, readOnly, onOpenEntity, resolveFileUrl, resolveUserName }),
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [readOnly, resolveFileUrl, resolveUserName],
+  );
   const cursor = tool === 'hand' || spaceHeld || gesture.current?.kind === 'pan' ? 'grab' : tool === 'select' ? 'default' : 'crosshair';
   const ends = single && isConnector(single) && !single.locked && !readOnly ? connectorEnds(single, objects) : null;
 
@@ -618,7 +632,7 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
     >
       <div className="absolute left-0 top-0" style={{ transform: `translate(${viewport.x}px, ${viewport.y}px) scale(${zoom})`, transformOrigin: '0 0' }}>
         <VectorLayer lines={lines} byId={objects} penDraft={penDraft} previews={previews} guides={guides} zoom={zoom} />
-        {boxes.map((o) => <ObjectBox key={o.id} object={o} editing={o.id === editingId} />)}
+        {boxes.map((o) => <ObjectBox key={o.id} object={o} editing={o.id === editingId} context={renderContext} />)}
         {boxes.filter((o) => o.id === single?.id || o.metadata?.reactions || o.metadata?.emoji).map((o) => <Reactions key={`r${o.id}`} object={o} selfUserId={selfUserId} selected={!readOnly && single?.id === o.id} pickerOpen={pickerId === o.id} onPicker={setPickerId} readOnly={readOnly} />)}
         {ghost && <div className="pointer-events-none absolute opacity-45" style={{ left: ghost.x, top: ghost.y, width: ghost.width, height: ghost.height, zIndex: stackLevel(ghost) + 10 }}><ObjectBox object={{ ...ghost, x: 0, y: 0 }} editing={false} /></div>}
         {frame && (
@@ -653,6 +667,12 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
           </div>
         ))}
       </div>
+      {single && !readOnly && !presenting && !editingId && (
+        isLineObject(single)
+          ? (isConnector(single) && !single.locked && <ConnectorToolbar key={single.id} object={single} viewport={viewport} />)
+          : <ObjectContextToolbar key={single.id} object={single} viewport={viewport} selfUserId={selfUserId} onAddComment={onAddComment} />
+      )}
+      {overlay}
     </div>
   );
 }

@@ -77,6 +77,22 @@ describe('the save loop', () => {
     expect(m.s().hasUnsavedChanges()).toBe(false);
   });
 
+  it('a batch that lands after another member restored a version is read back once it settles', async () => {
+    const server = new FakeBoardServer([box('a', 0, 0)]);
+    const net = new FakeNetwork();
+    const m = member(server, net);
+    m.s().applyBatch({ update: [{ id: 'a', x: 50 }] });
+    void m.saver.tick();
+    // The restore reaches this member while the save is still on the wire; the server applies the save after it.
+    m.s().restoreVersion([box('a', 0, 0)]);
+    expect(m.s().objects.get('a')!.x).toBe(0);
+    await drain(net);
+    await drain(net);
+    expect(server.objects.get('a')!.x).toBe(50);
+    expect(m.s().objects.get('a')!.x).toBe(50);
+    expect(m.s().hasUnsavedChanges()).toBe(false);
+  });
+
   it('a failed save followed by a further move sends the newer position, after a pause', async () => {
     const server = new FakeBoardServer([box('a', 0, 0)]);
     const net = new FakeNetwork();

@@ -64,6 +64,16 @@ export function createBoardSaver(deps: BoardSaverDeps): BoardSaver {
   let retryAt = 0;
   let running: Promise<void> | null = null;
 
+  async function readAgain(canvasId: string): Promise<void> {
+    const generation = store.getState().boardGeneration;
+    try {
+      const detail = await deps.reload(canvasId);
+      if (store.getState().boardGeneration === generation) store.getState().hydrate(detail);
+    } catch (error) {
+      log('whiteboard reload failed', error);
+    }
+  }
+
   async function saveOnce(): Promise<void> {
     const state = store.getState();
     const canvasId = state.canvasId;
@@ -75,6 +85,9 @@ export function createBoardSaver(deps: BoardSaverDeps): BoardSaver {
       const answer = await deps.send(canvasId, batch);
       failures = 0;
       store.getState().saveSucceeded(generation, answer?.seq);
+      // The board was replaced meanwhile (a version restore): the batch landed on top of it on the
+      // server but is not shown here, so read the board again.
+      if (store.getState().boardGeneration !== generation && store.getState().canvasId === canvasId) await readAgain(canvasId);
     } catch (error) {
       if (isRefusal(error)) {
         failures = 0;
