@@ -13,6 +13,8 @@ step() {
   if ! "$@"; then echo "::: FAILED: $*"; status=1; fi
 }
 
+# C++ layout (.clang-format); scripts/format.sh applies it.
+step bash scripts/format.sh --check
 step ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
 # The release flavour carries its own hosts (a small configure beside the development build).
 step bash scripts/check_release_flavour.sh
