@@ -103,7 +103,8 @@ class TimedLibrary : public platform::ScreenLibrary {
  private:
   class Timed : public platform::ScreenCapture {
    public:
-    Timed(std::unique_ptr<platform::ScreenCapture> inner, TimedLibrary* owner) : inner_(std::move(inner)), owner_(owner) {}
+    Timed(std::unique_ptr<platform::ScreenCapture> inner, TimedLibrary* owner)
+        : inner_(std::move(inner)), owner_(owner) {}
     void start() override { inner_->start(); }
     void stop() override { inner_->stop(); }
     std::expected<platform::ScreenFrame, std::string> next_frame() override {
@@ -126,7 +127,8 @@ class CountingApp : public AppHandle {
   void emit(std::string_view, Json payload) override {
     const auto now = Clock::now();
     std::lock_guard lock(mutex_);
-    if (auto grab = timing_->pop_grab()) latencies_ms.push_back(std::chrono::duration<double, std::milli>(now - *grab).count());
+    if (auto grab = timing_->pop_grab())
+      latencies_ms.push_back(std::chrono::duration<double, std::milli>(now - *grab).count());
     bytes += payload.get_ref<const std::string&>().size();
   }
   void post_to_main(std::function<void()> fn) override { fn(); }
@@ -191,10 +193,36 @@ void FfmpegX11grabSustained(benchmark::State& state) {
   for (auto _ : state) {
     // libjpeg quality 60 scales the standard tables to 80 %; ffmpeg's MJPEG qscale 6 is the nearest match.
     const std::string seconds = std::to_string(kFfmpegRun.count());
-    const char* argv[] = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-f", "x11grab", "-framerate", "15",
-                          "-video_size", "1920x1080", "-draw_mouse", "0", "-i", server.display().c_str(), "-t",
-                          seconds.c_str(), "-vf", "scale=1280:720:flags=bilinear", "-pix_fmt", "yuvj420p", "-c:v", "mjpeg",
-                          "-q:v", "6", "-f", "mjpeg", "-y", "/tmp/zo_bench_ffmpeg.mjpeg", nullptr};
+    const char* argv[] = {"ffmpeg",
+                          "-hide_banner",
+                          "-loglevel",
+                          "error",
+                          "-nostats",
+                          "-f",
+                          "x11grab",
+                          "-framerate",
+                          "15",
+                          "-video_size",
+                          "1920x1080",
+                          "-draw_mouse",
+                          "0",
+                          "-i",
+                          server.display().c_str(),
+                          "-t",
+                          seconds.c_str(),
+                          "-vf",
+                          "scale=1280:720:flags=bilinear",
+                          "-pix_fmt",
+                          "yuvj420p",
+                          "-c:v",
+                          "mjpeg",
+                          "-q:v",
+                          "6",
+                          "-f",
+                          "mjpeg",
+                          "-y",
+                          "/tmp/zo_bench_ffmpeg.mjpeg",
+                          nullptr};
     pid_t pid = -1;
     const auto t0 = Clock::now();
     if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)

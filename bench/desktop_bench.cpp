@@ -51,7 +51,8 @@ void BM_DownloadFile(benchmark::State& state) {
   double growth_mib = 0;
   for (auto _ : state) {
     FakeAppHandle app;
-    use_services(app, std::make_shared<MemorySecretStore>(), std::make_shared<ScriptedFileDialogs>(std::vector{target}));
+    use_services(app, std::make_shared<MemorySecretStore>(),
+                 std::make_shared<ScriptedFileDialogs>(std::vector{target}));
     Invocation call;
     call.command = "download_file";
     call.payload = Json{{"url", server.url("/big")}, {"fileName", "big.bin"}};

@@ -45,13 +45,12 @@ int main(int argc, char** argv) {
   WebKitWebContext* context = webkit_web_context_get_default();
   if (automation) {
     webkit_web_context_set_automation_allowed(context, TRUE);
-    g_signal_connect(context, "automation-started",
-                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
-                       g_signal_connect(session, "create-web-view",
-                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer) { return g_view; }),
-                                        nullptr);
-                     }),
-                     nullptr);
+    g_signal_connect(
+        context, "automation-started", G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
+          g_signal_connect(session, "create-web-view",
+                           G_CALLBACK(+[](WebKitAutomationSession*, gpointer) { return g_view; }), nullptr);
+        }),
+        nullptr);
   }
   g_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "is-controlled-by-automation",
                                         automation ? TRUE : FALSE, nullptr));

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kServiceKeys[] = {"api_origin",        "object_storage_origin", "realtime_origin",
+const char* const kServiceKeys[] = {"api_origin",         "object_storage_origin", "realtime_origin",
                                     "media_relay_origin", "api_socket_origin",     "speech_to_text_origin"};
 
 std::vector<std::string> service_origins(const std::string& flavour) {

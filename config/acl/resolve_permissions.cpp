@@ -90,8 +90,11 @@ Manifest load_manifest(const ordered_json& j) {
     m.permissions.push_back({"deny-" + kebab(c), {}, {c}, {}, {}});
   }
   for (const auto& p : j.value("permissions", ordered_json::array())) {
-    Permission perm{p.at("identifier").get<std::string>(), texts(p.value("allow", ordered_json::array())),
-                    texts(p.value("deny", ordered_json::array())), {}, {}};
+    Permission perm{p.at("identifier").get<std::string>(),
+                    texts(p.value("allow", ordered_json::array())),
+                    texts(p.value("deny", ordered_json::array())),
+                    {},
+                    {}};
     if (p.contains("scope")) {
       perm.scope_allow = scope_values(p["scope"].value("allow", ordered_json::array()));
       perm.scope_deny = scope_values(p["scope"].value("deny", ordered_json::array()));
@@ -202,9 +205,12 @@ class Pool {
       out << "    \"";
       for (char c : block_.substr(i, kLine)) {
         auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') out << '\\' << c;
-        else if (u < 0x20 || u >= 0x7f) out << '\\' << std::oct << ((u >> 6) & 7) << ((u >> 3) & 7) << (u & 7) << std::dec;
-        else out << c;
+        if (c == '"' || c == '\\')
+          out << '\\' << c;
+        else if (u < 0x20 || u >= 0x7f)
+          out << '\\' << std::oct << ((u >> 6) & 7) << ((u >> 3) & 7) << (u & 7) << std::dec;
+        else
+          out << c;
       }
       out << "\"" << (i + kLine < block_.size() ? "\n" : "");
     }
@@ -267,7 +273,8 @@ void write_flavour(const std::string& out_dir, const ordered_json& f, const std:
     << "// The outside origins of the policy's \"connect-src\", after \"'self' blob: ipc:\", in order:\n"
     << "// API (https), object storage (https), realtime (wss), media relay (wss), API (wss), speech-to-text (wss).\n"
     << "inline constexpr std::array<std::string_view, 6> kConnectSrcOrigins = {\n"
-    << "    kApiOrigin, kObjectStorageOrigin, kRealtimeOrigin, kMediaRelayOrigin, kApiSocketOrigin, kSpeechToTextOrigin};\n"
+    << "    kApiOrigin, kObjectStorageOrigin, kRealtimeOrigin, kMediaRelayOrigin, kApiSocketOrigin, "
+       "kSpeechToTextOrigin};\n"
     << "constexpr std::span<const std::string_view> connect_src_hosts() { return kConnectSrcOrigins; }\n\n"
     << "}  // namespace config::flavour\n";
   write_file(out_dir + "/config/build_flavour.hpp", h.str());

@@ -131,7 +131,9 @@ std::string assembly(const fs::path& blob) {
          "  .type zo_assets_blob, @object\n"
          "  .balign 16\n"
          "zo_assets_blob:\n"
-         "  .incbin \"" + quoted + "\"\n"
+         "  .incbin \"" +
+         quoted +
+         "\"\n"
          "  .byte 0\n"
          "  .size zo_assets_blob, . - zo_assets_blob\n"
          "  .section .note.GNU-stack,\"\",@progbits\n";

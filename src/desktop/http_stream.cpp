@@ -128,7 +128,7 @@ struct HttpStream::Impl {
 };
 
 std::expected<HttpStream, std::string> HttpStream::open(const std::string& url, const StreamLimits& limits,
-                                                       GCancellable* stop) {
+                                                        GCancellable* stop) {
   auto impl = std::make_unique<Impl>();
   impl->limits = limits;
   if (stop) {
@@ -141,7 +141,8 @@ std::expected<HttpStream, std::string> HttpStream::open(const std::string& url, 
   std::string agent = download_user_agent();
   // The limits are the watchdog's: the client's own "timeout" would apply the
   // connect limit to every wait, failing a download whose server pauses mid-body.
-  impl->session = soup_session_new_with_options("user-agent", agent.c_str(), "timeout", 0u, "idle-timeout", 0u, nullptr);
+  impl->session =
+      soup_session_new_with_options("user-agent", agent.c_str(), "timeout", 0u, "idle-timeout", 0u, nullptr);
   if (!impl->session) return std::unexpected(std::string("could not create the download client"));
   impl->message = soup_message_new(SOUP_METHOD_GET, url.c_str());
   if (!impl->message) return std::unexpected(concat("invalid URL: ", url));
@@ -151,11 +152,11 @@ std::expected<HttpStream, std::string> HttpStream::open(const std::string& url, 
                    G_CALLBACK(+[](SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer data) {
                      auto* impl = static_cast<Impl*>(data);
                      if (event == G_SOCKET_CLIENT_RESOLVING)  // a new connection (a redirect's, too)
-                       impl->watchdog->arm(impl->limits.connect, concat("could not connect within ",
-                                                                        seconds_text(impl->limits.connect)));
+                       impl->watchdog->arm(impl->limits.connect,
+                                           concat("could not connect within ", seconds_text(impl->limits.connect)));
                      if (event == G_SOCKET_CLIENT_COMPLETE)
-                       impl->watchdog->arm(impl->limits.idle, concat("the server sent nothing for ",
-                                                                     seconds_text(impl->limits.idle)));
+                       impl->watchdog->arm(impl->limits.idle,
+                                           concat("the server sent nothing for ", seconds_text(impl->limits.idle)));
                    }),
                    impl.get());
   impl->watchdog->arm(limits.connect, concat("could not connect within ", seconds_text(limits.connect)));

@@ -21,7 +21,8 @@ class Materialised {
 
     permissions_.reserve(d.permissions.size());
     for (const auto& p : d.permissions)
-      permissions_.push_back({views_[p.identifier], list(p.allowed), list(p.denied), {list(p.scope_allow), list(p.scope_deny)}});
+      permissions_.push_back(
+          {views_[p.identifier], list(p.allowed), list(p.denied), {list(p.scope_allow), list(p.scope_deny)}});
     manifests_.reserve(d.manifests.size());
     for (const auto& m : d.manifests)
       manifests_.push_back({views_[m.name],
@@ -29,7 +30,8 @@ class Materialised {
                             m.has_default_set, list(m.default_set)});
     origins_ = list(d.origins);
     entries_.reserve(d.entries.size());
-    for (const auto& e : d.entries) entries_.push_back({views_[e.command], e.context, list(e.windows), e.scope_id, e.denied});
+    for (const auto& e : d.entries)
+      entries_.push_back({views_[e.command], e.context, list(e.windows), e.scope_id, e.denied});
     for (const auto& s : d.scopes) scopes_.push_back({s.id, {list(s.allow), list(s.deny)}});
     for (const auto& g : d.globals) globals_.push_back({views_[g.plugin], {list(g.allow), list(g.deny)}});
   }

@@ -59,7 +59,9 @@ TEST(AclTable, ApplicationHasItsFourPermissions) {
         "stop-microphone", "get-microphone-chunk"}},
       {"screen-share", {"start-screen-share", "stop-screen-share"}},
       {"native-rtc",
-       {"rtc-create", "rtc-close", "rtc-create-offer", "rtc-create-answer", "rtc-set-local-description", "rtc-set-remote-description", "rtc-get-stats", "rtc-add-ice-candidate", "rtc-add-transceiver", "rtc-set-track", "rtc-set-direction", "rtc-set-configuration", "rtc-transceivers"}},
+       {"rtc-create", "rtc-close", "rtc-create-offer", "rtc-create-answer", "rtc-set-local-description",
+        "rtc-set-remote-description", "rtc-get-stats", "rtc-add-ice-candidate", "rtc-add-transceiver", "rtc-set-track",
+        "rtc-set-direction", "rtc-set-configuration", "rtc-transceivers"}},
   };
   for (std::size_t i = 0; i < want.size(); ++i) {
     const auto& p = app->permissions[i];
@@ -80,13 +82,26 @@ struct ManifestCounts {
 
 TEST(AclTable, EveryManifestHasItsCounts) {
   const ManifestCounts table[] = {
-      {"__app-acl__", 4, 33, 0},     {"clipboard-manager", 12, 6, 0}, {"core", 0, 0, 9},
-      {"core:app", 32, 16, 8},       {"core:event", 8, 4, 4},         {"core:image", 10, 5, 5},
-      {"core:menu", 44, 22, 22},     {"core:path", 16, 8, 8},         {"core:resources", 2, 1, 1},
-      {"core:tray", 24, 12, 12},     {"core:webview", 36, 18, 4},     {"core:window", 158, 79, 28},
-      {"deep-link", 8, 4, 1},        {"dialog", 10, 3, 3},            {"http", 10, 5, 5},
-      {"notification", 32, 16, 16},  {"opener", 7, 3, 3},             {"process", 4, 2, 2},
-      {"sql", 8, 4, 3},              {"updater", 8, 4, 4},
+      {"__app-acl__", 4, 33, 0},
+      {"clipboard-manager", 12, 6, 0},
+      {"core", 0, 0, 9},
+      {"core:app", 32, 16, 8},
+      {"core:event", 8, 4, 4},
+      {"core:image", 10, 5, 5},
+      {"core:menu", 44, 22, 22},
+      {"core:path", 16, 8, 8},
+      {"core:resources", 2, 1, 1},
+      {"core:tray", 24, 12, 12},
+      {"core:webview", 36, 18, 4},
+      {"core:window", 158, 79, 28},
+      {"deep-link", 8, 4, 1},
+      {"dialog", 10, 3, 3},
+      {"http", 10, 5, 5},
+      {"notification", 32, 16, 16},
+      {"opener", 7, 3, 3},
+      {"process", 4, 2, 2},
+      {"sql", 8, 4, 3},
+      {"updater", 8, 4, 4},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(std::string(row.name));

@@ -29,7 +29,8 @@ const std::string kLocalPage = "http://localhost:41234/";
 const std::string kMakerPage = concat("https://app.", config::flavour::kMakerDomain, "/workspace");
 
 TEST(AclCheck, LocalPageOnAnyPortCallsAllCommandsFromMainOnly) {
-  for (auto page : {kLocalPage, std::string("http://localhost:1/index.html"), std::string("zentrova-one-asset://localhost/index.html")}) {
+  for (auto page : {kLocalPage, std::string("http://localhost:1/index.html"),
+                    std::string("zentrova-one-asset://localhost/index.html")}) {
     SCOPED_TRACE(page);
     EXPECT_EQ(allowed_count("main", page), 164u);
     EXPECT_EQ(allowed_count("other", page), 0u);
@@ -46,7 +47,8 @@ TEST(AclCheck, MakersPageGetsTheGeneralSetButNotProcessOrUpdates) {
 }
 
 TEST(AclCheck, OtherPagesAndLookAlikesCallNothing) {
-  for (auto page : {"https://evil.test/", "https://zentrova.one.evil.test/", "http://localhost:1@evil.test/", "about:blank", ""})
+  for (auto page :
+       {"https://evil.test/", "https://zentrova.one.evil.test/", "http://localhost:1@evil.test/", "about:blank", ""})
     EXPECT_EQ(allowed_count("main", page), 0u) << page;
 }
 

@@ -109,7 +109,8 @@ void Application::ensure_web_context() {
 }
 
 std::expected<WindowHandle*, std::string> Application::create_window(const WindowOptions& options) {
-  if (windows_.contains(options.label)) return std::unexpected("a window labelled " + options.label + " already exists");
+  if (windows_.contains(options.label))
+    return std::unexpected("a window labelled " + options.label + " already exists");
   ensure_web_context();
   std::string script(kBridgeScript);
   for (const auto& p : plugins_) {
@@ -122,7 +123,9 @@ std::expected<WindowHandle*, std::string> Application::create_window(const Windo
   return handle;
 }
 
-void Application::route(Invocation call, Responder respond) { router_.route(*this, std::move(call), std::move(respond)); }
+void Application::route(Invocation call, Responder respond) {
+  router_.route(*this, std::move(call), std::move(respond));
+}
 
 void Application::emit(std::string_view event, Json payload) {
   auto text = payload.dump(-1, ' ', false, Json::error_handler_t::replace);

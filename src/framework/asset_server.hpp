@@ -9,7 +9,7 @@
 #include "invocation.hpp"
 
 struct ServedAsset {
-  int status = 200;                 // 500 with an empty body when nothing matches
+  int status = 200;  // 500 with an empty body when nothing matches
   std::string content_type;
   Bytes body;
   std::optional<std::string> content_security_policy;  // only for the HTML page

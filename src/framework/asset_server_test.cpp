@@ -125,29 +125,28 @@ TEST_P(AssetLookup, AnswersFromTheTableRulesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AssetLookup,
-    testing::Values(
-        LookupCase{"root", "/", "<page>"}, LookupCase{"index", "/index.html", "<page>"},
-        LookupCase{"empty_target", "", "<page>"}, LookupCase{"script", "/assets/app.js", "console.log('app')"},
-        LookupCase{"query_dropped", "/assets/app.js?v=1&x=%2F", "console.log('app')"},
-        LookupCase{"fragment_dropped", "/assets/app.css#top", "body{color:red}"},
-        LookupCase{"absolute_form", "http://localhost:4123/assets/app.js?v=2", "console.log('app')"},
-        LookupCase{"html_suffix", "/about", "about page"}, LookupCase{"dir_index", "/docs", "docs page"},
-        LookupCase{"percent_space", "/with%20space.svg", "<svg/>"},
-        LookupCase{"nested", "/sounds/tone.mp3", "ID3"}, LookupCase{"empty_file", "/empty.txt", ""},
-        LookupCase{"unknown_route", "/channels/c1/thread/9", "<page>"},
-        LookupCase{"dot_dot", "/../../../../etc/passwd", "<page>"},
-        LookupCase{"dot_dot_encoded", "/..%2F..%2F..%2Fetc%2Fpasswd", "<page>"},
-        LookupCase{"encoded_slash_is_decoded_into_a_table_key", "/assets%2Fapp.js", "console.log('app')"},
-        LookupCase{"absolute_file_path", "/%2Fetc%2Fhostname", "<page>"},
-        LookupCase{"nul_encoded", "/assets/app.js%00", "<page>"},
-        LookupCase{"nul_alone", "/%00", "<page>"},
-        LookupCase{"raw_nul_does_not_parse", std::string("/assets/app.js\0x", 16), "<page>"},
-        LookupCase{"space_does_not_parse", "/assets/app.js x", "<page>"},
-        LookupCase{"double_slash_drops_one", "//assets/app.js", "<page>"},
-        LookupCase{"bad_percent_kept", "/%zz%4", "<page>"},
-        LookupCase{"huge", "/" + std::string(64 * 1024, 'a'), "<page>"},
-        LookupCase{"huge_encoded", "/" + repeated("%2F", 64 * 1024 / 3), "<page>"},
-        LookupCase{"broken_stream_counts_as_missing", "/broken.js", "<page>"}),
+    testing::Values(LookupCase{"root", "/", "<page>"}, LookupCase{"index", "/index.html", "<page>"},
+                    LookupCase{"empty_target", "", "<page>"},
+                    LookupCase{"script", "/assets/app.js", "console.log('app')"},
+                    LookupCase{"query_dropped", "/assets/app.js?v=1&x=%2F", "console.log('app')"},
+                    LookupCase{"fragment_dropped", "/assets/app.css#top", "body{color:red}"},
+                    LookupCase{"absolute_form", "http://localhost:4123/assets/app.js?v=2", "console.log('app')"},
+                    LookupCase{"html_suffix", "/about", "about page"}, LookupCase{"dir_index", "/docs", "docs page"},
+                    LookupCase{"percent_space", "/with%20space.svg", "<svg/>"},
+                    LookupCase{"nested", "/sounds/tone.mp3", "ID3"}, LookupCase{"empty_file", "/empty.txt", ""},
+                    LookupCase{"unknown_route", "/channels/c1/thread/9", "<page>"},
+                    LookupCase{"dot_dot", "/../../../../etc/passwd", "<page>"},
+                    LookupCase{"dot_dot_encoded", "/..%2F..%2F..%2Fetc%2Fpasswd", "<page>"},
+                    LookupCase{"encoded_slash_is_decoded_into_a_table_key", "/assets%2Fapp.js", "console.log('app')"},
+                    LookupCase{"absolute_file_path", "/%2Fetc%2Fhostname", "<page>"},
+                    LookupCase{"nul_encoded", "/assets/app.js%00", "<page>"}, LookupCase{"nul_alone", "/%00", "<page>"},
+                    LookupCase{"raw_nul_does_not_parse", std::string("/assets/app.js\0x", 16), "<page>"},
+                    LookupCase{"space_does_not_parse", "/assets/app.js x", "<page>"},
+                    LookupCase{"double_slash_drops_one", "//assets/app.js", "<page>"},
+                    LookupCase{"bad_percent_kept", "/%zz%4", "<page>"},
+                    LookupCase{"huge", "/" + std::string(64 * 1024, 'a'), "<page>"},
+                    LookupCase{"huge_encoded", "/" + repeated("%2F", 64 * 1024 / 3), "<page>"},
+                    LookupCase{"broken_stream_counts_as_missing", "/broken.js", "<page>"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(AssetServer, MissingPageAfterAllFallbacksIs500WithEmptyBody) {
@@ -188,7 +187,8 @@ TEST(AssetServer, EveryPlaceholderGetsItsOwnNonceEveryRequest) {
   EXPECT_EQ(all.size(), 6u);
   for (const auto& n : all) {
     EXPECT_GE(n.size(), 22u);
-    EXPECT_EQ(n.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"), std::string::npos);
+    EXPECT_EQ(n.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+              std::string::npos);
   }
   EXPECT_EQ(body_of(first).find("__ZO_"), std::string::npos);
 }

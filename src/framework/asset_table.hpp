@@ -8,20 +8,22 @@
 #include <string_view>
 
 struct AssetRow {
-  std::string_view path;       // "/index.html", "/assets/index-abc.js": always begins with "/"
-  std::size_t offset;          // where the compressed bytes start in the blob
+  std::string_view path;  // "/index.html", "/assets/index-abc.js": always begins with "/"
+  std::size_t offset;     // where the compressed bytes start in the blob
   std::size_t compressed_size;
-  std::size_t size;            // bytes once decompressed
+  std::size_t size;  // bytes once decompressed
 };
 
 struct AssetTable {
   const std::uint8_t* blob = nullptr;
-  std::span<const AssetRow> rows;                 // sorted by path (byte order)
+  std::span<const AssetRow> rows;                   // sorted by path (byte order)
   std::span<const std::string_view> script_hashes;  // "'sha256-…'", ascending byte order
 
   // The row whose path is exactly `path`, or nullptr.
   const AssetRow* find(std::string_view path) const;
-  std::span<const std::uint8_t> compressed(const AssetRow& row) const { return {blob + row.offset, row.compressed_size}; }
+  std::span<const std::uint8_t> compressed(const AssetRow& row) const {
+    return {blob + row.offset, row.compressed_size};
+  }
 };
 
 // The table of this build's web client.

@@ -8,15 +8,24 @@ namespace {
 
 std::string describe(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "unit value";
-    case Json::value_t::boolean: return concat("boolean `", v.get<bool>() ? "true" : "false", "`");
-    case Json::value_t::number_integer: return concat("integer `", v.get<std::int64_t>(), "`");
-    case Json::value_t::number_unsigned: return concat("integer `", v.get<std::uint64_t>(), "`");
-    case Json::value_t::number_float: return concat("floating point `", v.get<double>(), "`");
-    case Json::value_t::string: return concat("string ", v.dump());
-    case Json::value_t::array: return "sequence";
-    case Json::value_t::object: return "map";
-    default: return "value";
+    case Json::value_t::null:
+      return "unit value";
+    case Json::value_t::boolean:
+      return concat("boolean `", v.get<bool>() ? "true" : "false", "`");
+    case Json::value_t::number_integer:
+      return concat("integer `", v.get<std::int64_t>(), "`");
+    case Json::value_t::number_unsigned:
+      return concat("integer `", v.get<std::uint64_t>(), "`");
+    case Json::value_t::number_float:
+      return concat("floating point `", v.get<double>(), "`");
+    case Json::value_t::string:
+      return concat("string ", v.dump());
+    case Json::value_t::array:
+      return "sequence";
+    case Json::value_t::object:
+      return "map";
+    default:
+      return "value";
   }
 }
 
@@ -45,7 +54,8 @@ std::string CommandArgs::error(std::string_view key, std::string_view reason) co
 
 std::expected<const Json*, std::string> CommandArgs::lookup(std::string_view key) const {
   if (call_.has_raw_body())
-    return std::unexpected(error(key, concat("command ", call_.command, " expected a value for key ", key, " but the IPC call used a bytes payload")));
+    return std::unexpected(error(key, concat("command ", call_.command, " expected a value for key ", key,
+                                             " but the IPC call used a bytes payload")));
   const auto& args = std::get<Json>(call_.payload);
   if (!args.is_object()) return nullptr;
   auto it = args.find(std::string(key));
@@ -53,9 +63,9 @@ std::expected<const Json*, std::string> CommandArgs::lookup(std::string_view key
   return &*it;
 }
 
-#define ZO_REQUIRED(ptr)                                                                               \
-  auto ptr = lookup(key);                                                                              \
-  if (!ptr) return std::unexpected(ptr.error());                                                       \
+#define ZO_REQUIRED(ptr)                         \
+  auto ptr = lookup(key);                        \
+  if (!ptr) return std::unexpected(ptr.error()); \
   if (!*ptr) return std::unexpected(error(key, concat("command ", call_.command, " missing required key ", key)));
 
 std::expected<std::string, std::string> CommandArgs::text(std::string_view key) const {

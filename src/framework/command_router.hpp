@@ -12,15 +12,15 @@
 #include "invocation.hpp"
 #include "plugin.hpp"
 
-using PermissionCheck =
-    std::function<std::expected<CommandScopes, std::string>(std::string_view command, std::string_view window_label,
-                                                            std::string_view page_url)>;
+using PermissionCheck = std::function<std::expected<CommandScopes, std::string>(
+    std::string_view command, std::string_view window_label, std::string_view page_url)>;
 // Answers `call` through `respond` and returns true, or returns false for a name it does not know.
 using InvokeHandler = std::function<bool(AppHandle&, Invocation&, Responder)>;
 
 class CommandRouter {
  public:
-  CommandRouter(PermissionCheck check, InvokeHandler handler) : check_(std::move(check)), handler_(std::move(handler)) {}
+  CommandRouter(PermissionCheck check, InvokeHandler handler)
+      : check_(std::move(check)), handler_(std::move(handler)) {}
 
   void add_plugin(Plugin* plugin) { plugins_.push_back(plugin); }
 

@@ -43,8 +43,10 @@ class Routing : public testing::TestWithParam<RouteCase> {};
 TEST_P(Routing, ChecksPermissionThenFindsTheHandler) {
   std::vector<std::string> handled;
   CommandRouter router(
-      [](std::string_view command, std::string_view label, std::string_view) -> std::expected<CommandScopes, std::string> {
-        if (label != "main" || command == "forbidden") return std::unexpected(concat("Command ", command, " not allowed by ACL"));
+      [](std::string_view command, std::string_view label,
+         std::string_view) -> std::expected<CommandScopes, std::string> {
+        if (label != "main" || command == "forbidden")
+          return std::unexpected(concat("Command ", command, " not allowed by ACL"));
         return CommandScopes{};
       },
       [&](AppHandle&, Invocation& call, Responder r) {
@@ -70,19 +72,20 @@ TEST_P(Routing, ChecksPermissionThenFindsTheHandler) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Routing,
-    testing::Values(RouteCase{"app_command", "greet", "main", Json("hi")},
-                    RouteCase{"plugin_command", "plugin:echo|say", "main", Json{{"x", 1}}},
-                    RouteCase{"refused_before_any_handler", "forbidden", "main",
-                              std::unexpected(std::string("Command forbidden not allowed by ACL"))},
-                    RouteCase{"other_window", "greet", "other", std::unexpected(std::string("Command greet not allowed by ACL"))},
-                    RouteCase{"unknown_app_command", "nope", "main", std::unexpected(std::string("Command nope not found"))},
-                    RouteCase{"unknown_plugin", "plugin:none|say", "main",
-                              std::unexpected(std::string("Command plugin:none|say not found"))},
-                    RouteCase{"unknown_plugin_command", "plugin:echo|shout", "main",
-                              std::unexpected(std::string("Command plugin:echo|shout not found"))},
-                    RouteCase{"malformed_plugin_name", "plugin:echo", "main",
-                              std::unexpected(std::string("Command plugin:echo not found"))},
-                    RouteCase{"body_throws", "throws", "main", std::unexpected(std::string("Command throws failed"))}),
+    testing::Values(
+        RouteCase{"app_command", "greet", "main", Json("hi")},
+        RouteCase{"plugin_command", "plugin:echo|say", "main", Json{{"x", 1}}},
+        RouteCase{"refused_before_any_handler", "forbidden", "main",
+                  std::unexpected(std::string("Command forbidden not allowed by ACL"))},
+        RouteCase{"other_window", "greet", "other", std::unexpected(std::string("Command greet not allowed by ACL"))},
+        RouteCase{"unknown_app_command", "nope", "main", std::unexpected(std::string("Command nope not found"))},
+        RouteCase{"unknown_plugin", "plugin:none|say", "main",
+                  std::unexpected(std::string("Command plugin:none|say not found"))},
+        RouteCase{"unknown_plugin_command", "plugin:echo|shout", "main",
+                  std::unexpected(std::string("Command plugin:echo|shout not found"))},
+        RouteCase{"malformed_plugin_name", "plugin:echo", "main",
+                  std::unexpected(std::string("Command plugin:echo not found"))},
+        RouteCase{"body_throws", "throws", "main", std::unexpected(std::string("Command throws failed"))}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

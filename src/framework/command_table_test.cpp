@@ -75,7 +75,8 @@ TEST(CommandTable, MainThreadCommandsAnswerAtOnceOnTheCallingThread) {
   auto bad = call_of("greet");
   ASSERT_TRUE(table.dispatch(app, bad, recorder(refused)));
   ASSERT_TRUE(refused.result && !*refused.result);
-  EXPECT_EQ(refused.result->error(), "invalid args `name` for command `greet`: command greet missing required key name");
+  EXPECT_EQ(refused.result->error(),
+            "invalid args `name` for command `greet`: command greet missing required key name");
 }
 
 TEST(CommandTable, WorkerCommandsReadTheirArgumentsAndAnswerOnAWorker) {
@@ -104,8 +105,9 @@ TEST(CommandTable, WorkerCommandsReadTheirArgumentsAndAnswerOnAWorker) {
 
 TEST(CommandTable, AWorkerBodyThatThrowsStillAnswersOnce) {
   CommandTable table;
-  table.add("explode", RunsOn::worker,
-            [](AppHandle&, const Invocation&, const CommandArgs&) -> CommandResult { throw std::runtime_error("boom"); });
+  table.add("explode", RunsOn::worker, [](AppHandle&, const Invocation&, const CommandArgs&) -> CommandResult {
+    throw std::runtime_error("boom");
+  });
   Answer answer;
   {
     FakeAppHandle app;

@@ -24,7 +24,7 @@ struct PolicySettings {
 // What one response of the page contributes.
 struct PageSources {
   std::span<const std::string_view> script_hashes;  // "'sha256-…'", in table order
-  std::vector<std::string> script_nonces;            // bare nonce values
+  std::vector<std::string> script_nonces;           // bare nonce values
   std::vector<std::string> style_nonces;
 };
 

@@ -72,10 +72,13 @@ std::string colours_under(StyleNonces mode) {
                      }
                    }),
                    &wait);
-  guint guard = g_timeout_add_seconds(30, +[](gpointer loop) -> gboolean {
-    g_main_loop_quit(static_cast<GMainLoop*>(loop));
-    return G_SOURCE_REMOVE;
-  }, wait.loop);
+  guint guard = g_timeout_add_seconds(
+      30,
+      +[](gpointer loop) -> gboolean {
+        g_main_loop_quit(static_cast<GMainLoop*>(loop));
+        return G_SOURCE_REMOVE;
+      },
+      wait.loop);
   webkit_web_view_load_html(view, html.c_str(), "http://localhost:1/");
   g_main_loop_run(wait.loop);
   if (wait.title != "timed out") g_source_remove(guard);

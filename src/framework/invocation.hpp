@@ -14,11 +14,11 @@
 using Bytes = std::vector<std::uint8_t>;
 
 struct Invocation {
-  std::string command;                       // exact name, case-sensitive
-  std::variant<Json, Bytes> payload;         // JSON arguments, or a raw body ("ipc:" POST)
+  std::string command;                         // exact name, case-sensitive
+  std::variant<Json, Bytes> payload;           // JSON arguments, or a raw body ("ipc:" POST)
   std::map<std::string, std::string> headers;  // header names in lower case
-  std::string window_label;                  // from WebKit, never from the payload
-  std::string page_url;                      // from WebKit, never from the payload
+  std::string window_label;                    // from WebKit, never from the payload
+  std::string page_url;                        // from WebKit, never from the payload
 
   bool has_raw_body() const { return std::holds_alternative<Bytes>(payload); }
 };

@@ -26,7 +26,8 @@ void finish(WebKitURISchemeRequest* request, int status, const std::string& body
             const char* allow_headers = nullptr) {
   g_autoptr(GBytes) bytes = g_bytes_new(body.data(), body.size());
   GPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
-  GPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
+  GPtr<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), "application/json");
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -51,9 +52,9 @@ void dispatch(std::shared_ptr<PendingCall> pending) {
   Application& app = *pending->app;
   auto call = std::move(pending->call);
   app.route(std::move(call), Responder([&app, pending](CommandResult result) {
-    if (app.on_main_thread()) return answer(*pending, result);
-    app.post_to_main([pending, result = std::move(result)] { answer(*pending, result); });
-  }));
+              if (app.on_main_thread()) return answer(*pending, result);
+              app.post_to_main([pending, result = std::move(result)] { answer(*pending, result); });
+            }));
 }
 
 // Reads the whole body in large chunks; runs on the asynchronous runtime so a
@@ -98,7 +99,8 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
   SoupMessageHeaders* in_headers = webkit_uri_scheme_request_get_http_headers(request);
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (method && std::strcmp(method, "OPTIONS") == 0) {
-    const char* wanted = in_headers ? soup_message_headers_get_one(in_headers, "Access-Control-Request-Headers") : nullptr;
+    const char* wanted =
+        in_headers ? soup_message_headers_get_one(in_headers, "Access-Control-Request-Headers") : nullptr;
     return finish(request, 204, "", origin, wanted);
   }
   if (!method || std::strcmp(method, "POST") != 0)

@@ -82,8 +82,8 @@ void respond(SoupServerMessage* msg, ServedAsset asset) {
     soup_message_headers_replace(headers, "Content-Security-Policy", asset.content_security_policy->c_str());
   if (asset.body.empty()) return;
   auto* body = new Bytes(std::move(asset.body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer b) { delete static_cast<Bytes*>(b); }, body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer b) { delete static_cast<Bytes*>(b); }, body);
   soup_message_body_append_bytes(soup_server_message_get_response_body(msg), bytes);
   g_bytes_unref(bytes);
 }
@@ -105,8 +105,8 @@ class LocalhostPlugin final : public Plugin {
     if (!soup_server_listen_socket(server_.get(), port_.socket.get(), static_cast<SoupServerListenOptions>(0), &error))
       return std::unexpected(concat("the local asset server could not listen: ", error->message));
     // The same port on ::1, held since it was picked, so "localhost" answers on both families.
-    if (port_.socket_v6 &&
-        !soup_server_listen_socket(server_.get(), port_.socket_v6.get(), static_cast<SoupServerListenOptions>(0), &error))
+    if (port_.socket_v6 && !soup_server_listen_socket(server_.get(), port_.socket_v6.get(),
+                                                      static_cast<SoupServerListenOptions>(0), &error))
       return std::unexpected(concat("the local asset server could not listen on ::1: ", error->message));
     return {};
   }

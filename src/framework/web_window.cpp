@@ -11,15 +11,15 @@ namespace {
 std::string origin_of(const std::string& url) {
   g_autoptr(GUri) uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
   if (!uri || !g_uri_get_host(uri)) return url;
-  g_autofree char* text =
-      g_uri_join(G_URI_FLAGS_NONE, g_uri_get_scheme(uri), nullptr, g_uri_get_host(uri), g_uri_get_port(uri), "",
-                 nullptr, nullptr);
+  g_autofree char* text = g_uri_join(G_URI_FLAGS_NONE, g_uri_get_scheme(uri), nullptr, g_uri_get_host(uri),
+                                     g_uri_get_port(uri), "", nullptr, nullptr);
   return text;
 }
 
 // One pending reply to a script message; the page's promise settles when it is used.
 struct PendingReply {
-  PendingReply(WebKitScriptMessageReply* r, JSCContext* c) : reply(webkit_script_message_reply_ref(r)), context(g_ref(c)) {}
+  PendingReply(WebKitScriptMessageReply* r, JSCContext* c)
+      : reply(webkit_script_message_reply_ref(r)), context(g_ref(c)) {}
   ~PendingReply() { webkit_script_message_reply_unref(reply); }
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
@@ -72,9 +72,8 @@ WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebCo
                      const std::string& init_script, bool automation)
     : app_(app), label_(options.label), origin_(origin_of(options.url)) {
   content_.reset(webkit_user_content_manager_new());
-  WebKitUserScript* script =
-      webkit_user_script_new(init_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script = webkit_user_script_new(init_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
   webkit_user_script_unref(script);
   std::string signal = "script-message-with-reply-received::" + std::string(kBridgeHandlerName);
@@ -96,8 +95,7 @@ WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebCo
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
   // A new page (a reload included) replaces the old one, whose requests nobody will read.
-  g_signal_connect(view_.get(), "load-changed",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  g_signal_connect(view_.get(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                      if (event == WEBKIT_LOAD_STARTED) {
                        auto* w = static_cast<WebWindow*>(self);
                        w->app_.page_unloaded(w->label_);
@@ -163,9 +161,9 @@ gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* value
   call->page_url = w->page_url();
   Application& app = w->app_;
   w->app_.route(std::move(*call), Responder([&app, slot](CommandResult result) {
-    if (app.on_main_thread()) return send_reply(*slot, result);
-    app.post_to_main([slot, result = std::move(result)] { send_reply(*slot, result); });
-  }));
+                  if (app.on_main_thread()) return send_reply(*slot, result);
+                  app.post_to_main([slot, result = std::move(result)] { send_reply(*slot, result); });
+                }));
   return TRUE;
 }
 

@@ -20,7 +20,8 @@ std::expected<PackageInfo, std::string> build_context() {
   package.version = std::string(config::kVersion);
   package.framework_version = std::string(kFrameworkVersion);
   package.identifier = std::string(config::kIdentifier);
-  if (package.name.empty() || package.version.empty()) return std::unexpected(std::string("the configuration is empty"));
+  if (package.name.empty() || package.version.empty())
+    return std::unexpected(std::string("the configuration is empty"));
   return package;
 }
 

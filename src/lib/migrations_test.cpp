@@ -33,8 +33,9 @@ TEST(Migrations, CreateTheThreeTablesInVersionOrderAndCanRunTwice) {
       EXPECT_EQ(m.version, &m - migrations.data() + 1);
       ASSERT_TRUE(db.exec(m.sql)) << m.description;
     }
-  ASSERT_TRUE(db.exec("INSERT INTO offline_queue (id, type, payload, organisation_id, created_at) "
-                      "VALUES ('q1', 'message', '{}', 'o1', '2026-01-01')"));
+  ASSERT_TRUE(
+      db.exec("INSERT INTO offline_queue (id, type, payload, organisation_id, created_at) "
+              "VALUES ('q1', 'message', '{}', 'o1', '2026-01-01')"));
   EXPECT_EQ(db.one("SELECT retry_count FROM offline_queue"), "0");
   EXPECT_TRUE(db.exec("INSERT INTO drafts VALUES ('d1', 'o1', NULL, 'message', '{}', 't', 't')"));
   EXPECT_TRUE(db.exec("INSERT INTO cache VALUES ('k', 'o1', '{}', 't')"));

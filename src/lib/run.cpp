@@ -58,20 +58,20 @@ int run(int argc, char** argv, std::span<const RegisterCommands> registrations) 
   bool automation = false;
   for (const auto& a : args) automation = automation || a == "--automation";
 
-  auto migrations = database_migrations();                              // 1
-  AppBuilder builder;                                                   // 2
-  const std::string instance_dir = platform::instance_dir();           // 3
+  auto migrations = database_migrations();                    // 1
+  AppBuilder builder;                                         // 2
+  const std::string instance_dir = platform::instance_dir();  // 3
   builder.plugin(make_single_instance_plugin(std::make_unique<platform::SocketInstanceGuard>(instance_dir),
                                              SecondLaunch{args, working_directory()}, on_second_launch));
-  auto port = pick_free_port();                                         // 4
+  auto port = pick_free_port();  // 4
   if (!port) return fatal("failed to find unused port");
   const auto port_number = port->port;
   builder.plugin(make_localhost_plugin(std::move(*port), &serve_asset));  // 5
   // 6: process, updater, SQL (with the migrations), HTTP, opener, dialog,
   // notification, deep-link and clipboard, in this order.
   builder.plugin(make_process_plugin(args));
-  UpdaterSettings updater{std::string(config::flavour::kUpdaterEndpoint), std::string(config::flavour::kUpdaterPublicKey),
-                          std::string(config::kVersion)};
+  UpdaterSettings updater{std::string(config::flavour::kUpdaterEndpoint),
+                          std::string(config::flavour::kUpdaterPublicKey), std::string(config::kVersion)};
   updater.network.ca_file = std::string(config::flavour::kUpdaterCaFile);
   builder.plugin(make_updater_plugin(std::move(updater)));
   const std::string database(config::kDatabaseUrl);
@@ -84,7 +84,8 @@ int run(int argc, char** argv, std::span<const RegisterCommands> registrations) 
   builder.plugin(make_deep_link_plugin(std::string(config::kDeepLinkScheme), args));
   builder.plugin(make_clipboard_plugin());
 
-  builder.manage(media::make_camera_state())                           // 7
+  builder
+      .manage(media::make_camera_state())  // 7
       .manage(media::make_microphone_state())
       .manage(screen_share::make_screen_share_state());
   desktop::register_services(builder.state(), notifications);
@@ -93,20 +94,20 @@ int run(int argc, char** argv, std::span<const RegisterCommands> registrations) 
       .invoke_handler([commands = *commands](AppHandle& app, Invocation& call, Responder respond) {
         return commands->dispatch(app, call, std::move(respond));
       })
-      .setup(make_setup(port_number, instance_dir)).automation(automation);
+      .setup(make_setup(port_number, instance_dir))
+      .automation(automation);
 
-  auto context = build_context_on_thread();                            // 8
+  auto context = build_context_on_thread();  // 8
   if (!context) return fatal(context.error());
   if (!*context) {
-    std::fprintf(stderr, "zentrova-one: the generated context failed during creation: %s\n",
-                 context->error().c_str());
+    std::fprintf(stderr, "zentrova-one: the generated context failed during creation: %s\n", context->error().c_str());
     return kFatalStatus;
   }
 
-  auto application = builder.build(std::move(**context));              // 9
+  auto application = builder.build(std::move(**context));  // 9
   if (!application) return fatal("error while running the application: " + application.error());
-  const int status = (*application)->run_loop();                       // 10
-  quit_services(**application);  // stops, cancels and joins before the teardown
+  const int status = (*application)->run_loop();  // 10
+  quit_services(**application);                   // stops, cancels and joins before the teardown
   return status;
 }
 

@@ -38,7 +38,8 @@ CommandResult list_cameras(AppHandle& app, platform::CameraLibrary& library) {
     auto handler_end = std::make_shared<OneShot<bool>::Sender>(std::move(*held));
     library.request_access([handler_end](std::int8_t decision) { handler_end->send(decision == 1); });
   };
-  if (auto dispatched = run_on_main_thread(app, std::move(task)); !dispatched) return std::unexpected(dispatched.error());
+  if (auto dispatched = run_on_main_thread(app, std::move(task)); !dispatched)
+    return std::unexpected(dispatched.error());
   held.reset();
   auto granted = answer.recv();
   if (!granted) return std::unexpected(std::string("Camera permission request was cancelled"));
@@ -54,9 +55,7 @@ CommandResult list_cameras(AppHandle& app, platform::CameraLibrary& library) {
 
 CommandResult list_cameras(AppHandle& app) { return list_cameras(app, *installed_backends()->camera); }
 
-std::shared_ptr<CameraState> make_camera_state() {
-  return std::make_shared<CameraState>(installed_backends()->camera);
-}
+std::shared_ptr<CameraState> make_camera_state() { return std::make_shared<CameraState>(installed_backends()->camera); }
 
 CommandResult start_camera(AppHandle& app, CameraState& state, std::uint32_t index) {
   state.stop_requested.raise();
@@ -65,10 +64,10 @@ CommandResult start_camera(AppHandle& app, CameraState& state, std::uint32_t ind
   StopFlag stop = state.stop_requested.lower_for_new_worker();
   platform::CameraFormatRequest request;  // closest to 640 x 480, MJPEG, 15 a second
   state.outlet->attach(&app);
-  auto worker = WorkerThread::spawn(
-      "Camera worker", [index, request, stop, frame = state.latest_frame, outlet = state.outlet, library = state.library] {
-        camera_capture_loop(index, request, stop, frame, outlet, library);
-      });
+  auto worker = WorkerThread::spawn("Camera worker", [index, request, stop, frame = state.latest_frame,
+                                                      outlet = state.outlet, library = state.library] {
+    camera_capture_loop(index, request, stop, frame, outlet, library);
+  });
   if (!worker) {
     stop->store(true);
     return std::unexpected(concat("Failed to start the camera worker: ", worker.error()));

@@ -25,7 +25,8 @@ void camera_capture_loop(std::uint32_t index, platform::CameraFormatRequest requ
   while (!stop->load()) {
     auto frame = (*camera)->read_frame(*stop);
     if (!frame) {
-      if (auto* text = std::get_if<std::string>(&frame.error())) line(concat("Failed to capture camera frame: ", *text));
+      if (auto* text = std::get_if<std::string>(&frame.error()))
+        line(concat("Failed to capture camera frame: ", *text));
       break;
     }
     if (Clock::now() - last_emit < kCameraEmitInterval) {
@@ -35,7 +36,8 @@ void camera_capture_loop(std::uint32_t index, platform::CameraFormatRequest requ
     auto image = decode_camera_frame(*frame);
     if (!image) {
       line(concat("Failed to decode camera frame: ", image.error()));
-    } else if (auto jpeg = encode_jpeg(image->pixels, image->width, image->height, PixelLayout::rgb, kCameraJpegQuality)) {
+    } else if (auto jpeg =
+                   encode_jpeg(image->pixels, image->width, image->height, PixelLayout::rgb, kCameraJpegQuality)) {
       if (auto cell = latest_frame->lock()) **cell = *jpeg;  // a poisoned cell stores nothing; the event still goes
       try {
         outlet->emit("camera-frame", Json(frame_text(*jpeg)));

@@ -26,11 +26,12 @@ void register_commands(CommandTable& table) {
               if (!state) return std::unexpected(state.error());
               return start_camera(app, **state, *index);
             });
-  table.add("stop-camera", RunsOn::main_thread, [](AppHandle& app, const Invocation&, const CommandArgs&) -> CommandResult {
-    auto state = managed<CameraState>(app);
-    if (!state) return std::unexpected(state.error());
-    return stop_camera(**state);
-  });
+  table.add("stop-camera", RunsOn::main_thread,
+            [](AppHandle& app, const Invocation&, const CommandArgs&) -> CommandResult {
+              auto state = managed<CameraState>(app);
+              if (!state) return std::unexpected(state.error());
+              return stop_camera(**state);
+            });
   table.add("get-camera-frame", RunsOn::main_thread,
             [](AppHandle& app, const Invocation&, const CommandArgs&) -> CommandResult {
               auto state = managed<CameraState>(app);

@@ -51,10 +51,11 @@ CommandResult start_microphone(MicrophoneState& state, std::uint64_t index) {
   StopFlag stop = state.stop_requested.lower_for_new_worker();
   auto [sender, format] = OneShot<MicFormat>::make();
   auto held = std::make_shared<OneShot<MicFormat>::Sender>(std::move(sender));
-  auto worker = WorkerThread::spawn("Microphone worker", [index, held, stop, samples = state.samples, host = state.host] {
-    auto end = std::move(*held);
-    microphone_capture_loop(index, std::move(end), stop, samples, host);
-  });
+  auto worker =
+      WorkerThread::spawn("Microphone worker", [index, held, stop, samples = state.samples, host = state.host] {
+        auto end = std::move(*held);
+        microphone_capture_loop(index, std::move(end), stop, samples, host);
+      });
   held.reset();  // the worker holds the only sending end now
   if (!worker) {
     stop->store(true);

@@ -15,7 +15,8 @@ void append_samples(SampleBuffer& buffer, const std::atomic<bool>& stop_requeste
   // Only the newest max_samples of this delivery can survive the trim.
   if (delivery.size() > max_samples) delivery = delivery.last(static_cast<std::size_t>(max_samples));
   samples->insert(samples->end(), delivery.begin(), delivery.end());
-  if (samples->size() > max_samples) samples->erase(samples->begin(), samples->end() - static_cast<std::ptrdiff_t>(max_samples));
+  if (samples->size() > max_samples)
+    samples->erase(samples->begin(), samples->end() - static_cast<std::ptrdiff_t>(max_samples));
 }
 
 std::string encode_microphone_chunk(std::span<const float> samples) {
@@ -36,7 +37,8 @@ std::expected<std::string, std::string> take_microphone_chunk(SampleBuffer& buff
   auto samples = buffer.lock();
   if (!samples) return std::unexpected(samples.error().text());
   auto& held = **samples;
-  const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk_size.value_or(kDefaultChunkSamples), held.size()));
+  const auto n =
+      static_cast<std::size_t>(std::min<std::uint64_t>(chunk_size.value_or(kDefaultChunkSamples), held.size()));
   if (n == 0) return std::string();
   std::string text = encode_microphone_chunk(std::span<const float>(held.data(), n));
   held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(n));

@@ -41,7 +41,8 @@ void microphone_capture_loop(std::uint64_t index, OneShot<MicFormat>::Sender for
   auto on_error = [tag = host->tag()](const std::string& text) { line(concat(tag, " microphone error: ", text)); };
   auto stream = device->build_input_stream({reported.channels, reported.sample_rate}, on_samples, on_error);
   if (!stream) return line(concat("Failed to build microphone stream: ", stream.error()));
-  if (auto played = (*stream)->play(); !played) return line(concat("Failed to play microphone stream: ", played.error()));
+  if (auto played = (*stream)->play(); !played)
+    return line(concat("Failed to play microphone stream: ", played.error()));
 
   while (!stop->load()) std::this_thread::sleep_for(kMicStopPoll);
   stream->reset();  // capture ends; neither callback runs after this

@@ -18,8 +18,8 @@ struct Script {
   std::uint32_t cameras = 1;
   std::uint32_t width = 640, height = 480, fps = 30;
   CameraPixelFormat format = CameraPixelFormat::mjpeg;
-  std::int8_t access = 1;     // decision handed to the permission answer
-  bool drop_access = false;   // drop the answer uncalled
+  std::int8_t access = 1;    // decision handed to the permission answer
+  bool drop_access = false;  // drop the answer uncalled
   bool fail_open = false, fail_stream = false;
   long fail_read_after = -1;  // frames delivered before reads fail
   long corrupt_at = -1, short_at = -1;
@@ -35,26 +35,44 @@ Script parse(const std::string& text) {
     if (eq == std::string::npos) continue;
     const std::string key = item.substr(0, eq), value = item.substr(eq + 1);
     const long n = std::strtol(value.c_str(), nullptr, 10);
-    if (key == "cameras") s.cameras = static_cast<std::uint32_t>(n);
-    else if (key == "width") s.width = static_cast<std::uint32_t>(n);
-    else if (key == "height") s.height = static_cast<std::uint32_t>(n);
-    else if (key == "fps") s.fps = n > 0 ? static_cast<std::uint32_t>(n) : 30;
-    else if (key == "fail_open") s.fail_open = n != 0;
-    else if (key == "fail_stream") s.fail_stream = n != 0;
-    else if (key == "fail_read_after") s.fail_read_after = n;
-    else if (key == "corrupt_at") s.corrupt_at = n;
-    else if (key == "short_at") s.short_at = n;
+    if (key == "cameras")
+      s.cameras = static_cast<std::uint32_t>(n);
+    else if (key == "width")
+      s.width = static_cast<std::uint32_t>(n);
+    else if (key == "height")
+      s.height = static_cast<std::uint32_t>(n);
+    else if (key == "fps")
+      s.fps = n > 0 ? static_cast<std::uint32_t>(n) : 30;
+    else if (key == "fail_open")
+      s.fail_open = n != 0;
+    else if (key == "fail_stream")
+      s.fail_stream = n != 0;
+    else if (key == "fail_read_after")
+      s.fail_read_after = n;
+    else if (key == "corrupt_at")
+      s.corrupt_at = n;
+    else if (key == "short_at")
+      s.short_at = n;
     else if (key == "access") {
-      if (value == "denied") s.access = 0;
-      else if (value == "cancelled") s.drop_access = true;
-      else if (value == "granted") s.access = 1;
-      else s.access = static_cast<std::int8_t>(n);
+      if (value == "denied")
+        s.access = 0;
+      else if (value == "cancelled")
+        s.drop_access = true;
+      else if (value == "granted")
+        s.access = 1;
+      else
+        s.access = static_cast<std::int8_t>(n);
     } else if (key == "format") {
-      if (value == "yuyv") s.format = CameraPixelFormat::yuyv;
-      else if (value == "nv12") s.format = CameraPixelFormat::nv12;
-      else if (value == "rgb") s.format = CameraPixelFormat::rgb;
-      else if (value == "bgr") s.format = CameraPixelFormat::bgr;
-      else if (value == "gray") s.format = CameraPixelFormat::gray;
+      if (value == "yuyv")
+        s.format = CameraPixelFormat::yuyv;
+      else if (value == "nv12")
+        s.format = CameraPixelFormat::nv12;
+      else if (value == "rgb")
+        s.format = CameraPixelFormat::rgb;
+      else if (value == "bgr")
+        s.format = CameraPixelFormat::bgr;
+      else if (value == "gray")
+        s.format = CameraPixelFormat::gray;
     }
   }
   return s;
@@ -83,7 +101,8 @@ std::vector<std::uint8_t> make_picture(const Script& s) {
   const std::size_t n = std::size_t(s.width) * s.height;
   std::vector<std::uint8_t> out;
   switch (s.format) {
-    case CameraPixelFormat::rgb: return rgb;
+    case CameraPixelFormat::rgb:
+      return rgb;
     case CameraPixelFormat::bgr:
       out = rgb;
       for (std::size_t i = 0; i < n; ++i) std::swap(out[3 * i], out[3 * i + 2]);
@@ -119,7 +138,8 @@ std::vector<std::uint8_t> make_picture(const Script& s) {
       tjhandle tj = tjInitCompress();
       unsigned char* jpeg = nullptr;
       unsigned long size = 0;
-      if (tj && tjCompress2(tj, rgb.data(), int(s.width), 0, int(s.height), TJPF_RGB, &jpeg, &size, TJSAMP_422, 85, 0) == 0)
+      if (tj &&
+          tjCompress2(tj, rgb.data(), int(s.width), 0, int(s.height), TJPF_RGB, &jpeg, &size, TJSAMP_422, 85, 0) == 0)
         out.assign(jpeg, jpeg + size);
       if (jpeg) tjFree(jpeg);
       if (tj) tjDestroy(tj);
@@ -144,8 +164,8 @@ class SyntheticCamera final : public Camera {
       return std::unexpected(std::string("synthetic camera: the device was lost"));
     while (std::chrono::steady_clock::now() < next_) {
       if (stop.load()) return std::unexpected(ReadEnd::cancelled);
-      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(next_ - std::chrono::steady_clock::now(),
-                                                                                 std::chrono::milliseconds(10)));
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+          next_ - std::chrono::steady_clock::now(), std::chrono::milliseconds(10)));
     }
     next_ += std::chrono::microseconds(1'000'000 / script_.fps);
     CameraFrame frame{script_.width, script_.height, script_.format, picture_};

@@ -68,12 +68,18 @@ std::vector<std::pair<std::string, std::string>> capture_devices() {
 
 std::optional<CameraPixelFormat> known_format(std::uint32_t fourcc) {
   switch (fourcc) {
-    case V4L2_PIX_FMT_MJPEG: return CameraPixelFormat::mjpeg;
-    case V4L2_PIX_FMT_YUYV: return CameraPixelFormat::yuyv;
-    case V4L2_PIX_FMT_NV12: return CameraPixelFormat::nv12;
-    case V4L2_PIX_FMT_RGB24: return CameraPixelFormat::rgb;
-    case V4L2_PIX_FMT_BGR24: return CameraPixelFormat::bgr;
-    default: return std::nullopt;
+    case V4L2_PIX_FMT_MJPEG:
+      return CameraPixelFormat::mjpeg;
+    case V4L2_PIX_FMT_YUYV:
+      return CameraPixelFormat::yuyv;
+    case V4L2_PIX_FMT_NV12:
+      return CameraPixelFormat::nv12;
+    case V4L2_PIX_FMT_RGB24:
+      return CameraPixelFormat::rgb;
+    case V4L2_PIX_FMT_BGR24:
+      return CameraPixelFormat::bgr;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -129,12 +135,15 @@ class V4l2Camera final : public Camera {
     CameraFrame frame{width_, height_, format_, {}};
     const auto* data = static_cast<const std::uint8_t*>(buffers_[buf.index].first);
     const std::size_t used = std::min<std::size_t>(buf.bytesused, buffers_[buf.index].second);
-    const std::size_t row = std::size_t(width_) * (format_ == CameraPixelFormat::yuyv ? 2 : format_ == CameraPixelFormat::nv12 ? 1 : 3);
+    const std::size_t row = std::size_t(width_) * (format_ == CameraPixelFormat::yuyv   ? 2
+                                                   : format_ == CameraPixelFormat::nv12 ? 1
+                                                                                        : 3);
     if (format_ == CameraPixelFormat::mjpeg || stride_ == row) {
       frame.bytes.assign(data, data + used);
     } else {  // strip row padding (NV12's chroma rows share the luma stride)
       const std::size_t rows = used / stride_;
-      for (std::size_t r = 0; r < rows; ++r) frame.bytes.insert(frame.bytes.end(), data + r * stride_, data + r * stride_ + row);
+      for (std::size_t r = 0; r < rows; ++r)
+        frame.bytes.insert(frame.bytes.end(), data + r * stride_, data + r * stride_ + row);
     }
     if (xioctl(fd_.fd, VIDIOC_QBUF, &buf) < 0) return std::unexpected(errno_text("VIDIOC_QBUF"));
     return frame;
@@ -195,8 +204,9 @@ class V4l2Library final : public CameraLibrary {
     long best = -1;
     while (xioctl(fd.fd, VIDIOC_ENUM_FRAMESIZES, &size) == 0) {
       if (size.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
-        const long d = std::labs(long(size.discrete.width) * size.discrete.height - long(request.width) * request.height) +
-                       std::labs(long(size.discrete.width) - long(request.width));
+        const long d =
+            std::labs(long(size.discrete.width) * size.discrete.height - long(request.width) * request.height) +
+            std::labs(long(size.discrete.width) - long(request.width));
         if (best < 0 || d < best) best = d, w = size.discrete.width, h = size.discrete.height;
       }
       ++size.index;

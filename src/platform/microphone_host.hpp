@@ -50,8 +50,9 @@ class AudioDevice {
   virtual ~AudioDevice() = default;
   virtual std::expected<std::string, std::string> name() const = 0;
   virtual std::expected<std::vector<InputConfigRange>, std::string> supported_input_configs() const = 0;
-  virtual std::expected<std::unique_ptr<InputStream>, std::string> build_input_stream(
-      StreamConfig config, SampleCallback on_samples, StreamErrorCallback on_error) = 0;
+  virtual std::expected<std::unique_ptr<InputStream>, std::string> build_input_stream(StreamConfig config,
+                                                                                      SampleCallback on_samples,
+                                                                                      StreamErrorCallback on_error) = 0;
 };
 
 class AudioHost {

@@ -67,7 +67,10 @@ class PulseSession {
 
   // Wakes waiters; called from main-loop callbacks.
   void notify() {
-    { std::lock_guard lock(mutex_); ++generation_; }
+    {
+      std::lock_guard lock(mutex_);
+      ++generation_;
+    }
     changed_.notify_all();
   }
   // Waits (main-loop lock NOT held) until `done` holds, checked under the main-loop lock.
@@ -166,7 +169,9 @@ class PulseStream final : public InputStream {
  public:
   PulseStream(std::unique_ptr<PulseSession> session, std::uint16_t channels, SampleCallback on_samples,
               StreamErrorCallback on_error)
-      : session_(std::move(session)), channels_(channels), on_samples_(std::move(on_samples)),
+      : session_(std::move(session)),
+        channels_(channels),
+        on_samples_(std::move(on_samples)),
         on_error_(std::move(on_error)) {}
 
   ~PulseStream() override {
@@ -193,7 +198,8 @@ class PulseStream final : public InputStream {
       pa_stream_set_read_callback(stream_, &PulseStream::on_read, this);
       pa_buffer_attr attr;
       std::memset(&attr, 0xff, sizeof attr);  // server defaults ...
-      attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMs * 1000, &spec));  // ... but short deliveries
+      attr.fragsize =
+          static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMs * 1000, &spec));  // ... but short deliveries
       auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED |
                                                   (source ? PA_STREAM_DONT_MOVE : 0));
       if (pa_stream_connect_record(stream_, source ? source->c_str() : nullptr, &attr, flags) < 0)
@@ -287,8 +293,8 @@ class PulseDevice final : public AudioDevice {
                                                                               StreamErrorCallback on_error) override {
     auto session = PulseSession::connect();
     if (!session) return std::unexpected(session.error());
-    auto stream = std::make_unique<PulseStream>(std::move(*session), config.channels, std::move(on_samples),
-                                                std::move(on_error));
+    auto stream =
+        std::make_unique<PulseStream>(std::move(*session), config.channels, std::move(on_samples), std::move(on_error));
     if (auto r = stream->connect(follow_default_ ? nullptr : &info_.name, config.sample_rate); !r)
       return std::unexpected(r.error());
     return stream;

@@ -19,9 +19,9 @@ std::vector<std::uint8_t> bytes_of(const std::vector<float>& values) {
 TEST(SampleSplicer, CutsAtAnyByteGiveBackTheSamplesInOrder) {
   const std::vector<float> values = {0.5f, -1.0f, 0.25f, 3.0f, -0.125f, 7.5f};
   const auto all = bytes_of(values);
-  const std::vector<std::vector<std::size_t>> cuts = {
-      {24}, {1, 1, 1, 1, 20}, {3, 1, 20}, {2, 1, 2, 19}, {5, 1, 1, 17}, {6, 1, 17}, {7, 17}, {4, 4, 4, 4, 4, 4},
-      {1, 2, 2, 3, 1, 15}};
+  const std::vector<std::vector<std::size_t>> cuts = {{24},          {1, 1, 1, 1, 20},   {3, 1, 20},
+                                                      {2, 1, 2, 19}, {5, 1, 1, 17},      {6, 1, 17},
+                                                      {7, 17},       {4, 4, 4, 4, 4, 4}, {1, 2, 2, 3, 1, 15}};
   for (const auto& sizes : cuts) {
     SampleSplicer splicer;
     std::vector<float> got;

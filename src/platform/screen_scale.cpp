@@ -15,9 +15,13 @@ inline std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {  
 }
 
 inline std::uint32_t average4(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-  const std::uint32_t rb = (((a & 0x00ff00ffu) + (b & 0x00ff00ffu) + (c & 0x00ff00ffu) + (d & 0x00ff00ffu) + 0x00020002u) >> 2) & 0x00ff00ffu;
+  const std::uint32_t rb =
+      (((a & 0x00ff00ffu) + (b & 0x00ff00ffu) + (c & 0x00ff00ffu) + (d & 0x00ff00ffu) + 0x00020002u) >> 2) &
+      0x00ff00ffu;
   const std::uint32_t ag = ((((a >> 8) & 0x00ff00ffu) + ((b >> 8) & 0x00ff00ffu) + ((c >> 8) & 0x00ff00ffu) +
-                             ((d >> 8) & 0x00ff00ffu) + 0x00020002u) << 6) & 0xff00ff00u;
+                             ((d >> 8) & 0x00ff00ffu) + 0x00020002u)
+                            << 6) &
+                           0xff00ff00u;
   return rb | ag;
 }
 

@@ -87,7 +87,8 @@ class X11Capture final : public ScreenCapture {
     const auto now = std::chrono::steady_clock::now();
     if (now < next_) std::this_thread::sleep_until(next_);
     next_ = std::max(next_ + interval_, std::chrono::steady_clock::now());
-    if (xcb_connection_has_error(connection_.get())) return std::unexpected(std::string("the connection to the X server was lost"));
+    if (xcb_connection_has_error(connection_.get()))
+      return std::unexpected(std::string("the connection to the X server was lost"));
     std::uint8_t* pixels = nullptr;
     Reply<void> keep(nullptr, &std::free);
     xcb_generic_error_t* error = nullptr;
@@ -100,10 +101,12 @@ class X11Capture final : public ScreenCapture {
       keep.reset(xcb_shm_get_image_reply(connection_.get(), cookie, &error));
       pixels = shm_;
     } else {
-      auto cookie = xcb_get_image(connection_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, 0, 0, width_, height_, ~0u);
+      auto cookie =
+          xcb_get_image(connection_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, 0, 0, width_, height_, ~0u);
       auto* reply = xcb_get_image_reply(connection_.get(), cookie, &error);
       keep.reset(reply);
-      if (reply && xcb_get_image_data_length(reply) >= int(std::size_t(width_) * height_ * 4)) pixels = xcb_get_image_data(reply);
+      if (reply && xcb_get_image_data_length(reply) >= int(std::size_t(width_) * height_ * 4))
+        pixels = xcb_get_image_data(reply);
     }
     if (pointer) {
       Reply<xcb_xfixes_get_cursor_image_reply_t> image(
@@ -215,7 +218,8 @@ class X11Library final : public ScreenLibrary {
     if (!c) return std::unexpected(ScreenBuildError::permission_missing);  // the display went away since the check
     if (!is_bgrx(c.get(), screen) || screen->width_in_pixels < 2 || screen->height_in_pixels < 2)
       return std::unexpected(ScreenBuildError::not_supported);
-    return std::make_unique<X11Capture>(std::move(c), screen, config.max_fps, options_.shared_memory, config.show_cursor);
+    return std::make_unique<X11Capture>(std::move(c), screen, config.max_fps, options_.shared_memory,
+                                        config.show_cursor);
   }
 
  private:
@@ -228,6 +232,8 @@ class X11Library final : public ScreenLibrary {
 
 }  // namespace
 
-std::shared_ptr<ScreenLibrary> make_x11_screen_library(X11Options options) { return std::make_shared<X11Library>(options); }
+std::shared_ptr<ScreenLibrary> make_x11_screen_library(X11Options options) {
+  return std::make_shared<X11Library>(options);
+}
 
 }  // namespace platform

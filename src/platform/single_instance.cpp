@@ -78,7 +78,7 @@ std::string instance_dir() {
 
 std::expected<void, std::string> prepare_private_dir(const std::string& dir) {
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::unexpected(os_error(concat("cannot create ", dir)));
-  struct stat st{};
+  struct stat st {};
   if (lstat(dir.c_str(), &st) != 0) return std::unexpected(os_error(concat("cannot inspect ", dir)));
   if (!S_ISDIR(st.st_mode)) return std::unexpected(concat(dir, " is not a directory"));
   if (st.st_uid != getuid()) return std::unexpected(concat(dir, " belongs to another user"));

@@ -6,7 +6,8 @@ namespace platform {
 namespace {
 
 TEST(LaunchMessage, CarriesTheWholeArgumentListAndDirectory) {
-  SecondLaunch launch{{"/usr/bin/zentrova-one", "zentrova-one://a", "", std::string("x\0y", 3), "caf\xc3\xa9"}, "/home/a"};
+  SecondLaunch launch{{"/usr/bin/zentrova-one", "zentrova-one://a", "", std::string("x\0y", 3), "caf\xc3\xa9"},
+                      "/home/a"};
   auto back = decode_launch(encode_launch(launch));
   ASSERT_TRUE(back) << back.error();
   EXPECT_EQ(back->argv, launch.argv);
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"length_past_end", with(valid(), 8, 0xff), "truncated launch message"},
                     BadCase{"truncated_text", cut(valid(), 1), "truncated launch message"},
                     BadCase{"trailing_byte", plus(valid()), "trailing bytes after launch message"},
-                    BadCase{"too_large", std::vector<std::uint8_t>(kMaxLaunchMessage + 1, 0), "launch message too large"}),
+                    BadCase{"too_large", std::vector<std::uint8_t>(kMaxLaunchMessage + 1, 0),
+                            "launch message too large"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(SocketInstanceGuard, ALaterLaunchReachesTheRunningCopy) {
     cv.notify_one();
   });
   ASSERT_TRUE(running && *running);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(dir.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 
@@ -53,7 +53,7 @@ TEST(PrivateDir, RefusesASymlinkOrAnotherUsersDirectoryAndTightensOurs) {
   ASSERT_EQ(mkdir(open_dir.c_str(), 0777), 0);
   chmod(open_dir.c_str(), 0777);
   ASSERT_TRUE(prepare_private_dir(open_dir));
-  struct stat st{};
+  struct stat st {};
   stat(open_dir.c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 

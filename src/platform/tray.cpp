@@ -14,9 +14,7 @@ class AppIndicatorTray final : public Tray {
  public:
   AppIndicatorTray(AppIndicator* indicator, GtkWidget* menu, std::function<void()> on_quit)
       : indicator_(indicator), menu_(GTK_WIDGET(g_object_ref_sink(menu))), on_quit_(std::move(on_quit)) {}
-  ~AppIndicatorTray() override {
-    gtk_widget_destroy(menu_.get());
-  }
+  ~AppIndicatorTray() override { gtk_widget_destroy(menu_.get()); }
   static void on_activate(GtkMenuItem*, gpointer self) { static_cast<AppIndicatorTray*>(self)->on_quit_(); }
 
  private:
@@ -27,8 +25,8 @@ class AppIndicatorTray final : public Tray {
 
 std::expected<void, std::string> write_icon(const std::string& path) {
   const auto& px = tray_icon_rgba();
-  GPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_data(px.data(), GDK_COLORSPACE_RGB, TRUE, 8, kTrayIconSize,
-                                                  kTrayIconSize, kTrayIconSize * 4, nullptr, nullptr));
+  GPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_data(px.data(), GDK_COLORSPACE_RGB, TRUE, 8, kTrayIconSize, kTrayIconSize,
+                                                  kTrayIconSize * 4, nullptr, nullptr));
   g_autoptr(GError) error = nullptr;
   if (!gdk_pixbuf_save(pixbuf.get(), path.c_str(), "png", &error, nullptr))
     return std::unexpected(concat("cannot write the tray icon: ", error->message));

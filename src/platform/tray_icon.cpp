@@ -25,8 +25,7 @@ TrayIconPixels draw() {
     for (int x = 0; x < kTrayIconSize; ++x) {
       int hits = 0;
       for (int sy = 0; sy < kSamples; ++sy)
-        for (int sx = 0; sx < kSamples; ++sx)
-          hits += covered(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples);
+        for (int sx = 0; sx < kSamples; ++sx) hits += covered(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples);
       auto* p = &px[(y * kTrayIconSize + x) * 4];
       p[0] = p[1] = p[2] = 0;
       p[3] = static_cast<std::uint8_t>(hits * 255 / (kSamples * kSamples));

@@ -26,12 +26,13 @@ std::vector<std::uint8_t> bgra_to_rgb(std::span<const std::uint8_t> bgra) {
   return rgb;
 }
 
-void screen_capture_loop(std::shared_ptr<media::EventOutlet> outlet, media::StopFlag stop, std::shared_ptr<media::FrameCell> latest_frame,
+void screen_capture_loop(std::shared_ptr<media::EventOutlet> outlet, media::StopFlag stop,
+                         std::shared_ptr<media::FrameCell> latest_frame,
                          std::shared_ptr<platform::ScreenLibrary> library) {
   auto capture = library->build(platform::ScreenCaptureConfig{});
   if (!capture) {
     return line(capture.error() == platform::ScreenBuildError::not_supported ? "Screen capture is not supported"
-                                                                              : "Screen capture permission not granted");
+                                                                             : "Screen capture permission not granted");
   }
   (*capture)->start();
   while (!stop->load()) {
@@ -48,8 +49,8 @@ void screen_capture_loop(std::shared_ptr<media::EventOutlet> outlet, media::Stop
       case platform::ScreenPixelLayout::bgra:
       case platform::ScreenPixelLayout::bgrx:
         // Same picture as converting to RGB first; the encoder drops the fourth byte itself.
-        jpeg = media::encode_jpeg(frame->bytes, frame->width, frame->height, media::PixelLayout::bgrx,
-                                  kScreenJpegQuality);
+        jpeg =
+            media::encode_jpeg(frame->bytes, frame->width, frame->height, media::PixelLayout::bgrx, kScreenJpegQuality);
         break;
       case platform::ScreenPixelLayout::other:
         continue;

@@ -19,7 +19,8 @@ void wait_for_retired(ScreenShareState& state) {
   }
   const auto deadline = std::chrono::steady_clock::now() + media::kWorkerStopTimeout;
   for (auto& finish : pending) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     finish->wait_for(std::max(left, std::chrono::milliseconds(0)));
   }
 }

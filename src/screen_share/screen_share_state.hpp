@@ -32,7 +32,8 @@ struct ScreenShareState {
 inline constexpr int kScreenJpegQuality = 60;
 
 // The worker's body: capture the main display and emit every encoded frame.
-void screen_capture_loop(std::shared_ptr<media::EventOutlet> outlet, media::StopFlag stop, std::shared_ptr<media::FrameCell> latest_frame,
+void screen_capture_loop(std::shared_ptr<media::EventOutlet> outlet, media::StopFlag stop,
+                         std::shared_ptr<media::FrameCell> latest_frame,
                          std::shared_ptr<platform::ScreenLibrary> library);
 
 // Packed RGB at quality 60; nothing for a short buffer or an encoder failure.

@@ -241,7 +241,8 @@ TEST_F(StreamLimitsTest, APauseLongerThanTheConnectLimitButShorterThanTheIdleOne
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     TestHttpServer::send_all(fd, "efgh");
   });
-  auto http = desktop::HttpStream::open(server_.url("/pause"), {std::chrono::milliseconds(500), std::chrono::seconds(10)});
+  auto http =
+      desktop::HttpStream::open(server_.url("/pause"), {std::chrono::milliseconds(500), std::chrono::seconds(10)});
   ASSERT_TRUE(http) << http.error();
   auto body = read_whole(*http);
   ASSERT_TRUE(body) << body.error();

@@ -10,8 +10,10 @@
 
 namespace {
 
-constexpr AssetRow kRows[] = {
-    {"/assets/index.js", 0, 0, 0}, {"/docs/index.html", 0, 0, 0}, {"/index.html", 0, 0, 0}, {"/sounds/a b.mp3", 0, 0, 0}};
+constexpr AssetRow kRows[] = {{"/assets/index.js", 0, 0, 0},
+                              {"/docs/index.html", 0, 0, 0},
+                              {"/index.html", 0, 0, 0},
+                              {"/sounds/a b.mp3", 0, 0, 0}};
 const AssetTable kTable{nullptr, kRows, {}};
 
 void check(bool ok) {

@@ -37,7 +37,9 @@ struct CameraCommands : testing::Test {
   FakeAppHandle app;
   std::unique_ptr<CameraState> state;
 
-  void use(const std::string& script) { state = std::make_unique<CameraState>(platform::make_synthetic_camera_library(script)); }
+  void use(const std::string& script) {
+    state = std::make_unique<CameraState>(platform::make_synthetic_camera_library(script));
+  }
   void SetUp() override { use(""); }
   void TearDown() override { (void)stop_camera(*state); }
   // Waits (bounded) for the worker to end by itself.
@@ -202,7 +204,8 @@ TEST(CameraDecode, RefusesMalformedRawFramesAndUsesOnlyTheFirstPixels) {
   EXPECT_FALSE(decode_camera_frame(CameraFrame{2, 2, CameraPixelFormat::rgb, std::vector<std::uint8_t>(11)}));
   auto bgr = decode_camera_frame(CameraFrame{1, 1, CameraPixelFormat::bgr, {1, 2, 3, 9, 9, 9}});
   ASSERT_TRUE(bgr);
-  EXPECT_EQ(std::vector<std::uint8_t>(bgr->pixels.begin(), bgr->pixels.begin() + 3), (std::vector<std::uint8_t>{3, 2, 1}));
+  EXPECT_EQ(std::vector<std::uint8_t>(bgr->pixels.begin(), bgr->pixels.begin() + 3),
+            (std::vector<std::uint8_t>{3, 2, 1}));
   auto gray = decode_camera_frame(CameraFrame{1, 1, CameraPixelFormat::gray, {7}});
   EXPECT_EQ(gray->pixels, (std::vector<std::uint8_t>{7, 7, 7}));
   auto yuyv = decode_camera_frame(CameraFrame{2, 1, CameraPixelFormat::yuyv, {235, 128, 16, 128}});

@@ -18,8 +18,14 @@ std::span<const std::uint8_t> bytes_of(std::string_view s) {
 
 TEST(Base64, EncodesTheRfc4648Vectors) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xff\xfe\xfd", "//79"},
   };
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(base64_encode(bytes_of(plain)), encoded);
@@ -46,7 +52,10 @@ void fail_while_holding(Guarded<int>& cell) {
 
 TEST(Guarded, AThreadFailingInsideMarksTheLockPoisonedForGood) {
   Guarded<int> cell(1);
-  { auto held = cell.lock(); ASSERT_TRUE(held); }
+  {
+    auto held = cell.lock();
+    ASSERT_TRUE(held);
+  }
   EXPECT_FALSE(cell.poisoned());
   fail_while_holding(cell);
   EXPECT_TRUE(cell.poisoned());

@@ -27,13 +27,15 @@ TEST(MediaDevice, KeysAreIdNameIsDefaultInThisOrder) {
 
 TEST(MicrophoneList, MarksDefaultsByExactNameAndFallsBackToMicrophone) {
   using Name = std::expected<std::string, std::string>;
-  const std::vector<Name> names = {Name("USB"), Name(std::unexpected("no name")), Name("USB"), Name("usb"), Name("USB ")};
+  const std::vector<Name> names = {Name("USB"), Name(std::unexpected("no name")), Name("USB"), Name("usb"),
+                                   Name("USB ")};
   struct Case {
     std::optional<std::string> default_name;
     std::vector<bool> marks;
   };
-  for (const auto& c : {Case{"USB", {true, false, true, false, false}}, Case{std::nullopt, {false, false, false, false, false}},
-                        Case{"Microphone", {false, true, false, false, false}}, Case{"Other", {false, false, false, false, false}}}) {
+  for (const auto& c :
+       {Case{"USB", {true, false, true, false, false}}, Case{std::nullopt, {false, false, false, false, false}},
+        Case{"Microphone", {false, true, false, false, false}}, Case{"Other", {false, false, false, false, false}}}) {
     auto list = build_microphone_list(names, c.default_name);
     ASSERT_EQ(list.size(), names.size());
     for (std::size_t i = 0; i < list.size(); ++i) {

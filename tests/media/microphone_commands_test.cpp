@@ -96,9 +96,8 @@ TEST_F(MicrophoneCommands, StreamFailuresAfterTheFormatStillAnswerTheFormat) {
     testing::internal::CaptureStderr();
     auto answer = start_microphone(s, 0);
     ASSERT_TRUE(stop_microphone(s));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              play ? "Failed to play microphone stream: the device said no\n"
-                   : "Failed to build microphone stream: the device said no\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), play ? "Failed to play microphone stream: the device said no\n"
+                                                           : "Failed to build microphone stream: the device said no\n");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->dump(), R"({"sample_rate":48000,"channels":1})");
   }
@@ -141,8 +140,9 @@ TEST_F(MicrophoneCommands, ASecondStartEndsTheFirstCaptureAndDropsItsSamples) {
   std::vector<float> second(10, 2.0f);
   host->deliver(second);
   auto chunk = get_microphone_chunk(state, std::nullopt);
-  EXPECT_EQ(*base64_decode(chunk->get<std::string>()), std::vector<std::uint8_t>(
-      reinterpret_cast<const std::uint8_t*>(second.data()), reinterpret_cast<const std::uint8_t*>(second.data() + 10)));
+  EXPECT_EQ(*base64_decode(chunk->get<std::string>()),
+            std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(second.data()),
+                                      reinterpret_cast<const std::uint8_t*>(second.data() + 10)));
   EXPECT_TRUE((*state.worker.lock())->has_value());
 }
 
@@ -161,8 +161,9 @@ TEST_F(MicrophoneCommands, ADeviceErrorWritesOneLineAndKeepsWhatWasBuffered) {
   host->deliver(sent);
   testing::internal::CaptureStderr();
   host->report_error(platform::kDeviceLostText);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "FAKEAUDIO microphone error: The requested device is no longer available. For example, it has been unplugged.\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "FAKEAUDIO microphone error: The requested device is no longer available. For example, it has been unplugged.\n");
   EXPECT_EQ(buffered(), 5u);
 }
 

@@ -115,8 +115,8 @@ TEST_F(MicrophonePulse, UnloadingTheSourceMidCaptureWritesOneLineAndStopsTheSamp
   // A pipe source of this test's own, so that the shared "pipe" stays for others.
   const std::string name = "zo_unload_" + std::to_string(getpid());
   fifo = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + name;
-  const std::string module = first_line_of("pactl load-module module-pipe-source source_name=" + name + " file=" + fifo +
-                                           " format=float32le rate=48000 channels=1");
+  const std::string module = first_line_of("pactl load-module module-pipe-source source_name=" + name +
+                                           " file=" + fifo + " format=float32le rate=48000 channels=1");
   ASSERT_FALSE(module.empty());
   auto list = list_microphones(*host);
   ASSERT_TRUE(list);

@@ -18,7 +18,8 @@ std::vector<float> decode_chunk(const std::string& text) {
   EXPECT_TRUE(bytes);
   std::vector<float> out;
   for (std::size_t i = 0; i + 4 <= bytes->size(); i += 4) {
-    const std::uint32_t bits = (*bytes)[i] | ((*bytes)[i + 1] << 8) | ((*bytes)[i + 2] << 16) | (std::uint32_t((*bytes)[i + 3]) << 24);
+    const std::uint32_t bits =
+        (*bytes)[i] | ((*bytes)[i + 1] << 8) | ((*bytes)[i + 2] << 16) | (std::uint32_t((*bytes)[i + 3]) << 24);
     out.push_back(std::bit_cast<float>(bits));
   }
   return out;

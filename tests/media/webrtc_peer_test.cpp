@@ -75,8 +75,10 @@ struct CandidatePipe {
     if (!p["candidate"].is_string()) return;
     IceCandidate c{p["candidate"], std::nullopt, p["sdpMLineIndex"].get<unsigned>()};
     std::lock_guard lock(mutex);
-    if (ready) (void)to->add_ice_candidate(c);
-    else queued.push_back(c);
+    if (ready)
+      (void)to->add_ice_candidate(c);
+    else
+      queued.push_back(c);
   }
   void open() {
     std::lock_guard lock(mutex);
@@ -118,7 +120,7 @@ struct Peers : testing::Test {
     auto offer = await([&](Done d) { a->create_offer(false, d); });
     ASSERT_TRUE(offer) << offer.error();
     auto local = await([&](Done d) { a->set_local_description({"offer", (*offer)["sdp"]}, d); });
-  ASSERT_TRUE(local) << local.error();
+    ASSERT_TRUE(local) << local.error();
     auto set_remote = await([&](Done d) { b->set_remote_description({"offer", (*offer)["sdp"]}, d); });
     ASSERT_TRUE(set_remote) << set_remote.error();
     a_to_b.open();
@@ -163,7 +165,8 @@ TEST_F(Peers, ConnectOverLoopbackAndAnnounceRemoteTracks) {
   answer_from_b();
 
   for (auto* r : {&ra, &rb})
-    EXPECT_TRUE(r->wait_for([](const std::string& e, const Json& p) { return is(e, p, "statechange", "connectionState", "connected"); }));
+    EXPECT_TRUE(r->wait_for(
+        [](const std::string& e, const Json& p) { return is(e, p, "statechange", "connectionState", "connected"); }));
   EXPECT_TRUE(rb.wait_for([](const std::string& e, const Json& p) { return is(e, p, "track", "kind", "video"); }));
   EXPECT_TRUE(rb.wait_for([](const std::string& e, const Json& p) { return is(e, p, "track", "kind", "audio"); }));
   auto states = ra.connection_states();
@@ -178,10 +181,12 @@ TEST_F(Peers, ConnectOverLoopbackAndAnnounceRemoteTracks) {
 TEST_F(Peers, BadDescriptionsAreClearErrorsAndTheConnectionGoesOn) {
   const std::pair<SessionDescription, std::string> cases[] = {
       {{"offer", "hello"}, "The session description is not valid SDP."},
-      {{"offer", "v=0\r\no=- 1 1 IN IP4 0.0.0.0\r\ns=-\r\nt=0 0\r\n"}, "The session description has no media sections."},
+      {{"offer", "v=0\r\no=- 1 1 IN IP4 0.0.0.0\r\ns=-\r\nt=0 0\r\n"},
+       "The session description has no media sections."},
       {{"offer", "v=0\r\no=- 1 1 IN IP4 0.0.0.0\r\ns=-\r\nt=0 0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\n"},
        "Media section 0 of the session description has no ICE credentials."},
-      {{"offer", "v=0\r\no=- 1 1 IN IP4 0.0.0.0\r\ns=-\r\nt=0 0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=ice-ufrag:x\r\n"},
+      {{"offer",
+        "v=0\r\no=- 1 1 IN IP4 0.0.0.0\r\ns=-\r\nt=0 0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=ice-ufrag:x\r\n"},
        "Media section 0 of the session description has no DTLS fingerprint."},
       {{"bogus", "v=0"}, "Unknown session description type \"bogus\"."},
   };
@@ -198,7 +203,8 @@ TEST_F(Peers, BadDescriptionsAreClearErrorsAndTheConnectionGoesOn) {
   EXPECT_FALSE(stray);
   // Nothing was lost: a good negotiation still connects.
   negotiate();
-  EXPECT_TRUE(ra.wait_for([](const std::string& e, const Json& p) { return is(e, p, "statechange", "connectionState", "connected"); }));
+  EXPECT_TRUE(ra.wait_for(
+      [](const std::string& e, const Json& p) { return is(e, p, "statechange", "connectionState", "connected"); }));
 }
 
 TEST_F(Peers, BadCandidatesAreRefused) {
@@ -244,7 +250,7 @@ TEST_F(Peers, ClosingMidNegotiationAnswersEveryPendingOperationOnce) {
   const auto events = ra.count("statechange") + ra.count("icecandidate");
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(ra.count("statechange") + ra.count("icecandidate"), events);  // nothing after close
-  a->close();  // twice is harmless
+  a->close();                                                             // twice is harmless
 }
 
 // webrtcbin 1.22 cannot roll a local offer back: the refusal is a clear
@@ -263,7 +269,8 @@ TEST_F(Peers, RollbackIsRefusedClearlyAndThePendingOfferStaysUsable) {
   ASSERT_TRUE(await([&](Done d) { b->set_remote_description({"offer", (*offer)["sdp"]}, d); }));
   a_to_b.open();
   answer_from_b();
-  EXPECT_TRUE(ra.wait_for([](const std::string& e, const Json& p) { return is(e, p, "statechange", "connectionState", "connected"); }));
+  EXPECT_TRUE(ra.wait_for(
+      [](const std::string& e, const Json& p) { return is(e, p, "statechange", "connectionState", "connected"); }));
 }
 
 }  // namespace

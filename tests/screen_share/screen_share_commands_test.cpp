@@ -31,7 +31,8 @@ struct ScreenShareCommands : testing::Test {
 
 TEST_F(ScreenShareCommands, StartAnswersEveryPermissionOutcome) {
   const std::string denied =
-      "Screen capture permission was denied. Please enable it in System Settings > Privacy & Security > Screen Recording.";
+      "Screen capture permission was denied. Please enable it in System Settings > Privacy & Security > Screen "
+      "Recording.";
   struct Case {
     std::deque<bool> preflight;
     bool request;
@@ -48,8 +49,12 @@ TEST_F(ScreenShareCommands, StartAnswersEveryPermissionOutcome) {
       {{false, false}, true, false, Mode::inline_run, "Screen capture permission was not granted.", 1},
       {{false}, true, false, Mode::drop, "Screen capture permission request was cancelled", 0},
       {{false}, true, true, Mode::inline_run, "Screen capture permission request was cancelled", 1},
-      {{false}, true, false, Mode::refuse,
-       "Failed to request screen capture permission: runtime error: failed to send message to the webview", 0},
+      {{false},
+       true,
+       false,
+       Mode::refuse,
+       "Failed to request screen capture permission: runtime error: failed to send message to the webview",
+       0},
   };
   for (const auto& c : cases) {
     auto lib = std::make_shared<FakeScreenLibrary>();
@@ -134,7 +139,8 @@ TEST_F(ScreenShareCommands, WorkerFailuresAreLinesOnStandardError) {
     std::string line;
   };
   const Case cases[] = {
-      {[](FakeScreenLibrary& l) { l.build_error = platform::ScreenBuildError::not_supported; }, "Screen capture is not supported\n"},
+      {[](FakeScreenLibrary& l) { l.build_error = platform::ScreenBuildError::not_supported; },
+       "Screen capture is not supported\n"},
       {[](FakeScreenLibrary& l) { l.build_error = platform::ScreenBuildError::permission_missing; },
        "Screen capture permission not granted\n"},
       {[](FakeScreenLibrary& l) { l.end_captures(); }, "Screen capture frame error: the capture has ended\n"},
@@ -187,9 +193,9 @@ TEST(ScreenFrames, SizeClassFollowsTheDisplayMode) {
     platform::DisplayMode mode;
     std::uint32_t w, h;
   };
-  for (const auto& c : {Case{{1920, 1080, 1920}, 1280, 720}, Case{{1440, 900, 2880}, 1280, 800},
-                        Case{{1366, 768, 1366}, 1280, 718}, Case{{1024, 768, 1024}, 1024, 768},
-                        Case{{800, 1280, 800}, 800, 1280}, Case{{1281, 721, 1281}, 1280, 720}}) {
+  for (const auto& c :
+       {Case{{1920, 1080, 1920}, 1280, 720}, Case{{1440, 900, 2880}, 1280, 800}, Case{{1366, 768, 1366}, 1280, 718},
+        Case{{1024, 768, 1024}, 1024, 768}, Case{{800, 1280, 800}, 800, 1280}, Case{{1281, 721, 1281}, 1280, 720}}) {
     auto size = platform::capture_size_720p(c.mode);
     EXPECT_EQ(size.width, c.w) << c.mode.width_points << "x" << c.mode.height_points;
     EXPECT_EQ(size.height, c.h) << c.mode.width_points << "x" << c.mode.height_points;
@@ -203,7 +209,7 @@ TEST(ScreenFrames, EncoderNeedsTheWholeBuffer) {
   EXPECT_EQ((*jpeg)[0], 0xFF);
   EXPECT_EQ((*jpeg)[1], 0xD8);
   EXPECT_FALSE(encode_rgb_to_jpeg(std::vector<std::uint8_t>(48), 0xFFFFFFFFu, 0xFFFFFFFFu));  // overflows: too short
-  EXPECT_FALSE(encode_rgb_to_jpeg(std::vector<std::uint8_t>(3 * 70000), 70000, 1));          // past JPEG's limit
+  EXPECT_FALSE(encode_rgb_to_jpeg(std::vector<std::uint8_t>(3 * 70000), 70000, 1));           // past JPEG's limit
 }
 
 TEST(ScreenFrames, BgraBecomesRgbAndEncodesLikeIt) {

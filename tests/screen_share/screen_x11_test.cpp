@@ -65,7 +65,8 @@ TEST(ScreenX11, PaintedColoursArriveInTheFramesThroughSharedMemoryAndPlainReques
       ASSERT_TRUE(app.wait_for("screen-frame", 2));
       auto image = decode_frame(app.events("screen-frame")[1].payload);
       ASSERT_TRUE(image);
-      for (auto [x, y] : {std::pair{0u, 0u}, {image->width / 4, image->height / 4}, {image->width - 1, image->height - 1}}) {
+      for (auto [x, y] :
+           {std::pair{0u, 0u}, {image->width / 4, image->height / 4}, {image->width - 1, image->height - 1}}) {
         const std::uint8_t* p = &image->pixels[(std::size_t(y) * image->width + x) * 3];
         EXPECT_NEAR(p[0], (colour >> 16) & 0xFF, 6) << std::hex << colour << " shm " << shared;
         EXPECT_NEAR(p[1], (colour >> 8) & 0xFF, 6) << std::hex << colour << " shm " << shared;

@@ -43,14 +43,18 @@ class FakeAppHandle : public AppHandle {
 
   void post_to_main(std::function<void()> fn) override {
     switch (main_mode) {
-      case MainMode::inline_run: fn(); return;
+      case MainMode::inline_run:
+        fn();
+        return;
       case MainMode::queue: {
         std::lock_guard lock(mutex_);
         queued_.push_back(std::move(fn));
         return;
       }
-      case MainMode::drop: return;  // destroyed unrun
-      case MainMode::refuse: throw std::runtime_error("runtime error: failed to send message to the webview");
+      case MainMode::drop:
+        return;  // destroyed unrun
+      case MainMode::refuse:
+        throw std::runtime_error("runtime error: failed to send message to the webview");
     }
   }
 

@@ -18,7 +18,8 @@ class FakeAudioHost : public platform::AudioHost {
 
   class Stream : public platform::InputStream {
    public:
-    Stream(FakeAudioHost* host, platform::SampleCallback s, platform::StreamErrorCallback e, std::optional<std::string> play_error)
+    Stream(FakeAudioHost* host, platform::SampleCallback s, platform::StreamErrorCallback e,
+           std::optional<std::string> play_error)
         : host_(host), on_samples(std::move(s)), on_error(std::move(e)), play_error_(std::move(play_error)) {}
     ~Stream() override { host_->stream_gone(this); }
     std::expected<void, std::string> play() override {

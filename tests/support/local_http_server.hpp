@@ -21,9 +21,10 @@ class LocalHttpServer {
       : handlers_(std::move(handlers)), context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)) {
     if (!tls_dir.empty()) {
       cert_file_ = tls_dir + "/cert.pem";
-      std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=localhost "
-                        "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" + tls_dir + "/key.pem' -out '" +
-                        cert_file_ + "' 2>/dev/null";
+      std::string cmd =
+          "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=localhost "
+          "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" +
+          tls_dir + "/key.pem' -out '" + cert_file_ + "' 2>/dev/null";
       if (std::system(cmd.c_str()) != 0) std::abort();
     }
     std::promise<void> ready;
@@ -35,9 +36,10 @@ class LocalHttpServer {
       server_ = cert ? soup_server_new("tls-certificate", cert, nullptr) : soup_server_new(nullptr, nullptr);
       if (cert) g_object_unref(cert);
       soup_server_add_handler(server_, nullptr, &LocalHttpServer::dispatch, this, nullptr);
-      soup_server_listen_local(server_, 0, static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY |
-                                                                                 (cert ? SOUP_SERVER_LISTEN_HTTPS : 0)),
-                               nullptr);
+      soup_server_listen_local(
+          server_, 0,
+          static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | (cert ? SOUP_SERVER_LISTEN_HTTPS : 0)),
+          nullptr);
       GSList* uris = soup_server_get_uris(server_);
       port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
       g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
@@ -51,7 +53,13 @@ class LocalHttpServer {
   }
 
   ~LocalHttpServer() {
-    g_main_context_invoke(context_, [](gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); return G_SOURCE_REMOVE; }, loop_);
+    g_main_context_invoke(
+        context_,
+        [](gpointer loop) {
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+          return G_SOURCE_REMOVE;
+        },
+        loop_);
     thread_.join();
     g_main_loop_unref(loop_);
     g_main_context_unref(context_);

@@ -47,8 +47,8 @@ class TestSigner {
     global_message.insert(global_message.end(), trusted_comment.begin(), trusted_comment.end());
     std::array<std::uint8_t, 64> global{};
     crypto_sign_detached(global.data(), nullptr, global_message.data(), global_message.size(), secret_key_.data());
-    return "untrusted comment: signature from minisign secret key\n" + to_base64(sig_line) + "\ntrusted comment: " +
-           std::string(trusted_comment) + "\n" + to_base64(global) + "\n";
+    return "untrusted comment: signature from minisign secret key\n" + to_base64(sig_line) +
+           "\ntrusted comment: " + std::string(trusted_comment) + "\n" + to_base64(global) + "\n";
   }
 
   // Base64 of the signature file: the form an update manifest carries.

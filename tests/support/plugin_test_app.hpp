@@ -54,7 +54,8 @@ inline CommandResult call_plugin(Plugin& plugin, AppHandle& app, std::string_vie
   call.payload = std::move(args);
   call.window_label = "main";
   call.page_url = "http://localhost:1420/";
-  bool known = plugin.invoke(app, command, call, scopes, Responder([done](CommandResult r) { done->set_value(std::move(r)); }));
+  bool known =
+      plugin.invoke(app, command, call, scopes, Responder([done](CommandResult r) { done->set_value(std::move(r)); }));
   if (!known) return std::unexpected(std::string("Command ") + call.command + " not found");
   // A guard against a hung test, not a timing check.
   if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready)

@@ -19,9 +19,8 @@ inline bool services_required() {
 
 }  // namespace zo_test
 
-#define SERVICE_MISSING()                                                                                   \
-  return GTEST_MESSAGE_(::zo_test::services_required()                                                     \
-                            ? "Failure: a service the test harness starts is missing (ZO_REQUIRE_SERVICES=1)" \
-                            : "Skipped",                                                                    \
-                        ::zo_test::services_required() ? ::testing::TestPartResult::kFatalFailure           \
-                                                       : ::testing::TestPartResult::kSkip)
+#define SERVICE_MISSING()                                                                                              \
+  return GTEST_MESSAGE_(                                                                                               \
+      ::zo_test::services_required() ? "Failure: a service the test harness starts is missing (ZO_REQUIRE_SERVICES=1)" \
+                                     : "Skipped",                                                                      \
+      ::zo_test::services_required() ? ::testing::TestPartResult::kFatalFailure : ::testing::TestPartResult::kSkip)

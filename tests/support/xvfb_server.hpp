@@ -40,8 +40,8 @@ class Xvfb {
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
     const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(),
-                          "-nolisten", "tcp", "-noreset", nullptr};
+    const char* argv[] = {"Xvfb",           "-displayfd", fd.c_str(), "-screen",  "0",
+                          geometry.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -79,14 +79,15 @@ class DisplayScope {
     setenv("DISPLAY", display.c_str(), 1);
   }
   ~DisplayScope() {
-    if (old_) setenv("DISPLAY", old_->c_str(), 1);
-    else unsetenv("DISPLAY");
+    if (old_)
+      setenv("DISPLAY", old_->c_str(), 1);
+    else
+      unsetenv("DISPLAY");
   }
 
  private:
   std::optional<std::string> old_;
 };
-
 
 // Sets a picture with detail everywhere as the root background of DISPLAY:
 // gradients with scattered high-contrast blocks, like windows full of text.
@@ -118,8 +119,8 @@ inline xcb_connection_t* paint_root_pattern() {
         }
         strip[std::size_t(y) * w + x] = px;
       }
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, w, n, 0, static_cast<std::int16_t>(y0), 0, screen->root_depth,
-                  std::uint32_t(w) * n * 4, reinterpret_cast<const std::uint8_t*>(strip.data()));
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, w, n, 0, static_cast<std::int16_t>(y0), 0,
+                  screen->root_depth, std::uint32_t(w) * n * 4, reinterpret_cast<const std::uint8_t*>(strip.data()));
   }
   xcb_change_window_attributes(c, screen->root, XCB_CW_BACK_PIXMAP, &pixmap);
   xcb_clear_area(c, 0, screen->root, 0, 0, 0, 0);

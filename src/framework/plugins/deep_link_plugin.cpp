@@ -23,7 +23,8 @@ namespace {
 
 class DeepLinkPlugin final : public Plugin {
  public:
-  DeepLinkPlugin(std::string scheme, std::vector<std::string> args) : scheme_(std::move(scheme)), args_(std::move(args)) {}
+  DeepLinkPlugin(std::string scheme, std::vector<std::string> args)
+      : scheme_(std::move(scheme)), args_(std::move(args)) {}
 
   std::string_view name() const override { return "deep-link"; }
 

@@ -11,11 +11,21 @@ bool must_encode(unsigned char c, Part part) {
   if (c < 0x20 || c > 0x7e) return true;  // controls and everything beyond ASCII
   std::string_view extra;
   switch (part) {
-    case Part::Opaque: case Part::Host: return false;
-    case Part::Path: extra = " \"<>`{}"; break;
-    case Part::Query: extra = " \"#<>"; break;
-    case Part::Fragment: extra = " \"<>`"; break;
-    case Part::Userinfo: extra = " \"#<>?`{}/:;=@[\\]^|"; break;
+    case Part::Opaque:
+    case Part::Host:
+      return false;
+    case Part::Path:
+      extra = " \"<>`{}";
+      break;
+    case Part::Query:
+      extra = " \"#<>";
+      break;
+    case Part::Fragment:
+      extra = " \"<>`";
+      break;
+    case Part::Userinfo:
+      extra = " \"#<>?`{}/:;=@[\\]^|";
+      break;
   }
   return extra.find(static_cast<char>(c)) != std::string_view::npos;
 }

@@ -27,18 +27,20 @@ GtkWindow* parent_window() {
 class GtkDialogs final : public DialogBackend {
  public:
   void show(const MessageDialog& d, std::function<void(bool)> done) override {
-    GtkMessageType type = d.kind == "error" ? GTK_MESSAGE_ERROR : d.kind == "warning" ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
+    GtkMessageType type = d.kind == "error"     ? GTK_MESSAGE_ERROR
+                          : d.kind == "warning" ? GTK_MESSAGE_WARNING
+                                                : GTK_MESSAGE_INFO;
     // Modal over the application's window; the main loop keeps running meanwhile.
-    GtkWidget* dialog = gtk_message_dialog_new(parent_window(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                               type, GTK_BUTTONS_NONE, "%s", d.message.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(
+        parent_window(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
+        GTK_BUTTONS_NONE, "%s", d.message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), d.title.c_str());
     if (!d.cancel_label.empty()) gtk_dialog_add_button(GTK_DIALOG(dialog), d.cancel_label.c_str(), GTK_RESPONSE_REJECT);
     gtk_dialog_add_button(GTK_DIALOG(dialog), d.accept_label.c_str(), GTK_RESPONSE_ACCEPT);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     auto* box = new std::function<void(bool)>(std::move(done));
     g_signal_connect_data(
-        dialog, "response",
-        G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer data) {
+        dialog, "response", G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer data) {
           auto* done = static_cast<std::function<void(bool)>*>(data);
           if (*done) std::exchange(*done, nullptr)(response == GTK_RESPONSE_ACCEPT);
           gtk_widget_destroy(GTK_WIDGET(dialog));
@@ -97,10 +99,11 @@ std::expected<MessageDialog, std::string> decode(const Invocation& call) {
     d.accept_label = "Ok", d.cancel_label = "Cancel";
   } else if (**buttons == "YesNo") {
     d.accept_label = "Yes", d.cancel_label = "No";
-  } else if (const Json& b = **buttons; b.is_object() && b.contains("OkCancelCustom") && b["OkCancelCustom"].is_array() &&
-                                        b["OkCancelCustom"].size() == 2 && b["OkCancelCustom"][0].is_string() &&
-                                        b["OkCancelCustom"][1].is_string()) {
-    d.accept_label = b["OkCancelCustom"][0].get<std::string>(), d.cancel_label = b["OkCancelCustom"][1].get<std::string>();
+  } else if (const Json& b = **buttons; b.is_object() && b.contains("OkCancelCustom") &&
+                                        b["OkCancelCustom"].is_array() && b["OkCancelCustom"].size() == 2 &&
+                                        b["OkCancelCustom"][0].is_string() && b["OkCancelCustom"][1].is_string()) {
+    d.accept_label = b["OkCancelCustom"][0].get<std::string>(),
+    d.cancel_label = b["OkCancelCustom"][1].get<std::string>();
   } else if (b.is_object() && b.contains("OkCustom") && b["OkCustom"].is_string()) {
     d.accept_label = b["OkCustom"].get<std::string>();
   } else {

@@ -20,7 +20,9 @@ TEST(DialogPlugin, AnswersThePressedButtonsLabel) {
       {{{"message", "Leave the call?"}, {"buttons", "YesNo"}, {"kind", "warning"}}, "accept", "Yes"},
       {{{"message", "Leave the call?"}, {"buttons", "YesNo"}}, "decline", "No"},
       {{{"message", "Discard draft?"}, {"buttons", {{"OkCancelCustom", {"Discard", "Keep"}}}}}, "decline", "Keep"},
-      {{{"message", "Discard draft?"}, {"okButtonLabel", "Discard"}, {"cancelButtonLabel", "Keep"}}, "accept", "Discard"},
+      {{{"message", "Discard draft?"}, {"okButtonLabel", "Discard"}, {"cancelButtonLabel", "Keep"}},
+       "accept",
+       "Discard"},
       {{{"message", "Delete?"}, {"buttons", "OkCancel"}}, "", "Cancel"},  // no answer left: the safe one
   };
   PluginTestApp app;
@@ -46,7 +48,8 @@ TEST(DialogPlugin, RefusesBadArgumentsAndFileDialogs) {
   PluginTestApp app;
   auto plugin = make_dialog_plugin(make_scripted_dialogs("accept"));
   EXPECT_EQ(call_plugin(*plugin, app, "message", Json::object()).error(),
-            "invalid args `message` for command `plugin:dialog|message`: command plugin:dialog|message missing required key message");
+            "invalid args `message` for command `plugin:dialog|message`: command plugin:dialog|message missing "
+            "required key message");
   EXPECT_EQ(call_plugin(*plugin, app, "message", Json{{"message", "x"}, {"buttons", "Maybe"}}).error(),
             "invalid args `buttons` for command `plugin:dialog|message`: unknown buttons");
   EXPECT_FALSE(call_plugin(*plugin, app, "open", Json::object()).has_value());

@@ -30,7 +30,8 @@ TEST(GtkDialogs, ConfirmationAnswersWhenAButtonIsPressed) {
     GtkResponseType press;
     bool accepted;
   };
-  for (auto c : {Case{GTK_RESPONSE_ACCEPT, true}, Case{GTK_RESPONSE_REJECT, false}, Case{GTK_RESPONSE_DELETE_EVENT, false}}) {
+  for (auto c :
+       {Case{GTK_RESPONSE_ACCEPT, true}, Case{GTK_RESPONSE_REJECT, false}, Case{GTK_RESPONSE_DELETE_EVENT, false}}) {
     std::optional<bool> answer;
     make_gtk_dialogs()->show({"Zentrova One", "Leave the call?", "warning", "Yes", "No"}, [&](bool a) { answer = a; });
     while (gtk_events_pending()) gtk_main_iteration();

@@ -68,12 +68,15 @@ std::string origin_of_url(const std::string& url) {
 bool token(std::string_view s) {
   if (s.empty()) return false;
   for (unsigned char c : s)
-    if (c <= 32 || c >= 127 || std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) != std::string_view::npos)
+    if (c <= 32 || c >= 127 ||
+        std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) != std::string_view::npos)
       return false;
   return true;
 }
 
-bool header_value(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+bool header_value(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 // Servers may send header bytes that are not UTF-8; the page gets them with
 // replacement characters rather than an answer that cannot be encoded.
@@ -115,11 +118,11 @@ class HttpPlugin final : public Plugin {
       return true;
     }
     using Action = void (HttpPlugin::*)(std::uint32_t, Responder);
-    Action action = command == "fetch_send"            ? &HttpPlugin::send
-                    : command == "fetch_read_body"     ? &HttpPlugin::read_body
-                    : command == "fetch_cancel"        ? &HttpPlugin::cancel
-                    : command == "fetch_cancel_body"   ? &HttpPlugin::cancel_body
-                                                       : nullptr;
+    Action action = command == "fetch_send"          ? &HttpPlugin::send
+                    : command == "fetch_read_body"   ? &HttpPlugin::read_body
+                    : command == "fetch_cancel"      ? &HttpPlugin::cancel
+                    : command == "fetch_cancel_body" ? &HttpPlugin::cancel_body
+                                                     : nullptr;
     if (!action) return false;
     auto rid = args.u32("rid");
     if (!rid) {
@@ -222,7 +225,8 @@ class HttpPlugin final : public Plugin {
       return p->plugin->fail(r, why);
     }
     guint status = soup_message_get_status(r->message.get());
-    const char* location = soup_message_headers_get_one(soup_message_get_response_headers(r->message.get()), "Location");
+    const char* location =
+        soup_message_headers_get_one(soup_message_get_response_headers(r->message.get()), "Location");
     bool redirect = location && (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
     if (!redirect) {
       r->stream = std::move(stream);
@@ -333,8 +337,12 @@ class HttpPlugin final : public Plugin {
     auto r = find(rid, respond);
     if (!r) return;
     switch (r->phase) {
-      case Request::Phase::sending: r->waiting.push_back(respond); break;
-      case Request::Phase::arrived: respond(head(*r)); break;
+      case Request::Phase::sending:
+        r->waiting.push_back(respond);
+        break;
+      case Request::Phase::arrived:
+        respond(head(*r));
+        break;
       case Request::Phase::failed:
         respond(std::unexpected(r->error));
         drop(rid);
@@ -346,7 +354,8 @@ class HttpPlugin final : public Plugin {
     auto r = find(rid, respond);
     if (!r) return;
     if (r->phase != Request::Phase::arrived || r->reading) {
-      respond(std::unexpected(r->phase == Request::Phase::failed ? r->error : std::string("the response body is not ready")));
+      respond(std::unexpected(r->phase == Request::Phase::failed ? r->error
+                                                                 : std::string("the response body is not ready")));
       return;
     }
     r->reading = true;
@@ -364,7 +373,8 @@ class HttpPlugin final : public Plugin {
           GError* error = nullptr;
           GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
           if (!bytes) {
-            std::string why = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? "Request cancelled" : error->message;
+            std::string why =
+                g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? "Request cancelled" : error->message;
             g_clear_error(&error);
             read->plugin->drop(read->request->rid);
             return read->respond(std::unexpected(why));

@@ -34,13 +34,14 @@ class HttpPluginTest : public ::testing::Test {
             {"/echo",
              [](SoupServerMessage* m) {
                const char* h = soup_message_headers_get_one(soup_server_message_get_request_headers(m), "x-test");
-               LocalHttpServer::reply(m, 201, std::string(soup_server_message_get_method(m)) + " " + (h ? h : "-") +
-                                                  " " + body_of(m));
+               LocalHttpServer::reply(
+                   m, 201, std::string(soup_server_message_get_method(m)) + " " + (h ? h : "-") + " " + body_of(m));
              }},
             {"/big", [this](SoupServerMessage* m) { LocalHttpServer::reply(m, 200, big_); }},
             {"/to-hello", [](SoupServerMessage* m) { LocalHttpServer::redirect(m, 302, "/hello"); }},
             {"/see-other", [](SoupServerMessage* m) { LocalHttpServer::redirect(m, 303, "/echo"); }},
-            {"/to-outside", [this](SoupServerMessage* m) {
+            {"/to-outside",
+             [this](SoupServerMessage* m) {
                LocalHttpServer::redirect(m, 307, "http://localhost:" + std::to_string(server_.port()) + "/hello");
              }},
             {"/loop", [](SoupServerMessage* m) { LocalHttpServer::redirect(m, 302, "/loop"); }},
@@ -54,7 +55,8 @@ class HttpPluginTest : public ::testing::Test {
                LocalHttpServer::reply(m, 200, one("Authorization") + "|" + one("Cookie") + "|" + one("x-test"));
              }},
             {"/to-credentials", [](SoupServerMessage* m) { LocalHttpServer::redirect(m, 307, "/credentials"); }},
-            {"/to-other-origin", [this](SoupServerMessage* m) {
+            {"/to-other-origin",
+             [this](SoupServerMessage* m) {
                LocalHttpServer::redirect(m, 307, "http://localhost:" + std::to_string(server_.port()) + "/credentials");
              }},
             {"/never", [](SoupServerMessage* m) { soup_server_message_pause(m); }},
@@ -65,7 +67,9 @@ class HttpPluginTest : public ::testing::Test {
     scopes_.allow.push_back(Json{{"url", "http://127.0.0.1:*/*"}});
   }
 
-  CommandResult call(std::string_view command, Json args) { return call_plugin(*plugin_, app_, command, std::move(args), scopes_); }
+  CommandResult call(std::string_view command, Json args) {
+    return call_plugin(*plugin_, app_, command, std::move(args), scopes_);
+  }
 
   CommandResult fetch(const std::string& path, Json extra = Json::object()) {
     Json config = {{"method", "GET"}, {"url", server_.url(path)}};
@@ -113,7 +117,8 @@ TEST_F(HttpPluginTest, FetchesSendsAndStreamsTheBody) {
 }
 
 TEST_F(HttpPluginTest, SendsMethodHeadersAndBody) {
-  auto rid = fetch("/echo", Json{{"method", "POST"}, {"headers", Json::array({Json::array({"x-test", "42"})})},
+  auto rid = fetch("/echo", Json{{"method", "POST"},
+                                 {"headers", Json::array({Json::array({"x-test", "42"})})},
                                  {"data", Json::array({104, 105})}});
   ASSERT_TRUE(rid.has_value());
   auto head = call("fetch_send", Json{{"rid", *rid}});
@@ -241,7 +246,8 @@ TEST_F(HttpPluginTest, CancelEndsAWaitingSend) {
   Invocation send;
   send.command = "plugin:http|fetch_send";
   send.payload = Json{{"rid", *rid}};
-  plugin_->invoke(app_, "fetch_send", send, scopes_, Responder([answered](CommandResult r) { answered->set_value(r); }));
+  plugin_->invoke(app_, "fetch_send", send, scopes_,
+                  Responder([answered](CommandResult r) { answered->set_value(r); }));
   EXPECT_TRUE(call("fetch_cancel", Json{{"rid", *rid}}).has_value());
   EXPECT_EQ(answered->get_future().get().error(), "Request cancelled");
 }

@@ -27,7 +27,8 @@ TEST(NotificationPlugin, ShowsNotificationsAndReportsThePermission) {
   PluginTestApp app;
   auto service = std::make_shared<FakeNotifications>(true);
   auto plugin = make_notification_plugin(service);
-  EXPECT_TRUE(call_plugin(*plugin, app, "notify", Json{{"options", {{"title", "New message"}, {"body", "Hi"}}}}).has_value());
+  EXPECT_TRUE(
+      call_plugin(*plugin, app, "notify", Json{{"options", {{"title", "New message"}, {"body", "Hi"}}}}).has_value());
   EXPECT_TRUE(call_plugin(*plugin, app, "notify", Json{{"title", "Call"}}).has_value());
   EXPECT_EQ(service->shown, (std::vector<std::pair<std::string, std::string>>{{"New message", "Hi"}, {"Call", ""}}));
   EXPECT_EQ(*call_plugin(*plugin, app, "is_permission_granted", Json::object()), true);
@@ -50,7 +51,9 @@ TEST(NotificationPlugin, AnswersEveryCommandOfItsManifest) {
   for (auto c : {"notify", "request_permission", "is_permission_granted", "register_action_types", "register_listener",
                  "cancel", "cancel_all", "get_pending", "get_active", "remove_active", "remove_all_active",
                  "check_permissions", "create_channel", "delete_channel", "list_channels", "permission_state"})
-    EXPECT_NE(call_plugin(*plugin, app, c, Json{{"title", "t"}}), CommandResult(std::unexpected(std::string("Command plugin:notification|") + c + " not found"))) << c;
+    EXPECT_NE(call_plugin(*plugin, app, c, Json{{"title", "t"}}),
+              CommandResult(std::unexpected(std::string("Command plugin:notification|") + c + " not found")))
+        << c;
 }
 
 class RecordingClipboard final : public ClipboardBackend {
@@ -64,11 +67,13 @@ TEST(ClipboardPlugin, WritesTextAndNeverReads) {
   auto clipboard = std::make_shared<RecordingClipboard>();
   auto plugin = make_clipboard_plugin(clipboard);
   EXPECT_TRUE(call_plugin(*plugin, app, "write_text", Json{{"text", "invite link"}}).has_value());
-  EXPECT_TRUE(call_plugin(*plugin, app, "write_text", Json{{"data", {{"plainText", {{"text", "second"}}}}}}).has_value());
+  EXPECT_TRUE(
+      call_plugin(*plugin, app, "write_text", Json{{"data", {{"plainText", {{"text", "second"}}}}}}).has_value());
   EXPECT_TRUE(call_plugin(*plugin, app, "clear", Json::object()).has_value());
   EXPECT_EQ(clipboard->texts, (std::vector<std::string>{"invite link", "second", ""}));
   EXPECT_FALSE(call_plugin(*plugin, app, "write_text", Json::object()).has_value());
-  EXPECT_EQ(call_plugin(*plugin, app, "read_text", Json::object()).error(), "the clipboard command read_text is not available");
+  EXPECT_EQ(call_plugin(*plugin, app, "read_text", Json::object()).error(),
+            "the clipboard command read_text is not available");
 }
 
 }  // namespace

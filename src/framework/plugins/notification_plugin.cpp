@@ -48,18 +48,18 @@ void call(const char* method, GVariant* args, Reply done) {
           g_clear_error(&error);
           return;
         }
-        g_dbus_connection_call(bus, kName, kPath, kName, pending->method.c_str(), pending->args, nullptr,
-                               G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-                               [](GObject* source, GAsyncResult* result, gpointer data) {
-                                 std::unique_ptr<Reply> done(static_cast<Reply*>(data));
-                                 GError* error = nullptr;
-                                 GVariant* reply =
-                                     g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-                                 (*done)(reply, error);
-                                 if (reply) g_variant_unref(reply);
-                                 g_clear_error(&error);
-                               },
-                               new Reply(std::move(pending->done)));
+        g_dbus_connection_call(
+            bus, kName, kPath, kName, pending->method.c_str(), pending->args, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
+            nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+              std::unique_ptr<Reply> done(static_cast<Reply*>(data));
+              GError* error = nullptr;
+              GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+              (*done)(reply, error);
+              if (reply) g_variant_unref(reply);
+              g_clear_error(&error);
+            },
+            new Reply(std::move(pending->done)));
         if (pending->args) g_variant_unref(pending->args);
         g_object_unref(bus);
       },
@@ -79,8 +79,8 @@ class DbusNotifications final : public NotificationService {
     GVariantBuilder actions, hints;
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    GVariant* args = g_variant_new("(susssasa{sv}i)", app_name_.c_str(), 0u, "", title.c_str(), body.c_str(), &actions,
-                                   &hints, -1);
+    GVariant* args =
+        g_variant_new("(susssasa{sv}i)", app_name_.c_str(), 0u, "", title.c_str(), body.c_str(), &actions, &hints, -1);
     call("Notify", args, [done](GVariant* reply, const GError* error) {
       if (reply) return done({});
       done(std::unexpected(error_text(error)));
@@ -104,8 +104,8 @@ class NotificationPlugin final : public Plugin {
       if (!options) return respond(std::unexpected(options.error())), true;
       const Json& o = *options ? **options : std::get<Json>(call.payload);
       if (!o.is_object() || !o.contains("title") || !o["title"].is_string())
-        return respond(std::unexpected(concat("invalid args `options` for command `", call.command,
-                                              "`: missing field `title`"))),
+        return respond(std::unexpected(
+                   concat("invalid args `options` for command `", call.command, "`: missing field `title`"))),
                true;
       std::string title = o["title"].get<std::string>();
       std::string body = o.contains("body") && o["body"].is_string() ? o["body"].get<std::string>() : "";
@@ -121,9 +121,8 @@ class NotificationPlugin final : public Plugin {
         command == "check_permissions") {
       bool as_flag = command == "is_permission_granted";
       app.post_to_main([service = service_, as_flag, respond] {
-        service->available([as_flag, respond](bool ok) {
-          respond(as_flag ? Json(ok) : Json(ok ? "granted" : "denied"));
-        });
+        service->available(
+            [as_flag, respond](bool ok) { respond(as_flag ? Json(ok) : Json(ok ? "granted" : "denied")); });
       });
       return true;
     }

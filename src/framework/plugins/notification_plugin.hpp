@@ -29,4 +29,5 @@ class NotificationService {
 // org.freedesktop.Notifications over GDBus.
 std::shared_ptr<NotificationService> make_dbus_notifications(std::string app_name = "Zentrova One");
 
-std::unique_ptr<Plugin> make_notification_plugin(std::shared_ptr<NotificationService> service = make_dbus_notifications());
+std::unique_ptr<Plugin> make_notification_plugin(
+    std::shared_ptr<NotificationService> service = make_dbus_notifications());

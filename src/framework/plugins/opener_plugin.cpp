@@ -26,24 +26,24 @@ class GioOpener final : public SystemOpener {
     if (bus) {
       const gchar* uris[] = {uri, nullptr};
       auto* box = new std::pair<Done, std::string>(std::move(done), std::filesystem::path(path).parent_path().string());
-      g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                             "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
-                             G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-                             [](GObject* source, GAsyncResult* result, gpointer data) {
-                               std::unique_ptr<std::pair<Done, std::string>> box(static_cast<std::pair<Done, std::string>*>(data));
-                               GError* error = nullptr;
-                               GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-                               if (reply) {
-                                 g_variant_unref(reply);
-                                 return box->first({});
-                               }
-                               g_clear_error(&error);
-                               gchar* folder = g_filename_to_uri(box->second.c_str(), nullptr, nullptr);
-                               std::string folder_uri = folder ? folder : "";
-                               g_free(folder);
-                               launch(folder_uri, std::move(box->first));
-                             },
-                             box);
+      g_dbus_connection_call(
+          bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+          "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+          [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::pair<Done, std::string>> box(static_cast<std::pair<Done, std::string>*>(data));
+            GError* error = nullptr;
+            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+            if (reply) {
+              g_variant_unref(reply);
+              return box->first({});
+            }
+            g_clear_error(&error);
+            gchar* folder = g_filename_to_uri(box->second.c_str(), nullptr, nullptr);
+            std::string folder_uri = folder ? folder : "";
+            g_free(folder);
+            launch(folder_uri, std::move(box->first));
+          },
+          box);
       g_object_unref(bus);
     } else {
       gchar* folder = g_filename_to_uri(std::filesystem::path(path).parent_path().c_str(), nullptr, nullptr);

@@ -26,8 +26,8 @@ class ProcessPlugin final : public Plugin {
       int status = 0;
       if (*code) {
         if (!(*code)->is_number_integer() || (*code)->get<long long>() < INT_MIN || (*code)->get<long long>() > INT_MAX)
-          return respond(std::unexpected(concat("invalid args `code` for command `exit`: ",
-                                                json_type_message(**code, "i32")))),
+          return respond(std::unexpected(
+                     concat("invalid args `code` for command `exit`: ", json_type_message(**code, "i32")))),
                  true;
         status = (*code)->get<int>();
       }

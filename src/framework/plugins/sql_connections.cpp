@@ -13,14 +13,17 @@ std::expected<std::string, std::string> database_file_name(std::string_view url)
   auto invalid = [&] { return std::unexpected(concat("invalid database url ", url, ": expected sqlite:<file name>")); };
   if (!url.starts_with(kScheme)) return invalid();
   auto name = url.substr(kScheme.size());
-  if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos)
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos)
     return invalid();
   return std::string(name);
 }
 
 SqlConnections::SqlConnections(std::filesystem::path directory, std::string migrations_url,
                                std::vector<Migration> migrations)
-    : directory_(std::move(directory)), migrations_url_(std::move(migrations_url)), migrations_(std::move(migrations)) {}
+    : directory_(std::move(directory)),
+      migrations_url_(std::move(migrations_url)),
+      migrations_(std::move(migrations)) {}
 
 SqlConnections::~SqlConnections() = default;
 

@@ -23,10 +23,10 @@ class SqlConnections {
   SqlConnections(std::filesystem::path directory, std::string migrations_url, std::vector<Migration> migrations);
   ~SqlConnections();
 
-  CommandResult load(std::string_view url);                                  // → the URL
+  CommandResult load(std::string_view url);                                                 // → the URL
   CommandResult execute(std::string_view url, std::string_view query, const Json& values);  // → [rows, id]
   CommandResult select(std::string_view url, std::string_view query, const Json& values);   // → [{…}, …]
-  CommandResult close(std::optional<std::string_view> url);                 // → true
+  CommandResult close(std::optional<std::string_view> url);                                 // → true
 
  private:
   std::expected<SqliteDatabase*, std::string> loaded(std::string_view url);

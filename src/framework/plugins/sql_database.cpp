@@ -17,8 +17,10 @@ constexpr const char* kBookkeeping =
 
 Json column_value(sqlite3_stmt* stmt, int c) {
   switch (sqlite3_column_type(stmt, c)) {
-    case SQLITE_INTEGER: return sqlite3_column_int64(stmt, c);
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, c);
+    case SQLITE_INTEGER:
+      return sqlite3_column_int64(stmt, c);
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt, c);
     case SQLITE_TEXT: {
       auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
       return valid_utf8(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
@@ -30,7 +32,8 @@ Json column_value(sqlite3_stmt* stmt, int c) {
       for (std::size_t i = 0; i < n; ++i) bytes.push_back(p[i]);
       return bytes;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -49,7 +52,7 @@ std::size_t sequence_length(std::string_view s, std::size_t i) {
   }
   if (c >= 0xF0 && c <= 0xF4) {
     if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
-    if (c == 0xF0 && b(i + 1) < 0x90) return 0;  // overlong
+    if (c == 0xF0 && b(i + 1) < 0x90) return 0;   // overlong
     if (c == 0xF4 && b(i + 1) >= 0x90) return 0;  // above U+10FFFF
     return 4;
   }
@@ -88,7 +91,8 @@ bool one_of(const char* name, std::initializer_list<std::string_view> names) {
 int page_authorizer(void*, int action, const char* arg1, const char* arg2, const char*, const char*) {
   switch (action) {
     case SQLITE_ATTACH:
-    case SQLITE_DETACH: return SQLITE_DENY;
+    case SQLITE_DETACH:
+      return SQLITE_DENY;
     case SQLITE_FUNCTION:
       return one_of(arg2, {"load_extension", "readfile", "writefile", "edit", "fts3_tokenizer"}) ? SQLITE_DENY
                                                                                                  : SQLITE_OK;
@@ -100,7 +104,8 @@ int page_authorizer(void*, int action, const char* arg1, const char* arg2, const
                                  "page_size", "encoding"}))
         return SQLITE_OK;
       return SQLITE_DENY;
-    default: return SQLITE_OK;
+    default:
+      return SQLITE_OK;
   }
 }
 
@@ -109,7 +114,8 @@ int page_authorizer(void*, int action, const char* arg1, const char* arg2, const
 std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open(
     const std::filesystem::path& file, std::span<const Migration> migrations) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(raw));
   if (rc != SQLITE_OK) return std::unexpected(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
   sqlite3_busy_timeout(raw, 5000);

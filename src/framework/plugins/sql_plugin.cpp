@@ -23,8 +23,7 @@ class SqlPlugin final : public Plugin {
   // Opens every preloaded database. A failure is kept for that database (its
   // calls answer it) and never stops the application.
   std::expected<void, std::string> initialize(AppHandle& app) override {
-    auto dir = directory_ ? *directory_
-                          : std::filesystem::path(g_get_user_config_dir()) / app.package().identifier;
+    auto dir = directory_ ? *directory_ : std::filesystem::path(g_get_user_config_dir()) / app.package().identifier;
     connections_ = std::make_unique<SqlConnections>(std::move(dir), url_, migrations_);
     for (const auto& url : preload_) (void)connections_->load(url);
     return {};
@@ -58,8 +57,8 @@ class SqlPlugin final : public Plugin {
     if (!values) return std::unexpected(values.error());
     Json list = values->value_or(Json::array());
     if (!list.is_array())
-      return std::unexpected(concat("invalid args `values` for command `", command, "`: ",
-                                    json_type_message(list, "a sequence")));
+      return std::unexpected(
+          concat("invalid args `values` for command `", command, "`: ", json_type_message(list, "a sequence")));
     return command == "execute" ? connections_->execute(*db, *query, list) : connections_->select(*db, *query, list);
   }
 

@@ -77,11 +77,13 @@ Json tables(const CommandResult& rows) {
 
 TEST_F(SqlPluginTest, FirstLaunchCreatesTheDirectoryAndTheThreeEmptyTables) {
   auto p = launch();
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(dir_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_TRUE(fs::exists(dir_ / "zentrova-one.db"));
-  auto names = sql(*p, "select", "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE '\\_%' ESCAPE '\\' ORDER BY name");
+  auto names =
+      sql(*p, "select",
+          "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE '\\_%' ESCAPE '\\' ORDER BY name");
   ASSERT_TRUE(names) << names.error();
   EXPECT_EQ(tables(names), Json::array({"cache", "drafts", "offline_queue"}));
   EXPECT_EQ(*sql(*p, "select", "SELECT count(*) AS n FROM offline_queue"), Json::parse(R"([{"n":0}])"));
@@ -91,7 +93,8 @@ TEST_F(SqlPluginTest, FirstLaunchCreatesTheDirectoryAndTheThreeEmptyTables) {
 TEST_F(SqlPluginTest, MigrationsRunOnFirstLaunchOnlyAndRowsSurviveARelaunch) {
   {
     auto p = launch();
-    ASSERT_TRUE(sql(*p, "execute", "INSERT INTO cache VALUES ($1, $2, $3, $4)", {"k", "org", "{}", "2026-01-01T00:00:00Z"}));
+    ASSERT_TRUE(
+        sql(*p, "execute", "INSERT INTO cache VALUES ($1, $2, $3, $4)", {"k", "org", "{}", "2026-01-01T00:00:00Z"}));
     ASSERT_TRUE(sql(*p, "execute", "DROP TABLE drafts"));  // a re-run migration would bring it back
   }
   auto p = launch();
@@ -124,7 +127,8 @@ TEST_F(SqlPluginTest, CacheKeyIsUniqueUnlessTheStatementUpserts) {
   ASSERT_TRUE(sql(*p, "execute",
                   insert + " ON CONFLICT(key) DO UPDATE SET value = excluded.value, cached_at = excluded.cached_at",
                   {"k", "org", "3", "t3"}));
-  EXPECT_EQ(*sql(*p, "select", "SELECT value, cached_at FROM cache"), Json::parse(R"([{"value":"3","cached_at":"t3"}])"));
+  EXPECT_EQ(*sql(*p, "select", "SELECT value, cached_at FROM cache"),
+            Json::parse(R"([{"value":"3","cached_at":"t3"}])"));
 }
 
 // Statements from the page stay inside the database file: nothing it runs may
@@ -158,8 +162,9 @@ TEST_F(SqlPluginTest, ThePageCannotReachOtherFiles) {
   // Everything in the app's own file still works, schema reads included.
   EXPECT_TRUE(sql(*p, "execute", "INSERT INTO drafts VALUES ('d', 'o', NULL, 'message', 'hi', 't', 't')"));
   EXPECT_TRUE(sql(*p, "execute", "UPDATE drafts SET content = 'ho' WHERE id = 'd'"));
-  EXPECT_TRUE(sql(*p, "execute", "INSERT INTO offline_queue (id, type, payload, organisation_id, created_at) "
-                                 "VALUES ('m', 'message', '{}', 'o', 't')"));
+  EXPECT_TRUE(sql(*p, "execute",
+                  "INSERT INTO offline_queue (id, type, payload, organisation_id, created_at) "
+                  "VALUES ('m', 'message', '{}', 'o', 't')"));
   EXPECT_TRUE(sql(*p, "execute", "DELETE FROM offline_queue WHERE id = 'm'"));
   EXPECT_TRUE(sql(*p, "execute", "BEGIN"));
   EXPECT_TRUE(sql(*p, "execute", "INSERT INTO cache VALUES ('k', 'o', 'v', 't')"));
@@ -184,7 +189,8 @@ TEST_F(SqlPluginTest, ValuesAreBoundAsDataNeverAsSql) {
 
 TEST_F(SqlPluginTest, ColumnTypesBecomeJsonValues) {
   auto p = launch();
-  auto row = sql(*p, "select", "SELECT ? AS i, ? AS r, ? AS t, ? AS n, ? AS yes, x'00ff10' AS b, ? AS j, "
+  auto row = sql(*p, "select",
+                 "SELECT ? AS i, ? AS r, ? AS t, ? AS n, ? AS yes, x'00ff10' AS b, ? AS j, "
                  "CAST(x'ff61' AS TEXT) AS bad",
                  Json::parse(R"([42, 1.5, "text", null, true, {"k":[1]}])"));
   ASSERT_TRUE(row) << row.error();
@@ -228,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "the query holds a NUL character"},
         QueryCase{"syntax_error", "SELEC 1", Json::array(), "near \"SELEC\": syntax error"},
         QueryCase{"missing_value", "SELECT ?, ?", Json::array({1}), "parameter 2 has no value: 1 given"},
-        QueryCase{"named_parameter", "SELECT :name", Json::array({1}), "unsupported parameter :name: use ?, ?NNN or $NNN"},
+        QueryCase{"named_parameter", "SELECT :name", Json::array({1}),
+                  "unsupported parameter :name: use ?, ?NNN or $NNN"},
         QueryCase{"too_large", "SELECT ?", Json::array({18446744073709551615ull}),
                   "value 18446744073709551615 is too large for an SQLite integer"}),
     [](const auto& info) { return info.param.name; });
@@ -254,31 +261,57 @@ TEST_P(SqlArguments, AreRefusedWithAClearText) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SqlArguments,
     testing::Values(
-        ArgsCase{"db_not_text", "load", {{"db", 5}},
+        ArgsCase{"db_not_text",
+                 "load",
+                 {{"db", 5}},
                  "invalid args `db` for command `load`: invalid type: integer `5`, expected a string"},
-        ArgsCase{"db_missing", "select", {{"query", "SELECT 1"}},
+        ArgsCase{"db_missing",
+                 "select",
+                 {{"query", "SELECT 1"}},
                  "invalid args `db` for command `select`: command select missing required key db"},
-        ArgsCase{"query_missing", "execute", {{"db", kDb}},
+        ArgsCase{"query_missing",
+                 "execute",
+                 {{"db", kDb}},
                  "invalid args `query` for command `execute`: command execute missing required key query"},
-        ArgsCase{"values_not_a_list", "execute", {{"db", kDb}, {"query", "SELECT ?"}, {"values", {{"a", 1}}}},
+        ArgsCase{"values_not_a_list",
+                 "execute",
+                 {{"db", kDb}, {"query", "SELECT ?"}, {"values", {{"a", 1}}}},
                  "invalid args `values` for command `execute`: invalid type: map, expected a sequence"},
-        ArgsCase{"close_db_not_text", "close", {{"db", Json::array({kDb})}},
+        ArgsCase{"close_db_not_text",
+                 "close",
+                 {{"db", Json::array({kDb})}},
                  "invalid args `db` for command `close`: invalid type: sequence, expected a string"},
-        ArgsCase{"parent_dir", "load", {{"db", "sqlite:../escape.db"}},
+        ArgsCase{"parent_dir",
+                 "load",
+                 {{"db", "sqlite:../escape.db"}},
                  "invalid database url sqlite:../escape.db: expected sqlite:<file name>"},
-        ArgsCase{"absolute", "load", {{"db", "sqlite:/tmp/escape.db"}},
+        ArgsCase{"absolute",
+                 "load",
+                 {{"db", "sqlite:/tmp/escape.db"}},
                  "invalid database url sqlite:/tmp/escape.db: expected sqlite:<file name>"},
-        ArgsCase{"subdir", "load", {{"db", "sqlite:a/b.db"}},
+        ArgsCase{"subdir",
+                 "load",
+                 {{"db", "sqlite:a/b.db"}},
                  "invalid database url sqlite:a/b.db: expected sqlite:<file name>"},
-        ArgsCase{"dot_dot", "load", {{"db", "sqlite:.."}}, "invalid database url sqlite:..: expected sqlite:<file name>"},
-        ArgsCase{"empty_name", "load", {{"db", "sqlite:"}}, "invalid database url sqlite:: expected sqlite:<file name>"},
-        ArgsCase{"memory", "load", {{"db", "sqlite::memory:"}},
+        ArgsCase{
+            "dot_dot", "load", {{"db", "sqlite:.."}}, "invalid database url sqlite:..: expected sqlite:<file name>"},
+        ArgsCase{
+            "empty_name", "load", {{"db", "sqlite:"}}, "invalid database url sqlite:: expected sqlite:<file name>"},
+        ArgsCase{"memory",
+                 "load",
+                 {{"db", "sqlite::memory:"}},
                  "invalid database url sqlite::memory:: expected sqlite:<file name>"},
-        ArgsCase{"other_scheme", "load", {{"db", "postgres://x/y"}},
+        ArgsCase{"other_scheme",
+                 "load",
+                 {{"db", "postgres://x/y"}},
                  "invalid database url postgres://x/y: expected sqlite:<file name>"},
-        ArgsCase{"bare_name", "select", {{"db", "zentrova-one.db"}, {"query", "SELECT 1"}},
+        ArgsCase{"bare_name",
+                 "select",
+                 {{"db", "zentrova-one.db"}, {"query", "SELECT 1"}},
                  "invalid database url zentrova-one.db: expected sqlite:<file name>"},
-        ArgsCase{"not_loaded", "select", {{"db", "sqlite:other.db"}, {"query", "SELECT 1"}},
+        ArgsCase{"not_loaded",
+                 "select",
+                 {{"db", "sqlite:other.db"}, {"query", "SELECT 1"}},
                  "database sqlite:other.db not loaded"}),
     [](const auto& info) { return info.param.name; });
 
@@ -327,8 +360,9 @@ TEST_F(SqlPluginTest, FailedMigrationKeepsTheAppRunningAndAnswersEveryCallWithIt
 
   // The failed migration left nothing behind; the next launch with a good list carries on.
   auto fixed = launch();
-  EXPECT_EQ(tables(sql(*fixed, "select", "SELECT name FROM sqlite_master WHERE name IN ('drafts', 'broken', 'cache') "
-                                         "ORDER BY name")),
+  EXPECT_EQ(tables(sql(*fixed, "select",
+                       "SELECT name FROM sqlite_master WHERE name IN ('drafts', 'broken', 'cache') "
+                       "ORDER BY name")),
             Json::array({"cache", "drafts"}));
 }
 

@@ -51,9 +51,15 @@ std::size_t value_number(sqlite3_stmt* stmt, int index) {
 std::expected<void, std::string> bind_one(sqlite3_stmt* stmt, int index, const Json& v) {
   int rc = SQLITE_OK;
   switch (v.type()) {
-    case Json::value_t::null: rc = sqlite3_bind_null(stmt, index); break;
-    case Json::value_t::boolean: rc = sqlite3_bind_int64(stmt, index, v.get<bool>() ? 1 : 0); break;
-    case Json::value_t::number_integer: rc = sqlite3_bind_int64(stmt, index, v.get<std::int64_t>()); break;
+    case Json::value_t::null:
+      rc = sqlite3_bind_null(stmt, index);
+      break;
+    case Json::value_t::boolean:
+      rc = sqlite3_bind_int64(stmt, index, v.get<bool>() ? 1 : 0);
+      break;
+    case Json::value_t::number_integer:
+      rc = sqlite3_bind_int64(stmt, index, v.get<std::int64_t>());
+      break;
     case Json::value_t::number_unsigned: {
       auto n = v.get<std::uint64_t>();
       if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
@@ -61,7 +67,9 @@ std::expected<void, std::string> bind_one(sqlite3_stmt* stmt, int index, const J
       rc = sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(n));
       break;
     }
-    case Json::value_t::number_float: rc = sqlite3_bind_double(stmt, index, v.get<double>()); break;
+    case Json::value_t::number_float:
+      rc = sqlite3_bind_double(stmt, index, v.get<double>());
+      break;
     case Json::value_t::string: {
       const auto& s = v.get_ref<const std::string&>();
       rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);

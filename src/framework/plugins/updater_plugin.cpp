@@ -62,20 +62,21 @@ void start_get(SoupSession* session, const std::string& url, std::unique_ptr<Tra
   t->message.reset(soup_message_new("GET", url.c_str()));
   if (!t->message) return t->on_done(std::unexpected(concat("invalid update address: ", url)));
   auto* raw = t.release();
-  soup_session_send_async(session, raw->message.get(), G_PRIORITY_DEFAULT, nullptr,
-                          [](GObject* source, GAsyncResult* result, gpointer data) {
-                            std::unique_ptr<Transfer> t(static_cast<Transfer*>(data));
-                            GError* error = nullptr;
-                            t->stream.reset(soup_session_send_finish(SOUP_SESSION(source), result, &error));
-                            if (!t->stream) {
-                              std::string why = concat("the update server cannot be reached: ", error->message);
-                              g_clear_error(&error);
-                              return t->on_done(std::unexpected(why));
-                            }
-                            if (auto ok = t->on_head(*t); !ok) return t->on_done(ok);
-                            read_next(std::move(t));
-                          },
-                          raw);
+  soup_session_send_async(
+      session, raw->message.get(), G_PRIORITY_DEFAULT, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Transfer> t(static_cast<Transfer*>(data));
+        GError* error = nullptr;
+        t->stream.reset(soup_session_send_finish(SOUP_SESSION(source), result, &error));
+        if (!t->stream) {
+          std::string why = concat("the update server cannot be reached: ", error->message);
+          g_clear_error(&error);
+          return t->on_done(std::unexpected(why));
+        }
+        if (auto ok = t->on_head(*t); !ok) return t->on_done(ok);
+        read_next(std::move(t));
+      },
+      raw);
 }
 
 struct Offer {
@@ -114,7 +115,8 @@ class UpdaterPlugin final : public Plugin {
       if (!download) return respond(install_offer(it->second));
       fetch_package(app, rid, [this, rid, install, respond](Outcome ok) {
         auto it = offers_.find(rid);
-        if (!ok || !install || it == offers_.end()) return respond(ok ? CommandResult(Json()) : std::unexpected(ok.error()));
+        if (!ok || !install || it == offers_.end())
+          return respond(ok ? CommandResult(Json()) : std::unexpected(ok.error()));
         respond(install_offer(it->second));
       });
     });
@@ -138,7 +140,8 @@ class UpdaterPlugin final : public Plugin {
       auto status = soup_message_get_status(t.message.get());
       if (status != SOUP_STATUS_OK && status != SOUP_STATUS_NO_CONTENT)
         return std::unexpected(concat("the update server answered ", status));
-      if (!final_address_is_https(t.message.get())) return std::unexpected(std::string("the update endpoint must use HTTPS"));
+      if (!final_address_is_https(t.message.get()))
+        return std::unexpected(std::string("the update endpoint must use HTTPS"));
       return {};
     };
     t->on_piece = [body](std::span<const std::uint8_t> piece) -> Outcome {
@@ -185,7 +188,8 @@ class UpdaterPlugin final : public Plugin {
     offer.busy = true;
 
     struct Download {
-      Download(StagedFile f, const MinisignPublicKey& k, MinisignSignature s) : file(std::move(f)), verifier(k, std::move(s)) {}
+      Download(StagedFile f, const MinisignPublicKey& k, MinisignSignature s)
+          : file(std::move(f)), verifier(k, std::move(s)) {}
       StagedFile file;
       MinisignVerifier verifier;
     };
@@ -193,11 +197,13 @@ class UpdaterPlugin final : public Plugin {
     auto t = std::make_unique<Transfer>();
     t->on_head = [&app, rid](const Transfer& t) -> Outcome {
       auto status = soup_message_get_status(t.message.get());
-      if (status != SOUP_STATUS_OK) return std::unexpected(concat("the update download failed: the server answered ", status));
+      if (status != SOUP_STATUS_OK)
+        return std::unexpected(concat("the update download failed: the server answered ", status));
       if (!final_address_is_https(t.message.get()))
         return std::unexpected(std::string("the update download must use HTTPS"));
       goffset length = soup_message_headers_get_content_length(soup_message_get_response_headers(t.message.get()));
-      app.emit(kUpdaterProgressEvent, Json{{"rid", rid}, {"event", "Started"}, {"contentLength", length > 0 ? Json(length) : Json()}});
+      app.emit(kUpdaterProgressEvent,
+               Json{{"rid", rid}, {"event", "Started"}, {"contentLength", length > 0 ? Json(length) : Json()}});
       return {};
     };
     t->on_piece = [&app, rid, d](std::span<const std::uint8_t> piece) -> Outcome {

@@ -29,7 +29,8 @@ class UpdaterTest : public ::testing::Test {
       : dir_(make_temp_dir()),
         server_(
             {
-                {"/update.json", [this](SoupServerMessage* m) { LocalHttpServer::reply(m, 200, manifest(), "application/json"); }},
+                {"/update.json",
+                 [this](SoupServerMessage* m) { LocalHttpServer::reply(m, 200, manifest(), "application/json"); }},
                 {"/pkg", [this](SoupServerMessage* m) { LocalHttpServer::reply(m, 200, package_); }},
                 {"/pkg-tampered", [this](SoupServerMessage* m) { LocalHttpServer::reply(m, 200, package_ + "!"); }},
                 {"/gone", [](SoupServerMessage* m) { LocalHttpServer::reply(m, 404, "no"); }},
@@ -82,7 +83,9 @@ class UpdaterTest : public ::testing::Test {
     return call_plugin(p, app_, "download_and_install", Json{{"rid", (*offer)["rid"]}});
   }
 
-  std::size_t files_in_bin() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_ / "bin"), {})); }
+  std::size_t files_in_bin() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_ / "bin"), {}));
+  }
 
   fs::path dir_;
   std::mutex mutex_;

@@ -10,7 +10,8 @@ namespace {
 
 TEST(ExecutableSwap, FindsTheProgramEvenAfterItWasReplaced) {
   EXPECT_EQ(executable_from_link("/opt/zentrova-one/zentrova-one"), fs::path("/opt/zentrova-one/zentrova-one"));
-  EXPECT_EQ(executable_from_link("/opt/zentrova-one/zentrova-one (deleted)"), fs::path("/opt/zentrova-one/zentrova-one"));
+  EXPECT_EQ(executable_from_link("/opt/zentrova-one/zentrova-one (deleted)"),
+            fs::path("/opt/zentrova-one/zentrova-one"));
   auto self = running_executable();
   ASSERT_TRUE(self.has_value());
   EXPECT_TRUE(fs::exists(*self));

@@ -5,8 +5,10 @@
 namespace {
 
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -15,8 +17,9 @@ std::expected<std::vector<std::uint8_t>, std::string> base64(std::string_view te
   std::vector<std::uint8_t> out(text.size() / 4 * 3 + 3);
   std::size_t n = 0;
   const char* end = nullptr;
-  if (text.empty() || sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &n, &end,
-                                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
+  if (text.empty() ||
+      sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &n, &end,
+                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != text.data() + text.size())
     return std::unexpected(std::string("not Base64"));
   out.resize(n);
@@ -105,8 +108,7 @@ void MinisignVerifier::update(std::span<const std::uint8_t> data) {
 
 std::expected<void, std::string> MinisignVerifier::finish() {
   if (sodium_init() < 0) return std::unexpected(std::string("the signature library failed to start"));
-  if (signature_.key_id != key_.key_id)
-    return std::unexpected(std::string("the update is signed with another key"));
+  if (signature_.key_id != key_.key_id) return std::unexpected(std::string("the update is signed with another key"));
   int bad;
   if (signature_.prehashed) {
     std::array<std::uint8_t, crypto_generichash_BYTES_MAX> digest{};

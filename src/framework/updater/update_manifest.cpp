@@ -64,10 +64,8 @@ std::expected<std::optional<UpdateOffer>, std::string> choose_update(const Updat
   if (!current) return std::unexpected(concat("the running version ", current_version, " is not a semantic version"));
   if (compare_versions(manifest.parsed_version, *current) <= 0) return std::optional<UpdateOffer>();
   auto it = manifest.platforms.find(std::string(target));
-  if (it == manifest.platforms.end())
-    return std::unexpected(concat("the update manifest has no package for ", target));
-  if (it->second.signature.empty())
-    return std::unexpected(concat("the update for ", target, " carries no signature"));
+  if (it == manifest.platforms.end()) return std::unexpected(concat("the update manifest has no package for ", target));
+  if (it->second.signature.empty()) return std::unexpected(concat("the update for ", target, " carries no signature"));
   // The signature vouches for the bytes, not for who else learns what this machine installs.
   if (!it->second.url.starts_with("https://"))
     return std::unexpected(concat("the update for ", target, " must be downloaded over HTTPS"));

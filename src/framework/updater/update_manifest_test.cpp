@@ -46,17 +46,16 @@ TEST(UpdateManifest, OffersOnlyNewerVersionsWithASignedPackage) {
   }
   EXPECT_EQ(choose_update(*m, "1.3.9", "windows-x86_64").error(),
             "the update manifest has no package for windows-x86_64");
-  auto unsigned_manifest =
-      parse_update_manifest(R"({"version":"9.0.0","platforms":{"linux-x86_64":{"url":"https://d.test/p","signature":""}}})");
+  auto unsigned_manifest = parse_update_manifest(
+      R"({"version":"9.0.0","platforms":{"linux-x86_64":{"url":"https://d.test/p","signature":""}}})");
   ASSERT_TRUE(unsigned_manifest);
   EXPECT_EQ(choose_update(*unsigned_manifest, "1.3.9").error(), "the update for linux-x86_64 carries no signature");
 }
 
 TEST(UpdateManifest, PackagesComeOnlyOverHttps) {
-  const std::pair<const char*, bool> urls[] = {{"https://d.test/p", true},        {"http://d.test/p", false},
-                                               {"HTTP://d.test/p", false},        {"ftp://d.test/p", false},
-                                               {"file:///tmp/p", false},          {"//d.test/p", false},
-                                               {"https:/d.test/p", false}};
+  const std::pair<const char*, bool> urls[] = {
+      {"https://d.test/p", true}, {"http://d.test/p", false}, {"HTTP://d.test/p", false}, {"ftp://d.test/p", false},
+      {"file:///tmp/p", false},   {"//d.test/p", false},      {"https:/d.test/p", false}};
   for (const auto& [url, offered] : urls) {
     auto m = parse_update_manifest(std::string(R"({"version":"9.0.0","platforms":{"linux-x86_64":{"url":")") + url +
                                    R"(","signature":"c2ln"}}})");

@@ -42,7 +42,10 @@ std::string camel(std::string_view name) {
   std::string out;
   bool up = false;
   for (char c : name) {
-    if (c == '-' || c == '_') { up = true; continue; }
+    if (c == '-' || c == '_') {
+      up = true;
+      continue;
+    }
     out += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
     up = false;
   }
@@ -64,11 +67,16 @@ Json gvalue_json(const GValue* value) {
 
 const char* direction_nick_of(GstWebRTCRTPTransceiverDirection d) {
   switch (d) {
-    case GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY: return "sendonly";
-    case GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY: return "recvonly";
-    case GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV: return "sendrecv";
-    case GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_INACTIVE: return "inactive";
-    default: return "";
+    case GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY:
+      return "sendonly";
+    case GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY:
+      return "recvonly";
+    case GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV:
+      return "sendrecv";
+    case GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_INACTIVE:
+      return "inactive";
+    default:
+      return "";
   }
 }
 
@@ -85,22 +93,31 @@ std::optional<GstWebRTCRTPTransceiverDirection> direction_of(std::string_view d)
 std::expected<std::string, std::string> source_description(const TrackSource& s) {
   if (s.kind == "audio") {
     std::string src;
-    if (s.source == "test") src = "audiotestsrc is-live=true wave=sine freq=440 volume=0.3";
-    else if (s.source == "microphone") src = "pulsesrc";
-    else return std::unexpected("Unknown audio source \"" + s.source.substr(0, 32) + "\".");
-    return src + " ! audioconvert ! audioresample ! queue max-size-time=100000000 leaky=downstream"
-                 " ! opusenc bitrate=64000 ! rtpopuspay pt=111";
+    if (s.source == "test")
+      src = "audiotestsrc is-live=true wave=sine freq=440 volume=0.3";
+    else if (s.source == "microphone")
+      src = "pulsesrc";
+    else
+      return std::unexpected("Unknown audio source \"" + s.source.substr(0, 32) + "\".");
+    return src +
+           " ! audioconvert ! audioresample ! queue max-size-time=100000000 leaky=downstream"
+           " ! opusenc bitrate=64000 ! rtpopuspay pt=111";
   }
   if (s.kind == "video") {
     std::string src;
-    if (s.source == "test") src = "videotestsrc is-live=true pattern=smpte";
-    else if (s.source == "camera") src = text_of("v4l2src device=/dev/video", s.device);
-    else if (s.source == "screen") src = "ximagesrc use-damage=false";
-    else return std::unexpected("Unknown video source \"" + s.source.substr(0, 32) + "\".");
-    return src + " ! videoconvert ! videoscale ! videorate ! video/x-raw,width=640,height=360,framerate=30/1"
-                 " ! queue max-size-buffers=2 leaky=downstream"
-                 " ! vp8enc deadline=1 cpu-used=8 target-bitrate=900000 keyframe-max-dist=60"
-                 " ! rtpvp8pay pt=96 picture-id-mode=15-bit";
+    if (s.source == "test")
+      src = "videotestsrc is-live=true pattern=smpte";
+    else if (s.source == "camera")
+      src = text_of("v4l2src device=/dev/video", s.device);
+    else if (s.source == "screen")
+      src = "ximagesrc use-damage=false";
+    else
+      return std::unexpected("Unknown video source \"" + s.source.substr(0, 32) + "\".");
+    return src +
+           " ! videoconvert ! videoscale ! videorate ! video/x-raw,width=640,height=360,framerate=30/1"
+           " ! queue max-size-buffers=2 leaky=downstream"
+           " ! vp8enc deadline=1 cpu-used=8 target-bitrate=900000 keyframe-max-dist=60"
+           " ! rtpvp8pay pt=96 picture-id-mode=15-bit";
   }
   return std::unexpected(std::string("A track is \"audio\" or \"video\"."));
 }
@@ -130,23 +147,29 @@ class Core : public std::enable_shared_from_this<Core> {
     if (auto r = configure(config); !r) return r;
     g_signal_connect(webrtc_, "on-negotiation-needed", G_CALLBACK(+[](GstElement*, gpointer self) {
                        static_cast<Core*>(self)->emit("negotiationneeded", Json::object());
-                     }), this);
+                     }),
+                     this);
     g_signal_connect(webrtc_, "on-ice-candidate", G_CALLBACK(+[](GstElement*, guint mline, gchar* cand, gpointer self) {
                        static_cast<Core*>(self)->on_candidate(mline, cand);
-                     }), this);
-    for (const char* prop : {"notify::connection-state", "notify::ice-connection-state",
-                             "notify::ice-gathering-state", "notify::signaling-state"})
+                     }),
+                     this);
+    for (const char* prop : {"notify::connection-state", "notify::ice-connection-state", "notify::ice-gathering-state",
+                             "notify::signaling-state"})
       g_signal_connect(webrtc_, prop, G_CALLBACK(+[](GObject*, GParamSpec* spec, gpointer self) {
                          static_cast<Core*>(self)->on_state(g_param_spec_get_name(spec));
-                       }), this);
-    g_signal_connect(webrtc_, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer self) {
-                       static_cast<Core*>(self)->on_pad(pad);
-                     }), this);
+                       }),
+                       this);
+    g_signal_connect(
+        webrtc_, "pad-added",
+        G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer self) { static_cast<Core*>(self)->on_pad(pad); }), this);
     GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline_));
-    gst_bus_set_sync_handler(bus, +[](GstBus*, GstMessage* m, gpointer self) {
-      static_cast<Core*>(self)->on_message(m);
-      return GST_BUS_DROP;
-    }, this, nullptr);
+    gst_bus_set_sync_handler(
+        bus,
+        +[](GstBus*, GstMessage* m, gpointer self) {
+          static_cast<Core*>(self)->on_message(m);
+          return GST_BUS_DROP;
+        },
+        this, nullptr);
     gst_object_unref(bus);
     if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
       return std::unexpected(std::string("The WebRTC engine failed to start."));
@@ -185,7 +208,10 @@ class Core : public std::enable_shared_from_this<Core> {
     std::uint64_t id;
     {
       std::lock_guard lock(mutex_);
-      if (closed_) { done(std::unexpected(std::string(kClosedText))); return; }
+      if (closed_) {
+        done(std::unexpected(std::string(kClosedText)));
+        return;
+      }
       id = ++next_id_;
       pending_.emplace(id, std::move(done));
     }
@@ -254,18 +280,24 @@ class Core : public std::enable_shared_from_this<Core> {
   static Json stats_json(const GstStructure* reply) {
     Json reports = Json::array();
     if (!reply) return reports;
-    gst_structure_foreach(reply, +[](GQuark field, const GValue* value, gpointer data) -> gboolean {
-      if (G_VALUE_TYPE(value) != GST_TYPE_STRUCTURE) return true;
-      const GstStructure* s = gst_value_get_structure(value);
-      Json report = {{"id", g_quark_to_string(field)}};
-      gst_structure_foreach(s, +[](GQuark name, const GValue* v, gpointer out) -> gboolean {
-        Json j = gvalue_json(v);
-        if (!j.is_null()) (*static_cast<Json*>(out))[camel(g_quark_to_string(name))] = std::move(j);
-        return true;
-      }, &report);
-      static_cast<Json*>(data)->push_back(std::move(report));
-      return true;
-    }, &reports);
+    gst_structure_foreach(
+        reply,
+        +[](GQuark field, const GValue* value, gpointer data) -> gboolean {
+          if (G_VALUE_TYPE(value) != GST_TYPE_STRUCTURE) return true;
+          const GstStructure* s = gst_value_get_structure(value);
+          Json report = {{"id", g_quark_to_string(field)}};
+          gst_structure_foreach(
+              s,
+              +[](GQuark name, const GValue* v, gpointer out) -> gboolean {
+                Json j = gvalue_json(v);
+                if (!j.is_null()) (*static_cast<Json*>(out))[camel(g_quark_to_string(name))] = std::move(j);
+                return true;
+              },
+              &report);
+          static_cast<Json*>(data)->push_back(std::move(report));
+          return true;
+        },
+        &reports);
     return reports;
   }
 
@@ -292,7 +324,10 @@ class Core : public std::enable_shared_from_this<Core> {
   }
 
   void set_description(bool local, const SessionDescription& d, Done done) {
-    if (auto ok = check_sdp(d.type, d.sdp); !ok) { done(std::unexpected(ok.error())); return; }
+    if (auto ok = check_sdp(d.type, d.sdp); !ok) {
+      done(std::unexpected(ok.error()));
+      return;
+    }
     GstSDPMessage* message = nullptr;
     gst_sdp_message_new(&message);
     if (d.type != "rollback") {
@@ -365,7 +400,9 @@ class Core : public std::enable_shared_from_this<Core> {
                  nullptr);
     Json j = {{"index", index},
               {"mid", mid ? Json(mid) : Json(nullptr)},
-              {"kind", kind == GST_WEBRTC_KIND_AUDIO ? "audio" : kind == GST_WEBRTC_KIND_VIDEO ? "video" : ""},
+              {"kind", kind == GST_WEBRTC_KIND_AUDIO   ? "audio"
+                       : kind == GST_WEBRTC_KIND_VIDEO ? "video"
+                                                       : ""},
               {"direction", direction_nick_of(dir)},
               {"currentDirection", current ? Json(direction_nick_of(current)) : Json(nullptr)},
               {"hasTrack", false},
@@ -405,9 +442,13 @@ class Core : public std::enable_shared_from_this<Core> {
           auto it = senders_.find(i);
           has_track = it != senders_.end() && it->second.bin;
         }
-        out.push_back(Json{{"index", i}, {"mid", mid ? Json(mid) : Json(nullptr)},
-                           {"kind", gst_sdp_media_get_media(m)}, {"direction", has_track ? "sendrecv" : "recvonly"},
-                           {"currentDirection", nullptr}, {"hasTrack", has_track}, {"stopped", false}});
+        out.push_back(Json{{"index", i},
+                           {"mid", mid ? Json(mid) : Json(nullptr)},
+                           {"kind", gst_sdp_media_get_media(m)},
+                           {"direction", has_track ? "sendrecv" : "recvonly"},
+                           {"currentDirection", nullptr},
+                           {"hasTrack", has_track},
+                           {"stopped", false}});
       }
     gst_webrtc_session_description_free(remote);
     return out;
@@ -416,9 +457,10 @@ class Core : public std::enable_shared_from_this<Core> {
   std::expected<Json, std::string> add_transceiver(std::string_view kind, std::string_view direction) {
     auto dir = direction_of(direction);
     if (!dir) return std::unexpected("Unknown transceiver direction \"" + std::string(direction).substr(0, 32) + "\".");
-    const char* caps_text = kind == "audio"   ? "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000"
-                            : kind == "video" ? "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000"
-                                              : nullptr;
+    const char* caps_text =
+        kind == "audio"   ? "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000"
+        : kind == "video" ? "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000"
+                          : nullptr;
     if (!caps_text) return std::unexpected(std::string("A track is \"audio\" or \"video\"."));
     GstCaps* caps = gst_caps_from_string(caps_text);
     GstWebRTCRTPTransceiver* t = nullptr;
@@ -482,7 +524,7 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     if (source && ((kind == GST_WEBRTC_KIND_AUDIO) != (source->kind == "audio")) && kind != GST_WEBRTC_KIND_UNKNOWN)
       return std::unexpected(text_of("Transceiver ", index, " carries ",
-                                         kind == GST_WEBRTC_KIND_AUDIO ? "audio" : "video", ", not ", source->kind, "."));
+                                     kind == GST_WEBRTC_KIND_AUDIO ? "audio" : "video", ", not ", source->kind, "."));
 
     std::lock_guard lock(mutex_);
     if (closed_) return std::unexpected(std::string(kClosedText));
@@ -549,7 +591,8 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     for (auto* t : list) gst_object_unref(t);
     if (!mline) return std::unexpected(std::string("The ICE candidate names no known media section."));
-    if (*mline >= std::max<std::size_t>(list.size(), remote_sections())) return std::unexpected(text_of("No media section ", *mline, " on this connection."));
+    if (*mline >= std::max<std::size_t>(list.size(), remote_sections()))
+      return std::unexpected(text_of("No media section ", *mline, " on this connection."));
     g_signal_emit_by_name(webrtc_, "add-ice-candidate", *mline, c.candidate.c_str());
     return {};
   }
@@ -639,10 +682,13 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     auto [track_id, stream_id] = remote_ids(mline, mid);
     const bool audio = kind == GST_WEBRTC_KIND_AUDIO;
-    std::string chain = audio ? std::string("queue ! decodebin ! audioconvert ! audioresample ! level interval=200000000 post-messages=true ! ") +
-                                    (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false")
-                              : "queue ! decodebin ! videoconvert ! videoscale ! videorate max-rate=30"
-                                " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
+    std::string chain =
+        audio
+            ? std::string(
+                  "queue ! decodebin ! audioconvert ! audioresample ! level interval=200000000 post-messages=true ! ") +
+                  (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false")
+            : "queue ! decodebin ! videoconvert ! videoscale ! videorate max-rate=30"
+              " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
     GError* error = nullptr;
     GstElement* bin = gst_parse_bin_from_description(chain.c_str(), true, &error);
     if (!bin) {
@@ -651,7 +697,10 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     {
       std::lock_guard lock(mutex_);
-      if (closed_) { gst_object_unref(bin); return; }
+      if (closed_) {
+        gst_object_unref(bin);
+        return;
+      }
       track_of_bin_[GST_OBJECT_NAME(bin)] = track_id;
     }
     gst_bin_add(GST_BIN(pipeline_), bin);
@@ -667,16 +716,20 @@ class Core : public std::enable_shared_from_this<Core> {
         gst_sample_unref(sample);
         return GST_FLOW_OK;
       };
-      gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, info,
-                                 +[](gpointer data) { delete static_cast<std::pair<std::weak_ptr<Core>, std::string>*>(data); });
+      gst_app_sink_set_callbacks(
+          GST_APP_SINK(sink), &callbacks, info,
+          +[](gpointer data) { delete static_cast<std::pair<std::weak_ptr<Core>, std::string>*>(data); });
       gst_object_unref(sink);
     }
     GstPad* sinkpad = gst_element_get_static_pad(bin, "sink");
     gst_pad_link(pad, sinkpad);
     gst_object_unref(sinkpad);
     gst_element_sync_state_with_parent(bin);
-    emit("track", Json{{"mid", mid}, {"mlineIndex", mline}, {"kind", audio ? "audio" : "video"},
-                       {"trackId", track_id}, {"streamIds", Json::array({stream_id})}});
+    emit("track", Json{{"mid", mid},
+                       {"mlineIndex", mline},
+                       {"kind", audio ? "audio" : "video"},
+                       {"trackId", track_id},
+                       {"streamIds", Json::array({stream_id})}});
   }
 
   void on_frame(const std::string& track_id, GstSample* sample) {
@@ -702,18 +755,21 @@ class Core : public std::enable_shared_from_this<Core> {
       if (!rms) return;
       double db = -100;
       G_GNUC_BEGIN_IGNORE_DEPRECATIONS  // the level element still posts a GValueArray
-      if (G_VALUE_HOLDS(rms, g_value_array_get_type())) {
+          if (G_VALUE_HOLDS(rms, g_value_array_get_type())) {
         GValueArray* values = static_cast<GValueArray*>(g_value_get_boxed(rms));
         if (values && values->n_values > 0) db = g_value_get_double(g_value_array_get_nth(values, 0));
-      } else
-      G_GNUC_END_IGNORE_DEPRECATIONS if (GST_VALUE_HOLDS_LIST(rms) && gst_value_list_get_size(rms) > 0) {
+      }
+      else G_GNUC_END_IGNORE_DEPRECATIONS if (GST_VALUE_HOLDS_LIST(rms) && gst_value_list_get_size(rms) > 0) {
         db = g_value_get_double(gst_value_list_get_value(rms, 0));
       }
       // The bin that holds the level element names the track.
       std::string track;
       for (GstObject* o = GST_MESSAGE_SRC(m); o; o = GST_OBJECT_PARENT(o)) {
         std::lock_guard lock(mutex_);
-        if (auto it = track_of_bin_.find(GST_OBJECT_NAME(o)); it != track_of_bin_.end()) { track = it->second; break; }
+        if (auto it = track_of_bin_.find(GST_OBJECT_NAME(o)); it != track_of_bin_.end()) {
+          track = it->second;
+          break;
+        }
       }
       if (track.empty()) return;
       const double level = std::clamp(std::pow(10.0, db / 20.0), 0.0, 1.0);

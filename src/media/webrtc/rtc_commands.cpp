@@ -85,7 +85,8 @@ std::expected<Configuration, std::string> configuration_of(const CommandArgs& a)
       for (const auto& u : urls) {
         if (!u.is_string()) continue;
         std::string url = u;
-        if (url.starts_with("stun:")) c.stun_urls.push_back(url);
+        if (url.starts_with("stun:"))
+          c.stun_urls.push_back(url);
         else if (url.starts_with("turn:") && s.value("username", Json()).is_string() &&
                  s.value("credential", Json()).is_string())
           c.turn_urls.push_back("turn:" + s["username"].get<std::string>() + ":" + s["credential"].get<std::string>() +
@@ -115,13 +116,14 @@ void add_async(CommandTable& table, std::string_view name, Async body) {
 using Sync = std::function<CommandResult(PeerConnection&, const CommandArgs&)>;
 
 void add_sync(CommandTable& table, std::string_view name, Sync body) {
-  table.add(name, RunsOn::main_thread, [body](AppHandle& app, const Invocation&, const CommandArgs& a) -> CommandResult {
-    auto id = a.text("id");
-    if (!id) return std::unexpected(id.error());
-    auto pc = connections(app).find(*id);
-    if (!pc) return std::unexpected(pc.error());
-    return body(**pc, a);
-  });
+  table.add(name, RunsOn::main_thread,
+            [body](AppHandle& app, const Invocation&, const CommandArgs& a) -> CommandResult {
+              auto id = a.text("id");
+              if (!id) return std::unexpected(id.error());
+              auto pc = connections(app).find(*id);
+              if (!pc) return std::unexpected(pc.error());
+              return body(**pc, a);
+            });
 }
 
 CommandResult void_result(std::expected<void, std::string> r) {
@@ -132,25 +134,28 @@ CommandResult void_result(std::expected<void, std::string> r) {
 }  // namespace
 
 void register_rtc_commands(CommandTable& table) {
-  table.add("rtc-create", RunsOn::main_thread, [](AppHandle& app, const Invocation&, const CommandArgs& a) -> CommandResult {
-    auto config = configuration_of(a);
-    if (!config) return std::unexpected(config.error());
-    auto id = connections(app).create(app, *config);
-    if (!id) return std::unexpected(id.error());
-    return Json{{"id", *id}};
-  });
-  table.add("rtc-close", RunsOn::main_thread, [](AppHandle& app, const Invocation&, const CommandArgs& a) -> CommandResult {
-    auto id = a.text("id");
-    if (!id) return std::unexpected(id.error());
-    connections(app).close(*id);  // closing twice is harmless
-    return Json(nullptr);
-  });
+  table.add("rtc-create", RunsOn::main_thread,
+            [](AppHandle& app, const Invocation&, const CommandArgs& a) -> CommandResult {
+              auto config = configuration_of(a);
+              if (!config) return std::unexpected(config.error());
+              auto id = connections(app).create(app, *config);
+              if (!id) return std::unexpected(id.error());
+              return Json{{"id", *id}};
+            });
+  table.add("rtc-close", RunsOn::main_thread,
+            [](AppHandle& app, const Invocation&, const CommandArgs& a) -> CommandResult {
+              auto id = a.text("id");
+              if (!id) return std::unexpected(id.error());
+              connections(app).close(*id);  // closing twice is harmless
+              return Json(nullptr);
+            });
   add_async(table, "rtc-create-offer", [](auto pc, const CommandArgs& a, Done done) {
     auto restart = a.optional_boolean("iceRestart");
     if (!restart) return done(std::unexpected(restart.error()));
     pc->create_offer(restart->value_or(false), std::move(done));
   });
-  add_async(table, "rtc-create-answer", [](auto pc, const CommandArgs&, Done done) { pc->create_answer(std::move(done)); });
+  add_async(table, "rtc-create-answer",
+            [](auto pc, const CommandArgs&, Done done) { pc->create_answer(std::move(done)); });
   for (bool local : {true, false})
     add_async(table, local ? "rtc-set-local-description" : "rtc-set-remote-description",
               [local](auto pc, const CommandArgs& a, Done done) {
@@ -159,8 +164,10 @@ void register_rtc_commands(CommandTable& table) {
                 auto sdp = a.optional_text("sdp");
                 if (!sdp) return done(std::unexpected(sdp.error()));
                 SessionDescription d{*type, sdp->value_or("")};
-                if (local) pc->set_local_description(std::move(d), std::move(done));
-                else pc->set_remote_description(std::move(d), std::move(done));
+                if (local)
+                  pc->set_local_description(std::move(d), std::move(done));
+                else
+                  pc->set_remote_description(std::move(d), std::move(done));
               });
   add_async(table, "rtc-get-stats", [](auto pc, const CommandArgs&, Done done) { pc->get_stats(std::move(done)); });
   add_sync(table, "rtc-add-ice-candidate", [](PeerConnection& pc, const CommandArgs& a) -> CommandResult {
@@ -192,7 +199,8 @@ void register_rtc_commands(CommandTable& table) {
     if (!kind) return std::unexpected(kind.error());
     auto device = a.optional_u64("device");
     if (!device) return std::unexpected(device.error());
-    return void_result(pc.set_track(*index, TrackSource{*kind, **source, static_cast<unsigned>(device->value_or(0) & 0xff)}));
+    return void_result(
+        pc.set_track(*index, TrackSource{*kind, **source, static_cast<unsigned>(device->value_or(0) & 0xff)}));
   });
   add_sync(table, "rtc-set-direction", [](PeerConnection& pc, const CommandArgs& a) -> CommandResult {
     auto index = a.u32("index");
@@ -206,7 +214,8 @@ void register_rtc_commands(CommandTable& table) {
     if (!config) return std::unexpected(config.error());
     return void_result(pc.set_configuration(*config));
   });
-  add_sync(table, "rtc-transceivers", [](PeerConnection& pc, const CommandArgs&) -> CommandResult { return pc.transceivers(); });
+  add_sync(table, "rtc-transceivers",
+           [](PeerConnection& pc, const CommandArgs&) -> CommandResult { return pc.transceivers(); });
 }
 
 }  // namespace media::webrtc

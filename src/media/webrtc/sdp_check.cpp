@@ -37,7 +37,8 @@ std::expected<void, std::string> check_sdp(std::string_view type, std::string_vi
     const char* proto = gst_sdp_media_get_proto(m);
     if (!media || !proto || gst_sdp_media_formats_len(m) == 0)
       fault = "Media section " + std::to_string(i) + " of the session description is incomplete.";
-    else if (!gst_sdp_media_get_attribute_val(m, "ice-ufrag") && !gst_sdp_message_get_attribute_val(message, "ice-ufrag"))
+    else if (!gst_sdp_media_get_attribute_val(m, "ice-ufrag") &&
+             !gst_sdp_message_get_attribute_val(message, "ice-ufrag"))
       fault = "Media section " + std::to_string(i) + " of the session description has no ICE credentials.";
     else if (!gst_sdp_media_get_attribute_val(m, "fingerprint") &&
              !gst_sdp_message_get_attribute_val(message, "fingerprint"))
