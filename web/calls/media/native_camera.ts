@@ -72,7 +72,8 @@ function decodeImage(src: string): Promise<HTMLImageElement> {
   });
 }
 
-const pageDeps: NativeCameraDeps = { invoke, listen, makeCanvas: pageCanvas, decode: decodeImage };
+// Read when first used, so merely importing the store touches nothing of the page or the shell.
+const pageDeps = (): NativeCameraDeps => ({ invoke, listen, makeCanvas: pageCanvas, decode: decodeImage });
 
 export class NativeCameraSource extends NativeDeviceStore<NativeCameraState> {
   protected readonly listFailedText = "Couldn't list cameras.";
@@ -81,8 +82,15 @@ export class NativeCameraSource extends NativeDeviceStore<NativeCameraState> {
   private unlisten: Unlisten | null = null;
   private decoding = false;
 
-  constructor(private deps: NativeCameraDeps = pageDeps) {
+  private given: NativeCameraDeps | undefined;
+
+  constructor(deps?: NativeCameraDeps) {
     super({ devices: [], selectedIndex: null, enabled: true, error: null, running: false, videoStream: null, videoEffect: 'none' });
+    this.given = deps;
+  }
+
+  private get deps(): NativeCameraDeps {
+    return (this.given ??= pageDeps());
   }
 
   protected listFromShell() {

@@ -98,7 +98,7 @@ function pageGraph(format: MicFormat, fill: (channels: Float32Array[]) => void):
   };
 }
 
-const pageDeps: NativeMicrophoneDeps = { invoke, makeGraph: pageGraph };
+const pageDeps = (): NativeMicrophoneDeps => ({ invoke, makeGraph: pageGraph });
 
 export class NativeMicrophoneSource extends NativeDeviceStore<NativeMicrophoneState> {
   protected readonly listFailedText = "Couldn't list microphones.";
@@ -109,8 +109,15 @@ export class NativeMicrophoneSource extends NativeDeviceStore<NativeMicrophoneSt
   private poll: ReturnType<typeof setInterval> | null = null;
   private polling = false;
 
-  constructor(private deps: NativeMicrophoneDeps = pageDeps) {
+  private given: NativeMicrophoneDeps | undefined;
+
+  constructor(deps?: NativeMicrophoneDeps) {
     super({ devices: [], selectedIndex: null, enabled: true, error: null, audioStream: null });
+    this.given = deps;
+  }
+
+  private get deps(): NativeMicrophoneDeps {
+    return (this.given ??= pageDeps());
   }
 
   protected listFromShell() {
