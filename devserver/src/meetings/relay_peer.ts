@@ -22,6 +22,21 @@ const peerConfig = () => ({
   iceUseIpv6: false,
 });
 
+/**
+ * A peer connection of the relay. werift numbers header extensions across both kinds, which gives
+ * the mid extension one id in audio sections and another in video sections; in a bundle the
+ * browser refuses that mapping (Chromium's renderer aborts when the member's own offer is
+ * answered). The video sections take the audio sections' id for mid, which no other extension uses.
+ */
+function relayConnection(): RTCPeerConnection {
+  const config = peerConfig();
+  const pc = new RTCPeerConnection(config);
+  const [audioMid] = config.headerExtensions.audio;
+  const [videoMid] = config.headerExtensions.video;
+  if (audioMid && videoMid) videoMid.id = audioMid.id;
+  return pc;
+}
+
 /** A track a member sends, as received by the relay: one receiver track per simulcast layer (or one without a layer). */
 export interface ReceivedTrack {
   transceiver: RTCRtpTransceiver;
@@ -46,7 +61,7 @@ export type Send = (message: Record<string, unknown>) => void;
 
 /** The relay's side of one member's peer connection. */
 export class RelayPeer {
-  readonly pc = new RTCPeerConnection(peerConfig());
+  readonly pc = relayConnection();
   /** Received tracks by the mid of their media section. */
   readonly received = new Map<string, ReceivedTrack>();
   /** Forwarded tracks by their name ("<participant id>::<source>"). */
