@@ -1,6 +1,7 @@
 import { useState, type ReactNode } from 'react';
 import { ArrowLeft, Circle, Hand, MessageSquare, Mic, MicOff, MonitorUp, PanelRight, PhoneOff, Smile, Users, Video, VideoOff } from 'lucide-react';
-import { COMMON_REACTIONS, unreadBadge } from './room_rules';
+import { ReactionMenu } from './reaction_menu';
+import { unreadBadge } from './room_rules';
 
 export interface CallControlsProps {
   audioOn: boolean;
@@ -70,22 +71,14 @@ export function CallControls(props: CallControlsProps) {
           <Smile className="size-5" />
         </Control>
         {reacting && (
-          <div className="absolute bottom-14 left-1/2 flex -translate-x-1/2 gap-1 rounded-full bg-neutral-800 p-2" role="menu">
-            {COMMON_REACTIONS.map((emoji) => (
-              <button
-                key={emoji}
-                type="button"
-                role="menuitem"
-                className="text-xl"
-                onClick={() => {
-                  props.onReaction(emoji);
-                  setReacting(false);
-                }}
-              >
-                {emoji}
-              </button>
-            ))}
-          </div>
+          <ReactionMenu
+            className="absolute bottom-14 left-1/2 flex -translate-x-1/2 gap-1 rounded-full bg-neutral-800 p-2"
+            itemClassName="text-xl"
+            onPick={(emoji) => {
+              props.onReaction(emoji);
+              setReacting(false);
+            }}
+          />
         )}
       </div>
       {props.isHost && (

@@ -10,6 +10,7 @@ import { useUsers } from '../../app/query';
 import { RealtimeContext } from '../../app/realtime';
 import { inviteMeetingParticipants, type MeetingMessage } from '../api';
 import { meetingKeys } from '../keys';
+import { ReactionMenu } from './reaction_menu';
 import { COMMON_REACTIONS, linkPieces, usTime, type MediaFlags } from './room_rules';
 import type { CallRoomModel } from './use_call_room';
 
@@ -362,21 +363,13 @@ export function CallSidePanel({ room, joinedRows, waitingRows, meetingId, kind, 
               <Smile className="size-4" />
             </button>
             {reacting && (
-              <span className="absolute right-0 bottom-6 flex gap-1 rounded-full border border-border bg-surface p-1 shadow" role="menu">
-                {COMMON_REACTIONS.map((emoji) => (
-                  <button
-                    key={emoji}
-                    type="button"
-                    role="menuitem"
-                    onClick={() => {
-                      void room.sendReaction(emoji);
-                      setReacting(false);
-                    }}
-                  >
-                    {emoji}
-                  </button>
-                ))}
-              </span>
+              <ReactionMenu
+                className="absolute right-0 bottom-6 flex gap-1 rounded-full border border-border bg-surface p-1 shadow"
+                onPick={(emoji) => {
+                  void room.sendReaction(emoji);
+                  setReacting(false);
+                }}
+              />
             )}
           </span>
           <button type="button" aria-label="Send message" disabled={!draft.trim()} onClick={send}>
