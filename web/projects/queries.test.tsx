@@ -105,8 +105,11 @@ it('reads three comment pages with the cursor and shows the third (oldest) page 
   });
   const { result } = renderHook(() => useProjectComments('p1'), { wrapper: wrapper(client()) });
   await waitFor(() => expect(result.current.data?.pages).toHaveLength(1));
+  // Each page waits for the one before it: the next cursor is read from the page last shown.
   await act(() => result.current.fetchNextPage());
+  await waitFor(() => expect(result.current.data?.pages).toHaveLength(2));
   await act(() => result.current.fetchNextPage());
+  await waitFor(() => expect(result.current.data?.pages).toHaveLength(3));
   expect(result.current.hasNextPage).toBe(false);
   expect(flattenCursorPages(result.current.data).map((c) => c.id)).toEqual(['c1', 'c2', 'c3', 'c4', 'c5', 'c6']);
   expect(server.to('GET /projects/p1/comments').map((r) => r.path.split('?')[1] ?? '')).toEqual(['', 'cursor=k2', 'cursor=k3']);
