@@ -52,7 +52,7 @@ test('two members draw, connect and move shapes together, and one catches up aft
   await mike.getByRole('button', { name: 'Sticky', exact: true }).click();
   const canvas = (await mike.getByTestId('whiteboard-canvas').boundingBox())!;
   await mike.mouse.click(canvas.x + 120, canvas.y + 560);
-  const sticky = mike.locator('[data-object-id]').filter({ has: mike.locator('.shadow-md') });
+  const sticky = mike.locator('[data-object-type="STICKY"]');
   const before = (await boardOf(mona)).boxes.length;
   await expect.poll(async () => (await boardOf(mona)).boxes.length, { timeout: 10_000 }).toBe(before + 1);
 

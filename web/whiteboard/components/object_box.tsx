@@ -15,6 +15,7 @@ export const ObjectBox = memo(function ObjectBox({ object: o, editing, context =
   return (
     <div
       data-object-id={o.id}
+      data-object-type={o.type}
       className="absolute select-none"
       style={{
         left: o.x, top: o.y, width: o.width, height: o.height, zIndex: stackLevel(o),
