@@ -1,11 +1,11 @@
 import type { Meeting, MeetingParticipant } from '../api';
+import { isGuestUserId } from '../lib/meeting_rules';
 import type { RemoteStreamEntry, RoomParticipant } from '../sfu/participants';
 
 /** Who is in the call, who was invited and is not, and the counts the room shows. */
 
 export const COMMON_REACTIONS = ['👍', '❤️', '😂', '😮', '😢', '🎉', '🙏', '🔥'] as const;
 
-const isGuestId = (id: string) => id.startsWith('guest:') || id.startsWith('guest.');
 
 export interface Attendance {
   invited: string[];
@@ -21,14 +21,14 @@ export function attendance(meeting: Pick<Meeting, 'createdBy' | 'invitees' | 'pa
   const invited = [
     ...new Set(
       [meeting?.createdBy, ...(meeting?.invitees ?? []).map((i) => i.userId), ...(meeting?.participants ?? []).map((p) => p.userId)].filter(
-        (id): id is string => !!id && !isGuestId(id),
+        (id): id is string => !!id && !isGuestUserId(id),
       ),
     ),
   ];
   const remoteJoined = participants.filter((p) => !localUserId || p.userId !== localUserId);
   const joined = [...new Set([...(localUserId ? [localUserId] : []), ...participants.map((p) => p.userId).filter((id): id is string => !!id)])];
   const waiting = invited.filter((id) => !joined.includes(id));
-  const guestsJoined = (meeting?.participants ?? []).filter((p) => isGuestId(p.userId) && !!p.guestName);
+  const guestsJoined = (meeting?.participants ?? []).filter((p) => isGuestUserId(p.userId) && !!p.guestName);
   const joinedCount = joined.length + guestsJoined.length;
   return { invited, joined, remoteJoined, waiting, guestsJoined, joinedCount, totalCount: Math.max(joinedCount, invited.length + guestsJoined.length) };
 }
