@@ -8,9 +8,13 @@ source scripts/harness.sh
 harness_start
 
 status=0
+summary=()
 step() {
+  local started=$SECONDS
   echo "::: $*"
-  if ! "$@"; then echo "::: FAILED: $*"; status=1; fi
+  local result=ok
+  if ! "$@"; then echo "::: FAILED: $*"; status=1; result=FAILED; fi
+  summary+=("$result $(( SECONDS - started )) s: $*")
 }
 
 # C++ layout (.clang-format); scripts/format.sh applies it.
@@ -18,9 +22,18 @@ step bash scripts/format.sh --check
 step ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
 # The release flavour carries its own hosts (a small configure beside the development build).
 step bash scripts/check_release_flavour.sh
-step npm run test --workspaces --if-present
+# Each npm workspace with a test script is a step of its own.
+workspaces=$(npm query .workspace | node -e '
+  let s = ""; process.stdin.on("data", (d) => (s += d)).on("end", () => {
+    for (const w of JSON.parse(s)) if (w.scripts?.test) console.log(w.location);
+  });')
+for ws in $workspaces; do
+  step npm run test -w "$ws"
+done
 for t in "$root"/e2e/run-*.sh; do
   [[ -e "$t" ]] && step bash "$t"
 done
 
+# The summary goes last, where a truncated log still shows it.
+printf '::: %s\n' "${summary[@]}"
 exit $status

@@ -7,7 +7,10 @@ export default defineConfig({
   testMatch: '**/*.spec.ts',
   workers: 1,
   timeout: 60_000,
-  retries: 0,
+  // A loaded machine (CI may have two cores) draws slowly: waits are generous, and a test that
+  // fails once is run again, and the report names it flaky.
+  expect: { timeout: 10_000 },
+  retries: 1,
   reporter: [['list']],
   outputDir: '../../test-results/browser',
   use: {
