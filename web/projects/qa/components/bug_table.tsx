@@ -133,7 +133,7 @@ export function QaBugTable(props: QaBugTableProps) {
                   <td className="px-3 py-2" onClick={(e) => e.stopPropagation()}>
                     <input type="checkbox" aria-label={row.bugKey} checked={selection.has(row.id)} onChange={(e) => props.onSelect([row.id], e.target.checked)} />
                   </td>
-                  <td className="px-2 py-2 font-mono text-xs text-text-secondary">{row.bugKey}</td>
+                  <td className="px-2 py-2 font-mono text-xs whitespace-nowrap text-text-secondary">{row.bugKey}</td>
                   <td className="px-2 py-2 text-text">
                     {row.title}
                     {row.slaResolutionBreached && <span className="ml-1 rounded bg-error/15 px-1 text-[10px] font-semibold text-error">{T.sla}</span>}
