@@ -330,7 +330,7 @@ export function registerQaRoutes(router: Router, app: App): void {
     f.check();
     store.qaComments.insert({ bugId: bug.id, authorId: access.user.id, content, visibility: caller.external ? 'client_visible' : visibility, createdAt: new Date().toISOString(), seq: ++seq });
     log(bug.id, access.user.id, 'comment.added');
-    ctx.res.statusCode = 201;
+    ctx.res.statusCode = 204;
     return undefined;
   });
 
@@ -355,7 +355,7 @@ export function registerQaRoutes(router: Router, app: App): void {
     f.check();
     store.qaAttachments.insert({ bugId: bug.id, fileId: file!.id, visibility: caller.external ? 'client_visible' : visibility, addedBy: access.user.id, createdAt: new Date().toISOString() });
     log(bug.id, access.user.id, 'attachment.added');
-    ctx.res.statusCode = 201;
+    ctx.res.statusCode = 204;
     return undefined;
   });
 

@@ -233,3 +233,29 @@ describe('bulk changes, duplicates and AI', () => {
     expect((await (await as('external')).req(qa(PORTAL, `/bugs/${BUGS.invoice}/ai`), { body: { action: 'summarize' } })).status).toBe(403);
   });
 });
+
+describe('bad input', () => {
+  it('attaches only a file the caller uploaded, and refuses anything else with a clear error', async () => {
+    const mike = await as('member');
+    const olivia = await as('owner');
+    const file = server.app.store.files.insert({ organisationId: ACME, uploaderId: olivia.userId, originalName: 'x.png', mimeType: 'image/png', size: 1, status: 'processed' } as never);
+    for (const fileId of [file.id, 'not-an-id', '../../etc/passwd']) {
+      const answer = await mike.req(qa(WEBSITE, `/bugs/${BUGS.login}/attachments`), { body: { fileId, visibility: 'internal' } });
+      expect(answer.status).toBe(400);
+      expect(answer.body.message).toBe('fileId must name a file you uploaded');
+    }
+    expect(server.app.store.qaAttachments.count()).toBe(0);
+    expect((await olivia.req(qa(WEBSITE, `/bugs/${BUGS.login}/attachments`), { body: { fileId: file.id, visibility: 'client_visible' } })).status).toBe(204);
+  });
+
+  it.each([
+    [{ bugIds: 'all', action: 'priority', value: 'high' }, 'bugIds must be an array'],
+    [{ bugIds: Array(501).fill(BUGS.login), action: 'priority', value: 'high' }, 'bugIds must contain no more than 500 elements'],
+    [{ bugIds: [BUGS.login], action: 'delete', value: null }, 'action must be one of'],
+  ])('refuses the bulk change %#', async (body, message) => {
+    const answer = await (await as('owner')).req(qa(WEBSITE, '/bulk'), { body });
+    expect(answer.status).toBe(400);
+    expect(answer.body.message).toContain(message);
+  });
+});
+
