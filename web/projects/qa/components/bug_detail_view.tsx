@@ -110,7 +110,7 @@ export function BugDetailView(props: BugDetailViewProps) {
       const record = await upload(file, { resourceType: 'qa-bug', resourceId: id });
       await addAttachment.mutateAsync({ projectId, bugId: id, fileId: record.id, visibility: qaAddedVisibility(access.external, commentVisibility) });
     } catch {
-      toastError(null, T.uploadFailed);
+      toast.error(T.uploadFailed);
     }
   };
 

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useQueries, useQueryClient } from '@tanstack/react-query';
 import { AlertOctagon, Bug, CheckCircle2, Filter, Loader, X } from 'lucide-react';
-import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, cn, toast, toastError } from '@zentrova-one/ui';
+import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, cn, toast } from '@zentrova-one/ui';
 import { copyToClipboard } from '../../../app/bridge';
 import { getUserDisplayName } from '../../../app/lib';
 import { useAppStore } from '../../../app/navigation';
@@ -185,7 +185,7 @@ export function BugTracker() {
       else toast.success(T.bulkDone);
       setSelection(new Set());
     } catch {
-      toastError(null, T.bulkError);
+      toast.error(T.bulkError);
     } finally {
       setApplying(false);
       void client.invalidateQueries({ queryKey: qaKeys.myBugsAll() });
