@@ -50,7 +50,7 @@ describe('filters and sorts', () => {
   const rows = [
     bug({ title: 'Login fails', priority: 'low', assigneeId: 'me', createdAt: daysAgo(3) }),
     bug({ title: 'Slow search', priority: 'urgent', projectId: 'p2', projectName: 'Mobile', createdAt: daysAgo(1) }),
-    bug({ title: 'Crash', priority: 'weird', status: 'closed', assigneeId: 'u9', createdAt: daysAgo(0) }),
+    bug({ title: 'Crash', priority: 'weird' as TrackerBug['priority'], status: 'closed', assigneeId: 'u9', createdAt: daysAgo(0) }),
   ];
 
   it.each([
