@@ -14,6 +14,7 @@ import { officeArea } from './office/area.ts';
 import { notificationsArea } from './notifications/area.ts';
 import { organisationsArea } from './organisations/area.ts';
 import { projectsArea } from './projects/area.ts';
+import { qaArea } from './qa/area.ts';
 import { searchArea } from './search/area.ts';
 import { whiteboardArea } from './whiteboard/area.ts';
 
@@ -35,6 +36,7 @@ export const AREAS: readonly Area[] = [
   aiArea,
   helpArea,
   projectsArea,
+  qaArea,
   codeArea,
   meetingsArea,
   whiteboardArea,

@@ -1,4 +1,4 @@
-// Projects and QA: the project page and the projects workspace (projects, tasks, timeline, sprints); QA pages to come.
+// Projects and QA: the project page, the projects workspace (projects, tasks, timeline, sprints) and the bug tracker.
 import { Briefcase, Calendar, FolderPlus, Shield, SquareCheckBig, TrendingUp } from 'lucide-react';
 import { defineFeature, LINK_ID, linkPath, linkSegment } from '../app/manifest';
 
@@ -30,7 +30,7 @@ export const projectsFeature = defineFeature({
     { id: 'my-tasks', icon: SquareCheckBig, access: ['collaboration.project.view'], page: workspacePage },
     { id: 'project-timeline', icon: Calendar, access: ['collaboration.project.view'], page: workspacePage },
     { id: 'project-sprints', icon: TrendingUp, access: ['collaboration.project.view'], page: workspacePage },
-    { id: 'qa', icon: Shield, access: ['collaboration.access'] },
+    { id: 'qa', icon: Shield, access: ['collaboration.access'], page: () => import('./qa/components/bug_tracker_page').then((m) => ({ default: m.BugTracker })) },
   ],
   navigation: [
     { group: 'projects', order: 10, view: 'my-projects', label: 'My Projects', internalOnly: true },

@@ -269,12 +269,6 @@ export function registerProjectWorkRoutes(router: Router, app: App): void {
     return { ...page, items: page.items.map(publicActivity) };
   });
 
-  // No bug is filed here yet: the tracker's own routes come with its screens.
-  router.get('/qa/my-bugs', async (ctx) => {
-    await callerAccess(ctx);
-    return { items: [] };
-  });
-
   router.get('/approvals', async (ctx) => {
     const access = await callerAccess(ctx);
     const projectId = ctx.query.get('projectId');

@@ -4,6 +4,12 @@ import * as api from './api';
 import { qaKeys } from './keys';
 import type { CursorPage, QaBugFilter, QaBugInput, QaComment, QaVisibility } from './types';
 
+/** `reportsErrors`: the screen names its own failure text, so the shared error toast stays quiet. */
+export interface QaMutationOptions {
+  reportsErrors?: boolean;
+}
+const metaOf = (options: QaMutationOptions) => (options.reportsErrors ? { suppressErrorToast: true } : undefined);
+
 /** Hooks of the QA tracker. There is no realtime channel: data follows stale times and the client's own changes. */
 
 /** Makes the project's bug lists stale and, with a bug, every bug-level key of the project (by prefix). */
@@ -52,17 +58,19 @@ export function useQaBug(projectId: string | null | undefined, bug: string | nul
   return useQuery({ queryKey: qaKeys.bug(projectId ?? '', bug ?? ''), queryFn: () => api.getQaBug(projectId!, bug!), enabled: !!projectId && !!bug });
 }
 
-export function useCreateQaBug() {
+export function useCreateQaBug(options: QaMutationOptions = {}) {
   const client = useQueryClient();
   return useMutation({
+    meta: metaOf(options),
     mutationFn: (input: { projectId: string; body: QaBugInput }) => api.createQaBug(input.projectId, input.body),
     onSuccess: (_bug, input) => invalidateQaQueries(client, input.projectId),
   });
 }
 
-export function useUpdateQaBug() {
+export function useUpdateQaBug(options: QaMutationOptions = {}) {
   const client = useQueryClient();
   return useMutation({
+    meta: metaOf(options),
     mutationFn: (input: { projectId: string; bugId: string; body: QaBugInput }) => api.updateQaBug(input.projectId, input.bugId, input.body),
     onSuccess: (_none, input) => invalidateQaQueries(client, input.projectId, input.bugId),
   });
@@ -118,9 +126,10 @@ export function useQaAttachments(projectId: string | null | undefined, bugId: st
   return useQuery({ queryKey: qaKeys.attachments(projectId ?? '', bugId ?? ''), queryFn: () => api.listQaAttachments(projectId!, bugId!), enabled: !!projectId && !!bugId });
 }
 
-export function useAddQaAttachment() {
+export function useAddQaAttachment(options: QaMutationOptions = {}) {
   const client = useQueryClient();
   return useMutation({
+    meta: metaOf(options),
     mutationFn: (input: { projectId: string; bugId: string; fileId: string; visibility: QaVisibility }) =>
       api.addQaAttachment(input.projectId, input.bugId, input.fileId, input.visibility),
     onSuccess: (_none, input) => client.invalidateQueries({ queryKey: qaKeys.attachments(input.projectId) }),

@@ -82,3 +82,52 @@ it.each([
   const users = new Map([['u1', { firstName: 'Ada', lastName: 'Lovelace ' }], ['u2', { firstName: '', lastName: null, email: 'bob@x.test' }]]);
   expect(qaUserLabel(users, id)).toBe(label);
 });
+
+describe('roles × states', () => {
+  const flow: QaWorkflow = {
+    statuses: ['new', 'triaged', 'in_progress', 'fix_ready', 'resolved', 'closed', 'reopened'].map((key) => ({ key, label: key })),
+    transitions: [
+      { from: 'new', to: 'triaged', roles: ['QA_LEAD', 'QA_ENGINEER'] },
+      { from: 'triaged', to: 'in_progress', roles: ['DEVELOPER'], actors: ['assignee'] },
+      { from: 'in_progress', to: 'fix_ready', roles: ['DEVELOPER'], actors: ['assignee'] },
+      { from: 'resolved', to: 'closed', roles: ['QA_LEAD'], actors: ['reporter'] },
+      { from: 'resolved', to: 'reopened', roles: ['QA_LEAD', 'QA_ENGINEER'], actors: ['reporter'] },
+    ],
+  };
+  const roles = ['QA_LEAD', 'QA_ENGINEER', 'DEVELOPER', 'EXTERNAL_REPORTER'] as const;
+  // Expected targets per state, in the order of `roles`; the caller is neither reporter nor assignee.
+  const table: Array<[string, string[][]]> = [
+    ['new', [['triaged'], ['triaged'], [], []]],
+    ['triaged', [[], [], ['in_progress'], []]],
+    ['in_progress', [[], [], ['fix_ready'], []]],
+    ['resolved', [['closed', 'reopened'], ['reopened'], [], []]],
+    ['closed', [[], [], [], []]],
+  ];
+  it.each(table.flatMap(([status, byRole]) => roles.map((role, i) => [status, role, byRole[i]!] as const)))('from %s, %s may go to %j', (status, role, want) => {
+    expect(allowedQaTransitions(flow, { status, reporterId: 'r', assigneeId: 'a' }, role, 'someone')).toEqual(want);
+  });
+  it.each([
+    ['reporter', 'resolved', 'r', ['closed', 'reopened']],
+    ['assignee', 'triaged', 'a', ['in_progress']],
+  ])('the %s gets the transitions that name them, whatever their internal role', (_who, status, userId, want) => {
+    expect(allowedQaTransitions(flow, { status, reporterId: 'r', assigneeId: 'a' }, 'QA_ENGINEER', userId)).toEqual(want);
+  });
+});
+
+describe('access table', () => {
+  const keys = {
+    QA_LEAD: ['qa.create', 'qa.edit', 'qa.assign', 'qa.delete', 'qa.change_status', 'qa.manage_visibility', 'qa.ai_use'],
+    DEVELOPER: ['qa.create', 'qa.edit', 'qa.change_status', 'qa.ai_use'],
+    VIEWER: ['qa.view'],
+    EXTERNAL_REPORTER: ['qa.create', 'qa.edit', 'qa.assign', 'qa.change_status'],
+  } as const;
+  it.each([
+    ['QA_LEAD', false, { editFields: true, assign: true, delete: true, changeStatus: true, changeVisibility: true, addSubtasks: true, aiAssist: true, commentAndAttach: true }],
+    ['DEVELOPER', false, { editFields: true, assign: false, delete: false, changeStatus: true, changeVisibility: false, addSubtasks: true, aiAssist: true, commentAndAttach: true }],
+    ['VIEWER', false, { editFields: false, assign: false, delete: false, changeStatus: false, changeVisibility: false, addSubtasks: false, aiAssist: false, commentAndAttach: false }],
+    // An external user holds keys, yet only commenting follows from them.
+    ['EXTERNAL_REPORTER', true, { editFields: false, assign: false, delete: false, changeStatus: false, changeVisibility: false, addSubtasks: false, aiAssist: false, commentAndAttach: true }],
+  ] as const)('gives %s its rights', (capability, external, rights) => {
+    expect(qaAccess({ enabled: true, capability, external, permissions: [...keys[capability]] })).toEqual({ external, ...rights });
+  });
+});
