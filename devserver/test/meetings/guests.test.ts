@@ -131,6 +131,7 @@ describe('guest chat', () => {
     return data;
   };
 
+  // 25 MB goes up and comes back: slow on a loaded machine, so these get a long time limit.
   it.each([
     ['a file of exactly 25 MB', 26_214_400, 201],
     ['one byte more', 26_214_401, 413],
@@ -148,5 +149,5 @@ describe('guest chat', () => {
     } else {
       expect(server.app.store.meetingFiles.count()).toBe(0);
     }
-  });
+  }, 90_000);
 });

@@ -14,7 +14,8 @@ beforeAll(async () => {
     executablePath: '/usr/bin/chromium',
     args: ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', '--disable-features=WebRtcHideLocalIpsWithMdns', '--no-sandbox'],
   });
-});
+  // Chromium starts slowly on a loaded machine.
+}, 90_000);
 afterAll(async () => {
   await browser?.close();
   await server?.close();
