@@ -1,9 +1,10 @@
 import { lazy, Suspense, useCallback, useEffect, useState, type ComponentType } from 'react';
-import { ArrowLeft, Loader2, Pencil, Star } from 'lucide-react';
+import { ArrowLeft, LayoutTemplate, Loader2, Pencil, Star } from 'lucide-react';
 import { Badge, Button, toast, toastError } from '@zentrova-one/ui';
 import { setActiveView, useAppStore } from '../../app/navigation';
 import * as api from '../api';
 import { canComment, canEdit, canManage, formatDateTime, normalizePageSettings, roleLabel, withPageSettings } from '../lib';
+import { SaveAsTemplateDialog } from './dialogs';
 import type { OfficeActivity, OfficeComment, OfficeDocument, OfficePageSettings, OfficePermission, OfficeRole, OfficeVersion } from '../types';
 
 /** What every editor gets; the document editor also gets its page settings and comments. */
@@ -41,6 +42,7 @@ export function OfficeDocumentPage() {
   const [tab, setTab] = useState<Tab>('comments');
   const [renaming, setRenaming] = useState<string | null>(null);
   const [generation, setGeneration] = useState(0);
+  const [templateOpen, setTemplateOpen] = useState(false);
 
   const loadComments = useCallback(() => (id ? api.getOfficeDocumentComments(id).then(setComments, () => setComments([])) : Promise.resolve()), [id]);
   const loadVersions = useCallback(() => (id ? api.getOfficeDocumentVersions(id).then(setVersions, () => setVersions([])) : Promise.resolve()), [id]);
@@ -138,10 +140,12 @@ export function OfficeDocumentPage() {
         <Badge>{doc.kind}</Badge>
         <Badge>{roleLabel(role)}</Badge>
         <span className="flex-1" />
+        {edit && <Button size="sm" variant="ghost" onClick={() => setTemplateOpen(true)}><LayoutTemplate /> Save as template</Button>}
         <Button size="sm" variant="ghost" aria-label={doc.starred ? 'Unstar' : 'Star'} onClick={() => void toggleStar()}>
           <Star className={doc.starred ? 'fill-amber-400 text-amber-400' : ''} /> {doc.starred ? 'Unstar' : 'Star'}
         </Button>
       </header>
+      <SaveAsTemplateDialog document={doc} open={templateOpen} onOpenChange={setTemplateOpen} />
 
       <div className="flex min-h-0 flex-1">
         <div className="min-w-0 flex-1 overflow-auto p-3">
