@@ -29,7 +29,7 @@ beforeEach(() => {
 });
 afterEach(() => setActiveOrganisation(null));
 
-function mount(node: ReactNode, permissions: string[], extra: Record<string, (r: SentRequest) => ReturnType<typeof answer>> = {}) {
+function mount(node: ReactNode, permissions: string[], extra: Record<string, ReturnType<typeof answer> | ((r: SentRequest) => ReturnType<typeof answer>)> = {}) {
   const server = installFakeRoutes({
     'GET /auth/users': answer(200, [{ id: 'u2', firstName: 'Ann', lastName: 'Lee', email: 'a@x.test' }]),
     [`GET /organisations/${ORG}/members`]: answer(200, [

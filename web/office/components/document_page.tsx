@@ -1,7 +1,10 @@
 import { lazy, Suspense, useCallback, useEffect, useState, type ComponentType } from 'react';
 import { ArrowLeft, LayoutTemplate, Loader2, Pencil, Star } from 'lucide-react';
 import { Badge, Button, toast, toastError } from '@zentrova-one/ui';
+import { isApiError } from '../../app/api';
+import { LocalCache } from '../../app/local';
 import { setActiveView, useAppStore } from '../../app/navigation';
+import { useActiveOrganisationKey } from '../../app/query';
 import * as api from '../api';
 import { canComment, canEdit, canManage, formatDateTime, normalizePageSettings, roleLabel, withPageSettings } from '../lib';
 import { SaveAsTemplateDialog } from './dialogs';
@@ -28,10 +31,28 @@ const EDITORS: Record<string, ComponentType<OfficeEditorProps>> = {
 type Tab = 'comments' | 'versions' | 'share' | 'activity';
 const withCount = (label: string, n: number) => (n > 0 ? `${label} (${n})` : label);
 const back = () => setActiveView('office');
+/** The last record seen of a document, so that it opens from its local copy without the server. */
+const recordKey = (id: string) => `office-document:${id}`;
+
+/** The record from the server, kept for offline use; when the server cannot be reached, the kept one (marked offline). */
+export async function loadDocumentRecord(id: string, organisationId: string): Promise<{ record: OfficeDocument; offline: boolean }> {
+  try {
+    const record = await api.getOfficeDocument(id);
+    void LocalCache.put(recordKey(id), organisationId, record).catch(() => undefined);
+    return { record, offline: false };
+  } catch (error) {
+    if (!isApiError(error) || error.status !== 0) throw error;
+    const kept = await LocalCache.get<OfficeDocument>(recordKey(id), organisationId).catch(() => null);
+    if (!kept || typeof kept !== 'object' || kept.id !== id) throw error;
+    return { record: kept, offline: true };
+  }
+}
 
 /** The page of one office document (view `office-document`): header, editor, comments, versions, sharing and activity. */
 export function OfficeDocumentPage() {
   const id = useAppStore((s) => s.activeOfficeDocumentId);
+  const organisationId = useActiveOrganisationKey();
+  const [offline, setOffline] = useState(false);
   const [doc, setDoc] = useState<OfficeDocument | null>(null);
   const [failure, setFailure] = useState<string | null>(null);
   const [comments, setComments] = useState<OfficeComment[]>([]);
@@ -57,9 +78,10 @@ export function OfficeDocumentPage() {
       setFailure('Document not found');
       return;
     }
-    api.getOfficeDocument(id).then(async (record) => {
+    loadDocumentRecord(id, organisationId).then(async ({ record, offline: fromCopy }) => {
       if (!live) return;
       setDoc(record);
+      setOffline(fromCopy);
       await Promise.all([
         loadComments(), loadVersions(), loadPermissions(),
         api.getOfficeDocumentActivity(id).then(setActivity, () => setActivity([])),
@@ -73,7 +95,7 @@ export function OfficeDocumentPage() {
     return () => {
       live = false;
     };
-  }, [id, generation, loadComments, loadVersions, loadPermissions]);
+  }, [id, organisationId, generation, loadComments, loadVersions, loadPermissions]);
 
   if (failure) {
     return (
@@ -139,6 +161,7 @@ export function OfficeDocumentPage() {
         )}
         <Badge>{doc.kind}</Badge>
         <Badge>{roleLabel(role)}</Badge>
+        {offline && <Badge variant="warning" title="The server cannot be reached; edits are kept on this device and sent when it can">Offline copy</Badge>}
         <span className="flex-1" />
         {edit && <Button size="sm" variant="ghost" onClick={() => setTemplateOpen(true)}><LayoutTemplate /> Save as template</Button>}
         <Button size="sm" variant="ghost" aria-label={doc.starred ? 'Unstar' : 'Star'} onClick={() => void toggleStar()}>
