@@ -1,5 +1,5 @@
 import { lazy, Suspense, useCallback, useEffect, useState, type ComponentType } from 'react';
-import { ArrowLeft, LayoutTemplate, Loader2, Pencil, Star } from 'lucide-react';
+import { ArrowLeft, LayoutTemplate, Loader2, Pencil, Sparkles, Star } from 'lucide-react';
 import { Badge, Button, toast, toastError } from '@zentrova-one/ui';
 import { isApiError } from '../../app/api';
 import { LocalCache } from '../../app/local';
@@ -7,6 +7,8 @@ import { setActiveView, useAppStore } from '../../app/navigation';
 import { useActiveOrganisationKey } from '../../app/query';
 import * as api from '../api';
 import { canComment, canEdit, canManage, formatDateTime, normalizePageSettings, roleLabel, withPageSettings } from '../lib';
+import { OfficeAiPanel, usePublishedAiEditor } from '../ai_assist/editors';
+import { useOfficeAiAssist } from '../ai_assist/use_office_ai';
 import { SaveAsTemplateDialog } from './dialogs';
 import type { OfficeActivity, OfficeComment, OfficeDocument, OfficePageSettings, OfficePermission, OfficeRole, OfficeVersion } from '../types';
 
@@ -64,6 +66,9 @@ export function OfficeDocumentPage() {
   const [renaming, setRenaming] = useState<string | null>(null);
   const [generation, setGeneration] = useState(0);
   const [templateOpen, setTemplateOpen] = useState(false);
+  const [aiOpen, setAiOpen] = useState(false);
+  const aiAllowed = useOfficeAiAssist().allowed;
+  const aiEditor = usePublishedAiEditor(id ?? '');
 
   const loadComments = useCallback(() => (id ? api.getOfficeDocumentComments(id).then(setComments, () => setComments([])) : Promise.resolve()), [id]);
   const loadVersions = useCallback(() => (id ? api.getOfficeDocumentVersions(id).then(setVersions, () => setVersions([])) : Promise.resolve()), [id]);
@@ -163,6 +168,7 @@ export function OfficeDocumentPage() {
         <Badge>{roleLabel(role)}</Badge>
         {offline && <Badge variant="warning" title="The server cannot be reached; edits are kept on this device and sent when it can">Offline copy</Badge>}
         <span className="flex-1" />
+        {aiAllowed && <Button size="sm" variant="ghost" aria-pressed={aiOpen} onClick={() => setAiOpen(!aiOpen)}><Sparkles /> AI assist</Button>}
         {edit && <Button size="sm" variant="ghost" onClick={() => setTemplateOpen(true)}><LayoutTemplate /> Save as template</Button>}
         <Button size="sm" variant="ghost" aria-label={doc.starred ? 'Unstar' : 'Star'} onClick={() => void toggleStar()}>
           <Star className={doc.starred ? 'fill-amber-400 text-amber-400' : ''} /> {doc.starred ? 'Unstar' : 'Star'}
@@ -171,7 +177,8 @@ export function OfficeDocumentPage() {
       <SaveAsTemplateDialog document={doc} open={templateOpen} onOpenChange={setTemplateOpen} />
 
       <div className="flex min-h-0 flex-1">
-        <div className="min-w-0 flex-1 overflow-auto p-3">
+        <div className="relative min-w-0 flex-1 overflow-auto p-3">
+          {aiOpen && aiAllowed && <div className="absolute right-3 top-3 z-30"><OfficeAiPanel editor={aiEditor} canWrite={edit} onClose={() => setAiOpen(false)} /></div>}
           {Editor ? (
             <Suspense fallback={<div className="flex items-center gap-2 text-sm"><Loader2 className="size-4 animate-spin" /> Loading editor…</div>}>
               <Editor documentId={doc.id} canWrite={edit} title={doc.title}
