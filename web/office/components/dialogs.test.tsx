@@ -8,7 +8,7 @@ import { setActiveOrganisation } from '../../app/auth';
 import { PermissionProvider } from '../../app/permissions';
 import { answer, installFakeRoutes, installMemoryVault, resetFakes, type SentRequest } from '../../app/testing';
 import type { OfficeDocument } from '../types';
-import { OfficeShareDialog, RequestDocumentDialog, StorageManagementDialog } from './dialogs';
+import { OfficeShareDialog, OfficeTemplateGallery, OfficeVersionHistory, RequestDocumentDialog, StorageManagementDialog } from './dialogs';
 
 const ORG = 'org-1';
 const user = (permissions: string[]): PermissionUser => ({
@@ -92,4 +92,39 @@ it('without the storage admin right shows the totals and says breakdowns need it
   expect(screen.getByText('1.5 KB used')).toBeTruthy();
   expect(screen.getByRole('img', { name: 'Storage —' })).toBeTruthy();
   expect(screen.getByText('Your files: 1 KB of 2 KB')).toBeTruthy();
+});
+
+describe('OfficeVersionHistory', () => {
+  it('without office.version.view only says so', async () => {
+    const server = mount(<OfficeVersionHistory document={doc('owner')} open onOpenChange={() => {}} />, []);
+    expect(await screen.findByText('You don\'t have permission to view versions.')).toBeTruthy();
+    expect(server.to('GET /office/documents/d1/versions')).toHaveLength(0);
+  });
+
+  it('saves a name of spaces as no name and offers Restore only with its right', async () => {
+    const server = mount(<OfficeVersionHistory document={doc('editor')} open onOpenChange={() => {}} />, ['office.version.view'], {
+      'GET /office/documents/d1/versions': answer(200, [{ id: 'v1', trigger: 'manual', createdAt: '2026-02-01T00:00:00Z' }]),
+      'POST /office/documents/d1/versions': answer(204, null),
+    });
+    expect(await screen.findByText('Snapshot')).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'Restore' })).toBeNull();
+    await userEvent.type(screen.getByRole('textbox', { name: 'Name this version (optional)' }), '   ');
+    await userEvent.click(screen.getByRole('button', { name: 'Save' }));
+    await waitFor(() => expect(server.to('POST /office/documents/d1/versions')[0]!.body).toEqual({}));
+  });
+});
+
+it('the gallery selects the first template shown and hands the chosen one to the page', async () => {
+  const used = vi.fn();
+  const templates = [
+    { id: 't1', title: 'Quarterly budget', kind: 'sheet' as const, category: 'Finance', isSystem: true },
+    { id: 't2', title: 'Notes', kind: 'doc' as const },
+  ];
+  mount(<OfficeTemplateGallery open onOpenChange={() => {}} templates={templates} loading={false} onUse={used} />, []);
+  await userEvent.click(screen.getByRole('button', { name: 'Finance' }));
+  await userEvent.type(screen.getByRole('textbox', { name: 'Search templates' }), '  BUDGET ');
+  expect(screen.queryByText('Notes')).toBeNull();
+  expect(screen.getByText('Built-in')).toBeTruthy();
+  await userEvent.click(screen.getByRole('button', { name: 'Use template' }));
+  expect(used).toHaveBeenCalledWith(templates[0]);
 });
