@@ -1,11 +1,13 @@
 import * as Y from 'yjs';
 import { Awareness } from 'y-protocols/awareness';
+import { ApiError } from '../app/api';
 import { collabBaseUrl, collabUser, OfficeSession, openForHost, pickCollaboratorColor, TICKET_REFRESH_MS, type ProviderLike, type SessionParts } from './session';
 
 class FakeProvider implements ProviderLike {
   awareness: Awareness;
   wsconnected = false;
   destroyed = false;
+  connects = 0;
   handlers: Record<string, ((e: never) => void)[]> = {};
   constructor(readonly url: string, readonly room: string, doc: Y.Doc, public params: Record<string, string>) {
     this.awareness = new Awareness(doc);
@@ -19,22 +21,29 @@ class FakeProvider implements ProviderLike {
   emit(event: string, payload?: unknown) {
     for (const l of this.handlers[event] ?? []) l(payload as never);
   }
+  connect() {
+    this.connects++;
+  }
   disconnect() {}
   destroy() {
     this.destroyed = true;
   }
 }
 
-function fakeParts(options: { localState?: Uint8Array; ticketDelay?: Promise<void>; owner?: string } = {}) {
+function fakeParts(options: { localState?: Uint8Array; ticketDelay?: Promise<void>; owner?: string; offline?: boolean } = {}) {
   let clock = 0;
   const owners = new Map<string, string>(options.owner ? [['office-doc:d1', options.owner]] : []);
   let localState = options.localState;
   let tokenCount = 0;
   const providers: FakeProvider[] = [];
   const order: string[] = [];
+  const marks: boolean[] = [];
+  const pending: (() => void)[] = [];
+  let offline = options.offline ?? false;
   const parts: SessionParts = {
     ticket: async () => {
       await options.ticketDelay;
+      if (offline) throw new ApiError(0, '');
       order.push('ticket');
       tokenCount++;
       return { token: `t${tokenCount}`, role: 'editor', canWrite: true };
@@ -46,20 +55,28 @@ function fakeParts(options: { localState?: Uint8Array; ticketDelay?: Promise<voi
       }),
       destroy: () => order.push('local destroyed'),
     }),
-    provider: (url, room, doc, params) => {
-      order.push(`connect with ${doc.getText('t').toString() || 'nothing'}`);
+    provider: (url, room, doc, params, connect) => {
+      order.push(`${connect ? 'connect' : 'wait'} with ${doc.getText('t').toString() || 'nothing'}`);
       const p = new FakeProvider(url, room, doc, params);
       providers.push(p);
       return p;
     },
     now: () => clock,
     localOwner: { get: (name) => owners.get(name) ?? null, set: (name, id) => void owners.set(name, id) },
+    setUnsynced: (_name, _user, unsynced) => void marks.push(unsynced),
+    later: (task) => {
+      pending.push(task);
+      return () => void pending.splice(pending.indexOf(task), 1);
+    },
     clearLocal: async (name) => {
       order.push(`cleared ${name}`);
       localState = undefined;
     },
   };
-  return { parts, providers, order, tick: (ms: number) => (clock += ms), tickets: () => tokenCount };
+  return {
+    parts, providers, order, marks, tick: (ms: number) => (clock += ms), tickets: () => tokenCount,
+    online: () => void (offline = false), runLater: () => pending.splice(0).forEach((task) => task()), waiting: () => pending.length,
+  };
 }
 
 const user = collabUser({ id: 'u1', firstName: 'Mike', lastName: 'Member', email: 'm@x.test' });
@@ -85,6 +102,46 @@ describe('OfficeSession', () => {
     const fake = fakeParts({ localState: Y.encodeStateAsUpdate(local), owner });
     const session = await OfficeSession({ documentId: 'd1', user, url: 'ws://x' }, fake.parts);
     expect(fake.order).toEqual(order);
+    session.dispose();
+  });
+
+  it('opens the member\'s own copy at once when the server cannot be reached, and connects once a ticket comes', async () => {
+    const local = new Y.Doc();
+    local.getText('t').insert(0, 'kept');
+    const fake = fakeParts({ localState: Y.encodeStateAsUpdate(local), owner: 'u1', offline: true });
+    const session = await OfficeSession({ documentId: 'd1', user, url: 'ws://x' }, fake.parts);
+    expect(fake.order).toEqual(['local', 'wait with kept']);
+    expect(session.doc.getText('t').toString()).toBe('kept');
+    const provider = fake.providers[0]!;
+    fake.runLater();
+    await vi.waitFor(() => expect(fake.waiting()).toBe(1));
+    expect(provider.connects).toBe(0);
+    fake.online();
+    fake.runLater();
+    await vi.waitFor(() => expect(provider.connects).toBe(1));
+    expect(provider.params.ticket).toBe('t1');
+    session.dispose();
+  });
+
+  it.each([['no copy', undefined], ['another member\'s copy', 'u9']])('offline with %s fails as before', async (_label, owner) => {
+    const fake = fakeParts({ owner, offline: true });
+    await expect(OfficeSession({ documentId: 'd1', user, url: 'ws://x' }, fake.parts)).rejects.toBeInstanceOf(ApiError);
+    expect(fake.providers).toHaveLength(0);
+  });
+
+  it('marks the copy while edits wait for the server and clears the mark after the next full exchange', async () => {
+    const fake = fakeParts();
+    const session = await OfficeSession({ documentId: 'd1', user, url: 'ws://x' }, fake.parts);
+    const provider = fake.providers[0]!;
+    session.doc.getText('t').insert(0, 'offline');
+    session.doc.getText('t').insert(0, 'more ');
+    expect(fake.marks).toEqual([true]);
+    provider.emit('status', { status: 'connected' });
+    provider.emit('sync', true);
+    expect(fake.marks).toEqual([true, false]);
+    session.doc.getText('t').insert(0, 'live ');
+    Y.applyUpdate(session.doc, Y.encodeStateAsUpdate(new Y.Doc()), provider);
+    expect(fake.marks).toEqual([true, false]);
     session.dispose();
   });
 

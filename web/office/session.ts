@@ -3,16 +3,17 @@
  * local copy, then kept in step with the other members over the collaboration socket.
  */
 import * as Y from 'yjs';
-import { IndexeddbPersistence } from 'y-indexeddb';
 import { WebsocketProvider } from 'y-websocket';
 import type { Awareness } from 'y-protocols/awareness';
-import { API_BASE_URL } from '../app/api';
-import { readStoredValue, writeStoredValue } from '../app/platform';
+import { API_BASE_URL, isApiError } from '../app/api';
 import { getOfficeCollabToken } from './api';
+import { copyStore, type LocalBinding } from './local_copy';
 import type { CollabTicket } from './types';
 
 /** A fresh ticket at most this often, however often the socket closes. */
 export const TICKET_REFRESH_MS = 30_000;
+/** How often a document opened offline asks again for a ticket. */
+export const OFFLINE_RETRY_MS = 5_000;
 
 const PALETTE = ['#f2555a', '#e57c00', '#d69e2e', '#38a169', '#319795', '#3182ce', '#5a67d8', '#b83280', '#dd6b20', '#805ad5'];
 
@@ -52,13 +53,18 @@ export const localCopyName = (documentId: string) => `office-doc:${documentId}`;
 /** What the session is made of; tests give fakes. */
 export interface SessionParts {
   ticket(documentId: string): Promise<CollabTicket>;
-  localCopy(name: string, doc: Y.Doc): { whenSynced: Promise<unknown>; destroy(): unknown };
-  provider(serverUrl: string, room: string, doc: Y.Doc, params: Record<string, string>): ProviderLike;
+  localCopy(name: string, doc: Y.Doc): LocalBinding;
+  /** `connect` false makes a provider that waits for `connect()`. */
+  provider(serverUrl: string, room: string, doc: Y.Doc, params: Record<string, string>, connect: boolean): ProviderLike;
   now(): number;
   /** Which member a local copy belongs to. */
-  localOwner: { get(name: string): string | null; set(name: string, userId: string): void };
+  localOwner: { get(name: string): Promise<string | null> | string | null; set(name: string, userId: string): unknown };
+  /** Notes whether the copy holds edits the server may not have. */
+  setUnsynced(name: string, userId: string, unsynced: boolean): unknown;
   /** Deletes a local copy. */
   clearLocal(name: string): Promise<void>;
+  /** Runs `task` after `ms`; answers a cancel. */
+  later(task: () => void, ms: number): () => void;
 }
 
 /** The part of the WebSocket provider the session uses. */
@@ -68,25 +74,38 @@ export interface ProviderLike {
   params: Record<string, string>;
   on(event: 'status', listener: (e: { status: string }) => void): void;
   on(event: 'connection-close', listener: () => void): void;
+  on(event: 'sync', listener: (synced: boolean) => void): void;
   off(event: 'connection-close', listener: () => void): void;
+  connect(): void;
   disconnect(): void;
   destroy(): void;
 }
 
-const realParts: SessionParts = {
-  ticket: getOfficeCollabToken,
-  localCopy: (name, doc) => new IndexeddbPersistence(name, doc),
-  provider: (serverUrl, room, doc, params) => new WebsocketProvider(serverUrl, room, doc, { params }) as unknown as ProviderLike,
-  now: () => Date.now(),
-  localOwner: {
-    get: (name) => readStoredValue(`${name}:owner`),
-    set: (name, userId) => writeStoredValue(`${name}:owner`, userId),
-  },
-  clearLocal: (name) => new Promise<void>((resolve) => {
-    const request = indexedDB.deleteDatabase(name);
-    request.onsuccess = request.onerror = request.onblocked = () => resolve();
-  }),
-};
+function realParts(): SessionParts {
+  const store = copyStore();
+  return {
+    ticket: getOfficeCollabToken,
+    localCopy: (name, doc) => store.bind(name, doc),
+    provider: (serverUrl, room, doc, params, connect) => new WebsocketProvider(serverUrl, room, doc, { params, connect }) as unknown as ProviderLike,
+    now: () => Date.now(),
+    localOwner: {
+      get: async (name) => (await store.info(name))?.owner ?? null,
+      set: async (name, userId) => {
+        const info = await store.info(name);
+        await store.setInfo(name, { owner: userId, unsynced: info?.owner === userId && info.unsynced });
+      },
+    },
+    setUnsynced: (name, userId, unsynced) => store.setInfo(name, { owner: userId, unsynced }).catch(() => undefined),
+    clearLocal: (name) => store.clear(name),
+    later: (task, ms) => {
+      const timer = setTimeout(task, ms);
+      return () => clearTimeout(timer);
+    },
+  };
+}
+
+/** The server could not be reached: the status an unanswered request carries. */
+const unreachable = (error: unknown) => isApiError(error) && error.status === 0;
 
 export interface OfficeSessionHandle {
   doc: Y.Doc;
@@ -99,30 +118,57 @@ export interface OfficeSessionHandle {
   dispose(): void;
 }
 
-/** Opens the session: ticket, local copy read into the document, then the socket. */
+/**
+ * Opens the session: ticket, local copy read into the document, then the socket. When the server
+ * cannot be reached and the member has a local copy of the document, the session opens from that
+ * copy at once and connects once a ticket can be had.
+ */
 export async function OfficeSession(
   { documentId, user, url }: { documentId: string; user: CollabUser; url?: string },
-  parts: SessionParts = realParts,
+  parts: SessionParts = realParts(),
 ): Promise<OfficeSessionHandle> {
-  const ticket = await parts.ticket(documentId);
   const name = localCopyName(documentId);
+  let ticket: CollabTicket | null = null;
+  try {
+    ticket = await parts.ticket(documentId);
+  } catch (error) {
+    // Offline, only the member's own copy opens; anything else fails as before.
+    if (!unreachable(error) || (await parts.localOwner.get(name)) !== user.id) throw error;
+  }
   // A copy left by another member on this device is never read, so it never reaches the server as ours.
-  const owner = parts.localOwner.get(name);
+  const owner = await parts.localOwner.get(name);
   if (owner !== null && owner !== user.id) await parts.clearLocal(name);
-  parts.localOwner.set(name, user.id);
+  await parts.localOwner.set(name, user.id);
   const doc = new Y.Doc();
   const local = parts.localCopy(name, doc);
   // The local state goes in before the first exchange with the server.
   await local.whenSynced;
-  const provider = parts.provider(`${collabBaseUrl(url)}/office-collab`, documentId, doc, { ticket: ticket.token });
+  const provider = parts.provider(`${collabBaseUrl(url)}/office-collab`, documentId, doc, { ticket: ticket?.token ?? '' }, ticket !== null);
   provider.awareness.setLocalStateField('user', user);
 
   let connected = provider.wsconnected;
+  let synced = false;
+  let unsynced = false;
   const listeners = new Set<(connected: boolean) => void>();
   provider.on('status', ({ status }) => {
     connected = status === 'connected';
+    if (!connected) synced = false;
     for (const l of [...listeners]) l(connected);
   });
+  // Edits made while the server is not in step mark the copy, so that a sign-out keeps it; the next full exchange clears the mark.
+  provider.on('sync', (isSynced) => {
+    synced = isSynced && connected;
+    if (synced && unsynced) {
+      unsynced = false;
+      void parts.setUnsynced(name, user.id, false);
+    }
+  });
+  const onUpdate = (_update: Uint8Array, origin: unknown) => {
+    if (origin === provider || origin === local || synced || unsynced) return;
+    unsynced = true;
+    void parts.setUnsynced(name, user.id, true);
+  };
+  doc.on('update', onUpdate);
 
   let lastRefresh = Number.NEGATIVE_INFINITY;
   let disposed = false;
@@ -138,8 +184,25 @@ export async function OfficeSession(
   };
   provider.on('connection-close', onClose);
 
+  // Opened offline: ask again for a ticket until one comes, then connect.
+  let cancelRetry: (() => void) | null = null;
+  const retry = () => {
+    cancelRetry = parts.later(() => {
+      cancelRetry = null;
+      parts.ticket(documentId).then((fresh) => {
+        if (disposed) return;
+        provider.params.ticket = fresh.token;
+        lastRefresh = parts.now();
+        provider.connect();
+      }, () => {
+        if (!disposed) retry();
+      });
+    }, OFFLINE_RETRY_MS);
+  };
+  if (!ticket) retry();
+
   return {
-    doc, provider, awareness: provider.awareness, role: ticket.role, canWrite: ticket.canWrite,
+    doc, provider, awareness: provider.awareness, role: ticket?.role ?? '', canWrite: ticket?.canWrite ?? false,
     isConnected: () => connected,
     onStatus(listener) {
       listeners.add(listener);
@@ -149,6 +212,8 @@ export async function OfficeSession(
     dispose() {
       if (disposed) return;
       disposed = true;
+      cancelRetry?.();
+      doc.off('update', onUpdate);
       provider.off('connection-close', onClose);
       provider.disconnect();
       provider.destroy();

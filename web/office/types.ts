@@ -24,6 +24,8 @@ export interface OfficeDocument {
 export interface OfficeFolder {
   id: string;
   name: string;
+  /** The folder it sits in; none at the top. */
+  parentId?: string | null;
 }
 
 export interface OfficePermission {

@@ -5,7 +5,8 @@ import userEvent from '@testing-library/user-event';
 import { setActiveOrganisation } from '../../app/auth';
 import { setActiveView } from '../../app/navigation';
 import { answer, installFakeClock, installFakeRoutes, installMemoryVault, resetFakes } from '../../app/testing';
-import { OfficeDocumentPage } from './document_page';
+import { LocalCache } from '../../app/local';
+import { loadDocumentRecord, OfficeDocumentPage } from './document_page';
 
 vi.mock('./editor_host', () => {
   const Editor = (p: { canWrite: boolean; pageSettings?: unknown; onPageSettingsChange?(s: unknown): void }) => (
@@ -102,5 +103,26 @@ describe('OfficeDocumentPage', () => {
     show('owner', { 'GET /office/documents/d1': answer(404, { message: 'Document not found' }) });
     expect(await screen.findByText(/^Document not found/)).toBeTruthy();
     expect(screen.getByRole('button', { name: /Back to Office/ })).toBeTruthy();
+  });
+});
+
+describe('opening without the server', () => {
+  it('uses the record kept from the last opening only when the server cannot be reached', async () => {
+    let reachable = true;
+    let status = 200;
+    installFakeRoutes({
+      'GET /office/documents/d1': () => {
+        if (!reachable) throw new TypeError('Failed to fetch');
+        return answer(status, status === 200 ? record('editor') : { message: 'Not found' });
+      },
+    });
+    expect(await loadDocumentRecord('d1', 'org-1')).toMatchObject({ offline: false, record: { id: 'd1', role: 'editor' } });
+    await waitFor(async () => expect(await LocalCache.get('office-document:d1', 'org-1')).toMatchObject({ id: 'd1' }));
+    reachable = false;
+    expect(await loadDocumentRecord('d1', 'org-1')).toMatchObject({ offline: true, record: { title: 'Plan', role: 'editor' } });
+    await expect(loadDocumentRecord('d1', 'org-2')).rejects.toMatchObject({ status: 0 });
+    reachable = true;
+    status = 404;
+    await expect(loadDocumentRecord('d1', 'org-1')).rejects.toMatchObject({ status: 404 });
   });
 });

@@ -1,9 +1,15 @@
 import { lazy, Suspense, useCallback, useEffect, useState, type ComponentType } from 'react';
-import { ArrowLeft, Loader2, Pencil, Star } from 'lucide-react';
+import { ArrowLeft, LayoutTemplate, Loader2, Pencil, Sparkles, Star } from 'lucide-react';
 import { Badge, Button, toast, toastError } from '@zentrova-one/ui';
+import { isApiError } from '../../app/api';
+import { LocalCache } from '../../app/local';
 import { setActiveView, useAppStore } from '../../app/navigation';
+import { useActiveOrganisationKey } from '../../app/query';
 import * as api from '../api';
 import { canComment, canEdit, canManage, formatDateTime, normalizePageSettings, roleLabel, withPageSettings } from '../lib';
+import { OfficeAiPanel, usePublishedAiEditor } from '../ai_assist/editors';
+import { useOfficeAiAssist } from '../ai_assist/use_office_ai';
+import { SaveAsTemplateDialog } from './dialogs';
 import type { OfficeActivity, OfficeComment, OfficeDocument, OfficePageSettings, OfficePermission, OfficeRole, OfficeVersion } from '../types';
 
 /** What every editor gets; the document editor also gets its page settings and comments. */
@@ -27,10 +33,28 @@ const EDITORS: Record<string, ComponentType<OfficeEditorProps>> = {
 type Tab = 'comments' | 'versions' | 'share' | 'activity';
 const withCount = (label: string, n: number) => (n > 0 ? `${label} (${n})` : label);
 const back = () => setActiveView('office');
+/** The last record seen of a document, so that it opens from its local copy without the server. */
+const recordKey = (id: string) => `office-document:${id}`;
+
+/** The record from the server, kept for offline use; when the server cannot be reached, the kept one (marked offline). */
+export async function loadDocumentRecord(id: string, organisationId: string): Promise<{ record: OfficeDocument; offline: boolean }> {
+  try {
+    const record = await api.getOfficeDocument(id);
+    void LocalCache.put(recordKey(id), organisationId, record).catch(() => undefined);
+    return { record, offline: false };
+  } catch (error) {
+    if (!isApiError(error) || error.status !== 0) throw error;
+    const kept = await LocalCache.get<OfficeDocument>(recordKey(id), organisationId).catch(() => null);
+    if (!kept || typeof kept !== 'object' || kept.id !== id) throw error;
+    return { record: kept, offline: true };
+  }
+}
 
 /** The page of one office document (view `office-document`): header, editor, comments, versions, sharing and activity. */
 export function OfficeDocumentPage() {
   const id = useAppStore((s) => s.activeOfficeDocumentId);
+  const organisationId = useActiveOrganisationKey();
+  const [offline, setOffline] = useState(false);
   const [doc, setDoc] = useState<OfficeDocument | null>(null);
   const [failure, setFailure] = useState<string | null>(null);
   const [comments, setComments] = useState<OfficeComment[]>([]);
@@ -41,6 +65,10 @@ export function OfficeDocumentPage() {
   const [tab, setTab] = useState<Tab>('comments');
   const [renaming, setRenaming] = useState<string | null>(null);
   const [generation, setGeneration] = useState(0);
+  const [templateOpen, setTemplateOpen] = useState(false);
+  const [aiOpen, setAiOpen] = useState(false);
+  const aiAllowed = useOfficeAiAssist().allowed;
+  const aiEditor = usePublishedAiEditor(id ?? '');
 
   const loadComments = useCallback(() => (id ? api.getOfficeDocumentComments(id).then(setComments, () => setComments([])) : Promise.resolve()), [id]);
   const loadVersions = useCallback(() => (id ? api.getOfficeDocumentVersions(id).then(setVersions, () => setVersions([])) : Promise.resolve()), [id]);
@@ -55,9 +83,10 @@ export function OfficeDocumentPage() {
       setFailure('Document not found');
       return;
     }
-    api.getOfficeDocument(id).then(async (record) => {
+    loadDocumentRecord(id, organisationId).then(async ({ record, offline: fromCopy }) => {
       if (!live) return;
       setDoc(record);
+      setOffline(fromCopy);
       await Promise.all([
         loadComments(), loadVersions(), loadPermissions(),
         api.getOfficeDocumentActivity(id).then(setActivity, () => setActivity([])),
@@ -71,7 +100,7 @@ export function OfficeDocumentPage() {
     return () => {
       live = false;
     };
-  }, [id, generation, loadComments, loadVersions, loadPermissions]);
+  }, [id, organisationId, generation, loadComments, loadVersions, loadPermissions]);
 
   if (failure) {
     return (
@@ -137,14 +166,19 @@ export function OfficeDocumentPage() {
         )}
         <Badge>{doc.kind}</Badge>
         <Badge>{roleLabel(role)}</Badge>
+        {offline && <Badge variant="warning" title="The server cannot be reached; edits are kept on this device and sent when it can">Offline copy</Badge>}
         <span className="flex-1" />
+        {aiAllowed && <Button size="sm" variant="ghost" aria-pressed={aiOpen} onClick={() => setAiOpen(!aiOpen)}><Sparkles /> AI assist</Button>}
+        {edit && <Button size="sm" variant="ghost" onClick={() => setTemplateOpen(true)}><LayoutTemplate /> Save as template</Button>}
         <Button size="sm" variant="ghost" aria-label={doc.starred ? 'Unstar' : 'Star'} onClick={() => void toggleStar()}>
           <Star className={doc.starred ? 'fill-amber-400 text-amber-400' : ''} /> {doc.starred ? 'Unstar' : 'Star'}
         </Button>
       </header>
+      <SaveAsTemplateDialog document={doc} open={templateOpen} onOpenChange={setTemplateOpen} />
 
       <div className="flex min-h-0 flex-1">
-        <div className="min-w-0 flex-1 overflow-auto p-3">
+        <div className="relative min-w-0 flex-1 overflow-auto p-3">
+          {aiOpen && aiAllowed && <div className="absolute right-3 top-3 z-30"><OfficeAiPanel editor={aiEditor} canWrite={edit} onClose={() => setAiOpen(false)} /></div>}
           {Editor ? (
             <Suspense fallback={<div className="flex items-center gap-2 text-sm"><Loader2 className="size-4 animate-spin" /> Loading editor…</div>}>
               <Editor documentId={doc.id} canWrite={edit} title={doc.title}

@@ -102,3 +102,19 @@ describe('row menu', () => {
     expect(entries).toContain('Version history');
   });
 });
+
+describe('folders', () => {
+  it('steps into a subfolder, lists its documents, and goes back up by the path', async () => {
+    const server = show(['office.access'], () => [], {
+      'GET /office/folders': () => answer(200, [{ id: 'f1', name: 'Finance', parentId: null }, { id: 'f2', name: 'Q3', parentId: 'f1' }]),
+    });
+    await userEvent.click(await screen.findByRole('button', { name: /Finance/ }));
+    await waitFor(() => expect(server.to('GET /office/documents').at(-1)!.path).toContain('folderId=f1'));
+    await userEvent.click(screen.getByRole('button', { name: /Q3/ }));
+    await waitFor(() => expect(server.to('GET /office/documents').at(-1)!.path).toContain('folderId=f2'));
+    const path = screen.getByRole('navigation', { name: 'Folder path' });
+    expect(within(path).getAllByRole('button').map((b) => b.textContent)).toEqual(['All folders', 'Finance', 'Q3']);
+    await userEvent.click(within(path).getByRole('button', { name: 'All folders' }));
+    await waitFor(() => expect(server.to('GET /office/documents').at(-1)!.path).not.toContain('folderId'));
+  });
+});

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type DragEvent } from 'react';
 import {
-  ArrowRight, Clock, FileSpreadsheet, FileText, FolderPlus, HardDrive, LayoutGrid, List, Loader2, MoreVertical, Presentation, Share2, Star,
+  ArrowRight, ChevronRight, Clock, FileText, FolderPlus, HardDrive, LayoutGrid, LayoutTemplate, List, MessageSquarePlus, MoreVertical, Share2, Star,
   Trash2, Upload, Users, X,
 } from 'lucide-react';
 import { Badge, Button, Dialog, DialogContent, DialogHeader, DialogTitle, toast, toastError } from '@zentrova-one/ui';
@@ -17,16 +17,18 @@ import {
   bulkFailureText, LatestOnly, mergePage, nextSort, OFFICE_PAGE_SIZE, OFFICE_UPLOAD_MAX_BYTES, runBulk, sortDocuments, uploadRefusal,
   type BulkOutcome, type SortDir, type SortKey,
 } from '../list';
-import type { OfficeDocument, OfficeFolder, OfficeKind, OfficePermission, OfficeTemplate, OfficeVersion, OfficeView } from '../types';
-import { ShareList, VersionList } from './document_page';
+import { folderPath } from '../dialogs_lib';
+import { useOfficeTemplates } from '../queries';
+import type { OfficeDocument, OfficeFolder, OfficeKind, OfficeTemplate, OfficeView } from '../types';
+import {
+  FolderChips, KindIcon, OfficeShareDialog, OfficeTemplateGallery, OfficeVersionHistory, RequestDocumentDialog, StorageManagementDialog,
+} from './dialogs';
 
 export const VIEWS: [OfficeView, string][] = [
   ['recent', 'Recent'], ['mine', 'My Documents'], ['shared', 'Shared with Me'], ['sharedByMe', 'Shared by Me'], ['team', 'Team Documents'],
   ['starred', 'Starred'], ['trash', 'Trash'],
 ];
 const VIEW_ICON = { recent: Clock, mine: FileText, shared: Users, sharedByMe: Share2, team: Users, starred: Star, trash: Trash2 } as const;
-const KIND_ICON = { doc: FileText, sheet: FileSpreadsheet, slides: Presentation } as const;
-const KIND_CLASS = { blue: 'text-blue-600 bg-blue-500/10', emerald: 'text-emerald-600 bg-emerald-500/10', orange: 'text-orange-600 bg-orange-500/10' } as const;
 const INITIAL_CLASSES = ['bg-blue-500', 'bg-emerald-500', 'bg-orange-500', 'bg-violet-500', 'bg-pink-500'];
 const CREATE: { kind: OfficeKind; label: string; hint: string; permission: string }[] = [
   { kind: 'doc', label: 'Document', hint: 'Write and collaborate', permission: 'office.doc.create' },
@@ -35,18 +37,13 @@ const CREATE: { kind: OfficeKind; label: string; hint: string; permission: strin
 ];
 const SEARCH_DELAY_MS = 300;
 
-const KindIcon = ({ kind }: { kind: string }) => {
-  const Icon = KIND_ICON[kind as OfficeKind] ?? FileText;
-  return <span className={`grid size-8 place-items-center rounded ${KIND_CLASS[kindInfo(kind).color]}`}><Icon aria-hidden className="size-4" /></span>;
-};
-
 const initialsOf = (name: string) => name.split(/\s+/).filter(Boolean).slice(0, 2).map((w) => w[0]!.toUpperCase()).join('') || '?';
 const initialsClass = (name: string) => INITIAL_CLASSES[[...(name || '?')].reduce((sum, c) => sum + c.charCodeAt(0), 0) % 5];
 const openDocument = (id: string) => setActiveView('office-document', { officeDocumentId: id });
 
 type DialogState =
   | { kind: 'rename'; doc: OfficeDocument } | { kind: 'move'; doc: OfficeDocument } | { kind: 'folder' } | { kind: 'templates' }
-  | { kind: 'share'; doc: OfficeDocument } | { kind: 'versions'; doc: OfficeDocument } | null;
+  | { kind: 'share'; doc: OfficeDocument } | { kind: 'versions'; doc: OfficeDocument } | { kind: 'request' } | { kind: 'storage' } | null;
 
 /** The office home (view `office`): documents, spreadsheets and presentations in seven views. */
 export function OfficeDocumentsPage() {
@@ -73,6 +70,8 @@ export function OfficeDocumentsPage() {
   const latest = useRef(new LatestOnly());
   const fileInput = useRef<HTMLInputElement>(null);
 
+  const [galleryOpened, setGalleryOpened] = useState(false);
+  const templates = useOfficeTemplates(galleryOpened);
   const canCreateAny = CREATE.some((c) => can(c.permission));
   const canUpload = can('collaboration.file.upload');
 
@@ -317,7 +316,9 @@ export function OfficeDocumentsPage() {
           </label>
           {anyFilter && <Button size="sm" variant="ghost" onClick={() => { setTyped(''); setKind(''); setOwnerId(''); setEditedAfter(''); }}>Clear filters</Button>}
           <span className="flex-1" />
-          <Button size="sm" variant="secondary" onClick={() => setDialog({ kind: 'templates' })}>Templates</Button>
+          <Button size="sm" variant="secondary" onClick={() => { setGalleryOpened(true); setDialog({ kind: 'templates' }); }}><LayoutTemplate /> Templates</Button>
+          <Button size="sm" variant="secondary" onClick={() => setDialog({ kind: 'request' })}><MessageSquarePlus /> Request</Button>
+          <Button size="sm" variant="secondary" onClick={() => setDialog({ kind: 'storage' })}><HardDrive /> Storage</Button>
           {canUpload && <Button size="sm" variant="secondary" onClick={() => fileInput.current?.click()}><Upload /> Upload files</Button>}
           <input ref={fileInput} type="file" multiple hidden aria-label="From your device" onChange={(e) => { enqueue(Array.from(e.target.files ?? [])); e.target.value = ''; }} />
           <Button size="icon" variant={layout === 'list' ? 'default' : 'ghost'} aria-label="List" onClick={() => setLayout('list')}><List /></Button>
@@ -341,6 +342,16 @@ export function OfficeDocumentsPage() {
             <Button size="sm" variant="ghost" onClick={() => setSelected(new Set())}>Clear</Button>
           </div>
         )}
+
+        <nav aria-label="Folder path" className="mb-2 flex flex-wrap items-center gap-1 text-sm">
+          <button type="button" className={folderId ? 'text-primary hover:underline' : 'font-medium'} onClick={() => setFolderId(null)}>All folders</button>
+          {folderPath(folders, folderId).map((f) => (
+            <span key={f.id} className="flex items-center gap-1"><ChevronRight aria-hidden className="size-3.5 text-text-muted" />
+              <button type="button" className={f.id === folderId ? 'font-medium' : 'text-primary hover:underline'} onClick={() => setFolderId(f.id)}>{f.name}</button>
+            </span>
+          ))}
+        </nav>
+        <FolderChips folders={folders} current={folderId} onOpen={setFolderId} />
 
         <UploadsPanel queue={queue} />
 
@@ -420,39 +431,13 @@ export function OfficeDocumentsPage() {
         <MoveDialog doc={dialog.doc} folders={folders} onCancel={() => setDialog(null)}
           onMove={(to) => { setDialog(null); void run(() => api.updateOfficeDocument(dialog.doc.id, { folderId: to })); }} />
       )}
-      {dialog?.kind === 'share' && <ShareDialog doc={dialog.doc} onClose={() => { setDialog(null); reload(); }} />}
-      {dialog?.kind === 'versions' && <VersionDialog doc={dialog.doc} onClose={() => setDialog(null)} />}
-      {dialog?.kind === 'templates' && <TemplateGallery onCancel={() => setDialog(null)} onUse={(t) => void create(t.kind, t)} />}
+      {dialog?.kind === 'share' && <OfficeShareDialog document={dialog.doc} open onOpenChange={(open) => !open && setDialog(null)} onChanged={reload} />}
+      {dialog?.kind === 'versions' && <OfficeVersionHistory document={dialog.doc} open onOpenChange={(open) => !open && setDialog(null)} />}
+      <OfficeTemplateGallery open={dialog?.kind === 'templates'} onOpenChange={(open) => !open && setDialog(null)}
+        templates={templates.data ?? []} loading={templates.isLoading && galleryOpened} onUse={(t) => void create(t.kind, t)} />
+      {dialog?.kind === 'request' && <RequestDocumentDialog open onOpenChange={(open) => !open && setDialog(null)} />}
+      {dialog?.kind === 'storage' && <StorageManagementDialog open onOpenChange={(open) => !open && setDialog(null)} />}
     </div>
-  );
-}
-
-/** Who may use a document, with which role; any change reloads the list when it closes. */
-function ShareDialog({ doc, onClose }: { doc: OfficeDocument; onClose(): void }) {
-  const [permissions, setPermissions] = useState<OfficePermission[]>([]);
-  const load = useCallback(() => api.getOfficeDocumentPermissions(doc.id).then(setPermissions, (error) => toastError(error)), [doc.id]);
-  useEffect(() => void load(), [load]);
-  return (
-    <Dialog open onOpenChange={(open) => !open && onClose()}>
-      <DialogContent className="max-w-md">
-        <DialogHeader><DialogTitle>Share “{doc.title}”</DialogTitle></DialogHeader>
-        <ShareList docId={doc.id} role={doc.role ?? null} permissions={permissions} reload={load} />
-      </DialogContent>
-    </Dialog>
-  );
-}
-
-function VersionDialog({ doc, onClose }: { doc: OfficeDocument; onClose(): void }) {
-  const [versions, setVersions] = useState<OfficeVersion[]>([]);
-  const load = useCallback(() => api.getOfficeDocumentVersions(doc.id).then(setVersions, (error) => toastError(error)), [doc.id]);
-  useEffect(() => void load(), [load]);
-  return (
-    <Dialog open onOpenChange={(open) => !open && onClose()}>
-      <DialogContent className="max-w-md">
-        <DialogHeader><DialogTitle>Version history</DialogTitle></DialogHeader>
-        <VersionList docId={doc.id} role={doc.role ?? null} versions={versions} reload={load} />
-      </DialogContent>
-    </Dialog>
   );
 }
 
@@ -492,30 +477,6 @@ function MoveDialog({ doc, folders, onCancel, onMove }: { doc: OfficeDocument; f
           <Button variant="secondary" onClick={onCancel}>Cancel</Button>
           <Button onClick={() => onMove(to || null)}>Move</Button>
         </div>
-      </DialogContent>
-    </Dialog>
-  );
-}
-
-function TemplateGallery({ onCancel, onUse }: { onCancel(): void; onUse(template: OfficeTemplate): void }) {
-  const [templates, setTemplates] = useState<OfficeTemplate[] | null>(null);
-  useEffect(() => {
-    api.getOfficeTemplates().then(setTemplates, (error) => { toastError(error); setTemplates([]); });
-  }, []);
-  return (
-    <Dialog open onOpenChange={(open) => !open && onCancel()}>
-      <DialogContent className="max-w-2xl">
-        <DialogHeader><DialogTitle>Templates</DialogTitle></DialogHeader>
-        {templates === null ? <div className="flex items-center gap-2 text-sm"><Loader2 className="size-4 animate-spin" /> Loading…</div> : (
-          <div className="grid gap-2 sm:grid-cols-3">
-            {templates.map((t) => (
-              <button key={t.id} type="button" className="grid gap-1 rounded border border-border p-3 text-left hover:bg-surface-hover" onClick={() => onUse(t)}>
-                <KindIcon kind={t.kind} /><span className="font-medium">{t.title}</span>
-                <span className="text-xs text-text-muted">{t.category ?? 'Other'}{t.description ? ` · ${t.description}` : ''}</span>
-              </button>
-            ))}
-          </div>
-        )}
       </DialogContent>
     </Dialog>
   );

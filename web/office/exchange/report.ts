@@ -1,0 +1,122 @@
+/** What an uploaded office package holds, and which of its parts the editors keep, convert or cannot edit. */
+
+export type OoxmlKind = 'docx' | 'xlsx' | 'pptx';
+
+/** One thing an import cannot carry over faithfully. */
+export interface FidelityIssue {
+  sheet: string;
+  feature: string;
+  detail: string;
+}
+
+export interface PackageReport {
+  format: OoxmlKind;
+  fileSize: number;
+  /** Files in the package; folders are not counted. */
+  parts: number;
+  preserved: string[];
+  converted: string[];
+  unsupported: string[];
+  issues: FidelityIssue[];
+  durationMs: number;
+}
+
+/** The largest document body read to look for elements; a bigger one is refused rather than inflated. */
+export const MAX_BODY_BYTES = 64 * 1024 * 1024;
+export const UNSUPPORTED_DETAIL = 'OOXML structure detected but not fully editable in Zentrova One';
+
+type Rule = [feature: string, test: (path: string) => boolean];
+const file = (name: string) => (p: string) => p === name;
+const under = (folder: string) => (p: string) => p.startsWith(folder);
+const matching = (pattern: RegExp) => (p: string) => pattern.test(p);
+
+const PATH_RULES: Record<OoxmlKind, Record<'preserved' | 'converted' | 'unsupported', Rule[]>> = {
+  docx: {
+    preserved: [
+      ['Document body', file('word/document.xml')], ['Styles', file('word/styles.xml')], ['Numbering definitions', file('word/numbering.xml')],
+      ['Document settings', file('word/settings.xml')], ['Relationships', file('word/_rels/document.xml.rels')],
+      ['Headers', matching(/^word\/header[^/]*\.xml$/)], ['Footers', matching(/^word\/footer[^/]*\.xml$/)],
+      ['Theme', under('word/theme/')], ['Media', under('word/media/')],
+    ],
+    converted: [['Footnotes', file('word/footnotes.xml')], ['Endnotes', file('word/endnotes.xml')], ['Comments', file('word/comments.xml')]],
+    unsupported: [],
+  },
+  xlsx: {
+    preserved: [['Workbook', file('xl/workbook.xml')], ['Worksheets', under('xl/worksheets/')]],
+    converted: [['Styles', file('xl/styles.xml')], ['Shared strings', file('xl/sharedStrings.xml')], ['Tables', under('xl/tables/')], ['Drawings', under('xl/drawings/')]],
+    unsupported: [
+      ['Charts', under('xl/charts/')], ['Pivot tables', under('xl/pivotTables/')], ['Pivot cache', under('xl/pivotCache/')],
+      ['External connections', file('xl/connections.xml')],
+    ],
+  },
+  pptx: {
+    preserved: [
+      ['Presentation', file('ppt/presentation.xml')], ['Slides', matching(/^ppt\/slides\/slide\d+\.xml$/)],
+      ['Slide relationships', matching(/^ppt\/slides\/_rels\/[^/]*\.xml\.rels$/)],
+    ],
+    converted: [
+      ['Slide masters', under('ppt/slideMasters/')], ['Slide layouts', under('ppt/slideLayouts/')], ['Themes', under('ppt/theme/')],
+      ['Speaker notes', under('ppt/notesSlides/')], ['Embedded media', under('ppt/media/')],
+    ],
+    unsupported: [['Charts', under('ppt/charts/')], ['Animations', under('ppt/animations/')]],
+  },
+};
+
+/** An element by its full name, with or without attributes: `<w:ins` but never `<w:instrText`. */
+const element = (...names: string[]) => new RegExp(`<(?:${names.map((n) => n.replace(':', '\\:')).join('|')})[\\s/>]`);
+const BODY_RULES: Record<'converted' | 'unsupported', [string, (xml: string) => boolean][]> = {
+  converted: [
+    ['Fields', (x) => element('w:fldSimple', 'w:instrText').test(x)],
+    ['Bookmarks', (x) => element('w:bookmarkStart').test(x)],
+    ['Drawing objects', (x) => element('w:drawing', 'wp:anchor', 'wp:inline').test(x)],
+  ],
+  unsupported: [
+    ['Tracked changes', (x) => element('w:ins', 'w:del', 'w:rPrChange', 'w:pPrChange').test(x)],
+    ['Content controls', (x) => element('w:sdt', 'w:sdtPr').test(x) || x.includes('CT_')],
+  ],
+};
+
+interface ZipEntry {
+  dir: boolean;
+  async(type: 'string'): Promise<string>;
+}
+
+/** The uncompressed size a zip entry declares, when the reader exposes it. */
+const declaredSize = (entry: ZipEntry) => (entry as unknown as { _data?: { uncompressedSize?: number } })._data?.uncompressedSize;
+
+const displayName = (f: Blob) => ('name' in f && typeof f.name === 'string' && f.name ? f.name : 'The file');
+
+/**
+ * Opens the package and reports on it. A file that is no readable package fails with a message
+ * naming it, and so does a document body larger than `MAX_BODY_BYTES`.
+ */
+export async function OfficeImportReport(source: Blob, kind: OoxmlKind): Promise<PackageReport> {
+  const started = performance.now();
+  const { default: JSZip } = await import('jszip');
+  let zip: { files: Record<string, ZipEntry> };
+  try {
+    zip = await JSZip.loadAsync(await source.arrayBuffer());
+  } catch {
+    throw new Error(`${displayName(source)} is not a readable .${kind} file.`);
+  }
+  const paths = Object.entries(zip.files).filter(([, entry]) => !entry.dir).map(([path]) => path);
+  const lists = { preserved: new Set<string>(), converted: new Set<string>(), unsupported: new Set<string>() };
+  for (const list of ['preserved', 'converted', 'unsupported'] as const) {
+    for (const [feature, test] of PATH_RULES[kind][list]) if (paths.some(test)) lists[list].add(feature);
+  }
+  const body = kind === 'docx' ? zip.files['word/document.xml'] : undefined;
+  if (body && !body.dir) {
+    if ((declaredSize(body) ?? 0) > MAX_BODY_BYTES) throw new Error(`${displayName(source)}: the document body is too large to open.`);
+    const xml = await body.async('string');
+    for (const list of ['converted', 'unsupported'] as const) {
+      for (const [feature, test] of BODY_RULES[list]) if (test(xml)) lists[list].add(feature);
+    }
+  }
+  const unsupported = [...lists.unsupported];
+  return {
+    format: kind, fileSize: source.size, parts: paths.length,
+    preserved: [...lists.preserved], converted: [...lists.converted], unsupported,
+    issues: unsupported.map((feature) => ({ sheet: '(package)', feature, detail: UNSUPPORTED_DETAIL })),
+    durationMs: Math.round(performance.now() - started),
+  };
+}
