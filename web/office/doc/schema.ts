@@ -114,8 +114,8 @@ export const OfficeImage = Image.extend({
   },
 }).configure({ allowBase64: true });
 
-/** Every extension of the document schema, without the collaboration binding. */
-export function documentExtensions(): AnyExtension[] {
+/** Every extension of the document schema, without the collaboration binding; the live editor draws pictures and contents its own way. */
+export function documentExtensions(views: { image?: AnyExtension; contents?: AnyExtension } = {}): AnyExtension[] {
   return [
     StarterKit.configure({
       undoRedo: false,
@@ -124,11 +124,11 @@ export function documentExtensions(): AnyExtension[] {
     }),
     TextStyle, Color, BackgroundColor, FontFamily, FontSize, LineHeight,
     Highlight.configure({ multicolor: true }),
-    OfficeImage,
+    views.image ?? OfficeImage,
     Subscript, Superscript,
     TextAlign.configure({ types: ['heading', 'paragraph'] }),
     Table.configure({ resizable: false }), TableRow, TableHeader, TableCell,
-    PageBreak, TableOfContents, CommentAnchor, TrackInsertion, TrackDeletion,
+    PageBreak, views.contents ?? TableOfContents, CommentAnchor, TrackInsertion, TrackDeletion,
   ];
 }
 
