@@ -14,9 +14,7 @@ import {
   ListOrdered, ListTree, MessageSquarePlus, Printer, Redo2, RemoveFormatting, Strikethrough, Subscript, Superscript, Table, Underline, Undo2, Upload,
 } from 'lucide-react';
 import { toast, toastError } from '@zentrova-one/ui';
-import { saveBlobToDisk } from '../../app/files/downloads';
-import { getFile } from '../../app/files/api';
-import { uploadFile } from '../../app/files/upload_file';
+import { downloadFile, saveBlobToDisk, uploadFile } from '../../app/files';
 import { createOfficeDocumentComment } from '../api';
 import type { OfficeSessionHandle, CollabUser } from '../session';
 import type { OfficeComment, OfficePageSettings, PageSize } from '../types';
@@ -97,11 +95,8 @@ function acceptedHtml(editor: Editor): string {
 }
 
 async function fileBytes(fileId: string) {
-  const record = await getFile(fileId);
-  if (!record.downloadUrl) throw new Error('No download address');
-  const response = await fetch(record.downloadUrl);
-  if (!response.ok) throw new Error(`Download failed (${response.status})`);
-  return { bytes: new Uint8Array(await response.arrayBuffer()), mimeType: response.headers.get('content-type') ?? record.mimeType ?? '' };
+  const blob = await downloadFile(fileId);
+  return { bytes: new Uint8Array(await blob.arrayBuffer()), mimeType: blob.type };
 }
 
 /** An SVG drawn at its own size (300 x 150 when it has none) and taken as PNG. */
@@ -181,17 +176,22 @@ export default function DocEditor(props: DocEditorProps) {
     },
   }, [extensions]);
 
+  // Under React's double mounting the first editor is gone before its effects run; they wait for the next.
   useEffect(() => {
+    if (editor.isDestroyed) return;
     editor.setEditable(canWrite);
     editor.commands.setTrackAuthor({ name: user.name, id: user.id });
   }, [editor, canWrite, user]);
   useEffect(() => {
+    if (editor.isDestroyed) return;
     editor.commands.setTrackChanges(tracking && canWrite);
   }, [editor, tracking, canWrite]);
   useEffect(() => {
+    if (editor.isDestroyed) return;
     editor.view.dispatch(editor.state.tr.setMeta(headingNumbersKey, numbers));
   }, [editor, numbers]);
   useEffect(() => {
+    if (editor.isDestroyed) return;
     editor.commands.updateUser?.({ ...user });
   }, [editor, user]);
 
@@ -201,7 +201,7 @@ export default function DocEditor(props: DocEditorProps) {
     if (!props.commentsReady || !props.comments) return;
     const remove = anchorsToRemove(seenComments.current, props.comments);
     seenComments.current = props.comments;
-    if (!remove.size || !canWrite) return;
+    if (!remove.size || !canWrite || editor.isDestroyed) return;
     const tr = editor.state.tr;
     editor.state.doc.descendants((node, pos) => {
       for (const mark of node.marks) {

@@ -4,7 +4,7 @@ import { Extension } from '@tiptap/core';
 import { Plugin, PluginKey } from '@tiptap/pm/state';
 import { Decoration, DecorationSet } from '@tiptap/pm/view';
 import { NodeViewWrapper, ReactNodeViewRenderer, type NodeViewProps } from '@tiptap/react';
-import { getFile } from '../../app/files/api';
+import { getFile } from '../../app/files';
 import { clampImageWidth, OfficeImage, TableOfContents, type ImageAlign } from './schema';
 import { headingNumbers, outline } from './layout';
 

@@ -277,19 +277,3 @@ export async function PptxExporter(slides: Slide[], pictures: PictureLoader, out
   }
   return pptx.write({ outputType }) as Promise<Blob | Uint8Array>;
 }
-
-/** What the deck loses in a .pptx (written nowhere in the file), for the member to know. */
-export function exportLosses(slides: Slide[]): string[] {
-  const lost = new Set<string>();
-  for (const slide of slides) {
-    if (slide.transition) lost.add('transitions');
-    if (slide.hidden) lost.add('hidden slides');
-    for (const el of slide.elements) {
-      if (el.rot) lost.add('rotation');
-      if (el.opacity !== undefined && el.opacity < 1) lost.add('opacity');
-      if (el.animation && el.animation !== 'none') lost.add('animations');
-      if (el.groupId) lost.add('groups');
-    }
-  }
-  return [...lost];
-}
