@@ -214,13 +214,17 @@ export default function SlidesEditor({ session, canWrite, title, documentId }: S
   useEffect(() => {
     session.awareness.setLocalStateField('slide', slide?.id ?? `idx:${current}`);
   }, [session, slide?.id, current]);
+  // The drawing area exists only while a slide shows (not while preparing or presenting).
+  const hasSlide = Boolean(slide);
   useEffect(() => {
     const node = areaRef.current;
     if (!node || typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(() => setArea({ w: node.clientWidth, h: node.clientHeight }));
+    const measure = () => setArea({ w: Math.max(100, node.clientWidth - 16), h: Math.max(60, node.clientHeight - 16) });
+    const observer = new ResizeObserver(measure);
     observer.observe(node);
+    measure();
     return () => observer.disconnect();
-  }, []);
+  }, [hasSlide, presenting]);
 
   const fit = Math.min(area.w / WIDTH, area.h / HEIGHT, 1.5);
   const scale = Math.min(4, Math.max(0.05, fit * (zoom / 100)));
