@@ -3,12 +3,10 @@
  * document, with tracked changes, anchored comments, contents, page layout, import and export.
  */
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { EditorContent, useEditor, type Editor } from '@tiptap/react';
-import { getHTMLFromFragment, generateJSON } from '@tiptap/core';
+import { EditorContent, useEditor } from '@tiptap/react';
+import { generateJSON, type JSONContent } from '@tiptap/core';
 import Collaboration from '@tiptap/extension-collaboration';
 import CollaborationCaret from '@tiptap/extension-collaboration-caret';
-import { Node as PMNode } from '@tiptap/pm/model';
-import { prosemirrorJSONToYXmlFragment } from '@tiptap/y-tiptap';
 import {
   AlignCenter, AlignJustify, AlignLeft, AlignRight, Bold, ChevronLeft, ChevronRight, Code2, FileText, FileType, Image as ImageIcon, Italic, List,
   ListOrdered, ListTree, MessageSquarePlus, Printer, Redo2, RemoveFormatting, Strikethrough, Subscript, Superscript, Table, Underline, Undo2, Upload,
@@ -21,7 +19,7 @@ import type { OfficeComment, OfficePageSettings, PageSize } from '../types';
 import { activeHeading, anchorsToRemove, commentQuote, countText, outline, pageGeometry, printPageRule, ZOOMS } from './layout';
 import { documentExtensions, FONT_SIZES, FONTS, LINE_SPACINGS } from './schema';
 import { currentChange, pendingChanges, pendingLabel, resolveChanges, stepChange, TrackChanges, type ChangeKind } from './track_changes';
-import { acceptedDocument, docxToHtml, documentText, escapeHtml, exportName, htmlPage, isDocxName, textToDocument } from './transfer';
+import { acceptedHtml, docxToHtml, documentText, escapeHtml, exportName, htmlPage, isDocxName, replaceSharedDocument, textToDocument } from './transfer';
 import { HeadingNumbers, headingNumbersKey, LiveContents, LiveImage } from './views';
 import './editor.css';
 
@@ -87,12 +85,6 @@ function Colour({ label, value, onChange }: { label: string; value: string; onCh
 }
 
 const Sep = () => <span className="mx-1 h-5 w-px bg-border" />;
-
-/** The HTML of the accepted document in the editor's schema. */
-function acceptedHtml(editor: Editor): string {
-  const json = acceptedDocument(editor.getJSON());
-  return getHTMLFromFragment(PMNode.fromJSON(editor.schema, json).content, editor.schema);
-}
 
 async function fileBytes(fileId: string) {
   const blob = await downloadFile(fileId);
@@ -222,24 +214,16 @@ export default function DocEditor(props: DocEditorProps) {
   }, [editor, documentId]);
   uploadImageRef.current = (file) => void uploadImage(file);
 
-  const replaceContent = (json: object) => {
-    const fragment = session.doc.getXmlFragment('default');
-    session.doc.transact(() => {
-      fragment.delete(0, fragment.length);
-      prosemirrorJSONToYXmlFragment(editor.schema, json, fragment);
-    });
-  };
-
   const importFile = async (file: File) => {
     try {
-      let json: object;
+      let json: JSONContent;
       if (isDocxName(file.name)) {
         const html = await docxToHtml(file);
         json = generateJSON(`<div>${html}</div>`, extensions);
       } else {
         json = textToDocument(await file.text());
       }
-      replaceContent(json);
+      replaceSharedDocument(session.doc, editor.schema, json);
       toast.success(`Imported ${file.name}`);
     } catch (error) {
       toastError(error);
@@ -247,7 +231,7 @@ export default function DocEditor(props: DocEditorProps) {
   };
 
   const save = (blob: Blob, extension: string) => saveBlobToDisk(blob, exportName(title, extension));
-  const exportHtml = () => void save(new Blob([htmlPage(title, acceptedHtml(editor))], { type: 'text/html;charset=utf-8' }), 'html');
+  const exportHtml = () => void save(new Blob([htmlPage(title, acceptedHtml(editor.getJSON(), editor.schema))], { type: 'text/html;charset=utf-8' }), 'html');
   const exportText = () => void save(new Blob([documentText(editor.getJSON())], { type: 'text/plain;charset=utf-8' }), 'txt');
   const exportDocx = async () => {
     try {
@@ -259,7 +243,7 @@ export default function DocEditor(props: DocEditorProps) {
       toastError(error);
     }
   };
-  const print = () => printDocument(acceptedHtml(editor), title, page);
+  const print = () => printDocument(acceptedHtml(editor.getJSON(), editor.schema), title, page);
 
   const openComment = () => {
     if (editor.state.selection.empty) {

@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import JSZip from 'jszip';
 import type { JSONContent } from '@tiptap/core';
 import { DocxExporter, exportSize, loadPicture, pictureSize, pictureType, type PictureSource } from './docx_export';
-import { acceptedDocument, docxToHtml, documentText, exportName, htmlPage, ImportError, sanitizeImportedHtml, textToDocument } from './transfer';
+import { acceptedDocument, acceptedHtml, docxToHtml, documentText, exportName, htmlPage, ImportError, replaceSharedDocument, sanitizeImportedHtml, textToDocument } from './transfer';
 
 // A 2 x 3 PNG (red pixels).
 const PNG_B64 = 'iVBORw0KGgoAAAANSUhEUgAAAAIAAAADCAIAAAA2iEnWAAAAEklEQVR4nGP4z8DAwMDAxAAAIAQCAdDBUPsAAAAASUVORK5CYII=';
@@ -154,5 +154,34 @@ describe('.docx export', () => {
     expect(exportSize({ width: 0, height: 0 })).toEqual({ width: 500, height: 300 });
     const webp = `data:image/webp;base64,${btoa('RIFF\u0000\u0000\u0000\u0000WEBPVP8 ')}`;
     expect(await loadPicture(webp, noFiles)).toBeNull();
+  });
+});
+
+describe('replacing and serialising the shared document', () => {
+  it('replaces the whole content for every member in one change, and refuses a document the schema cannot hold', async () => {
+    const { linkedClients } = await import('./test_editors');
+    const [a, b] = linkedClients(2);
+    a!.editor.commands.setContent('<p>old text</p>');
+    const updates: unknown[] = [];
+    a!.doc.on('update', (u: Uint8Array) => updates.push(u));
+    replaceSharedDocument(a!.doc, a!.editor.schema, textToDocument('one\n\nthree'));
+    expect(updates).toHaveLength(1);
+    expect(b!.editor.getText({ blockSeparator: '|' })).toBe('one||three');
+    expect(() => replaceSharedDocument(a!.doc, a!.editor.schema, { type: 'doc', content: [{ type: 'text', text: 'bare' }] })).toThrow();
+    expect(b!.editor.getText({ blockSeparator: '|' })).toBe('one||three');
+    for (const c of [a!, b!]) c.editor.destroy();
+  });
+
+  it('exports HTML with every text and attribute escaped', async () => {
+    const { linkedClients } = await import('./test_editors');
+    const [a] = linkedClients(1);
+    const doc = { type: 'doc', content: [para({ type: 'text', text: '<script>alert(1)</script>', marks: [{ type: 'link', attrs: { href: 'https://x.test/?a="b"&c' } }] }), { type: 'image', attrs: { src: 'x" onerror="alert(2)', alt: '"><svg onload=alert(3)>' } }] };
+    const html = acceptedHtml(doc, a!.editor.schema);
+    expect(html).toContain('&lt;script&gt;alert(1)&lt;/script&gt;');
+    expect(html).toContain('href="https://x.test/?a=&quot;b&quot;&amp;c"');
+    const parsed = new DOMParser().parseFromString(html, 'text/html').body;
+    expect(parsed.querySelectorAll('script, svg')).toHaveLength(0);
+    expect([...parsed.querySelectorAll('*')].flatMap((el) => [...el.attributes].map((x) => x.name)).filter((n) => n.startsWith('on'))).toEqual([]);
+    a!.editor.destroy();
   });
 });

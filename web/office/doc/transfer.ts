@@ -3,7 +3,10 @@
  * plain text and .docx. Every export starts from the accepted document: the text as it reads with
  * every tracked change accepted.
  */
-import type { JSONContent } from '@tiptap/core';
+import { getHTMLFromFragment, type JSONContent } from '@tiptap/core';
+import { Node as PMNode, type Schema } from '@tiptap/pm/model';
+import { prosemirrorJSONToYXmlFragment } from '@tiptap/y-tiptap';
+import type * as Y from 'yjs';
 import { FONTS, isSafeLink } from './schema';
 
 type Json = JSONContent;
@@ -69,6 +72,25 @@ export function documentText(doc: Json): string {
   };
   walk(acceptedDocument(doc));
   return blocks.join('\n\n');
+}
+
+/** The accepted document serialised with the editor's schema (the serialiser escapes every text and attribute). */
+export function acceptedHtml(doc: Json, schema: Schema): string {
+  return getHTMLFromFragment(PMNode.fromJSON(schema, acceptedDocument(doc)).content, schema);
+}
+
+/**
+ * Replaces the whole shared document in one transaction: the fragment is cleared and the new
+ * document written into it, so every member sees the replacement as one change.
+ */
+export function replaceSharedDocument(doc: Y.Doc, schema: Schema, json: Json) {
+  const fragment = doc.getXmlFragment('default');
+  // Checked against the schema first: a document it cannot hold leaves the content as it was.
+  PMNode.fromJSON(schema, json).check();
+  doc.transact(() => {
+    fragment.delete(0, fragment.length);
+    prosemirrorJSONToYXmlFragment(schema, json, fragment);
+  });
 }
 
 const ESCAPES: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
