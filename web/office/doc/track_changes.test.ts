@@ -68,6 +68,16 @@ describe('tracked changes', () => {
     expect(pendingChanges(a.editor.state.doc).map((c) => c.kind)).toEqual(['insertion']);
   });
 
+  it('keeps deleted text struck through, with the caret before it after a backward delete', () => {
+    const { a, b } = setup();
+    const { from, to } = findText(a.editor, 'old ');
+    a.editor.commands.setTextSelection(to);
+    for (let i = 0; i < 4; i++) a.editor.commands.joinBackward() || a.editor.commands.deleteRange({ from: a.editor.state.selection.from - 1, to: a.editor.state.selection.from });
+    expect(b.editor.getText()).toBe('the old word');
+    expect(marked(b, 'trackDeletion')).toBe('old ');
+    expect(a.editor.state.selection.from).toBe(from);
+  });
+
   it('does not track the other member, nor edits arriving from them', () => {
     const { a, b } = setup();
     b.editor.commands.insertContentAt(findText(b.editor, 'word').to, ' more');
