@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { Loader2 } from 'lucide-react';
 import { toastError } from '@zentrova-one/ui';
 import { useMe } from '../../app/query';
@@ -57,6 +57,27 @@ const placeholder = (label: string) => function Editor(p: OfficeEditorProps) {
   );
 };
 
-export const OfficeDocEditor = placeholder('Document');
+const DocEditor = lazy(() => import('../doc/editor'));
+const SlidesEditor = lazy(() => import('../slides/editor'));
+const loadingEditor = <div className="flex items-center gap-2 p-4 text-sm"><Loader2 className="size-4 animate-spin" /> Loading editor…</div>;
+
+/** The document editor, loaded on first use. */
+export function OfficeDocEditor(p: OfficeEditorProps) {
+  const me = useMe().data;
+  const user = useMemo(() => collabUser(me), [me?.id, me?.firstName, me?.lastName, me?.email]); // eslint-disable-line react-hooks/exhaustive-deps
+  return (
+    <OfficeEditorHost documentId={p.documentId}>
+      {(session) => <Suspense fallback={loadingEditor}><DocEditor session={session} user={user} {...p} canWrite={p.canWrite && session.canWrite} /></Suspense>}
+    </OfficeEditorHost>
+  );
+}
+
+/** The presentation editor, loaded on first use. */
+export function OfficeSlidesEditor(p: OfficeEditorProps) {
+  return (
+    <OfficeEditorHost documentId={p.documentId}>
+      {(session) => <Suspense fallback={loadingEditor}><SlidesEditor session={session} canWrite={p.canWrite && session.canWrite} title={p.title} documentId={p.documentId} /></Suspense>}
+    </OfficeEditorHost>
+  );
+}
 export const OfficeSheetEditor = placeholder('Spreadsheet');
-export const OfficeSlidesEditor = placeholder('Presentation');
