@@ -342,6 +342,10 @@ class Core : public std::enable_shared_from_this<Core> {
                             : d.type == "answer"   ? GST_WEBRTC_SDP_TYPE_ANSWER
                             : d.type == "pranswer" ? GST_WEBRTC_SDP_TYPE_PRANSWER
                                                    : GST_WEBRTC_SDP_TYPE_ROLLBACK;
+    // Before a remote offer is applied, each of its sections that no
+    // transceiver serves yet gets a "recvonly" one (with its sink pad), so
+    // the page can fill it with a track before answering.
+    if (!local && type == GST_WEBRTC_SDP_TYPE_OFFER) prepare_slots(message);
     GstWebRTCSessionDescription* desc = gst_webrtc_session_description_new(type, message);
     run_promise(PromiseTag::Kind::set_description, std::move(done), [&](GstPromise* p) {
       g_signal_emit_by_name(webrtc_, local ? "set-local-description" : "set-remote-description", desc, p);
@@ -462,22 +466,34 @@ class Core : public std::enable_shared_from_this<Core> {
         : kind == "video" ? "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000"
                           : nullptr;
     if (!caps_text) return std::unexpected(std::string("A track is \"audio\" or \"video\"."));
+    // The transceiver is made by requesting its sink pad, so the pad and the
+    // transceiver are one from the start. webrtcbin 1.22 never gives a later
+    // pad request to a transceiver made by "add-transceiver" (its match on
+    // codec preferences is inverted: only caps that do NOT fit bind), and
+    // the second transceiver it makes instead puts the media on an extra
+    // m-line the far side does not decode.
     GstCaps* caps = gst_caps_from_string(caps_text);
+    GstPadTemplate* templ = gst_element_class_get_pad_template(GST_ELEMENT_GET_CLASS(webrtc_), "sink_%u");
+    GstPad* pad = gst_element_request_pad(webrtc_, templ, nullptr, caps);
     GstWebRTCRTPTransceiver* t = nullptr;
-    GstPad* pad = nullptr;
-    g_signal_emit_by_name(webrtc_, "add-transceiver", *dir, caps, &t);
-    gst_caps_unref(caps);
+    if (pad) g_object_get(pad, "transceiver", &t, nullptr);
     if (!t) {
-      if (pad) gst_object_unref(pad);
+      gst_caps_unref(caps);
+      if (pad) {
+        gst_element_release_request_pad(webrtc_, pad);
+        gst_object_unref(pad);
+      }
       return std::unexpected(std::string("The WebRTC engine refused a new transceiver."));
     }
+    g_object_set(t, "direction", *dir, "codec-preferences", caps, nullptr);
+    gst_caps_unref(caps);
     auto list = all_transceivers();
     unsigned index = 0;
     for (unsigned i = 0; i < list.size(); ++i) {
       if (list[i] == t) index = i;
       gst_object_unref(list[i]);
     }
-    if (pad) {
+    {
       std::lock_guard lock(mutex_);
       senders_[index].webrtc_pad = pad;
     }
@@ -552,12 +568,25 @@ class Core : public std::enable_shared_from_this<Core> {
       return std::unexpected(text);
     }
     if (!sender.webrtc_pad) {
+      // A transceiver webrtcbin made itself has no sink pad; a pad request
+      // only counts when webrtcbin gives it that same transceiver.
+      GstWebRTCRTPTransceiver* wanted = transceiver(index);
       std::string name = text_of("sink_", index);
-      sender.webrtc_pad = gst_element_request_pad_simple(webrtc_, name.c_str());
-      if (!sender.webrtc_pad) {
+      GstPad* pad = gst_element_request_pad_simple(webrtc_, name.c_str());
+      GstWebRTCRTPTransceiver* got = nullptr;
+      if (pad) g_object_get(pad, "transceiver", &got, nullptr);
+      const bool bound = pad && got && got == wanted;
+      if (got) gst_object_unref(got);
+      if (wanted) gst_object_unref(wanted);
+      if (!bound) {
+        if (pad) {
+          gst_element_release_request_pad(webrtc_, pad);
+          gst_object_unref(pad);
+        }
         gst_object_unref(bin);
         return std::unexpected(text_of("Transceiver ", index, " cannot take a track."));
       }
+      sender.webrtc_pad = pad;
     }
     gst_bin_add(GST_BIN(pipeline_), bin);
     GstPad* src = gst_element_get_static_pad(bin, "src");
@@ -682,13 +711,17 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     auto [track_id, stream_id] = remote_ids(mline, mid);
     const bool audio = kind == GST_WEBRTC_KIND_AUDIO;
-    std::string chain =
-        audio
-            ? std::string(
-                  "queue ! decodebin ! audioconvert ! audioresample ! level interval=200000000 post-messages=true ! ") +
-                  (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false")
-            : "queue ! decodebin ! videoconvert ! videoscale ! videorate max-rate=30"
-              " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
+    // Only Opus and VP8 are negotiated, so the chain names its depayloader
+    // and decoder. (A "decodebin" here would link late, and the bin's ghost
+    // sink pad would then land on the converter after it, which refuses RTP:
+    // the link fails and webrtcbin's receive path stops on "not-linked".)
+    std::string chain = audio ? std::string(
+                                    "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample"
+                                    " ! level interval=200000000 post-messages=true ! ") +
+                                    (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false")
+                              : "queue ! rtpvp8depay request-keyframe=true wait-for-keyframe=true ! vp8dec"
+                                " ! videoconvert ! videoscale ! videorate max-rate=30"
+                                " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
     GError* error = nullptr;
     GstElement* bin = gst_parse_bin_from_description(chain.c_str(), true, &error);
     if (!bin) {
@@ -722,8 +755,14 @@ class Core : public std::enable_shared_from_this<Core> {
       gst_object_unref(sink);
     }
     GstPad* sinkpad = gst_element_get_static_pad(bin, "sink");
-    gst_pad_link(pad, sinkpad);
+    const GstPadLinkReturn linked = gst_pad_link(pad, sinkpad);
     gst_object_unref(sinkpad);
+    if (linked != GST_PAD_LINK_OK) {
+      emit("mediaerror", Json{{"message", text_of("The received ", audio ? "audio" : "video", " cannot be decoded.")}});
+      gst_element_set_state(bin, GST_STATE_NULL);
+      gst_bin_remove(GST_BIN(pipeline_), bin);
+      return;
+    }
     gst_element_sync_state_with_parent(bin);
     emit("track", Json{{"mid", mid},
                        {"mlineIndex", mline},
