@@ -90,7 +90,8 @@ std::optional<GstWebRTCRTPTransceiverDirection> direction_of(std::string_view d)
 
 // The encoder bin of a native source, ending in a ghost pad "src" of RTP.
 // Only fixed texts and a formatted device number go into the description.
-std::expected<std::string, std::string> source_description(const TrackSource& s) {
+// `payload` is the RTP payload type the transceiver negotiates for the codec.
+std::expected<std::string, std::string> source_description(const TrackSource& s, unsigned payload) {
   if (s.kind == "audio") {
     std::string src;
     if (s.source == "test")
@@ -101,7 +102,8 @@ std::expected<std::string, std::string> source_description(const TrackSource& s)
       return std::unexpected("Unknown audio source \"" + s.source.substr(0, 32) + "\".");
     return src +
            " ! audioconvert ! audioresample ! queue max-size-time=100000000 leaky=downstream"
-           " ! opusenc bitrate=64000 ! rtpopuspay pt=111";
+           " ! opusenc bitrate=64000 ! rtpopuspay pt=" +
+           std::to_string(payload);
   }
   if (s.kind == "video") {
     std::string src;
@@ -117,7 +119,8 @@ std::expected<std::string, std::string> source_description(const TrackSource& s)
            " ! videoconvert ! videoscale ! videorate ! video/x-raw,width=640,height=360,framerate=30/1"
            " ! queue max-size-buffers=2 leaky=downstream"
            " ! vp8enc deadline=1 cpu-used=8 target-bitrate=900000 keyframe-max-dist=60"
-           " ! rtpvp8pay pt=96 picture-id-mode=15-bit";
+           " ! rtpvp8pay picture-id-mode=15-bit pt=" +
+           std::to_string(payload);
   }
   return std::unexpected(std::string("A track is \"audio\" or \"video\"."));
 }
@@ -125,7 +128,35 @@ std::expected<std::string, std::string> source_description(const TrackSource& s)
 struct Sender {
   GstPad* webrtc_pad = nullptr;  // request pad of webrtcbin (owned ref)
   GstElement* bin = nullptr;     // the current source bin, or nullptr
+  unsigned payload = 0;          // the codec's RTP payload type on this transceiver
 };
+
+inline constexpr unsigned kOpusPayload = 111;
+inline constexpr unsigned kVp8Payload = 96;
+
+// The payload type a remote media section gives `codec` ("OPUS", "VP8"), if any.
+std::optional<unsigned> payload_of(const GstSDPMedia* media, std::string_view codec) {
+  for (guint i = 0; i < gst_sdp_media_attributes_len(media); ++i) {
+    const GstSDPAttribute* a = gst_sdp_media_get_attribute(media, i);
+    if (!a->key || std::string_view(a->key) != "rtpmap" || !a->value) continue;
+    std::string_view value = a->value;  // "<pt> <codec>/<rate>[/<channels>]"
+    auto space = value.find(' ');
+    if (space == std::string_view::npos || space == 0 || space > 3) continue;
+    std::string_view name = value.substr(space + 1);
+    name = name.substr(0, name.find('/'));
+    if (name.size() != codec.size() || !std::equal(name.begin(), name.end(), codec.begin(), [](char x, char y) {
+          return std::toupper(static_cast<unsigned char>(x)) == y;
+        }))
+      continue;
+    unsigned pt = 0;
+    for (char c : value.substr(0, space)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      pt = pt * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (pt >= 96 && pt <= 127) return pt;
+  }
+  return std::nullopt;
+}
 
 class Core;
 
@@ -364,9 +395,12 @@ class Core : public std::enable_shared_from_this<Core> {
     for (auto* t : list) gst_object_unref(t);
     const guint sections = gst_sdp_message_medias_len(offer);
     for (guint i = existing; i < sections; ++i) {
-      std::string_view media = gst_sdp_media_get_media(gst_sdp_message_get_media(offer, i));
+      const GstSDPMedia* section = gst_sdp_message_get_media(offer, i);
+      std::string_view media = gst_sdp_media_get_media(section);
       if (media != "audio" && media != "video") continue;
-      (void)add_transceiver(media, "recvonly");
+      // The slot takes the offer's payload type for the codec: codec
+      // preferences with another one would make webrtcbin answer "inactive".
+      (void)add_transceiver(media, "recvonly", payload_of(section, media == "audio" ? "OPUS" : "VP8"));
     }
   }
 
@@ -458,21 +492,23 @@ class Core : public std::enable_shared_from_this<Core> {
     return out;
   }
 
-  std::expected<Json, std::string> add_transceiver(std::string_view kind, std::string_view direction) {
+  std::expected<Json, std::string> add_transceiver(std::string_view kind, std::string_view direction,
+                                                   std::optional<unsigned> payload = std::nullopt) {
     auto dir = direction_of(direction);
     if (!dir) return std::unexpected("Unknown transceiver direction \"" + std::string(direction).substr(0, 32) + "\".");
-    const char* caps_text =
-        kind == "audio"   ? "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000"
-        : kind == "video" ? "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000"
-                          : nullptr;
-    if (!caps_text) return std::unexpected(std::string("A track is \"audio\" or \"video\"."));
+    if (kind != "audio" && kind != "video") return std::unexpected(std::string("A track is \"audio\" or \"video\"."));
+    const bool audio = kind == "audio";
+    const unsigned pt = payload.value_or(audio ? kOpusPayload : kVp8Payload);
+    const std::string caps_text =
+        audio ? text_of("application/x-rtp,media=audio,encoding-name=OPUS,payload=", pt, ",clock-rate=48000")
+              : text_of("application/x-rtp,media=video,encoding-name=VP8,payload=", pt, ",clock-rate=90000");
     // The transceiver is made by requesting its sink pad, so the pad and the
     // transceiver are one from the start. webrtcbin 1.22 never gives a later
     // pad request to a transceiver made by "add-transceiver" (its match on
     // codec preferences is inverted: only caps that do NOT fit bind), and
     // the second transceiver it makes instead puts the media on an extra
     // m-line the far side does not decode.
-    GstCaps* caps = gst_caps_from_string(caps_text);
+    GstCaps* caps = gst_caps_from_string(caps_text.c_str());
     GstPadTemplate* templ = gst_element_class_get_pad_template(GST_ELEMENT_GET_CLASS(webrtc_), "sink_%u");
     GstPad* pad = gst_element_request_pad(webrtc_, templ, nullptr, caps);
     GstWebRTCRTPTransceiver* t = nullptr;
@@ -496,6 +532,7 @@ class Core : public std::enable_shared_from_this<Core> {
     {
       std::lock_guard lock(mutex_);
       senders_[index].webrtc_pad = pad;
+      senders_[index].payload = pt;
     }
     Json j = describe(index, t);
     gst_object_unref(t);
@@ -521,7 +558,12 @@ class Core : public std::enable_shared_from_this<Core> {
   std::expected<void, std::string> set_track(unsigned index, std::optional<TrackSource> source) {
     std::string description;
     if (source) {
-      auto d = source_description(*source);
+      unsigned payload = source->kind == "audio" ? kOpusPayload : kVp8Payload;
+      {
+        std::lock_guard lock(mutex_);
+        if (auto it = senders_.find(index); it != senders_.end() && it->second.payload) payload = it->second.payload;
+      }
+      auto d = source_description(*source, payload);
       if (!d) return std::unexpected(d.error());
       description = *d;
     }
