@@ -179,6 +179,12 @@ TEST_F(Peers, MediaFlowsBothWaysOverLoopback) {
   EXPECT_EQ(slots[0]["kind"], "audio");
   EXPECT_EQ(slots[0]["direction"], "recvonly");
   EXPECT_EQ(slots[1]["kind"], "video");
+  // Each slot already carries the mid of its section, by which the page finds it.
+  for (unsigned i = 0; i < 2; ++i) {
+    ASSERT_TRUE(slots[i]["mid"].is_string()) << slots.dump();
+    EXPECT_NE(sdp.find("a=mid:" + slots[i]["mid"].get<std::string>() + "\r\n"), std::string::npos);
+  }
+  EXPECT_NE(slots[0]["mid"], slots[1]["mid"]);
   ASSERT_TRUE(b->set_track(1, TrackSource{"video", "test"}));
   ASSERT_TRUE(b->set_direction(1, "sendrecv"));
   answer_from_b();

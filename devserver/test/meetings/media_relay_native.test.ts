@@ -1,7 +1,8 @@
 /**
  * The shell's native peer connection (webrtcbin, driven through build/tests/zo_rtc_peer) as a
- * member of a call on the test media relay, beside a werift member: the native member's tone and
- * bars reach the other member through the relay, and the other member's tracks reach it.
+ * member of a call on the test media relay: beside a werift member, the native member's tone and
+ * bars reach the other member through the relay, and the other member's tracks reach it; between
+ * two native members, the tone and bars arrive decoded.
  */
 import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -109,6 +110,22 @@ describe('a native member on the media relay', { timeout: 60_000 }, () => {
     } finally {
       await mona.close();
       await native.close();
+    }
+  });
+
+  it('carries one native member\'s audio and video to another, decoded', async () => {
+    const sender = await NativeMember.join(server, await ticketOf('owner'));
+    const receiver = await NativeMember.join(server, await ticketOf('manager'));
+    try {
+      await until(() => !!sender.participantId && !!receiver.participantId, () => JSON.stringify(receiver.messages));
+      const seen = () => JSON.stringify(receiver.events.filter((e) => !['icecandidate', 'frame', 'audiolevel'].includes(e.event)).slice(-8));
+      await until(() => receiver.events.some((e) => e.event === 'frame' && e.width === 640 && e.height === 360), seen);
+      await until(() => receiver.events.some((e) => e.event === 'audiolevel' && e.audioLevel > 0.01), seen);
+      expect(receiver.events.filter((e) => e.event === 'track').map((e) => e.streamIds[0])).toContain(sender.participantId);
+      expect([...sender.events, ...receiver.events].filter((e) => e.event === 'error' || e.event === 'mediaerror')).toEqual([]);
+    } finally {
+      await receiver.close();
+      await sender.close();
     }
   });
 });

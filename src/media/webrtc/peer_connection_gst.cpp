@@ -129,6 +129,7 @@ struct Sender {
   GstPad* webrtc_pad = nullptr;  // request pad of webrtcbin (owned ref)
   GstElement* bin = nullptr;     // the current source bin, or nullptr
   unsigned payload = 0;          // the codec's RTP payload type on this transceiver
+  std::string offered_mid;       // the remote offer's mid of the section it was made for
 };
 
 inline constexpr unsigned kOpusPayload = 111;
@@ -400,7 +401,12 @@ class Core : public std::enable_shared_from_this<Core> {
       if (media != "audio" && media != "video") continue;
       // The slot takes the offer's payload type for the codec: codec
       // preferences with another one would make webrtcbin answer "inactive".
-      (void)add_transceiver(media, "recvonly", payload_of(section, media == "audio" ? "OPUS" : "VP8"));
+      auto made = add_transceiver(media, "recvonly", payload_of(section, media == "audio" ? "OPUS" : "VP8"));
+      const char* mid = gst_sdp_media_get_attribute_val(section, "mid");
+      if (made && mid) {
+        std::lock_guard lock(mutex_);
+        senders_[(*made)["index"].get<unsigned>()].offered_mid = mid;
+      }
     }
   }
 
@@ -447,7 +453,12 @@ class Core : public std::enable_shared_from_this<Core> {
               {"stopped", false}};
     g_free(mid);
     std::lock_guard lock(mutex_);
-    if (auto it = senders_.find(index); it != senders_.end()) j["hasTrack"] = it->second.bin != nullptr;
+    if (auto it = senders_.find(index); it != senders_.end()) {
+      j["hasTrack"] = it->second.bin != nullptr;
+      // webrtcbin gives a slot its mid only with the answer; the page finds
+      // the slots of an offer by their mids before that, as a browser shows.
+      if (j["mid"].is_null() && !it->second.offered_mid.empty()) j["mid"] = it->second.offered_mid;
+    }
     return j;
   }
 
