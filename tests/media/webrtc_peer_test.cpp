@@ -208,6 +208,33 @@ TEST_F(Peers, MediaFlowsBothWaysOverLoopback) {
   EXPECT_FALSE(stats->empty());
 }
 
+// After a first negotiation in which only A sends, B adds a section of its
+// own (as a member starting to share a screen) and offers it; A answers from
+// a slot made for it, and B's bars arrive decoded at A.
+TEST_F(Peers, TheAnsweringSideRenegotiatesANewSection) {
+  ASSERT_TRUE(a->add_transceiver("audio", "sendrecv"));
+  ASSERT_TRUE(a->set_track(0, TrackSource{"audio", "test"}));
+  negotiate();
+  ASSERT_TRUE(rb.wait_for(is_audible));
+  EXPECT_EQ(ra.count("frame"), 0u);
+
+  auto added = b->add_transceiver("video", "sendonly");
+  ASSERT_TRUE(added) << added.error();
+  ASSERT_TRUE(b->set_track((*added)["index"], TrackSource{"video", "test"}));
+  auto offer = await([&](Done d) { b->create_offer(false, d); });
+  ASSERT_TRUE(offer) << offer.error();
+  ASSERT_TRUE(await([&](Done d) { b->set_local_description({"offer", (*offer)["sdp"]}, d); }));
+  auto applied = await([&](Done d) { a->set_remote_description({"offer", (*offer)["sdp"]}, d); });
+  ASSERT_TRUE(applied) << applied.error();
+  auto answer = await([&](Done d) { a->create_answer(d); });
+  ASSERT_TRUE(answer) << answer.error();
+  ASSERT_TRUE(await([&](Done d) { a->set_local_description({"answer", (*answer)["sdp"]}, d); }));
+  auto done = await([&](Done d) { b->set_remote_description({"answer", (*answer)["sdp"]}, d); });
+  ASSERT_TRUE(done) << done.error();
+  EXPECT_TRUE(ra.wait_for(is_frame)) << "no decoded video frame reached A";
+  EXPECT_EQ(a->transceivers().size(), 2u) << a->transceivers().dump();
+}
+
 TEST_F(Peers, BadDescriptionsAreClearErrorsAndTheConnectionGoesOn) {
   const std::pair<SessionDescription, std::string> cases[] = {
       {{"offer", "hello"}, "The session description is not valid SDP."},
