@@ -140,28 +140,53 @@ bool is(const std::string& e, const Json& p, std::string_view event, std::string
   return e == event && p.contains(key) && p[key] == value;
 }
 
-// A offers audio and video; B sees the offer's slots and answers. Both sides
-// reach "connected" in order and B is told of both remote tracks. (Media
-// flow through webrtcbin 1.22 on this path is the open item in the README.)
-TEST_F(Peers, ConnectOverLoopbackAndAnnounceRemoteTracks) {
+bool is_frame(const std::string& e, const Json& p) {
+  return e == "frame" && p["width"] == 640 && p["height"] == 360 && p["frame"].is_string() &&
+         !p["frame"].get<std::string>().empty();
+}
+bool is_audible(const std::string& e, const Json& p) {
+  return e == "audiolevel" && p["audioLevel"].is_number() && p["audioLevel"].get<double>() > 0.01;
+}
+
+// A offers audio and video; B sees the offer's slots, fills its video slot
+// and answers. Both sides reach "connected" in order, and each side's media
+// arrives decoded on the other: B hears A's tone and sees A's frames, A sees
+// B's frames, and nobody receives on an extra section.
+TEST_F(Peers, MediaFlowsBothWaysOverLoopback) {
   ASSERT_TRUE(a->add_transceiver("audio", "sendrecv"));
   ASSERT_TRUE(a->add_transceiver("video", "sendrecv"));
   ASSERT_TRUE(a->set_track(0, TrackSource{"audio", "test"}));
   ASSERT_TRUE(a->set_track(1, TrackSource{"video", "test"}));
+  EXPECT_EQ(a->transceivers().size(), 2u) << a->transceivers().dump();
   auto offer = await([&](Done d) { a->create_offer(false, d); });
   ASSERT_TRUE(offer) << offer.error();
-  EXPECT_NE((*offer)["sdp"].get<std::string>().find("OPUS"), std::string::npos);
-  EXPECT_NE((*offer)["sdp"].get<std::string>().find("VP8"), std::string::npos);
-  auto local = await([&](Done d) { a->set_local_description({"offer", (*offer)["sdp"]}, d); });
+  const std::string sdp = (*offer)["sdp"];
+  EXPECT_NE(sdp.find("OPUS"), std::string::npos);
+  EXPECT_NE(sdp.find("VP8"), std::string::npos);
+  auto sections = [](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find("\nm="); at != std::string::npos; at = text.find("\nm=", at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(sections(sdp), 2u) << sdp;
+  auto local = await([&](Done d) { a->set_local_description({"offer", sdp}, d); });
   ASSERT_TRUE(local) << local.error();
-  ASSERT_TRUE(await([&](Done d) { b->set_remote_description({"offer", (*offer)["sdp"]}, d); }));
+  ASSERT_TRUE(await([&](Done d) { b->set_remote_description({"offer", sdp}, d); }));
   a_to_b.open();
   // The offer's sections show as receive slots before the answer.
   auto slots = b->transceivers();
-  ASSERT_GE(slots.size(), 2u) << slots.dump();
+  ASSERT_EQ(slots.size(), 2u) << slots.dump();
   EXPECT_EQ(slots[0]["kind"], "audio");
   EXPECT_EQ(slots[0]["direction"], "recvonly");
   EXPECT_EQ(slots[1]["kind"], "video");
+  // Each slot already carries the mid of its section, by which the page finds it.
+  for (unsigned i = 0; i < 2; ++i) {
+    ASSERT_TRUE(slots[i]["mid"].is_string()) << slots.dump();
+    EXPECT_NE(sdp.find("a=mid:" + slots[i]["mid"].get<std::string>() + "\r\n"), std::string::npos);
+  }
+  EXPECT_NE(slots[0]["mid"], slots[1]["mid"]);
+  ASSERT_TRUE(b->set_track(1, TrackSource{"video", "test"}));
+  ASSERT_TRUE(b->set_direction(1, "sendrecv"));
   answer_from_b();
 
   for (auto* r : {&ra, &rb})
@@ -169,6 +194,11 @@ TEST_F(Peers, ConnectOverLoopbackAndAnnounceRemoteTracks) {
         [](const std::string& e, const Json& p) { return is(e, p, "statechange", "connectionState", "connected"); }));
   EXPECT_TRUE(rb.wait_for([](const std::string& e, const Json& p) { return is(e, p, "track", "kind", "video"); }));
   EXPECT_TRUE(rb.wait_for([](const std::string& e, const Json& p) { return is(e, p, "track", "kind", "audio"); }));
+  EXPECT_TRUE(rb.wait_for(is_frame)) << "no decoded video frame reached B";
+  EXPECT_TRUE(rb.wait_for(is_audible)) << "no audio level above silence reached B";
+  EXPECT_TRUE(ra.wait_for(is_frame)) << "no decoded video frame reached A";
+  EXPECT_EQ(a->transceivers().size(), 2u) << a->transceivers().dump();
+  EXPECT_EQ(b->transceivers().size(), 2u) << b->transceivers().dump();
   auto states = ra.connection_states();
   ASSERT_FALSE(states.empty());
   EXPECT_EQ(states.back(), "connected");
@@ -176,6 +206,33 @@ TEST_F(Peers, ConnectOverLoopbackAndAnnounceRemoteTracks) {
   auto stats = await([&](Done d) { b->get_stats(d); });
   ASSERT_TRUE(stats) << stats.error();
   EXPECT_FALSE(stats->empty());
+}
+
+// After a first negotiation in which only A sends, B adds a section of its
+// own (as a member starting to share a screen) and offers it; A answers from
+// a slot made for it, and B's bars arrive decoded at A.
+TEST_F(Peers, TheAnsweringSideRenegotiatesANewSection) {
+  ASSERT_TRUE(a->add_transceiver("audio", "sendrecv"));
+  ASSERT_TRUE(a->set_track(0, TrackSource{"audio", "test"}));
+  negotiate();
+  ASSERT_TRUE(rb.wait_for(is_audible));
+  EXPECT_EQ(ra.count("frame"), 0u);
+
+  auto added = b->add_transceiver("video", "sendonly");
+  ASSERT_TRUE(added) << added.error();
+  ASSERT_TRUE(b->set_track((*added)["index"], TrackSource{"video", "test"}));
+  auto offer = await([&](Done d) { b->create_offer(false, d); });
+  ASSERT_TRUE(offer) << offer.error();
+  ASSERT_TRUE(await([&](Done d) { b->set_local_description({"offer", (*offer)["sdp"]}, d); }));
+  auto applied = await([&](Done d) { a->set_remote_description({"offer", (*offer)["sdp"]}, d); });
+  ASSERT_TRUE(applied) << applied.error();
+  auto answer = await([&](Done d) { a->create_answer(d); });
+  ASSERT_TRUE(answer) << answer.error();
+  ASSERT_TRUE(await([&](Done d) { a->set_local_description({"answer", (*answer)["sdp"]}, d); }));
+  auto done = await([&](Done d) { b->set_remote_description({"answer", (*answer)["sdp"]}, d); });
+  ASSERT_TRUE(done) << done.error();
+  EXPECT_TRUE(ra.wait_for(is_frame)) << "no decoded video frame reached A";
+  EXPECT_EQ(a->transceivers().size(), 2u) << a->transceivers().dump();
 }
 
 TEST_F(Peers, BadDescriptionsAreClearErrorsAndTheConnectionGoesOn) {

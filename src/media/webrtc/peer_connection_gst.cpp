@@ -90,7 +90,8 @@ std::optional<GstWebRTCRTPTransceiverDirection> direction_of(std::string_view d)
 
 // The encoder bin of a native source, ending in a ghost pad "src" of RTP.
 // Only fixed texts and a formatted device number go into the description.
-std::expected<std::string, std::string> source_description(const TrackSource& s) {
+// `payload` is the RTP payload type the transceiver negotiates for the codec.
+std::expected<std::string, std::string> source_description(const TrackSource& s, unsigned payload) {
   if (s.kind == "audio") {
     std::string src;
     if (s.source == "test")
@@ -101,7 +102,8 @@ std::expected<std::string, std::string> source_description(const TrackSource& s)
       return std::unexpected("Unknown audio source \"" + s.source.substr(0, 32) + "\".");
     return src +
            " ! audioconvert ! audioresample ! queue max-size-time=100000000 leaky=downstream"
-           " ! opusenc bitrate=64000 ! rtpopuspay pt=111";
+           " ! opusenc bitrate=64000 ! rtpopuspay pt=" +
+           std::to_string(payload);
   }
   if (s.kind == "video") {
     std::string src;
@@ -117,7 +119,8 @@ std::expected<std::string, std::string> source_description(const TrackSource& s)
            " ! videoconvert ! videoscale ! videorate ! video/x-raw,width=640,height=360,framerate=30/1"
            " ! queue max-size-buffers=2 leaky=downstream"
            " ! vp8enc deadline=1 cpu-used=8 target-bitrate=900000 keyframe-max-dist=60"
-           " ! rtpvp8pay pt=96 picture-id-mode=15-bit";
+           " ! rtpvp8pay picture-id-mode=15-bit pt=" +
+           std::to_string(payload);
   }
   return std::unexpected(std::string("A track is \"audio\" or \"video\"."));
 }
@@ -125,7 +128,36 @@ std::expected<std::string, std::string> source_description(const TrackSource& s)
 struct Sender {
   GstPad* webrtc_pad = nullptr;  // request pad of webrtcbin (owned ref)
   GstElement* bin = nullptr;     // the current source bin, or nullptr
+  unsigned payload = 0;          // the codec's RTP payload type on this transceiver
+  std::string offered_mid;       // the remote offer's mid of the section it was made for
 };
+
+inline constexpr unsigned kOpusPayload = 111;
+inline constexpr unsigned kVp8Payload = 96;
+
+// The payload type a remote media section gives `codec` ("OPUS", "VP8"), if any.
+std::optional<unsigned> payload_of(const GstSDPMedia* media, std::string_view codec) {
+  for (guint i = 0; i < gst_sdp_media_attributes_len(media); ++i) {
+    const GstSDPAttribute* a = gst_sdp_media_get_attribute(media, i);
+    if (!a->key || std::string_view(a->key) != "rtpmap" || !a->value) continue;
+    std::string_view value = a->value;  // "<pt> <codec>/<rate>[/<channels>]"
+    auto space = value.find(' ');
+    if (space == std::string_view::npos || space == 0 || space > 3) continue;
+    std::string_view name = value.substr(space + 1);
+    name = name.substr(0, name.find('/'));
+    if (name.size() != codec.size() || !std::equal(name.begin(), name.end(), codec.begin(), [](char x, char y) {
+          return std::toupper(static_cast<unsigned char>(x)) == y;
+        }))
+      continue;
+    unsigned pt = 0;
+    for (char c : value.substr(0, space)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      pt = pt * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (pt >= 96 && pt <= 127) return pt;
+  }
+  return std::nullopt;
+}
 
 class Core;
 
@@ -342,6 +374,10 @@ class Core : public std::enable_shared_from_this<Core> {
                             : d.type == "answer"   ? GST_WEBRTC_SDP_TYPE_ANSWER
                             : d.type == "pranswer" ? GST_WEBRTC_SDP_TYPE_PRANSWER
                                                    : GST_WEBRTC_SDP_TYPE_ROLLBACK;
+    // Before a remote offer is applied, each of its sections that no
+    // transceiver serves yet gets a "recvonly" one (with its sink pad), so
+    // the page can fill it with a track before answering.
+    if (!local && type == GST_WEBRTC_SDP_TYPE_OFFER) prepare_slots(message);
     GstWebRTCSessionDescription* desc = gst_webrtc_session_description_new(type, message);
     run_promise(PromiseTag::Kind::set_description, std::move(done), [&](GstPromise* p) {
       g_signal_emit_by_name(webrtc_, local ? "set-local-description" : "set-remote-description", desc, p);
@@ -360,9 +396,17 @@ class Core : public std::enable_shared_from_this<Core> {
     for (auto* t : list) gst_object_unref(t);
     const guint sections = gst_sdp_message_medias_len(offer);
     for (guint i = existing; i < sections; ++i) {
-      std::string_view media = gst_sdp_media_get_media(gst_sdp_message_get_media(offer, i));
+      const GstSDPMedia* section = gst_sdp_message_get_media(offer, i);
+      std::string_view media = gst_sdp_media_get_media(section);
       if (media != "audio" && media != "video") continue;
-      (void)add_transceiver(media, "recvonly");
+      // The slot takes the offer's payload type for the codec: codec
+      // preferences with another one would make webrtcbin answer "inactive".
+      auto made = add_transceiver(media, "recvonly", payload_of(section, media == "audio" ? "OPUS" : "VP8"));
+      const char* mid = gst_sdp_media_get_attribute_val(section, "mid");
+      if (made && mid) {
+        std::lock_guard lock(mutex_);
+        senders_[(*made)["index"].get<unsigned>()].offered_mid = mid;
+      }
     }
   }
 
@@ -409,7 +453,12 @@ class Core : public std::enable_shared_from_this<Core> {
               {"stopped", false}};
     g_free(mid);
     std::lock_guard lock(mutex_);
-    if (auto it = senders_.find(index); it != senders_.end()) j["hasTrack"] = it->second.bin != nullptr;
+    if (auto it = senders_.find(index); it != senders_.end()) {
+      j["hasTrack"] = it->second.bin != nullptr;
+      // webrtcbin gives a slot its mid only with the answer; the page finds
+      // the slots of an offer by their mids before that, as a browser shows.
+      if (j["mid"].is_null() && !it->second.offered_mid.empty()) j["mid"] = it->second.offered_mid;
+    }
     return j;
   }
 
@@ -454,32 +503,47 @@ class Core : public std::enable_shared_from_this<Core> {
     return out;
   }
 
-  std::expected<Json, std::string> add_transceiver(std::string_view kind, std::string_view direction) {
+  std::expected<Json, std::string> add_transceiver(std::string_view kind, std::string_view direction,
+                                                   std::optional<unsigned> payload = std::nullopt) {
     auto dir = direction_of(direction);
     if (!dir) return std::unexpected("Unknown transceiver direction \"" + std::string(direction).substr(0, 32) + "\".");
-    const char* caps_text =
-        kind == "audio"   ? "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000"
-        : kind == "video" ? "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000"
-                          : nullptr;
-    if (!caps_text) return std::unexpected(std::string("A track is \"audio\" or \"video\"."));
-    GstCaps* caps = gst_caps_from_string(caps_text);
+    if (kind != "audio" && kind != "video") return std::unexpected(std::string("A track is \"audio\" or \"video\"."));
+    const bool audio = kind == "audio";
+    const unsigned pt = payload.value_or(audio ? kOpusPayload : kVp8Payload);
+    const std::string caps_text =
+        audio ? text_of("application/x-rtp,media=audio,encoding-name=OPUS,payload=", pt, ",clock-rate=48000")
+              : text_of("application/x-rtp,media=video,encoding-name=VP8,payload=", pt, ",clock-rate=90000");
+    // The transceiver is made by requesting its sink pad, so the pad and the
+    // transceiver are one from the start. webrtcbin 1.22 never gives a later
+    // pad request to a transceiver made by "add-transceiver" (its match on
+    // codec preferences is inverted: only caps that do NOT fit bind), and
+    // the second transceiver it makes instead puts the media on an extra
+    // m-line the far side does not decode.
+    GstCaps* caps = gst_caps_from_string(caps_text.c_str());
+    GstPadTemplate* templ = gst_element_class_get_pad_template(GST_ELEMENT_GET_CLASS(webrtc_), "sink_%u");
+    GstPad* pad = gst_element_request_pad(webrtc_, templ, nullptr, caps);
     GstWebRTCRTPTransceiver* t = nullptr;
-    GstPad* pad = nullptr;
-    g_signal_emit_by_name(webrtc_, "add-transceiver", *dir, caps, &t);
-    gst_caps_unref(caps);
+    if (pad) g_object_get(pad, "transceiver", &t, nullptr);
     if (!t) {
-      if (pad) gst_object_unref(pad);
+      gst_caps_unref(caps);
+      if (pad) {
+        gst_element_release_request_pad(webrtc_, pad);
+        gst_object_unref(pad);
+      }
       return std::unexpected(std::string("The WebRTC engine refused a new transceiver."));
     }
+    g_object_set(t, "direction", *dir, "codec-preferences", caps, nullptr);
+    gst_caps_unref(caps);
     auto list = all_transceivers();
     unsigned index = 0;
     for (unsigned i = 0; i < list.size(); ++i) {
       if (list[i] == t) index = i;
       gst_object_unref(list[i]);
     }
-    if (pad) {
+    {
       std::lock_guard lock(mutex_);
       senders_[index].webrtc_pad = pad;
+      senders_[index].payload = pt;
     }
     Json j = describe(index, t);
     gst_object_unref(t);
@@ -505,7 +569,12 @@ class Core : public std::enable_shared_from_this<Core> {
   std::expected<void, std::string> set_track(unsigned index, std::optional<TrackSource> source) {
     std::string description;
     if (source) {
-      auto d = source_description(*source);
+      unsigned payload = source->kind == "audio" ? kOpusPayload : kVp8Payload;
+      {
+        std::lock_guard lock(mutex_);
+        if (auto it = senders_.find(index); it != senders_.end() && it->second.payload) payload = it->second.payload;
+      }
+      auto d = source_description(*source, payload);
       if (!d) return std::unexpected(d.error());
       description = *d;
     }
@@ -552,12 +621,25 @@ class Core : public std::enable_shared_from_this<Core> {
       return std::unexpected(text);
     }
     if (!sender.webrtc_pad) {
+      // A transceiver webrtcbin made itself has no sink pad; a pad request
+      // only counts when webrtcbin gives it that same transceiver.
+      GstWebRTCRTPTransceiver* wanted = transceiver(index);
       std::string name = text_of("sink_", index);
-      sender.webrtc_pad = gst_element_request_pad_simple(webrtc_, name.c_str());
-      if (!sender.webrtc_pad) {
+      GstPad* pad = gst_element_request_pad_simple(webrtc_, name.c_str());
+      GstWebRTCRTPTransceiver* got = nullptr;
+      if (pad) g_object_get(pad, "transceiver", &got, nullptr);
+      const bool bound = pad && got && got == wanted;
+      if (got) gst_object_unref(got);
+      if (wanted) gst_object_unref(wanted);
+      if (!bound) {
+        if (pad) {
+          gst_element_release_request_pad(webrtc_, pad);
+          gst_object_unref(pad);
+        }
         gst_object_unref(bin);
         return std::unexpected(text_of("Transceiver ", index, " cannot take a track."));
       }
+      sender.webrtc_pad = pad;
     }
     gst_bin_add(GST_BIN(pipeline_), bin);
     GstPad* src = gst_element_get_static_pad(bin, "src");
@@ -682,13 +764,17 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     auto [track_id, stream_id] = remote_ids(mline, mid);
     const bool audio = kind == GST_WEBRTC_KIND_AUDIO;
-    std::string chain =
-        audio
-            ? std::string(
-                  "queue ! decodebin ! audioconvert ! audioresample ! level interval=200000000 post-messages=true ! ") +
-                  (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false")
-            : "queue ! decodebin ! videoconvert ! videoscale ! videorate max-rate=30"
-              " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
+    // Only Opus and VP8 are negotiated, so the chain names its depayloader
+    // and decoder. (A "decodebin" here would link late, and the bin's ghost
+    // sink pad would then land on the converter after it, which refuses RTP:
+    // the link fails and webrtcbin's receive path stops on "not-linked".)
+    std::string chain = audio ? std::string(
+                                    "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample"
+                                    " ! level interval=200000000 post-messages=true ! ") +
+                                    (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false")
+                              : "queue ! rtpvp8depay request-keyframe=true wait-for-keyframe=true ! vp8dec"
+                                " ! videoconvert ! videoscale ! videorate max-rate=30"
+                                " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
     GError* error = nullptr;
     GstElement* bin = gst_parse_bin_from_description(chain.c_str(), true, &error);
     if (!bin) {
@@ -722,8 +808,14 @@ class Core : public std::enable_shared_from_this<Core> {
       gst_object_unref(sink);
     }
     GstPad* sinkpad = gst_element_get_static_pad(bin, "sink");
-    gst_pad_link(pad, sinkpad);
+    const GstPadLinkReturn linked = gst_pad_link(pad, sinkpad);
     gst_object_unref(sinkpad);
+    if (linked != GST_PAD_LINK_OK) {
+      emit("mediaerror", Json{{"message", text_of("The received ", audio ? "audio" : "video", " cannot be decoded.")}});
+      gst_element_set_state(bin, GST_STATE_NULL);
+      gst_bin_remove(GST_BIN(pipeline_), bin);
+      return;
+    }
     gst_element_sync_state_with_parent(bin);
     emit("track", Json{{"mid", mid},
                        {"mlineIndex", mline},
