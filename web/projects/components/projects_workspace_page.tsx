@@ -134,7 +134,6 @@ export function ProjectsWorkspacePage() {
   }, [projects, allTasks, activity, openBugs, members]);
   const users = useUsers(peopleIds).data;
   const usersById = useMemo(() => new Map((users ?? []).map((u) => [u.id, u])), [users]);
-  const memberUsers = useMemo(() => members.map((m) => usersById.get(m.userId)).filter((u): u is User => !!u), [members, usersById]);
 
   // A task named by a link opens in the drawer once found; when every list has loaded without it, the project page tries.
   useEffect(() => {
@@ -206,7 +205,8 @@ export function ProjectsWorkspacePage() {
       <TaskDetailDrawer
         task={openTask}
         projectName={openTask ? projectsById.get(openTask.projectId)?.name : undefined}
-        members={memberUsers}
+        members={members}
+        usersById={usersById}
         onClose={() => setOpenTask(null)}
         onSave={save}
       />
