@@ -15,7 +15,7 @@ import { QA_OPEN_STATUSES, useMyQaBugs } from '../qa';
 import { useProjects, useTimeEntries, useUpdateTask } from '../queries';
 import type { Milestone, Project, ProjectActivity, Sprint, Task, UpdateTaskInput } from '../types';
 import { ProjectDialog } from './project_page';
-import { ProjectTimeline } from './project_timeline';
+import { TimelinesTab } from './project_timeline';
 import { SprintBoard } from './sprint_board';
 import { TaskBoard } from './task_board';
 import { TaskDetailDrawer } from './task_detail_drawer';
@@ -201,7 +201,17 @@ export function ProjectsWorkspacePage() {
         />
       )}
       {tab === 'sprints' && <SprintBoard sprints={sprints} tasks={allTasks} projects={projects} projectsById={projectsById} usersById={usersById} />}
-      {tab === 'timeline' && <ProjectTimeline projects={projects} tasksByProject={tasksByProject} usersById={usersById} />}
+      {tab === 'timeline' && (
+        <TimelinesTab
+          projects={projects}
+          tasksByProject={tasksByProject}
+          members={members}
+          usersById={usersById}
+          canEditTask={can('collaboration.task.edit')}
+          canCreateTask={can('collaboration.task.create')}
+          onEditTask={(task) => setActiveView('project', { projectId: task.projectId, taskId: task.id })}
+        />
+      )}
       <TaskDetailDrawer
         task={openTask}
         projectName={openTask ? projectsById.get(openTask.projectId)?.name : undefined}
