@@ -42,7 +42,11 @@ test('projects workspace with 50 projects and a board of 2,000 tasks', async ({ 
   console.log(`workspace settled with ${PROJECTS} projects in ${Date.now() - started} ms`);
 
   await nav.getByRole('button', { name: 'My Tasks', exact: true }).click();
-  await page.waitForFunction((n) => document.querySelectorAll('[data-task-id]').length === n, PROJECTS * TASKS_EACH);
+  // Columns render only their visible cards: wait for the column counts to hold every task.
+  await page.waitForFunction(
+    (n) => [...document.querySelectorAll<HTMLElement>('section[data-column]')].reduce((sum, s) => sum + Number(s.dataset.count), 0) === n,
+    PROJECTS * TASKS_EACH,
+  );
   page.on('console', (message) => message.text().startsWith('idle') && console.log(message.text()));
   const frames = await page.evaluate(async () => {
     const cards = [...document.querySelectorAll<HTMLElement>('section[data-column] article')];

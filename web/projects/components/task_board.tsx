@@ -1,4 +1,5 @@
 import { memo, useCallback, useMemo, useRef, useState, type DragEvent } from 'react';
+import { observeElementRect, useVirtualizer } from '@tanstack/react-virtual';
 import { Bug, CalendarDays, ChevronLeft, ChevronRight, CircleCheck, Clock, ListTodo, MoreHorizontal, Pause, Plus, Search, Eye, Loader } from 'lucide-react';
 import {
   Badge,
@@ -329,6 +330,7 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
     <section
       aria-label={props.title}
       data-column={props.column}
+      data-count={props.tasks.length}
       className={cn('flex w-72 shrink-0 flex-col gap-2 rounded-lg border border-border bg-surface-elevated p-2', props.over && 'ring-2 ring-primary')}
       onDragOver={overCard}
       onDragLeave={(event) => {
@@ -342,23 +344,15 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
         <span>{props.title}</span>
         <span className={cn('ml-auto text-xs', props.column === 'bug' ? 'text-error' : 'text-text-muted')}>{props.tasks.length}</span>
       </header>
-      <div className="flex flex-col gap-2">
-        {props.tasks.map((task, index) => (
-          <div key={task.id}>
-            {showLineAt === index && <div className="mb-2 h-0.5 rounded bg-primary" data-testid="drop-line" />}
-            <TaskCard
-              task={task}
-              index={index}
-              dragging={props.draggedId === task.id}
-              project={props.projectsById.get(task.projectId)}
-              assignee={task.assigneeId ? props.usersById.get(task.assigneeId) : undefined}
-              actions={props.actions}
-              onDragStart={props.onDragState}
-            />
-          </div>
-        ))}
-        {showLineAt === props.tasks.length && <div className="h-0.5 rounded bg-primary" data-testid="drop-line" />}
-      </div>
+      <VirtualCards
+        tasks={props.tasks}
+        showLineAt={showLineAt}
+        draggedId={props.draggedId}
+        projectsById={props.projectsById}
+        usersById={props.usersById}
+        actions={props.actions}
+        onDragStart={props.onDragState}
+      />
       {props.canCreate && (
         <Button variant="ghost" size="sm" onClick={() => props.onAdd(BOARD_COLUMNS.find((c) => c.id === props.column)!.addStatus, BOARD_COLUMNS.find((c) => c.id === props.column)!.addPriority)}>
           <Plus /> {T.addTaskInColumn}
@@ -367,6 +361,63 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
     </section>
   );
 });
+
+/** What a column is taken to be tall before the browser has laid it out (and in pages without layout). */
+const UNMEASURED_COLUMN_HEIGHT = 720;
+const ESTIMATED_CARD_HEIGHT = 128;
+
+/** Keeps a zero height (no layout yet) from rendering an empty column. */
+const observeColumnRect: typeof observeElementRect<HTMLDivElement> = (instance, cb) =>
+  observeElementRect(instance, (rect) => cb(rect.height > 0 ? rect : { width: rect.width, height: UNMEASURED_COLUMN_HEIGHT }));
+
+/**
+ * A column's cards, only those in or near its visible part in the page: a
+ * drag over a column of hundreds of tasks re-renders a screenful, not all.
+ */
+function VirtualCards(props: {
+  tasks: Task[];
+  showLineAt: number | null;
+  draggedId: string | null;
+  projectsById: ReadonlyMap<string, Project>;
+  usersById: ReadonlyMap<string, User>;
+  actions: TaskActions;
+  onDragStart(state: DragState): void;
+}) {
+  const scroller = useRef<HTMLDivElement>(null);
+  const virtualizer = useVirtualizer({
+    count: props.tasks.length,
+    getScrollElement: () => scroller.current,
+    estimateSize: () => ESTIMATED_CARD_HEIGHT,
+    overscan: 4,
+    gap: 8,
+    getItemKey: (index) => props.tasks[index]!.id,
+    observeElementRect: observeColumnRect,
+  });
+  return (
+    <div ref={scroller} className="max-h-[70vh] min-h-4 overflow-y-auto" data-testid="column-cards">
+      <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+        {virtualizer.getVirtualItems().map((item) => {
+          const task = props.tasks[item.index]!;
+          return (
+            <div key={item.key} ref={virtualizer.measureElement} data-index={item.index} className="absolute left-0 top-0 w-full" style={{ transform: `translateY(${item.start}px)` }}>
+              {props.showLineAt === item.index && <div className="mb-2 h-0.5 rounded bg-primary" data-testid="drop-line" />}
+              <TaskCard
+                task={task}
+                index={item.index}
+                dragging={props.draggedId === task.id}
+                project={props.projectsById.get(task.projectId)}
+                assignee={task.assigneeId ? props.usersById.get(task.assigneeId) : undefined}
+                actions={props.actions}
+                onDragStart={props.onDragStart}
+              />
+            </div>
+          );
+        })}
+      </div>
+      {props.showLineAt === props.tasks.length && <div className="mt-2 h-0.5 rounded bg-primary" data-testid="drop-line" />}
+    </div>
+  );
+}
 
 interface CardProps {
   task: Task;
@@ -391,9 +442,8 @@ const TaskCard = memo(function TaskCard({ task, index, dragging, project, assign
         onDragStart({ taskId: task.id, column: null, index: null });
       }}
       onClick={() => actions.open(task)}
-      // Off-screen cards skip layout and paint, which keeps drag frames short on long columns.
       className={cn(
-        'cursor-pointer rounded-md border border-border bg-surface p-3 text-sm shadow-sm [contain-intrinsic-size:auto_120px] [content-visibility:auto] hover:border-primary',
+        'cursor-pointer rounded-md border border-border bg-surface p-3 text-sm shadow-sm hover:border-primary',
         dragging && 'opacity-50',
       )}
     >
