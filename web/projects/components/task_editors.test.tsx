@@ -124,3 +124,38 @@ it('creates a new task with only the fields filled in', async () => {
   await waitFor(() => expect(onOpenChange).toHaveBeenCalledWith(false));
   expect(server.to('POST /tasks')[0]!.body).toEqual({ projectId: 'p1', title: 'Plan launch', status: 'todo', priority: 'medium', sprintId: 's1', dueDate: '2026-04-01' });
 });
+
+describe('task files', () => {
+  const doc = (id: string, fields: Record<string, unknown> = {}) => ({ id, originalName: `${id}.pdf`, mimeType: 'application/pdf', size: 4096, status: 'processed', ...fields });
+
+  it('offers only files that belong with the task and attaches the chosen one', async () => {
+    const server = installFakeRoutes({
+      ...ROUTES,
+      'GET /files': answer(200, [doc('loose'), doc('bug', { resourceType: 'qa-bug', resourceId: 'b1' }), doc('other', { resourceType: 'project', resourceId: 'p2' })]),
+      'POST /tasks/task-1/attachments': answer(201, { id: 'a1', fileId: 'loose' }),
+    });
+    wrap(<TaskDetailDialog task={TASK} members={MEMBERS} usersById={USERS} onClose={() => {}} onSave={vi.fn()} />);
+    fireEvent.click(screen.getByRole('button', { name: 'App files' }));
+    const picker = await screen.findByRole('listbox', { name: 'App files' });
+    await within(picker).findByText('loose.pdf');
+    expect(within(picker).getAllByRole('option').map((o) => o.textContent)).toEqual(['loose.pdf4 KB']);
+    fireEvent.click(within(picker).getByRole('option'));
+    await waitFor(() => expect(server.to('POST /tasks/task-1/attachments')[0]?.body).toEqual({ fileId: 'loose' }));
+    await waitFor(() => expect(screen.queryByRole('listbox')).toBeNull());
+  });
+
+  it('asks before removing an attachment', async () => {
+    const server = installFakeRoutes({
+      ...ROUTES,
+      'GET /tasks/task-1/attachments': answer(200, [{ id: 'a1', fileId: 'f1' }]),
+      'GET /files/f1': answer(200, doc('f1')),
+      'DELETE /tasks/task-1/attachments/f1': answer(204),
+    });
+    wrap(<TaskDetailDialog task={TASK} members={MEMBERS} usersById={USERS} onClose={() => {}} onSave={vi.fn()} />);
+    fireEvent.click(await screen.findByRole('button', { name: 'Remove attachment' }));
+    const ask = await screen.findByText('Remove this file from the task?');
+    expect(server.to('DELETE /tasks/task-1/attachments/f1')).toHaveLength(0);
+    fireEvent.click(within(ask.closest('[role="dialog"], [role="alertdialog"]') as HTMLElement).getByRole('button', { name: 'Remove attachment' }));
+    await waitFor(() => expect(server.to('DELETE /tasks/task-1/attachments/f1')).toHaveLength(1));
+  });
+});
