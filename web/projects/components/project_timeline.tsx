@@ -63,6 +63,11 @@ export const TIMELINE_TEXT = {
 const T = TIMELINE_TEXT;
 const ROW = TIMELINE_ROW_HEIGHT;
 const WEEKDAY_LETTERS = ['S', 'M', 'T', 'W', 'T', 'F', 'S'];
+/** A bar's title cut to what its width holds (about 6.5 px a character at this size). */
+const fitTitle = (title: string, width: number) => {
+  const room = Math.floor(width / 6.5);
+  return title.length <= room ? title : room > 1 ? `${title.slice(0, room - 1)}…` : '';
+};
 
 export interface TimelinesTabProps {
   projects: readonly Project[];
@@ -88,7 +93,7 @@ export function TimelinesTab(props: TimelinesTabProps) {
           {candidates.map((p) => <option key={p.id} value={p.id}>{p.name}</option>)}
         </select>
         {(project.startDate || project.targetDate) && (
-          <span className="rounded-full bg-surface-hover px-2 py-0.5 text-xs text-text-muted">{formatDate(project.startDate)} – {formatDate(project.targetDate)}</span>
+          <span className="rounded-full bg-surface-elevated px-2 py-0.5 text-xs text-text-muted">{formatDate(project.startDate)} – {formatDate(project.targetDate)}</span>
         )}
         {props.canCreateTask && <Button className="ml-auto" size="sm" onClick={() => setAdding(true)}>{T.addTask}</Button>}
       </div>
@@ -302,7 +307,7 @@ export function ProjectTimeline({ project, tasks, usersById, canEditTask, onEdit
                     <path d="M0,0 L6,3 L0,6 Z" className="fill-primary" />
                   </marker>
                 </defs>
-                {weekends.map((i) => <rect key={i} x={i * dayWidth} y={0} width={dayWidth} height={bodyHeight} className="fill-surface-hover" />)}
+                {weekends.map((i) => <rect key={i} x={i * dayWidth} y={0} width={dayWidth} height={bodyHeight} fill="var(--color-text-muted)" opacity={0.08} />)}
                 <rect x={0} y={0} width={chartWidth} height={bodyHeight} fill="url(#timeline-days)" />
                 {daysBetween(first, today) >= 0 && daysBetween(first, today) < total && (
                   <g>
@@ -338,7 +343,7 @@ export function ProjectTimeline({ project, tasks, usersById, canEditTask, onEdit
                       <title>{`${t.title} · ${TASK_STATUS_LABELS[t.status]} · ${t.priority ?? ''}`}</title>
                       <rect x={p.x1} y={line.top + 9} width={width} height={21} rx={4} fill={colour} opacity={0.35} />
                       {progress > 0 && <rect x={p.x1} y={line.top + 9} width={Math.max(3, (width * progress) / 100)} height={21} rx={4} fill={colour} />}
-                      {dayWidth >= 16 && <text x={p.x1 + 4} y={p.y + 4} className="fill-text text-[11px]">{t.title}</text>}
+                      {dayWidth >= 16 && <text x={p.x1 + 4} y={p.y + 4} className="fill-text text-[11px]">{fitTitle(t.title, width - 8)}</text>}
                       {progress > 0 && <text x={p.x1 + width + 4} y={p.y + 4} className="fill-text-muted text-[10px]">{progress}%</text>}
                     </g>
                   );

@@ -97,7 +97,7 @@ export function TaskAttachmentsPanel({ task, canEdit }: { task: Task; canEdit: b
           {files && offered.length === 0 && <li className="p-2 text-text-muted">{T.none}</li>}
           {offered.map((f) => (
             <li key={f.id}>
-              <button type="button" role="option" aria-selected={false} className="flex w-full items-center gap-2 px-2 py-1 text-left hover:bg-surface-hover disabled:opacity-60" disabled={add.isPending} onClick={() => void pick(f)}>
+              <button type="button" role="option" aria-selected={false} className="flex w-full items-center gap-2 px-2 py-1 text-left hover:bg-surface-elevated disabled:opacity-60" disabled={add.isPending} onClick={() => void pick(f)}>
                 <span className="min-w-0 flex-1 truncate">{f.originalName}</span>
                 <span className="text-xs text-text-muted">{fileSizeLabel(f.size)}</span>
               </button>

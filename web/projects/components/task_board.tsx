@@ -1,4 +1,4 @@
-import { memo, useCallback, useMemo, useRef, useState, type DragEvent } from 'react';
+import { memo, useCallback, useMemo, useRef, useState, useSyncExternalStore, type DragEvent } from 'react';
 import { observeElementRect, useVirtualizer } from '@tanstack/react-virtual';
 import { Bug, CalendarDays, ChevronLeft, ChevronRight, CircleCheck, Clock, ListTodo, MoreHorizontal, Pause, Plus, Search, Eye, Loader } from 'lucide-react';
 import {
@@ -64,6 +64,36 @@ interface DragState {
   index: number | null;
 }
 
+const NO_DRAG: DragState = { taskId: null, column: null, index: null };
+
+/**
+ * The drag state outside React's state: each column reads only its own part
+ * of it, so a move of the pointer re-renders the columns it concerns and
+ * not the whole board.
+ */
+interface DragStore {
+  get(): DragState;
+  set(next: DragState): void;
+  subscribe(listener: () => void): () => void;
+}
+
+function createDragStore(): DragStore {
+  let state = NO_DRAG;
+  const listeners = new Set<() => void>();
+  return {
+    get: () => state,
+    set(next) {
+      if (state.taskId === next.taskId && state.column === next.column && state.index === next.index) return;
+      state = next;
+      for (const listener of listeners) listener();
+    },
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+  };
+}
+
 const COLUMN_ICONS: Record<BoardColumnId, typeof ListTodo> = {
   todo: ListTodo,
   in_progress: Loader,
@@ -99,7 +129,7 @@ export function TaskBoard(props: TaskBoardProps) {
   const [status, setStatus] = useState(ALL);
   const [moreOpen, setMoreOpen] = useState(false);
   const [adding, setAdding] = useState<{ open: boolean; status: TaskStatus; priority: TaskPriority }>({ open: false, status: 'todo', priority: 'medium' });
-  const [drag, setDrag] = useState<DragState>({ taskId: null, column: null, index: null });
+  const [dragStore] = useState(createDragStore);
   const update = useUpdateTask({ reportsErrors: true });
   const inlineUpdate = useUpdateTask();
   const remove = useDeleteTask({ reportsErrors: true });
@@ -138,21 +168,15 @@ export function TaskBoard(props: TaskBoardProps) {
 
   const tasksRef = useRef(props.tasks);
   tasksRef.current = props.tasks;
-  const dragRef = useRef(drag);
-  dragRef.current = drag;
-  const setDragIfChanged = useCallback((next: DragState) => {
-    const current = dragRef.current;
-    if (current.taskId === next.taskId && current.column === next.column && current.index === next.index) return;
-    dragRef.current = next;
-    setDrag(next);
-  }, []);
+  const setDragIfChanged = dragStore.set;
 
   const onDrop = useCallback(
     (column: BoardColumnId, event: DragEvent) => {
       event.preventDefault();
-      const index = dragRef.current.column === column ? dragRef.current.index : null;
-      const taskId = event.dataTransfer.getData('text/plain') || dragRef.current.taskId;
-      setDragIfChanged({ taskId: null, column: null, index: null });
+      const drag = dragStore.get();
+      const index = drag.column === column ? drag.index : null;
+      const taskId = event.dataTransfer.getData('text/plain') || drag.taskId;
+      setDragIfChanged(NO_DRAG);
       if (!props.canEdit || !taskId) return;
       const task = tasksRef.current.find((t) => t.id === taskId);
       if (!task) return;
@@ -160,7 +184,7 @@ export function TaskBoard(props: TaskBoardProps) {
       if (!body) return;
       updateTask({ taskId: task.id, projectId: task.projectId, body }, { onError: (error) => toastError(error, T.moveFailed) });
     },
-    [props.canEdit, setDragIfChanged, updateTask],
+    [props.canEdit, dragStore, setDragIfChanged, updateTask],
   );
 
   const openAdd = useCallback((nextStatus: TaskStatus, nextPriority: TaskPriority) => setAdding({ open: true, status: nextStatus, priority: nextPriority }), []);
@@ -242,9 +266,7 @@ export function TaskBoard(props: TaskBoardProps) {
               column={column.id}
               title={column.title}
               tasks={columns[column.id]}
-              over={drag.column === column.id}
-              dropIndex={drag.column === column.id ? drag.index : null}
-              draggedId={drag.taskId}
+              dragStore={dragStore}
               projectsById={props.projectsById}
               usersById={props.usersById}
               actions={actions}
@@ -294,9 +316,7 @@ interface ColumnProps {
   column: BoardColumnId;
   title: string;
   tasks: Task[];
-  over: boolean;
-  dropIndex: number | null;
-  draggedId: string | null;
+  dragStore: DragStore;
   projectsById: ReadonlyMap<string, Project>;
   usersById: ReadonlyMap<string, User>;
   actions: TaskActions;
@@ -308,11 +328,15 @@ interface ColumnProps {
 
 /** One column; only the column under the pointer changes while a card is dragged. */
 const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
+  const { dragStore, column } = props;
+  const over = useSyncExternalStore(dragStore.subscribe, () => dragStore.get().column === column);
+  const dropIndex = useSyncExternalStore(dragStore.subscribe, () => (dragStore.get().column === column ? dragStore.get().index : null));
+  const draggedId = useSyncExternalStore(dragStore.subscribe, () => dragStore.get().taskId);
   const Icon = COLUMN_ICONS[props.column];
   const { canEdit } = props.actions;
-  const draggedIndex = props.draggedId ? props.tasks.findIndex((t) => t.id === props.draggedId) : -1;
+  const draggedIndex = draggedId ? props.tasks.findIndex((t) => t.id === draggedId) : -1;
   // No line at the dragged card's own place.
-  const showLineAt = props.dropIndex !== null && props.dropIndex !== draggedIndex && props.dropIndex !== draggedIndex + 1 ? props.dropIndex : null;
+  const showLineAt = dropIndex !== null && dropIndex !== draggedIndex && dropIndex !== draggedIndex + 1 ? dropIndex : null;
 
   const overCard = (event: DragEvent<HTMLElement>) => {
     if (!canEdit) return;
@@ -323,7 +347,7 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
       const rect = card.getBoundingClientRect();
       index = Number(card.dataset.cardIndex) + (event.clientY > rect.top + rect.height / 2 ? 1 : 0);
     }
-    props.onDragState({ taskId: props.draggedId, column: props.column, index });
+    props.onDragState({ taskId: draggedId, column: props.column, index });
   };
 
   return (
@@ -331,11 +355,11 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
       aria-label={props.title}
       data-column={props.column}
       data-count={props.tasks.length}
-      className={cn('flex w-72 shrink-0 flex-col gap-2 rounded-lg border border-border bg-surface-elevated p-2', props.over && 'ring-2 ring-primary')}
+      className={cn('flex w-72 shrink-0 flex-col gap-2 rounded-lg border border-border bg-surface-elevated p-2', over && 'ring-2 ring-primary')}
       onDragOver={overCard}
       onDragLeave={(event) => {
         const to = event.relatedTarget as Node | null;
-        if (!to || !event.currentTarget.contains(to)) props.onDragState({ taskId: props.draggedId, column: null, index: null });
+        if (!to || !event.currentTarget.contains(to)) props.onDragState({ taskId: draggedId, column: null, index: null });
       }}
       onDrop={(event) => props.onDrop(props.column, event)}
     >
@@ -347,7 +371,7 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
       <VirtualCards
         tasks={props.tasks}
         showLineAt={showLineAt}
-        draggedId={props.draggedId}
+        draggedId={draggedId}
         projectsById={props.projectsById}
         usersById={props.usersById}
         actions={props.actions}

@@ -117,7 +117,7 @@ export function TimelineTaskPanel(props: TimelineTaskPanelProps) {
           <button key={`${e.tag}:${e.id}`} type="button" className="flex items-center gap-2 text-left hover:underline" onClick={() => inProject.has(e.taskId) && props.onSelect(e.taskId)}>
             <Check className={e.done ? 'size-3 text-success' : 'size-3 text-border'} aria-hidden />
             <span className="min-w-0 flex-1 truncate">{e.title}</span>
-            <span className="rounded bg-surface-hover px-1 text-[10px] uppercase text-text-muted">{e.tag}</span>
+            <span className="rounded bg-surface-elevated px-1 text-[10px] uppercase text-text-muted">{e.tag}</span>
           </button>
         ))}
       </section>
@@ -142,5 +142,5 @@ function Fact({ label, children }: { label: string; children: React.ReactNode })
 
 function FileChip({ fileId }: { fileId: string }) {
   const file = useFile(fileId).data;
-  return <span className="rounded-full bg-surface-hover px-2 py-0.5 text-xs">{file?.originalName ?? `${fileId.slice(0, 8)}…`}</span>;
+  return <span className="rounded-full bg-surface-elevated px-2 py-0.5 text-xs">{file?.originalName ?? `${fileId.slice(0, 8)}…`}</span>;
 }
