@@ -77,3 +77,13 @@ it('fetches no dependencies for a project of 61 tasks until one is selected, the
   expect(within(panel).getByText('4d left')).toBeTruthy();
   await waitFor(() => expect(server.sent.filter((s) => s.path.includes('/dependencies')).map((s) => s.path)).toEqual(['/tasks/t5/dependencies']));
 });
+
+it('opens the hover card from a row and its details in the side panel', async () => {
+  show([task('Design', { assigneeId: 'u2' })], { 'GET /tasks/Design/dependencies': NO_DEPS, 'GET /tasks/Design/attachments': answer(200, []) });
+  fireEvent.click(document.querySelector('[data-task-bar="Design"] rect')!);
+  const card = screen.getByRole('dialog', { name: 'Design' });
+  expect(within(card).getByText('Bo Ng')).toBeTruthy();
+  fireEvent.click(within(card).getByRole('button', { name: 'View details' }));
+  expect(screen.queryByRole('dialog', { name: 'Design' })).toBeNull();
+  expect(await within(screen.getByRole('complementary', { name: 'Selected task' })).findByText('No dependencies.')).toBeTruthy();
+});

@@ -1,7 +1,7 @@
 /** The timeline tab: a project picker over a Gantt chart of one project's tasks, with filters, zoom, a hover card and a side panel. */
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useQueries } from '@tanstack/react-query';
-import { ChevronDown, ChevronRight, Diamond, Filter } from 'lucide-react';
+import { ChevronDown, ChevronRight, Circle, CircleCheck, Diamond, Filter, Loader } from 'lucide-react';
 import { Button, EmptyState, UserAvatar, cn, formatDate, toastError } from '@zentrova-one/ui';
 import type { Member } from '../../admin';
 import type { User } from '../../app/api';
@@ -275,7 +275,7 @@ export function ProjectTimeline({ project, tasks, usersById, canEditTask, onEdit
                   </button>
                 ) : (
                   <button key={line.row.task.id} type="button" className={cn('flex w-full items-center gap-2 truncate px-4 text-left text-sm', selectedId === line.row.task.id && 'bg-primary/10')} style={{ height: ROW }} onClick={(e) => { e.stopPropagation(); setSelectedId(line.row.task.id); }}>
-                    {line.row.milestone && <Diamond className="size-3 shrink-0 text-warning" aria-hidden />}
+                    <RowIcon milestone={line.row.milestone} status={line.row.task.status} />
                     <span className="truncate">{line.row.task.title}</span>
                   </button>
                 ),
@@ -324,27 +324,35 @@ export function ProjectTimeline({ project, tasks, usersById, canEditTask, onEdit
                     return <rect key={line.group.key} x={start * dayWidth} y={line.top + 15} width={Math.max(1, end - start + 1) * dayWidth} height={9} rx={4} fill={line.group.color} opacity={0.25} />;
                   }
                   const p = place.get(line.row.task.id);
-                  if (!p) return null;
                   const t = line.row.task;
                   const open = (e: React.MouseEvent) => { e.stopPropagation(); openCard(t.id); };
+                  // The whole row opens the card, not only its bar.
+                  const row = <rect x={0} y={line.top} width={chartWidth} height={ROW} fill="transparent" onClick={open} />;
+                  if (!p) return <g key={t.id}>{row}</g>;
                   if (line.row.milestone) {
                     const cx = p.x1 + dayWidth / 2;
                     return (
-                      <rect key={t.id} data-task-bar={t.id} x={cx - 7} y={p.y - 7} width={14} height={14} transform={`rotate(45 ${cx} ${p.y})`} fill={line.group.color} onClick={open} className="cursor-pointer">
+                      <g key={t.id}>
+                      {row}
+                      <rect data-task-bar={t.id} x={cx - 7} y={p.y - 7} width={14} height={14} transform={`rotate(45 ${cx} ${p.y})`} fill={line.group.color} onClick={open} className="cursor-pointer">
                         <title>{`${t.title} · ${TASK_STATUS_LABELS[t.status]} · due ${formatDate(t.dueDate)}`}</title>
                       </rect>
+                      </g>
                     );
                   }
                   const progress = timelineProgress(t, today);
                   const width = Math.max(dayWidth, p.x2 - p.x1);
                   const colour = isTaskOverdue(t, today) ? 'var(--color-error)' : line.group.color;
                   return (
-                    <g key={t.id} data-task-bar={t.id} onClick={open} className="cursor-pointer">
+                    <g key={t.id}>
+                    {row}
+                    <g data-task-bar={t.id} onClick={open} className="cursor-pointer">
                       <title>{`${t.title} · ${TASK_STATUS_LABELS[t.status]} · ${t.priority ?? ''}`}</title>
                       <rect x={p.x1} y={line.top + 9} width={width} height={21} rx={4} fill={colour} opacity={0.35} />
                       {progress > 0 && <rect x={p.x1} y={line.top + 9} width={Math.max(3, (width * progress) / 100)} height={21} rx={4} fill={colour} />}
                       {dayWidth >= 16 && <text x={p.x1 + 4} y={p.y + 4} className="fill-text text-[11px]">{fitTitle(t.title, width - 8)}</text>}
                       {progress > 0 && <text x={p.x1 + width + 4} y={p.y + 4} className="fill-text-muted text-[10px]">{progress}%</text>}
+                    </g>
                     </g>
                   );
                 })}
@@ -386,6 +394,13 @@ export function ProjectTimeline({ project, tasks, usersById, canEditTask, onEdit
       )}
     </div>
   );
+}
+
+function RowIcon({ milestone, status }: { milestone: boolean; status: TaskStatus }) {
+  if (milestone) return <Diamond className="size-3 shrink-0 text-warning" aria-hidden />;
+  if (status === 'done') return <CircleCheck className="size-3 shrink-0 text-success" aria-hidden />;
+  if (status === 'in_progress') return <Loader className="size-3 shrink-0 text-info" aria-hidden />;
+  return <Circle className="size-3 shrink-0 text-text-muted" aria-hidden />;
 }
 
 function HoverCard(props: { task: Task; color: string; today: Date; usersById: ReadonlyMap<string, User>; style: React.CSSProperties; onDetails(): void }) {
