@@ -42,20 +42,29 @@ test('projects workspace with 50 projects and a board of 2,000 tasks', async ({ 
   console.log(`workspace settled with ${PROJECTS} projects in ${Date.now() - started} ms`);
 
   await nav.getByRole('button', { name: 'My Tasks', exact: true }).click();
-  await page.waitForFunction((n) => document.querySelectorAll('[data-task-id]').length === n, PROJECTS * TASKS_EACH);
-  page.on('console', (message) => message.text().startsWith('idle') && console.log(message.text()));
+  // Columns render only their visible cards: wait for the column counts to hold every task.
+  await page.waitForFunction(
+    (n) => [...document.querySelectorAll<HTMLElement>('section[data-column]')].reduce((sum, s) => sum + Number(s.dataset.count), 0) === n,
+    PROJECTS * TASKS_EACH,
+  );
+  page.on('console', (message) => /^(idle|handler)/.test(message.text()) && console.log(message.text()));
   const frames = await page.evaluate(async () => {
     const cards = [...document.querySelectorAll<HTMLElement>('section[data-column] article')];
     const data = new DataTransfer();
     cards[0]!.dispatchEvent(new DragEvent('dragstart', { bubbles: true, dataTransfer: data }));
     const times: number[] = [];
+    const scripted: number[] = [];
     for (let i = 0; i < 120; i++) {
       const card = cards[(i * 37) % cards.length]!;
       const rect = card.getBoundingClientRect();
       const t0 = performance.now();
       card.dispatchEvent(new DragEvent('dragover', { bubbles: true, cancelable: true, dataTransfer: data, clientX: rect.left + 5, clientY: rect.top + (i % 2 ? rect.height - 2 : 2) }));
+      // React renders the change before the next frame; a zero-delay task runs after that work.
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      const handled = performance.now();
       await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
       times.push(performance.now() - t0);
+      scripted.push(handled - t0);
     }
     cards[0]!.dispatchEvent(new DragEvent('dragend', { bubbles: true, dataTransfer: data }));
     // What two frames cost with nothing dispatched, for comparison.
@@ -66,7 +75,9 @@ test('projects workspace with 50 projects and a board of 2,000 tasks', async ({ 
       idle.push(performance.now() - t0);
     }
     idle.sort((a, b) => a - b);
-    console.log(`idle two frames p50 ${idle[15]!.toFixed(1)} ms`);
+    console.log(`idle two frames p50 ${idle[15]!.toFixed(1)} ms, p95 ${idle[28]!.toFixed(1)} ms`);
+    scripted.sort((a, b) => a - b);
+    console.log(`handler and render p50 ${scripted[60]!.toFixed(1)} ms, p95 ${scripted[114]!.toFixed(1)} ms`);
     return times.sort((a, b) => a - b);
   });
   const p = (q: number) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))]!.toFixed(1);

@@ -58,9 +58,15 @@ test('sprints show the state their dates give, a new one included, and the timel
   await mike.screenshot({ path: '../docs/screenshots/projects-sprints.png' });
   await openTab(mike, 'Timeline');
   const timeline = mike.getByTestId('project-timeline');
-  await expect(timeline.getByText('Build the sign-in flow', { exact: true })).toBeVisible();
+  const label = timeline.getByRole('button', { name: 'Build the sign-in flow', exact: true });
+  await expect(label).toBeVisible();
   // The two seeded dependencies are drawn between their bars.
   await expect(timeline.locator('[data-dependency]')).toHaveCount(2, { timeout: 10_000 });
+  // The side panel lists what the selected task waits for.
+  await label.click();
+  const panel = timeline.getByRole('complementary', { name: 'Selected task' });
+  await expect(panel.getByText('Design the sign-in screen')).toBeVisible();
+  await expect(panel.getByText('FS')).toBeVisible();
   await mike.screenshot({ path: '../docs/screenshots/projects-timeline.png' });
 });
 

@@ -3,6 +3,7 @@ import { sectionOf } from '../core/seed.ts';
 import { ackOf, asId } from '../core/realtime.ts';
 import { canReadProject, registerProjectRoutes } from './projects.ts';
 import { registerProjectWorkRoutes } from './work.ts';
+import { registerClientRoutes } from './clients.ts';
 import { registerCollections, type Project, type Task } from './records.ts';
 
 interface SeedTask {
@@ -41,6 +42,14 @@ interface SeedProject {
   members?: string[];
   description?: string;
   status?: Project['status'];
+  clientId?: string;
+}
+
+interface SeedClient {
+  id: string;
+  organisationId: string;
+  name: string;
+  email?: string;
 }
 
 /** Projects and tasks, and the project rooms. */
@@ -48,11 +57,14 @@ export const projectsArea: Area = {
   name: 'projects',
   collections: registerCollections,
   seed(store, { seed, userId, now }) {
+    for (const c of sectionOf<SeedClient>(seed, 'clients')) {
+      store.clients.insert({ id: c.id, organisationId: c.organisationId, name: c.name, email: c.email ?? null, createdAt: now });
+    }
     for (const p of sectionOf<SeedProject>(seed, 'projects')) {
       const memberIds = (p.members ?? []).map(userId);
       store.projects.insert({
         id: p.id, organisationId: p.organisationId, name: p.name ?? '', memberIds, description: p.description ?? null,
-        status: p.status ?? 'active', ownerId: memberIds[0] ?? null, createdAt: now,
+        status: p.status ?? 'active', ownerId: memberIds[0] ?? null, clientId: p.clientId ?? null, createdAt: now,
       });
     }
     for (const m of sectionOf<SeedPlan>(seed, 'milestones')) {
@@ -77,6 +89,7 @@ export const projectsArea: Area = {
   register({ app, router, onSocket }) {
     registerProjectRoutes(router, app);
     registerProjectWorkRoutes(router, app);
+    registerClientRoutes(router, app);
     onSocket(({ socket, data, join }) => {
       socket.on('join-project', (...args: unknown[]) => {
         const project = asId(args[0]) ? app.store.projects.get(args[0] as string) : undefined;

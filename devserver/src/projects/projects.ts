@@ -7,6 +7,7 @@ import type { Router } from '../core/router.ts';
 import type { Project, Task } from './records.ts';
 import { Fields, ID_PATTERN } from '../core/validate.ts';
 import { recordActivity } from './activity.ts';
+import { isOrganisationClient } from './clients.ts';
 
 const PROJECT_STATUSES = ['active', 'on_hold', 'completed', 'archived'] as const;
 export const TASK_STATUSES = ['backlog', 'todo', 'in_progress', 'in_review', 'blocked', 'done'] as const;
@@ -54,6 +55,17 @@ export function publicProject(project: Project) {
 export function publicTask(task: Task) {
   const { sourceMessageId, sourceChannelId, ...rest } = task;
   return { ...rest, milestoneId: rest.milestoneId ?? null, sprintId: rest.sprintId ?? null, updatedAt: rest.updatedAt ?? rest.createdAt, messageId: sourceMessageId, channelId: sourceChannelId };
+}
+
+/** An optional client: null or empty for none, else a client of the organisation. */
+function clientIdOf(app: App, f: Fields, body: Record<string, unknown>, organisationId: string): string | null {
+  const value = body.clientId;
+  if (value === undefined || value === null || value === '') return null;
+  if (typeof value !== 'string' || !isOrganisationClient(app, organisationId, value)) {
+    f.problem('clientId must name a client of the organisation');
+    return null;
+  }
+  return value;
 }
 
 /** Checks that an optional field is a calendar date written YYYY-MM-DD. */
@@ -168,7 +180,7 @@ export function registerProjectRoutes(router: Router, app: App): void {
     const description = f.text('description', { optional: true, max: 5000 }) || null;
     const memberIds = body.memberIds === undefined ? [] : memberIdsOf(f, f.array('memberIds', { max: MAX_MEMBERS }), access.organisation.id);
     const workspaceId = typeof body.workspaceId === 'string' ? body.workspaceId : null;
-    const clientId = typeof body.clientId === 'string' && body.clientId ? body.clientId : null;
+    const clientId = clientIdOf(app, f, body, access.organisation.id);
     const startDate = dateOf(f, body, 'startDate');
     const targetDate = dateOf(f, body, 'targetDate');
     if (startDate && targetDate && targetDate < startDate) f.problem('targetDate must not be before startDate');
@@ -197,7 +209,7 @@ export function registerProjectRoutes(router: Router, app: App): void {
       patch.status = oneOf(f, body, 'status', PROJECT_STATUSES, project.status ?? 'active');
       patch.archivedAt = patch.status === 'archived' ? project.archivedAt ?? new Date().toISOString() : null;
     }
-    if (body.clientId !== undefined) patch.clientId = typeof body.clientId === 'string' && body.clientId ? body.clientId : null;
+    if (body.clientId !== undefined) patch.clientId = clientIdOf(app, f, body, project.organisationId);
     if (body.startDate !== undefined) patch.startDate = dateOf(f, body, 'startDate');
     if (body.targetDate !== undefined) patch.targetDate = dateOf(f, body, 'targetDate');
     if (body.memberIds !== undefined) {

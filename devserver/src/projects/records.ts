@@ -102,6 +102,15 @@ export interface Approval {
   createdAt: string;
 }
 
+/** An outside party of the organisation that projects can be shared with. */
+export interface Client {
+  id: string;
+  organisationId: string;
+  name: string;
+  email: string | null;
+  createdAt: string;
+}
+
 /** Written by the server with every change; clients only read it. */
 export interface Activity {
   id: string;
@@ -126,6 +135,7 @@ declare module '../core/store.ts' {
     projectComments: Collection<ProjectComment>;
     approvals: Collection<Approval>;
     projectActivity: Collection<Activity>;
+    clients: Collection<Client>;
   }
 }
 
@@ -139,4 +149,5 @@ export function registerCollections(store: Store): void {
   store.add('projectComments', new Collection<ProjectComment>());
   store.add('approvals', new Collection<Approval>());
   store.add('projectActivity', new Collection<Activity>());
+  store.add('clients', new Collection<Client>());
 }

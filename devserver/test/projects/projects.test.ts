@@ -3,6 +3,7 @@ import type { RunningServer } from '../../src/server.ts';
 import { ACME, BOREALIS, CHANNELS, call, connectSocket, connected, emitWithAck, nextEvent, sessionFor, startTestServer, type Person } from '../harness.ts';
 
 const PROJECTS = { website: 'ce8a63f9-88cb-4874-9cdb-9def23e11ad0', mobile: '7a1e2b3c-4d5e-4f60-8a71-b8c9d0e1f203', portal: '8b2f3c4d-5e6f-4071-9b82-c9d0e1f20314' };
+const CLIENTS = { northwind: 'c11e0000-0000-4000-8000-000000000001', borealis: 'c11e0000-0000-4000-8000-000000000002' };
 const MESSAGES = { welcome: '5e1d0001-0000-4000-8000-00000000a001', budget: '5e1d0001-0000-4000-8000-00000000a005' };
 
 let server: RunningServer;
@@ -68,10 +69,37 @@ describe('projects', () => {
     ['a bad status', 'owner', 'PATCH', `/projects/${PROJECTS.website}`, { status: 'paused' }, 400],
     ['a blank name', 'manager', 'POST', '/projects', { name: '  ' }, 400],
     ['members of another organisation', 'manager', 'POST', '/projects', { name: 'X', memberIds: ['bianca'] }, 400],
+    ['a client of another organisation', 'manager', 'POST', '/projects', { name: 'X', clientId: CLIENTS.borealis }, 400],
+    ['a client that does not exist', 'owner', 'PATCH', `/projects/${PROJECTS.website}`, { clientId: 'c11e0000-0000-4000-8000-0000000000ff' }, 400],
   ] as const)('refuses %s', async (_what, person, method, path, body, status) => {
     const answer = await (await as(person)).req(path, { method, body });
     expect(answer.status).toBe(status);
     expect((await (await as('owner')).req('/projects')).body.map((p: { name: string }) => p.name)).toContain('Website relaunch');
+  });
+});
+
+describe('clients', () => {
+  it.each([
+    ['member', 200],
+    ['manager', 200],
+    ['external', 403],
+    ['guest', 403],
+  ] as const)('the client list answers a %s with %i', async (person, status) => {
+    const answer = await (await as(person)).req(`/organisations/${ACME}/clients`);
+    expect(answer.status).toBe(status);
+    if (status === 200) expect(answer.body).toEqual([{ id: CLIENTS.northwind, name: 'Northwind Traders', email: 'projects@northwind.test', createdAt: expect.any(String) }]);
+  });
+
+  it("never lists another organisation's clients", async () => {
+    expect((await (await as('member', BOREALIS)).req(`/organisations/${ACME}/clients`)).status).toBe(403);
+    expect((await (await as('borealis', BOREALIS)).req(`/organisations/${ACME}/clients`)).status).toBe(403);
+  });
+
+  it('shares a project with a client and takes it back with null', async () => {
+    const olivia = await as('owner');
+    const shared = await olivia.req(`/projects/${PROJECTS.website}`, { method: 'PATCH', body: { clientId: CLIENTS.northwind } });
+    expect(shared.body.clientId).toBe(CLIENTS.northwind);
+    expect((await olivia.req(`/projects/${PROJECTS.website}`, { method: 'PATCH', body: { clientId: null } })).body.clientId).toBeNull();
   });
 });
 

@@ -2,6 +2,7 @@
 import { bench, describe } from 'vitest';
 import { boardColumns, dropBody, filterTasks } from '../lib/board';
 import { dependencyPath, timelineProgress, timelineRowExtent } from '../lib/timeline';
+import { timelineGroups, timelineLines, timelineRange, timelineRows } from '../lib/timeline_layout';
 import { TASK_PRIORITIES, TASK_STATUSES, type Project, type Task } from '../types';
 
 const day = (n: number) => new Date(Date.UTC(2026, 0, 1) + n * 86_400_000).toISOString().slice(0, 10);
@@ -33,5 +34,11 @@ describe('timeline, 500 tasks and 300 dependencies', () => {
     const rows = timeline.map((t) => ({ t, extent: timelineRowExtent(t), progress: timelineProgress(t, today) }));
     for (let i = 0; i < 300; i++) dependencyPath(i * 3, i * 39, i * 3 + 40, (i + 1) * 39);
     sink = rows;
+  });
+  const milestones = Array.from({ length: 8 }, (_, i) => ({ id: `m${i}`, projectId: 'p0', name: `Phase ${i}`, status: 'pending', dueDate: null }));
+  const phased = timeline.map((t, i) => ({ ...t, milestoneId: `m${i % 9}` }));
+  bench('filter, range, phase groups and lines', () => {
+    const rows = timelineRows(phased, { statuses: new Set(), assigneeId: '' });
+    sink = [timelineRange({ startDate: null, targetDate: null }, rows, today, 0), timelineLines(timelineGroups(rows, milestones, true), new Set())];
   });
 });

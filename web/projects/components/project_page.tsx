@@ -31,7 +31,7 @@ import {
   useUpdateTask,
 } from '../queries';
 import { PROJECT_STATUSES, TASK_STATUSES, TASK_STATUS_LABELS, type Project, type Task, type UpdateTaskInput } from '../types';
-import { TaskDetailDrawer } from './task_detail_drawer';
+import { TaskDetailDialog } from './task_detail_dialog';
 
 export const PROJECT_TEXT = {
   none: 'No projects yet.',
@@ -160,10 +160,10 @@ export function ProjectPage() {
       {tab === 'discussions' && <ProjectDiscussion project={project} userId={me?.id ?? null} name={name} />}
       {tab === 'approvals' && <ProjectApprovals project={project} tasks={tasks ?? []} name={name} />}
       {dialog && <ProjectDialog mode={dialog} project={dialog === 'settings' ? project : null} usersById={usersById} onClose={() => setDialog(null)} />}
-      <TaskDetailDrawer
+      <TaskDetailDialog
         task={openTask}
-        projectName={project.name}
-        members={(members ?? []).map((m) => usersById.get(m.userId)).filter((u): u is User => !!u)}
+        members={members ?? []}
+        usersById={usersById}
         onClose={() => setOpenTask(null)}
         onSave={(task: Task, body: UpdateTaskInput) => update.mutateAsync({ taskId: task.id, projectId: project.id, body }).then(() => setOpenTask(null))}
       />

@@ -15,7 +15,7 @@ import { QA_OPEN_STATUSES, useMyQaBugs } from '../qa';
 import { useProjects, useTimeEntries, useUpdateTask } from '../queries';
 import type { Milestone, Project, ProjectActivity, Sprint, Task, UpdateTaskInput } from '../types';
 import { ProjectDialog } from './project_page';
-import { ProjectTimeline } from './project_timeline';
+import { TimelinesTab } from './project_timeline';
 import { SprintBoard } from './sprint_board';
 import { TaskBoard } from './task_board';
 import { TaskDetailDrawer } from './task_detail_drawer';
@@ -134,7 +134,6 @@ export function ProjectsWorkspacePage() {
   }, [projects, allTasks, activity, openBugs, members]);
   const users = useUsers(peopleIds).data;
   const usersById = useMemo(() => new Map((users ?? []).map((u) => [u.id, u])), [users]);
-  const memberUsers = useMemo(() => members.map((m) => usersById.get(m.userId)).filter((u): u is User => !!u), [members, usersById]);
 
   // A task named by a link opens in the drawer once found; when every list has loaded without it, the project page tries.
   useEffect(() => {
@@ -202,11 +201,22 @@ export function ProjectsWorkspacePage() {
         />
       )}
       {tab === 'sprints' && <SprintBoard sprints={sprints} tasks={allTasks} projects={projects} projectsById={projectsById} usersById={usersById} />}
-      {tab === 'timeline' && <ProjectTimeline projects={projects} tasksByProject={tasksByProject} usersById={usersById} />}
+      {tab === 'timeline' && (
+        <TimelinesTab
+          projects={projects}
+          tasksByProject={tasksByProject}
+          members={members}
+          usersById={usersById}
+          canEditTask={can('collaboration.task.edit')}
+          canCreateTask={can('collaboration.task.create')}
+          onEditTask={(task) => setActiveView('project', { projectId: task.projectId, taskId: task.id })}
+        />
+      )}
       <TaskDetailDrawer
         task={openTask}
         projectName={openTask ? projectsById.get(openTask.projectId)?.name : undefined}
-        members={memberUsers}
+        members={members}
+        usersById={usersById}
         onClose={() => setOpenTask(null)}
         onSave={save}
       />

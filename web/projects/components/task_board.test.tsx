@@ -86,3 +86,21 @@ it('asks before deleting a task and deletes nothing when the member cancels', as
   fireEvent.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Delete task' }));
   await waitFor(() => expect(server.to('DELETE /tasks/alpha')).toHaveLength(1));
 });
+
+it('renders only the visible part of a long column, each card with its place in the column', () => {
+  installFakeRoutes({});
+  const client = new QueryClient();
+  const many = Array.from({ length: 400 }, (_, i) => task(`t${i}`, {}));
+  render(
+    <QueryClientProvider client={client}>
+      <TaskBoard tasks={many} projects={[project]} projectsById={new Map([['p1', project]])} usersById={new Map()} userId="u1" canEdit canCreate onOpenTask={() => {}} />
+    </QueryClientProvider>,
+  );
+  const column = screen.getByRole('region', { name: 'To Do' });
+  expect(column.getAttribute('data-count')).toBe('400');
+  const cards = column.querySelectorAll('article');
+  expect(cards.length).toBeGreaterThan(0);
+  // Without layout the cards measure 0 px high, so a screenful is many: still far from all.
+  expect(cards.length).toBeLessThan(120);
+  expect(cards[0]!.getAttribute('data-card-index')).toBe('0');
+});

@@ -1,4 +1,5 @@
-import { memo, useCallback, useMemo, useRef, useState, type DragEvent } from 'react';
+import { memo, useCallback, useMemo, useRef, useState, useSyncExternalStore, type DragEvent } from 'react';
+import { observeElementRect, useVirtualizer } from '@tanstack/react-virtual';
 import { Bug, CalendarDays, ChevronLeft, ChevronRight, CircleCheck, Clock, ListTodo, MoreHorizontal, Pause, Plus, Search, Eye, Loader } from 'lucide-react';
 import {
   Badge,
@@ -63,6 +64,36 @@ interface DragState {
   index: number | null;
 }
 
+const NO_DRAG: DragState = { taskId: null, column: null, index: null };
+
+/**
+ * The drag state outside React's state: each column reads only its own part
+ * of it, so a move of the pointer re-renders the columns it concerns and
+ * not the whole board.
+ */
+interface DragStore {
+  get(): DragState;
+  set(next: DragState): void;
+  subscribe(listener: () => void): () => void;
+}
+
+function createDragStore(): DragStore {
+  let state = NO_DRAG;
+  const listeners = new Set<() => void>();
+  return {
+    get: () => state,
+    set(next) {
+      if (state.taskId === next.taskId && state.column === next.column && state.index === next.index) return;
+      state = next;
+      for (const listener of listeners) listener();
+    },
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+  };
+}
+
 const COLUMN_ICONS: Record<BoardColumnId, typeof ListTodo> = {
   todo: ListTodo,
   in_progress: Loader,
@@ -98,7 +129,7 @@ export function TaskBoard(props: TaskBoardProps) {
   const [status, setStatus] = useState(ALL);
   const [moreOpen, setMoreOpen] = useState(false);
   const [adding, setAdding] = useState<{ open: boolean; status: TaskStatus; priority: TaskPriority }>({ open: false, status: 'todo', priority: 'medium' });
-  const [drag, setDrag] = useState<DragState>({ taskId: null, column: null, index: null });
+  const [dragStore] = useState(createDragStore);
   const update = useUpdateTask({ reportsErrors: true });
   const inlineUpdate = useUpdateTask();
   const remove = useDeleteTask({ reportsErrors: true });
@@ -137,21 +168,15 @@ export function TaskBoard(props: TaskBoardProps) {
 
   const tasksRef = useRef(props.tasks);
   tasksRef.current = props.tasks;
-  const dragRef = useRef(drag);
-  dragRef.current = drag;
-  const setDragIfChanged = useCallback((next: DragState) => {
-    const current = dragRef.current;
-    if (current.taskId === next.taskId && current.column === next.column && current.index === next.index) return;
-    dragRef.current = next;
-    setDrag(next);
-  }, []);
+  const setDragIfChanged = dragStore.set;
 
   const onDrop = useCallback(
     (column: BoardColumnId, event: DragEvent) => {
       event.preventDefault();
-      const index = dragRef.current.column === column ? dragRef.current.index : null;
-      const taskId = event.dataTransfer.getData('text/plain') || dragRef.current.taskId;
-      setDragIfChanged({ taskId: null, column: null, index: null });
+      const drag = dragStore.get();
+      const index = drag.column === column ? drag.index : null;
+      const taskId = event.dataTransfer.getData('text/plain') || drag.taskId;
+      setDragIfChanged(NO_DRAG);
       if (!props.canEdit || !taskId) return;
       const task = tasksRef.current.find((t) => t.id === taskId);
       if (!task) return;
@@ -159,7 +184,7 @@ export function TaskBoard(props: TaskBoardProps) {
       if (!body) return;
       updateTask({ taskId: task.id, projectId: task.projectId, body }, { onError: (error) => toastError(error, T.moveFailed) });
     },
-    [props.canEdit, setDragIfChanged, updateTask],
+    [props.canEdit, dragStore, setDragIfChanged, updateTask],
   );
 
   const openAdd = useCallback((nextStatus: TaskStatus, nextPriority: TaskPriority) => setAdding({ open: true, status: nextStatus, priority: nextPriority }), []);
@@ -241,9 +266,7 @@ export function TaskBoard(props: TaskBoardProps) {
               column={column.id}
               title={column.title}
               tasks={columns[column.id]}
-              over={drag.column === column.id}
-              dropIndex={drag.column === column.id ? drag.index : null}
-              draggedId={drag.taskId}
+              dragStore={dragStore}
               projectsById={props.projectsById}
               usersById={props.usersById}
               actions={actions}
@@ -293,9 +316,7 @@ interface ColumnProps {
   column: BoardColumnId;
   title: string;
   tasks: Task[];
-  over: boolean;
-  dropIndex: number | null;
-  draggedId: string | null;
+  dragStore: DragStore;
   projectsById: ReadonlyMap<string, Project>;
   usersById: ReadonlyMap<string, User>;
   actions: TaskActions;
@@ -307,11 +328,15 @@ interface ColumnProps {
 
 /** One column; only the column under the pointer changes while a card is dragged. */
 const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
+  const { dragStore, column } = props;
+  const over = useSyncExternalStore(dragStore.subscribe, () => dragStore.get().column === column);
+  const dropIndex = useSyncExternalStore(dragStore.subscribe, () => (dragStore.get().column === column ? dragStore.get().index : null));
+  const draggedId = useSyncExternalStore(dragStore.subscribe, () => dragStore.get().taskId);
   const Icon = COLUMN_ICONS[props.column];
   const { canEdit } = props.actions;
-  const draggedIndex = props.draggedId ? props.tasks.findIndex((t) => t.id === props.draggedId) : -1;
+  const draggedIndex = draggedId ? props.tasks.findIndex((t) => t.id === draggedId) : -1;
   // No line at the dragged card's own place.
-  const showLineAt = props.dropIndex !== null && props.dropIndex !== draggedIndex && props.dropIndex !== draggedIndex + 1 ? props.dropIndex : null;
+  const showLineAt = dropIndex !== null && dropIndex !== draggedIndex && dropIndex !== draggedIndex + 1 ? dropIndex : null;
 
   const overCard = (event: DragEvent<HTMLElement>) => {
     if (!canEdit) return;
@@ -322,18 +347,19 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
       const rect = card.getBoundingClientRect();
       index = Number(card.dataset.cardIndex) + (event.clientY > rect.top + rect.height / 2 ? 1 : 0);
     }
-    props.onDragState({ taskId: props.draggedId, column: props.column, index });
+    props.onDragState({ taskId: draggedId, column: props.column, index });
   };
 
   return (
     <section
       aria-label={props.title}
       data-column={props.column}
-      className={cn('flex w-72 shrink-0 flex-col gap-2 rounded-lg border border-border bg-surface-elevated p-2', props.over && 'ring-2 ring-primary')}
+      data-count={props.tasks.length}
+      className={cn('flex w-72 shrink-0 flex-col gap-2 rounded-lg border border-border bg-surface-elevated p-2', over && 'ring-2 ring-primary')}
       onDragOver={overCard}
       onDragLeave={(event) => {
         const to = event.relatedTarget as Node | null;
-        if (!to || !event.currentTarget.contains(to)) props.onDragState({ taskId: props.draggedId, column: null, index: null });
+        if (!to || !event.currentTarget.contains(to)) props.onDragState({ taskId: draggedId, column: null, index: null });
       }}
       onDrop={(event) => props.onDrop(props.column, event)}
     >
@@ -342,23 +368,15 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
         <span>{props.title}</span>
         <span className={cn('ml-auto text-xs', props.column === 'bug' ? 'text-error' : 'text-text-muted')}>{props.tasks.length}</span>
       </header>
-      <div className="flex flex-col gap-2">
-        {props.tasks.map((task, index) => (
-          <div key={task.id}>
-            {showLineAt === index && <div className="mb-2 h-0.5 rounded bg-primary" data-testid="drop-line" />}
-            <TaskCard
-              task={task}
-              index={index}
-              dragging={props.draggedId === task.id}
-              project={props.projectsById.get(task.projectId)}
-              assignee={task.assigneeId ? props.usersById.get(task.assigneeId) : undefined}
-              actions={props.actions}
-              onDragStart={props.onDragState}
-            />
-          </div>
-        ))}
-        {showLineAt === props.tasks.length && <div className="h-0.5 rounded bg-primary" data-testid="drop-line" />}
-      </div>
+      <VirtualCards
+        tasks={props.tasks}
+        showLineAt={showLineAt}
+        draggedId={draggedId}
+        projectsById={props.projectsById}
+        usersById={props.usersById}
+        actions={props.actions}
+        onDragStart={props.onDragState}
+      />
       {props.canCreate && (
         <Button variant="ghost" size="sm" onClick={() => props.onAdd(BOARD_COLUMNS.find((c) => c.id === props.column)!.addStatus, BOARD_COLUMNS.find((c) => c.id === props.column)!.addPriority)}>
           <Plus /> {T.addTaskInColumn}
@@ -367,6 +385,63 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
     </section>
   );
 });
+
+/** What a column is taken to be tall before the browser has laid it out (and in pages without layout). */
+const UNMEASURED_COLUMN_HEIGHT = 720;
+const ESTIMATED_CARD_HEIGHT = 128;
+
+/** Keeps a zero height (no layout yet) from rendering an empty column. */
+const observeColumnRect: typeof observeElementRect<HTMLDivElement> = (instance, cb) =>
+  observeElementRect(instance, (rect) => cb(rect.height > 0 ? rect : { width: rect.width, height: UNMEASURED_COLUMN_HEIGHT }));
+
+/**
+ * A column's cards, only those in or near its visible part in the page: a
+ * drag over a column of hundreds of tasks re-renders a screenful, not all.
+ */
+function VirtualCards(props: {
+  tasks: Task[];
+  showLineAt: number | null;
+  draggedId: string | null;
+  projectsById: ReadonlyMap<string, Project>;
+  usersById: ReadonlyMap<string, User>;
+  actions: TaskActions;
+  onDragStart(state: DragState): void;
+}) {
+  const scroller = useRef<HTMLDivElement>(null);
+  const virtualizer = useVirtualizer({
+    count: props.tasks.length,
+    getScrollElement: () => scroller.current,
+    estimateSize: () => ESTIMATED_CARD_HEIGHT,
+    overscan: 4,
+    gap: 8,
+    getItemKey: (index) => props.tasks[index]!.id,
+    observeElementRect: observeColumnRect,
+  });
+  return (
+    <div ref={scroller} className="max-h-[70vh] min-h-4 overflow-y-auto" data-testid="column-cards">
+      <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+        {virtualizer.getVirtualItems().map((item) => {
+          const task = props.tasks[item.index]!;
+          return (
+            <div key={item.key} ref={virtualizer.measureElement} data-index={item.index} className="absolute left-0 top-0 w-full" style={{ transform: `translateY(${item.start}px)` }}>
+              {props.showLineAt === item.index && <div className="mb-2 h-0.5 rounded bg-primary" data-testid="drop-line" />}
+              <TaskCard
+                task={task}
+                index={item.index}
+                dragging={props.draggedId === task.id}
+                project={props.projectsById.get(task.projectId)}
+                assignee={task.assigneeId ? props.usersById.get(task.assigneeId) : undefined}
+                actions={props.actions}
+                onDragStart={props.onDragStart}
+              />
+            </div>
+          );
+        })}
+      </div>
+      {props.showLineAt === props.tasks.length && <div className="mt-2 h-0.5 rounded bg-primary" data-testid="drop-line" />}
+    </div>
+  );
+}
 
 interface CardProps {
   task: Task;
@@ -391,9 +466,8 @@ const TaskCard = memo(function TaskCard({ task, index, dragging, project, assign
         onDragStart({ taskId: task.id, column: null, index: null });
       }}
       onClick={() => actions.open(task)}
-      // Off-screen cards skip layout and paint, which keeps drag frames short on long columns.
       className={cn(
-        'cursor-pointer rounded-md border border-border bg-surface p-3 text-sm shadow-sm [contain-intrinsic-size:auto_120px] [content-visibility:auto] hover:border-primary',
+        'cursor-pointer rounded-md border border-border bg-surface p-3 text-sm shadow-sm hover:border-primary',
         dragging && 'opacity-50',
       )}
     >
