@@ -1,0 +1,13 @@
+/** Agent-run statuses: which are active and how they read. */
+
+const ACTIVE = new Set(['queued', 'planning', 'editing', 'verifying', 'opening_pr']);
+
+export const isActiveAgentRun = (status: string) => ACTIVE.has(status);
+
+export const AGENT_STATUS_LABELS: Readonly<Record<string, string>> = {
+  queued: 'Queued', planning: 'Planning', editing: 'Editing', verifying: 'Verifying', opening_pr: 'Opening PR',
+  completed: 'Completed', failed: 'Failed', cancelled: 'Cancelled',
+};
+
+/** The label of a status; an unknown status shows as it is. */
+export const agentStatusLabel = (status: string) => AGENT_STATUS_LABELS[status] ?? status;
