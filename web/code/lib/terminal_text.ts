@@ -24,9 +24,7 @@ export interface TerminalSpan extends TerminalStyle {
 }
 
 const ESC = '\u001b';
-// eslint-disable-next-line no-control-regex
 const SEQUENCES = /\u001b(?:\[[0-9;?]*([A-Za-z])|\][\s\S]*?(?:\u0007|\u001b\\)|[()][012]|[=><])/g;
-// eslint-disable-next-line no-control-regex
 const KEPT_SGR_OR_CONTROL = /(\u001b\[[0-9;?]*m)|[\u0000-\u0008\u000b-\u001f\u007f]/g;
 
 /** The whole-text cleaning: non-SGR sequences out, text after the last carriage return of each line, controls out. */
