@@ -2,16 +2,13 @@ import { useMutation, useQuery, useQueryClient, type QueryClient } from '@tansta
 import { notifyError } from '../app/query';
 import * as api from './api';
 import { codeKeys } from './keys';
-import { isActiveAgentRun } from './lib/agent_runs';
+import { agentListInterval, agentRunInterval } from './lib/agent_runs';
 import type { CodeAssistInput, CodeExecutionKind } from './types';
 
 /** Hooks of executions, code AI, agent runs, task links and sharing, with their polling and invalidations. */
 
 const invalidate = (client: QueryClient, ...keys: ReadonlyArray<readonly unknown[]>) => Promise.all(keys.map((queryKey) => client.invalidateQueries({ queryKey })));
 const onError = (e: unknown) => notifyError(e);
-
-export const AGENT_LIST_POLL_MS = 3000;
-export const AGENT_RUN_POLL_MS = 2000;
 
 /** The page asks for 20 runs and the terminal for 100; both read one entry. */
 export const useCodeExecutions = (id: string | null | undefined, take: number) =>
@@ -74,7 +71,7 @@ export const useCodeAgentRuns = (id: string) =>
   useQuery({
     queryKey: codeKeys.agentRuns(id),
     queryFn: () => api.getCodeAgentRuns(id, 20),
-    refetchInterval: (query) => (query.state.data?.some((r) => isActiveAgentRun(r.status)) ? AGENT_LIST_POLL_MS : false),
+    refetchInterval: (query) => agentListInterval(query.state.data),
   });
 
 export const useCodeAgentRun = (id: string, runId: string | null) =>
@@ -82,7 +79,7 @@ export const useCodeAgentRun = (id: string, runId: string | null) =>
     queryKey: codeKeys.agentRun(id, runId ?? ''),
     queryFn: () => api.getCodeAgentRun(id, runId!),
     enabled: !!runId,
-    refetchInterval: (query) => (query.state.data && isActiveAgentRun(query.state.data.status) ? AGENT_RUN_POLL_MS : false),
+    refetchInterval: (query) => agentRunInterval(query.state.data),
   });
 
 export function useCreateCodeAgentRun(id: string) {

@@ -1,5 +1,7 @@
 // "Agent": start, follow and cancel agent runs; the list and the selected run poll while active.
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
+import { useQueryClient } from '@tanstack/react-query';
+import { codeKeys } from '../keys';
 import { Ban, Check, CircleDot, Loader2, SkipForward, X } from 'lucide-react';
 import { Button, cn } from '@zentrova-one/ui';
 import { agentStatusLabel, isActiveAgentRun } from '../lib/agent_runs';
@@ -35,6 +37,12 @@ export function AgentRunsPanel({ workspaceId, canWrite, taskLinks, onOpenFile }:
   const submit = () =>
     create.mutate({ prompt: prompt.trim(), ...(taskId ? { taskId } : {}), createPr }, { onSuccess: (r) => { setPrompt(''); setSelected(r.id); } });
   const r = run.data;
+  // The list polls on its own clock; when the followed run ends, the list learns it at once.
+  const client = useQueryClient();
+  const finished = r ? !isActiveAgentRun(r.status) : false;
+  useEffect(() => {
+    if (finished) void client.invalidateQueries({ queryKey: codeKeys.agentRuns(workspaceId), exact: true });
+  }, [finished, client, workspaceId]);
   return (
     <div className="flex flex-col gap-4 p-3 text-sm" data-testid="agent-runs-panel">
       <section className="flex flex-col gap-2">
