@@ -94,6 +94,14 @@ describe('provider connections and the repository', () => {
     expect((await as('member', `${base}/repository/file?path=src%2Fnew.ts&ref=main`)).status).toBe(404);
   });
 
+  it('lets an editor check a branch out (pull, then the default branch), and a reviewer neither', async () => {
+    await connectRepository();
+    expect((await as('member', `${base}/repository/pull`, { body: { ref: 'develop' } })).status).toBe(200);
+    expect((await as('member', base, { method: 'PATCH', body: { defaultBranch: 'develop' } })).status).toBeLessThan(300);
+    expect((await as('member', base)).body.defaultBranch).toBe('develop');
+    expect((await as('manager', base, { method: 'PATCH', body: { defaultBranch: 'main' } })).status).toBe(403);
+  });
+
   it('lets only writers pull and only managers attach', async () => {
     const connection = (await as('owner', '/code/connections', { body: { provider: 'github', name: 'c', token: 't' } })).body;
     expect((await as('member', `${base}/repository`, { body: { connectionId: connection.id, repoFullName: 'acme/relaunch' } })).status).toBe(403);
