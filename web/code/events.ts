@@ -7,3 +7,6 @@ export const CODE_ROOM_EVENTS = [
   'code.pr.created', 'code.pr.updated', 'code.pr.reviewed', 'code.pr.merged', 'code.pr.closed', 'code.ai.review_completed',
   'code.repository.connected', 'code.repository.disconnected', 'code.repository.synced',
 ] as const;
+
+/** The terminal's events: a run started or ended, and a numbered chunk of its output. */
+export const CODE_EXECUTION_EVENTS = ['code.execution.output', 'code.execution.started', 'code.execution.completed'] as const;

@@ -1,6 +1,6 @@
 import type { FeatureRuntime } from '../app/manifest';
 import type { FeatureEventHandler } from '../app/realtime';
-import { CODE_ROOM_EVENTS } from './events';
+import { CODE_EXECUTION_EVENTS, CODE_ROOM_EVENTS } from './events';
 
 /**
  * The connection listens only for events some feature names, so the workspace room's events are named
@@ -10,5 +10,5 @@ import { CODE_ROOM_EVENTS } from './events';
 const passToPage: FeatureEventHandler = () => undefined;
 
 export const codeRuntime: FeatureRuntime = {
-  realtime: { events: Object.fromEntries(CODE_ROOM_EVENTS.map((event) => [event, passToPage])) },
+  realtime: { events: Object.fromEntries([...CODE_ROOM_EVENTS, ...CODE_EXECUTION_EVENTS].map((event) => [event, passToPage])) },
 };

@@ -4,6 +4,12 @@ import { CodeCollab } from './collab.ts';
 import { seedCode } from './fixtures.ts';
 import { canWrite, registerCollections, roleIn } from './records.ts';
 import { registerCodeRoutes, workspaceRoom } from './workspaces.ts';
+import { FakeGitProvider } from './git_provider.ts';
+import { codeGuards } from './guards.ts';
+import { createRuns } from './runs.ts';
+import { registerSourceControlRoutes } from './source_control.ts';
+import type { CodeWorkspace } from './records.ts';
+import { postNotice } from './notices.ts';
 
 /** Code workspaces: their REST calls, the workspace rooms and the live-file collaboration sockets. */
 export const codeArea: Area = {
@@ -28,8 +34,31 @@ export const codeArea: Area = {
       },
     });
     registerCodeRoutes(router, app, collab);
+    const guards = codeGuards(app);
+    const git = new FakeGitProvider();
+    const notice = (workspace: CodeWorkspace, text: string, actorId?: string) => postNotice(app, workspace, text, actorId);
+    const runs = createRuns(app, {
+      git, collab, guards, notice,
+      openAgentPr: (workspace, run, userId) => {
+        const target = workspace.defaultBranch ?? workspace.repository?.defaultBranch ?? 'main';
+        if (!run.branch) return null;
+        const number = store.codePullRequests.count((p) => p.workspaceId === workspace.id) + 1;
+        const pr = store.codePullRequests.insert({
+          workspaceId: workspace.id, number, title: `Agent: ${run.prompt.slice(0, 60)}`, state: 'open', sourceBranch: run.branch, targetBranch: target,
+          authorId: userId, reviewers: [], taskIds: run.taskId ? [run.taskId] : [], externalId: `${workspace.repository?.url}/pull/${number}`, createdAt: new Date().toISOString(),
+        });
+        guards.announce(workspace, 'code.pr.created', { id: pr.id });
+        return pr.id;
+      },
+    });
+    registerSourceControlRoutes(router, app, { git, collab, guards, notice, startCi: runs.startCi });
+    runs.register(router);
     onUpgrade((req, socket, head, path) => collab.upgrade(req, socket, head, path));
-    onReset(() => collab.reset());
+    onReset(() => {
+      collab.reset();
+      runs.reset();
+      git.reset();
+    });
     onSocket(({ socket, data, join }) => {
       socket.on('join-code-workspace', (...args: unknown[]) => {
         const workspace = asId(args[0]) ? store.codeWorkspaces.get(args[0] as string) : undefined;

@@ -25,6 +25,108 @@ export interface CodeWorkspace {
   defaultBranch?: string;
   channelId?: string;
   ciCommands?: { test?: string; lint?: string; build?: string };
+  repositoryId?: string;
+  repository?: { name: string; url: string; provider: string; defaultBranch: string };
+  /** The connection and the provider's name of the attached repository; never sent to the client. */
+  repositoryLink?: { connectionId: string; fullName: string };
+}
+
+/** A provider connection; only a digest of its token is kept (the fake provider needs no more). */
+export interface CodeConnection {
+  id: string;
+  organisationId: string;
+  name: string;
+  provider: 'github';
+  tokenDigest: string;
+  createdBy: string;
+  createdAt: string;
+}
+
+export const PR_STATES = ['draft', 'open', 'review_required', 'changes_requested', 'approved', 'merged', 'closed'] as const;
+export type PrState = (typeof PR_STATES)[number];
+export type ReviewState = 'approved' | 'changes_requested' | 'pending' | 'commented';
+
+export interface CodePullRequest {
+  id: string;
+  workspaceId: string;
+  number: number;
+  title: string;
+  state: PrState;
+  sourceBranch: string;
+  targetBranch: string;
+  authorId: string;
+  reviewers: Array<{ id: string; userId: string; state: ReviewState }>;
+  taskIds: string[];
+  aiReviewedAt?: string;
+  externalId?: string;
+  createdAt: string;
+}
+
+export const FINDING_STATUSES = ['open', 'resolved', 'dismissed', 'false_positive'] as const;
+export type FindingStatus = (typeof FINDING_STATUSES)[number];
+
+export interface CodePrFinding {
+  id: string;
+  workspaceId: string;
+  pullRequestId: string;
+  severity: 'critical' | 'high' | 'medium' | 'low' | 'info';
+  title: string;
+  status: FindingStatus;
+  path: string;
+  startLine: number;
+  endLine: number;
+  body: string;
+  suggestedFix?: string;
+}
+
+export const EXECUTION_KINDS = ['terminal', 'test', 'lint', 'build'] as const;
+export type ExecutionKind = (typeof EXECUTION_KINDS)[number];
+export type ExecutionStatus = 'queued' | 'running' | 'succeeded' | 'failed' | 'cancelled' | 'timed_out';
+
+export interface CodeExecution {
+  id: string;
+  workspaceId: string;
+  sessionId: string;
+  kind: ExecutionKind;
+  command: string;
+  status: ExecutionStatus;
+  exitCode: number | null;
+  startedBy: string;
+  createdAt: string;
+  /** Set on the runs the internal CI starts for a pull request. */
+  pullRequestId?: string;
+  chunks: Array<{ seq: number; chunk: string }>;
+}
+
+export type AgentStatus = 'queued' | 'planning' | 'editing' | 'verifying' | 'opening_pr' | 'completed' | 'failed' | 'cancelled';
+
+export interface CodeAgentRun {
+  id: string;
+  workspaceId: string;
+  prompt: string;
+  taskId?: string;
+  createPr: boolean;
+  status: AgentStatus;
+  branch: string | null;
+  filesChanged: number;
+  pullRequestId: string | null;
+  error: string | null;
+  summary: string | null;
+  steps: Array<{ id: string; title: string; detail: string; status: 'running' | 'failed' | 'skipped' | 'done'; metadata: { path?: string } }>;
+  createdBy: string;
+  createdAt: string;
+}
+
+export interface CodeTaskLink {
+  id: string;
+  workspaceId: string;
+  taskId: string;
+}
+
+export interface CodeIndex {
+  id: string;
+  fileCount: number;
+  symbolCount: number;
 }
 
 /** One file or explicit folder; `version` counts saved versions of a file. */
@@ -81,6 +183,14 @@ declare module '../core/store.ts' {
     codeComments: Collection<CodeComment>;
     codeSuggestions: Collection<CodeSuggestion>;
     codeActivity: Collection<CodeActivity>;
+    codeConnections: Collection<CodeConnection>;
+    codePullRequests: Collection<CodePullRequest>;
+    codeFindings: Collection<CodePrFinding>;
+    codeExecutions: Collection<CodeExecution>;
+    codeAgentRuns: Collection<CodeAgentRun>;
+    codeTaskLinks: Collection<CodeTaskLink>;
+    /** Index figures by workspace id. */
+    codeIndexes: Collection<CodeIndex>;
   }
 }
 
@@ -90,6 +200,13 @@ export function registerCollections(store: Store): void {
   store.add('codeComments', new Collection<CodeComment>());
   store.add('codeSuggestions', new Collection<CodeSuggestion>());
   store.add('codeActivity', new Collection<CodeActivity>());
+  store.add('codeConnections', new Collection<CodeConnection>());
+  store.add('codePullRequests', new Collection<CodePullRequest>());
+  store.add('codeFindings', new Collection<CodePrFinding>());
+  store.add('codeExecutions', new Collection<CodeExecution>());
+  store.add('codeAgentRuns', new Collection<CodeAgentRun>());
+  store.add('codeTaskLinks', new Collection<CodeTaskLink>());
+  store.add('codeIndexes', new Collection<CodeIndex>());
 }
 
 /** The member's workspace role: their entry, else owner for the creator, else none. */

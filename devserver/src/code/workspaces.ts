@@ -1,6 +1,6 @@
 /** The /code REST calls: workspaces, members, files, review comments and suggestions, activity and tickets. */
 import type { App } from '../core/app.ts';
-import { authenticate, organisationAccess, type OrgAccess } from '../auth/guard.ts';
+import { codeGuards, publicWorkspace, workspaceRoom } from './guards.ts';
 import { badRequest, conflict, type Ctx, forbidden, notFound } from '../core/http.ts';
 import { holds, RESTRICTED_CATEGORIES } from '../organisations/roles.ts';
 import type { Router } from '../core/router.ts';
@@ -9,14 +9,10 @@ import type { CodeCollab } from './collab.ts';
 import { applySuggestion, cleanPath, isUnder, languageOf } from './files.ts';
 import { canManage, canWrite, CODE_ROLES, roleIn, type CodeComment, type CodeFile, type CodeRole, type CodeSuggestion, type CodeWorkspace } from './records.ts';
 
-export const workspaceRoom = (id: string) => `code-workspace:${id}`;
+export { workspaceRoom, publicWorkspace } from './guards.ts';
 const MODES = ['live', 'review'] as const;
 const MAX_FILE = 2 * 1024 * 1024;
 
-export function publicWorkspace(w: CodeWorkspace) {
-  const { organisationId: _organisation, ...rest } = w;
-  return rest;
-}
 
 const publicFile = (f: CodeFile) => ({ path: f.path, kind: f.kind, language: f.kind === 'file' ? languageOf(f.path) : undefined, version: f.version });
 
@@ -30,39 +26,12 @@ function publicSuggestion(s: CodeSuggestion) {
   return rest;
 }
 
-/** Everyone with a workspace role opens it; the organisation must let them see code at all. */
-const mayUseCode = (access: OrgAccess) => holds(access.role, 'collaboration.code.view') || holds(access.role, 'collaboration.access');
 
 export function registerCodeRoutes(router: Router, app: App, collab: CodeCollab): void {
   const { store } = app;
   const now = () => new Date().toISOString();
 
-  const callerAccess = async (ctx: Ctx) => {
-    const access = organisationAccess(app, ctx, await authenticate(app, ctx));
-    if (!mayUseCode(access)) throw forbidden('Insufficient permissions', 'INSUFFICIENT_PERMISSIONS');
-    return access;
-  };
-
-  /** The workspace of the path with the caller's role; a workspace they have no role in is a 404. */
-  const workspaceOf = async (ctx: Ctx) => {
-    const access = await callerAccess(ctx);
-    const workspace = store.codeWorkspaces.get(ctx.params.id);
-    const role = workspace && workspace.organisationId === access.organisation.id ? roleIn(workspace, access.user.id) : null;
-    if (!workspace || !role) throw notFound('Workspace not found', 'CODE_WORKSPACE_NOT_FOUND');
-    return { access, workspace, role, userId: access.user.id };
-  };
-  const requireWrite = (w: CodeWorkspace, role: CodeRole) => {
-    if (!canWrite(w, role)) throw forbidden('You cannot edit this workspace', 'CODE_WRITE_FORBIDDEN');
-  };
-  const requireManage = (role: CodeRole) => {
-    if (!canManage(role)) throw forbidden('Only owners and admins can manage this workspace', 'CODE_MANAGE_FORBIDDEN');
-  };
-
-  const announce = (w: CodeWorkspace, event: string, payload: Record<string, unknown> = {}) => app.hub.toRoom(workspaceRoom(w.id), event, { workspaceId: w.id, ...payload });
-  const record = (w: CodeWorkspace, actorId: string | undefined, summary: string) => {
-    store.codeActivity.insert({ workspaceId: w.id, actorId, summary, createdAt: now() });
-    store.codeWorkspaces.update(w.id, { updatedAt: now() });
-  };
+  const { callerAccess, workspaceOf, requireWrite, requireManage, announce, record } = codeGuards(app);
 
   const filesOf = (workspaceId: string) => store.codeFiles.list((f) => f.workspaceId === workspaceId);
   const fileAt = (workspaceId: string, path: string) => store.codeFiles.find((f) => f.workspaceId === workspaceId && f.path === path);
@@ -115,7 +84,8 @@ export function registerCodeRoutes(router: Router, app: App, collab: CodeCollab)
 
   router.patch('/code/workspaces/:id', async (ctx) => {
     const { workspace, role, userId } = await workspaceOf(ctx);
-    requireManage(role);
+    // Members who write check out branches (the default branch), pick the channel and set the CI commands.
+    requireWrite(workspace, role);
     const body = await ctx.json();
     const f = new Fields(body);
     const patch: Partial<CodeWorkspace> = {};
@@ -142,7 +112,7 @@ export function registerCodeRoutes(router: Router, app: App, collab: CodeCollab)
     requireManage(role);
     collab.closeMember(workspace.id, null);
     for (const file of filesOf(workspace.id)) collab.remove(workspace.id, file.path);
-    for (const c of [store.codeFiles, store.codeComments, store.codeSuggestions, store.codeActivity] as const) {
+    for (const c of [store.codeFiles, store.codeComments, store.codeSuggestions, store.codeActivity, store.codePullRequests, store.codeFindings, store.codeExecutions, store.codeAgentRuns, store.codeTaskLinks] as const) {
       for (const item of (c as typeof store.codeFiles).list((x) => x.workspaceId === workspace.id)) c.remove(item.id);
     }
     store.codeWorkspaces.remove(workspace.id);

@@ -1,9 +1,30 @@
-// One code workspace: explorer, tabs, the editor of the active file, presence, the review panel and the status bar.
-import { lazy, Suspense, useCallback, useMemo, useState } from 'react';
-import { X } from 'lucide-react';
-import { Button, cn } from '@zentrova-one/ui';
+// One code workspace: header, explorer and its entries, tabs, the editor, the terminal, the status bar and the right-hand panels.
+import { lazy, Suspense, useCallback, useContext, useEffect, useMemo, useState } from 'react';
+import { useQueryClient } from '@tanstack/react-query';
+import { Loader2, X } from 'lucide-react';
+import { Button, cn, toastStore } from '@zentrova-one/ui';
+import { humanizeError } from '../../app/api';
 import { useMe, useUsers } from '../../app/query';
-import { useAppStore } from '../../app/navigation';
+import { setActiveView, useAppStore } from '../../app/navigation';
+import { RealtimeContext } from '../../app/realtime';
+import * as api from '../api';
+import { codeKeys } from '../keys';
+import { CodeOutputBuffers } from '../lib/output_buffers';
+import { canManageCode } from '../lib/roles';
+import { effectiveBranch, openPullRequests } from '../lib/source_control';
+import { isActiveExecution } from '../lib/terminal_sessions';
+import { useCodePullRequests, useDetachCodeWorkspaceRepository, usePullCodeWorkspaceRepository } from '../repository_queries';
+import { useCodeExecutions, useCodeTaskLinks } from '../run_queries';
+import { useUpdateCodeWorkspace } from '../queries';
+import type { CodeProblem } from '../types';
+import { AgentRunsPanel } from './agent_runs_panel';
+import { CodeAiChatPanel } from './code_ai_chat_panel';
+import { CodeAiInsightsPanel } from './code_ai_insights_panel';
+import { CodeDiffModal } from './code_diff_modal';
+import { CodeActivityPanel, CodeLinksPanel, CodeMembersPanel } from './code_side_panels';
+import { CodeTerminalPanel } from './code_terminal_panel';
+import { SourceControlPanel } from './source_control_panel';
+import { WorkspaceHeader } from './workspace_header';
 import { codeAnchorsFor, resolveCodeAnchors } from '../lib/anchors';
 import { localCollaborator } from '../lib/collaborator';
 import { codeReviewMarkers } from '../lib/review';
@@ -24,32 +45,92 @@ const NONE_SUGGESTIONS: CodeSuggestion[] = [];
 
 const CodeEditorPane = lazy(() => import(/* editor-pane */ './code_editor_pane'));
 
+export const WORKSPACE_TEXT = {
+  noWorkspace: 'No workspace selected.',
+  unavailable: 'Workspace unavailable',
+  removed: 'It may have been removed.',
+  back: 'Back to Code',
+  selectFile: 'Select a file to edit',
+  pickFile: 'Pick a file from the explorer on the left.',
+  nothingHere: 'Nothing here yet',
+  createHint: 'Create a file or folder in the explorer to start building.',
+  editorsHint: 'Files added by editors will appear here.',
+  terminal: 'Terminal',
+  checkedOut: (branch: string, n: number) => `Checked out ${branch} (${n} files)`,
+  synced: (n: number, branch: string) => `Synced ${n} files from ${branch}`,
+  pulled: (n: number, branch: string) => `Pulled ${n} files from ${branch}`,
+  entries: { sourceControl: 'Source Control', pullRequests: 'Pull Requests', issues: 'Issues', branches: 'Branches', ci: 'CI / CD', deployments: 'Deployments', environments: 'Environments' },
+  tabs: { comments: 'Comments', ai: 'AI Insights', agent: 'Agent', git: 'Git', members: 'Members', links: 'Links', activity: 'Activity' },
+} as const;
+const W = WORKSPACE_TEXT;
+
+type RightTab = keyof typeof W.tabs;
+type Me = { id: string; email: string; firstName?: string | null; lastName?: string | null };
+
 export function CodeWorkspacePage() {
   const workspaceId = useAppStore((s) => s.activeCodeWorkspaceId);
   const me = useMe().data;
-  if (!workspaceId || !me) return null;
+  if (!workspaceId) return <p className="p-6 text-sm text-text-muted">{W.noWorkspace}</p>;
+  if (!me) return null;
   return <WorkspaceScreen key={workspaceId} workspaceId={workspaceId} me={me} />;
 }
 
-function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: { id: string; email: string; firstName?: string | null; lastName?: string | null } }) {
+const backToCode = () => setActiveView('code');
+
+function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: Me }) {
   const user = useMemo(() => localCollaborator(me), [me]);
+  const client = useQueryClient();
   const workspace = useCodeWorkspace(workspaceId);
+  const w = workspace.data;
   const files = useCodeWorkspaceFiles(workspaceId).data ?? NONE_FILES;
   const comments = useCodeWorkspaceComments(workspaceId).data ?? NONE_COMMENTS;
   const suggestions = useCodeWorkspaceSuggestions(workspaceId).data ?? NONE_SUGGESTIONS;
-  const role = codeRoleOf(workspace.data, me.id);
-  const canWrite = canWriteCode(workspace.data, role);
+  const pullRequests = useCodePullRequests(workspaceId).data ?? [];
+  const taskLinks = useCodeTaskLinks(workspaceId).data ?? [];
+  const executionsData = useCodeExecutions(workspaceId, 20).data;
+  const executions = useMemo(() => executionsData ?? [], [executionsData]);
+  const role = codeRoleOf(w, me.id);
+  const canWrite = canWriteCode(w, role);
+  const canManage = canManageCode(role);
   const { session, bindings, state } = useCodeEditing(workspaceId, user);
   const [peers, setPeers] = useState<CodePeer[]>([]);
   const [synced, setSynced] = useState(true);
   const [reveal, setReveal] = useState<{ path: string; line: number } | null>(null);
   const [pending, setPending] = useState<CodePendingReview | null>(null);
-  const authorIds = useMemo(() => [...new Set([...comments.map((c) => c.createdBy), ...suggestions.map((s) => s.createdBy)])].sort(), [comments, suggestions]);
-  const authors = useUsers(authorIds).data ?? [];
-  const nameOf = (id: string) => {
-    const u = authors.find((a) => a.id === id);
-    return u ? [u.firstName, u.lastName].filter(Boolean).join(' ') || u.email : id === me.id ? user.name : id;
-  };
+  const [tab, setTab] = useState<RightTab>('comments');
+  const [bottomShown, setBottomShown] = useState(true);
+  const [compare, setCompare] = useState({ base: '', head: '' });
+  const [diff, setDiff] = useState<{ path: string; base: string; head: string } | null>(null);
+  const [problems, setProblems] = useState<CodeProblem[]>([]);
+
+  const userIds = useMemo(
+    () => [...new Set([...(w?.members.map((m) => m.userId) ?? []), ...comments.map((c) => c.createdBy), ...suggestions.map((s) => s.createdBy), ...executions.map((e) => e.startedBy)])].sort(),
+    [w?.members, comments, suggestions, executions],
+  );
+  const usersData = useUsers(userIds).data;
+  const users = useMemo(() => usersData ?? [], [usersData]);
+  const nameOf = useCallback((id: string) => {
+    const u = users.find((a) => a.id === id);
+    return u ? [u.firstName, u.lastName].filter(Boolean).join(' ') || u.email : id === me.id ? user.name : id.slice(0, 8);
+  }, [users, me.id, user.name]);
+  const members = useMemo(() => (w?.members ?? []).map((m) => ({ userId: m.userId, name: nameOf(m.userId) })), [w?.members, nameOf]);
+
+  // Execution output: one buffer per run, fed by the room's live chunks and the fetched logs.
+  const buffers = useMemo(() => new CodeOutputBuffers(workspaceId, (id) => api.getCodeExecutionLogs(workspaceId, id, 0)), [workspaceId]);
+  const onRealtimeEvent = useContext(RealtimeContext)?.onRealtimeEvent;
+  useEffect(() => {
+    if (!onRealtimeEvent) return;
+    const refresh = () => {
+      void client.invalidateQueries({ queryKey: codeKeys.executions(workspaceId) });
+      void client.invalidateQueries({ queryKey: codeKeys.activity(workspaceId) });
+    };
+    const offs = [
+      onRealtimeEvent('code.execution.output', (payload: unknown) => buffers.onLive((payload ?? {}) as Record<string, unknown>)),
+      onRealtimeEvent('code.execution.started', refresh),
+      onRealtimeEvent('code.execution.completed', refresh),
+    ];
+    return () => offs.forEach((off) => off());
+  }, [onRealtimeEvent, buffers, client, workspaceId]);
 
   const createComment = useCreateCodeComment(workspaceId);
   const updateComment = useUpdateCodeComment(workspaceId);
@@ -57,6 +138,9 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: { id: s
   const createSuggestion = useCreateCodeSuggestion(workspaceId);
   const accept = useAcceptCodeSuggestion(workspaceId);
   const reject = useRejectCodeSuggestion(workspaceId);
+  const pull = usePullCodeWorkspaceRepository(workspaceId);
+  const update = useUpdateCodeWorkspace(workspaceId);
+  const detach = useDetachCodeWorkspaceRepository(workspaceId);
 
   const active = state.active;
   const activeFile = active ? state.files[active] : undefined;
@@ -72,6 +156,7 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: { id: s
   );
   const markers = useMemo(() => codeReviewMarkers(active, comments, suggestions, resolve), [active, comments, suggestions, resolve]);
 
+  const openFile = (path: string) => void session.open(path);
   const revealLine = (path: string, line: number) => {
     void session.open(path);
     setReveal(null);
@@ -85,42 +170,77 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: { id: s
     session.close(path);
   };
 
-  if (workspace.isError) return <p className="p-6 text-sm text-text-muted">{T.notFound}</p>;
+  // Branches: a checkout drops every open file; a sync or a pull keeps them open.
+  const branch = effectiveBranch(w);
+  const checkout = (next: string) => {
+    if (!w?.repository || next === branch || pull.isPending) return;
+    pull.mutate(next, {
+      onSuccess: (r) => {
+        update.mutate({ defaultBranch: next });
+        session.clear();
+        bindings.disposeAll();
+        toastStore.getState().add('success', W.checkedOut(r.branch, r.imported));
+      },
+    });
+  };
+  const sync = () => {
+    if (!w?.repository || pull.isPending) return;
+    pull.mutate(branch, { onSuccess: (r) => toastStore.getState().add('success', W.synced(r.imported, r.branch)) });
+  };
+  const pullInto = (ref: string) => pull.mutate(ref, { onSuccess: (r) => toastStore.getState().add('success', W.pulled(r.imported, r.branch)) });
+
+  if (workspace.isLoading) return <div className="flex h-full items-center justify-center"><Loader2 className="size-6 animate-spin text-text-muted" /></div>;
+  if (workspace.isError || !w) {
+    return (
+      <div className="flex h-full flex-col items-center justify-center gap-2 p-6 text-center" data-testid="code-workspace-unavailable">
+        <p className="font-semibold">{W.unavailable}</p>
+        <p className="text-sm text-text-muted">{workspace.error ? humanizeError(workspace.error) : W.removed}</p>
+        <Button variant="secondary" onClick={backToCode}>{W.back}</Button>
+      </div>
+    );
+  }
+
+  const openRoots = comments.filter((c) => !c.parentId && c.status === 'open').length;
+  const openSuggestions = suggestions.filter((s) => s.status === 'open').length;
+  const entries: Array<{ label: string; badge: number; tab?: RightTab; bottom?: boolean }> = [
+    { label: W.entries.sourceControl, badge: dirty.size, tab: 'git' },
+    { label: W.entries.pullRequests, badge: openPullRequests(pullRequests).length, tab: 'git' },
+    { label: W.entries.issues, badge: taskLinks.length, tab: 'links' },
+    { label: W.entries.branches, badge: 0, tab: 'git' },
+    { label: W.entries.ci, badge: executions.filter(isActiveExecution).length, bottom: true },
+    { label: W.entries.deployments, badge: 0, bottom: true },
+    { label: W.entries.environments, badge: 0, tab: 'links' },
+  ];
+  const tabBadges: Partial<Record<RightTab, number>> = { comments: openRoots, ai: openSuggestions };
 
   return (
     <div className="flex h-full min-h-0 flex-col bg-surface text-text" data-testid="code-workspace-page">
-      <header className="flex items-center gap-3 border-b border-border px-4 py-2">
-        <h1 className="truncate text-sm font-semibold">{workspace.data?.name ?? ''}</h1>
-        {role && <span className="rounded bg-surface-hover px-1.5 py-0.5 text-[11px] text-text-secondary">{CODE_ROLE_LABELS[role]}</span>}
-        <div className="flex-1" />
-        {peers.length > 0 && (
-          <div className="flex items-center gap-1" title={T.editingTooltip} data-testid="code-peers">
-            {peers.slice(0, 6).map((p) => (
-              <span key={p.clientId} title={p.user.name} className="flex size-6 items-center justify-center rounded-full text-[11px] font-semibold text-white" style={{ backgroundColor: p.user.color }}>
-                {(p.user.name[0] ?? '?').toUpperCase()}
-              </span>
-            ))}
-            <span className="text-xs text-text-muted">{T.editing}</span>
-          </div>
-        )}
-      </header>
+      <WorkspaceHeader
+        workspace={w} canWrite={canWrite} canManage={canManage} pulling={pull.isPending} peers={peers} bottomShown={bottomShown} nameOf={nameOf}
+        onBack={backToCode} onTab={setTab} onCheckout={checkout} onSync={sync} onDetach={() => detach.mutate()} onToggleBottom={() => setBottomShown((b) => !b)}
+      />
       <div className="flex min-h-0 flex-1">
-        <aside className="w-60 shrink-0 border-r border-border">
-          <CodeExplorer
-            files={files}
-            activePath={active}
-            dirtyPaths={dirty}
-            canEdit={canWrite}
-            onOpen={(p) => void session.open(p)}
-            onCreate={(p, kind) => void session.create(p, kind)}
-            onRename={(from, to) => void session.rename(from, to)}
-            onDelete={(p) => void session.remove(p)}
-          />
+        <aside className="flex w-60 shrink-0 flex-col border-r border-border">
+          <div className="min-h-0 flex-1 overflow-y-auto">
+            <CodeExplorer
+              files={files} activePath={active} dirtyPaths={dirty} canEdit={canWrite}
+              onOpen={openFile} onCreate={(p, kind) => void session.create(p, kind)} onRename={(from, to) => void session.rename(from, to)} onDelete={(p) => void session.remove(p)}
+            />
+          </div>
+          <nav className="border-t border-border py-1 text-xs" data-testid="code-side-entries">
+            {entries.map((e) => (
+              <button key={e.label} type="button" onClick={() => (e.tab ? setTab(e.tab) : setBottomShown(true))}
+                className={cn('flex w-full items-center px-3 py-1 text-left hover:bg-surface-hover', e.tab && e.tab === tab && 'bg-primary/10 text-primary')}>
+                <span className="flex-1">{e.label}</span>
+                {e.badge > 0 && <span className="rounded-full bg-surface-hover px-1.5 text-[10px]">{e.badge}</span>}
+              </button>
+            ))}
+          </nav>
         </aside>
         <main className="flex min-w-0 flex-1 flex-col">
           <div role="tablist" className="flex shrink-0 overflow-x-auto border-b border-border bg-surface-muted">
             {state.tabs.map((p) => (
-              <div key={p} role="tab" aria-selected={p === active} className={cn('group flex items-center gap-1 border-r border-border px-3 py-1.5 text-xs', p === active ? 'bg-surface text-text' : 'text-text-secondary')}>
+              <div key={p} role="tab" aria-selected={p === active} title={p} className={cn('group flex items-center gap-1 border-r border-border px-3 py-1.5 text-xs', p === active ? 'bg-surface text-text' : 'text-text-secondary')}>
                 <button type="button" onClick={() => void session.open(p)}>{p.slice(p.lastIndexOf('/') + 1)}</button>
                 {dirty.has(p) && <span className="size-1.5 rounded-full bg-text" />}
                 <button type="button" aria-label={T.closeTab} onClick={() => closeTab(p)}><X className="size-3" /></button>
@@ -149,41 +269,71 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: { id: s
                   onSave={() => void session.save(active)}
                   onAddComment={startReview('comment')}
                   onSuggest={startReview('suggestion')}
+                  onProblemsChange={setProblems}
                 />
               </Suspense>
+            ) : active ? (
+              <div className="flex h-full items-center justify-center"><Loader2 className="size-5 animate-spin text-text-muted" /></div>
             ) : (
-              <p className="p-6 text-sm text-text-muted">{T.noFile}</p>
+              <div className="flex h-full flex-col items-center justify-center gap-1 text-center" data-testid="code-no-file">
+                <p className="font-medium">{files.length > 0 ? W.selectFile : W.nothingHere}</p>
+                <p className="text-sm text-text-muted">{files.length > 0 ? W.pickFile : canWrite ? W.createHint : W.editorsHint}</p>
+              </div>
             )}
           </div>
+          {bottomShown && (
+            <CodeTerminalPanel
+              workspaceId={workspaceId} canWrite={canWrite} buffers={buffers} nameOf={nameOf} problems={active ? problems : []}
+              onRevealLine={(line) => active && revealLine(active, line)} onClose={() => setBottomShown(false)}
+            />
+          )}
         </main>
-        <aside className="w-80 shrink-0 border-l border-border">
-          <div className="border-b border-border px-3 py-2 text-xs font-semibold">{T.comments}</div>
-          <CodeReviewPanel
-            comments={comments}
-            suggestions={suggestions}
-            activePath={active}
-            userId={me.id}
-            canDecide={canWrite}
-            pending={pending}
-            onClearPending={() => setPending(null)}
-            onReveal={revealLine}
-            resolve={resolve}
-            anchorsFor={(p, s, e) => {
-              const b = bindings.binding(p);
-              return b ? codeAnchorsFor(b.text, s, e) : null;
-            }}
-            nameOf={nameOf}
-            createComment={(input) => createComment.mutateAsync(input)}
-            updateComment={(commentId, status) => updateComment.mutate({ commentId, status })}
-            deleteComment={(id) => deleteComment.mutate(id)}
-            createSuggestion={(input) => createSuggestion.mutateAsync(input)}
-            acceptSuggestion={(id) => accept.mutate(id)}
-            rejectSuggestion={(id) => reject.mutate(id)}
-            creating={createComment.isPending || createSuggestion.isPending}
-          />
+        <aside className="hidden w-80 shrink-0 flex-col border-l border-border lg:flex">
+          <div role="tablist" className="flex shrink-0 flex-wrap border-b border-border text-[11px]">
+            {(Object.keys(W.tabs) as RightTab[]).map((t) => (
+              <button key={t} type="button" role="tab" aria-selected={tab === t} onClick={() => setTab(t)}
+                className={cn('flex items-center gap-1 px-2 py-1.5', tab === t ? 'border-b-2 border-primary font-semibold text-text' : 'text-text-secondary hover:text-text')}>
+                {W.tabs[t]}
+                {(tabBadges[t] ?? 0) > 0 && <span className="rounded-full bg-primary/15 px-1 text-[10px] text-primary">{tabBadges[t]}</span>}
+              </button>
+            ))}
+          </div>
+          <div className="min-h-0 flex-1 overflow-y-auto">
+            {tab === 'comments' && (
+              <CodeReviewPanel
+                comments={comments} suggestions={suggestions} activePath={active} userId={me.id} canDecide={canWrite} pending={pending}
+                onClearPending={() => setPending(null)} onReveal={revealLine} resolve={resolve}
+                anchorsFor={(p, s, e) => {
+                  const b = bindings.binding(p);
+                  return b ? codeAnchorsFor(b.text, s, e) : null;
+                }}
+                nameOf={nameOf}
+                createComment={(input) => createComment.mutateAsync(input)}
+                updateComment={(commentId, status) => updateComment.mutate({ commentId, status })}
+                deleteComment={(id) => deleteComment.mutate(id)}
+                createSuggestion={(input) => createSuggestion.mutateAsync(input)}
+                acceptSuggestion={(id) => accept.mutate(id)}
+                rejectSuggestion={(id) => reject.mutate(id)}
+                creating={createComment.isPending || createSuggestion.isPending}
+              />
+            )}
+            {tab === 'ai' && <CodeAiInsightsPanel workspaceId={workspaceId} activePath={active} onOpenFile={openFile} />}
+            {tab === 'agent' && <AgentRunsPanel workspaceId={workspaceId} canWrite={canWrite} taskLinks={taskLinks} onOpenFile={openFile} />}
+            {tab === 'git' && (
+              <SourceControlPanel
+                workspace={w} canWrite={canWrite} canManage={canManage} userId={me.id} members={members} taskLinks={taskLinks} nameOf={nameOf}
+                compare={compare} onCompare={setCompare} onOpenDiff={setDiff} pulling={pull.isPending} onPull={pullInto}
+              />
+            )}
+            {tab === 'members' && <CodeMembersPanel workspace={w} canManage={canManage} nameOf={nameOf} />}
+            {tab === 'links' && <CodeLinksPanel key={`${w.channelId}:${JSON.stringify(w.ciCommands ?? {})}`} workspace={w} canWrite={canWrite} />}
+            {tab === 'activity' && <CodeActivityPanel workspaceId={workspaceId} nameOf={nameOf} />}
+          </div>
+          <CodeAiChatPanel workspaceId={workspaceId} activePath={active} onOpenFile={openFile} />
         </aside>
       </div>
       <footer className="flex shrink-0 items-center gap-3 border-t border-border bg-surface-muted px-3 py-1 text-[11px] text-text-secondary" data-testid="code-status-bar">
+        <button type="button" aria-pressed={bottomShown} className={cn('rounded px-1.5', bottomShown && 'bg-primary/10 text-primary')} onClick={() => setBottomShown((b) => !b)}>{W.terminal}</button>
         {active && activeFile ? (
           <>
             <span className="font-mono">{active}</span>
@@ -202,6 +352,7 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: { id: s
           <span>{`${files.length}${T.items}`}</span>
         )}
       </footer>
+      {diff && <CodeDiffModal workspaceId={workspaceId} path={diff.path} base={diff.base} head={diff.head} onClose={() => setDiff(null)} />}
     </div>
   );
 }

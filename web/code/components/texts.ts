@@ -58,15 +58,3 @@ export const CODE_REVIEW_TEXT = {
   nothing: 'Nothing here.',
   filters: ['open', 'resolved', 'all'] as const,
 } as const;
-
-export const CODE_LIST_TEXT = {
-  title: 'Code workspaces',
-  create: 'New workspace',
-  name: 'Name',
-  mode: 'Mode',
-  live: 'Live',
-  review: 'Review',
-  empty: 'No code workspaces yet.',
-  active: 'Active',
-  archived: 'Archived',
-} as const;
