@@ -42,6 +42,7 @@ export const callsFeature = defineFeature({
     { kind: 'meeting', label: 'Schedule meeting', icon: CalendarPlus, permission: 'collaboration.meeting.create', order: 40, dialog: () => import('./components/schedule_meeting_dialog').then((m) => ({ default: m.ScheduleMeetingDialog })) },
   ],
   runtime: () => import('./runtime').then((m) => m.callsRuntime),
+  guestScreen: () => import('./guest/guest_call_screen').then((m) => ({ default: m.GuestCallScreen })),
   notificationRules: [
     {
       order: 50,
