@@ -4,6 +4,7 @@ import { Video } from 'lucide-react';
 import { Button } from '@zentrova-one/ui';
 import { playSound, SOUND_URLS } from '../../app/lib';
 import { useAppStore } from '../../app/navigation';
+import { useHasPermission } from '../../app/permissions';
 import { useMe } from '../../app/query';
 import { useMeetings } from '../queries';
 import { showDesktopNotification } from './desktop_notification';
@@ -20,7 +21,8 @@ export const MEETING_REMINDER_TEXT = {
 const T = MEETING_REMINDER_TEXT;
 
 export function MeetingReminder() {
-  const meetings = useMeetings().data;
+  // members who may not see meetings are not asked for them (a refused list would raise an error toast)
+  const meetings = useMeetings(useHasPermission('collaboration.meeting.view')).data;
   const selfId = useMe().data?.id ?? null;
   const activeMeetingId = useAppStore((s) => s.activeMeetingId);
   const [now, setNow] = useState(() => Date.now());
