@@ -28,6 +28,7 @@ import {
   meetingLists,
   memberIds,
   monthCells,
+  monthOf,
   startTime,
   stripeColour,
   SUMMARY_PROMPT,
@@ -205,14 +206,13 @@ export function MeetingCard({ meeting: m, actions: a }: { meeting: api.Meeting; 
 }
 
 export function MeetingCalendar({ events, selected, onSelect, now = Date.now() }: { events: Map<string, CalendarEntry[]>; selected: string | null; onSelect(key: string | null): void; now?: number }) {
-  const today = new Date(now);
-  const [month, setMonth] = useState({ year: today.getFullYear(), month: today.getMonth() });
+  const [month, setMonth] = useState(() => monthOf(now));
   const step = (by: number) => setMonth(({ year, month: m }) => ({ year: year + Math.floor((m + by) / 12), month: (((m + by) % 12) + 12) % 12 }));
   const todayKey = dayKey(now);
   return (
     <section className="rounded-xl border border-border bg-surface-elevated p-3 text-sm" data-testid="meeting-calendar">
       <header className="mb-2 flex items-center gap-1">
-        <span className="flex-1 font-medium">{new Date(month.year, month.month, 1).toLocaleDateString(undefined, { month: 'long', year: 'numeric' })}</span>
+        <span className="flex-1 font-medium">{new Date(Date.UTC(month.year, month.month, 15)).toLocaleDateString(undefined, { month: 'long', year: 'numeric', timeZone: 'UTC' })}</span>
         <Button size="sm" variant="ghost" aria-label={T.previous} onClick={() => step(-1)}>
           <ChevronLeft aria-hidden />
         </Button>
@@ -220,7 +220,7 @@ export function MeetingCalendar({ events, selected, onSelect, now = Date.now() }
           size="sm"
           variant="ghost"
           onClick={() => {
-            setMonth({ year: today.getFullYear(), month: today.getMonth() });
+            setMonth(monthOf(now));
             onSelect(null);
           }}
         >
@@ -240,7 +240,7 @@ export function MeetingCalendar({ events, selected, onSelect, now = Date.now() }
           const entries = cell.inMonth ? (events.get(cell.key) ?? []) : [];
           const hover = entries.length
             ? [
-                new Date(`${cell.key}T00:00`).toLocaleDateString(undefined, { weekday: 'short', day: 'numeric', month: 'short' }),
+                new Date(`${cell.key}T12:00:00Z`).toLocaleDateString(undefined, { weekday: 'short', day: 'numeric', month: 'short', timeZone: 'UTC' }),
                 ...entries.slice(0, 4).map((e) => `${time(e.time)} ${e.title}`),
                 ...(entries.length > 4 ? [T.more(entries.length - 4)] : []),
               ].join('\n')

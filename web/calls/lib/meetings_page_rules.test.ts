@@ -1,5 +1,6 @@
 import type { Meeting } from '../api';
-import { calendarEntries, countdown, dayKey, fileSizeText, guestCount, guestEmails, isPastTime, meetingLists, memberIds } from './meetings_page_rules';
+import { setAppliedTimeZone } from '../../app/lib';
+import { calendarEntries, countdown, dayKey, dayLabel, fileSizeText, guestCount, guestEmails, isPastTime, meetingLists, memberIds, monthCells, monthOf } from './meetings_page_rules';
 
 const NOW = Date.parse('2026-03-10T12:00:00Z');
 const meeting = (over: Partial<Meeting>): Meeting => ({ id: 'm', title: 'M', status: 'scheduled', ...over });
@@ -60,3 +61,20 @@ it.each([
   [1_572_864, '1.5 MB'],
   [2 * 1_073_741_824, '2.00 GB'],
 ])('%i bytes read %s', (bytes, want) => expect(fileSizeText(bytes)).toBe(want));
+
+describe("in the organisation's time zone", () => {
+  afterEach(() => setAppliedTimeZone(null));
+
+  it('days, their labels and the calendar follow the zone dates are shown in, not the machine', () => {
+    setAppliedTimeZone('Asia/Kolkata');
+    const now = Date.parse('2026-12-16T23:57:00Z'); // 05:27 on the 17th in Kolkata
+    const soon = Date.parse('2026-12-17T01:58:00Z'); // 07:28 the same Kolkata day
+    expect([dayKey(now), dayKey(soon)]).toEqual(['2026-12-17', '2026-12-17']);
+    expect(dayLabel(soon, now).label).toBe('Today');
+    expect(dayLabel(Date.parse('2026-12-17T19:00:00Z'), now).label).toBe('Tomorrow');
+    expect(monthOf(now)).toEqual({ year: 2026, month: 11 });
+    const cells = monthCells(2026, 11);
+    expect(cells.find((c) => c.inMonth && c.day === 17)?.key).toBe('2026-12-17');
+    expect(cells.slice(0, 2)).toEqual([{ key: '2026-11-29', day: 29, inMonth: false }, { key: '2026-11-30', day: 30, inMonth: false }]);
+  });
+});

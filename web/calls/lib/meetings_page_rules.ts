@@ -1,4 +1,5 @@
 // What the meetings page derives from meetings: times, groups, countdowns, the calendar, sizes and invite lists.
+import { getAppliedTimeZone } from '../../app/lib';
 import type { Meeting, MeetingCalendarEvent } from '../api';
 import { isGuestUserId, isListedMeeting } from './meeting_rules';
 
@@ -54,18 +55,25 @@ export function stripeColour(m: Meeting): StripeColour {
 }
 
 const pad = (n: number) => String(n).padStart(2, '0');
-export const dayKey = (ms: number) => {
-  const d = new Date(ms);
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-};
-const midnight = (ms: number) => {
-  const d = new Date(ms);
-  return new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime();
+const ymdKey = (year: number, month: number, day: number) => `${year}-${pad(month)}-${pad(day)}`;
+
+/** The day of an instant as "YYYY-MM-DD", in the zone dates are shown in (the organisation's when set). */
+export function dayKey(ms: number): string {
+  const zone = getAppliedTimeZone();
+  const parts = new Intl.DateTimeFormat('en-US', { year: 'numeric', month: 'numeric', day: 'numeric', ...(zone ? { timeZone: zone } : {}) }).formatToParts(new Date(ms));
+  const part = (type: string) => Number(parts.find((p) => p.type === type)?.value);
+  return ymdKey(part('year'), part('month'), part('day'));
+}
+
+/** Days since the epoch of a day key, for counting days between two keys. */
+const dayNumber = (key: string) => {
+  const [y, m, d] = key.split('-').map(Number) as [number, number, number];
+  return Date.UTC(y, m - 1, d) / 86_400_000;
 };
 
 /** A group's heading: "Today", "Tomorrow", "Yesterday" with the long date beneath, else the short date. */
 export function dayLabel(ms: number, now: number): { label: string; detail: string | null } {
-  const diff = Math.round((midnight(ms) - midnight(now)) / 86_400_000);
+  const diff = dayNumber(dayKey(ms)) - dayNumber(dayKey(now));
   const long = new Date(ms).toLocaleDateString(undefined, { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' });
   const near = { 0: 'Today', 1: 'Tomorrow', [-1]: 'Yesterday' } as Record<number, string>;
   if (near[diff]) return { label: near[diff]!, detail: long };
@@ -149,16 +157,24 @@ export function calendarEntries(events: readonly MeetingCalendarEvent[], listed:
 
 /** The cells of a month grid (Sunday first): the previous month's tail, the month, the next month's head. */
 export function monthCells(year: number, month: number): { key: string; day: number; inMonth: boolean }[] {
-  const first = new Date(year, month, 1);
-  const days = new Date(year, month + 1, 0).getDate();
+  // calendar arithmetic on UTC dates: the cells name days, not instants
+  const utc = (y: number, m: number, d: number) => new Date(Date.UTC(y, m, d));
+  const keyOf = (d: Date) => ymdKey(d.getUTCFullYear(), d.getUTCMonth() + 1, d.getUTCDate());
+  const days = utc(year, month + 1, 0).getUTCDate();
   const cells: { key: string; day: number; inMonth: boolean }[] = [];
-  for (let i = first.getDay(); i > 0; i--) {
-    const d = new Date(year, month, 1 - i);
-    cells.push({ key: dayKey(d.getTime()), day: d.getDate(), inMonth: false });
+  for (let i = utc(year, month, 1).getUTCDay(); i > 0; i--) {
+    const d = utc(year, month, 1 - i);
+    cells.push({ key: keyOf(d), day: d.getUTCDate(), inMonth: false });
   }
-  for (let d = 1; d <= days; d++) cells.push({ key: dayKey(new Date(year, month, d).getTime()), day: d, inMonth: true });
-  for (let d = 1; cells.length % 7 !== 0; d++) cells.push({ key: dayKey(new Date(year, month + 1, d).getTime()), day: d, inMonth: false });
+  for (let d = 1; d <= days; d++) cells.push({ key: keyOf(utc(year, month, d)), day: d, inMonth: true });
+  for (let d = 1; cells.length % 7 !== 0; d++) cells.push({ key: keyOf(utc(year, month + 1, d)), day: d, inMonth: false });
   return cells;
+}
+
+/** The year and month (0-based) of an instant, in the zone dates are shown in. */
+export function monthOf(ms: number): { year: number; month: number } {
+  const [y, m] = dayKey(ms).split('-').map(Number) as [number, number];
+  return { year: y, month: m - 1 };
 }
 
 /** Addresses typed for guest invites: split at white space, commas and semicolons, lower case, each once. */
