@@ -24,8 +24,14 @@ const post = (path: string, body: unknown, headers: Record<string, string> = {})
 
 test('a guest joins by a share link, waits for others and chats', async ({ page }) => {
   const owner = members.owner;
-  const login = await (await post('/auth/login', { email: owner.email, password: owner.password })).json();
-  const { tokens } = await (await post('/auth/mfa/verify', { mfaToken: login.mfaToken, code: totpCode(owner.totp!, 0) })).json();
+  // a code is accepted once per 30 s per member: an earlier test in the same window may have used this one
+  let tokens: { accessToken: string } | undefined;
+  for (let step = 0; !tokens && step < 3; step++) {
+    const login = await (await post('/auth/login', { email: owner.email, password: owner.password })).json();
+    const verified = await post('/auth/mfa/verify', { mfaToken: login.mfaToken, code: totpCode(owner.totp!, step) });
+    if (verified.ok) tokens = (await verified.json()).tokens;
+  }
+  if (!tokens) throw new Error('the owner could not sign in');
   const authed = { authorization: `Bearer ${tokens.accessToken}`, 'x-organisation-id': ACME };
   const meeting = await (await post('/meetings', { title: 'Guest check', inviteeIds: [], call: false }, authed)).json();
   const link = await (await post(`/meetings/${meeting.id}/share-link`, undefined, authed)).json();
