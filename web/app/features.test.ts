@@ -31,7 +31,7 @@ describe('the feature list at start-up', () => {
 
   it("hands the frame the features' providers and overlays, and takes them back", async () => {
     const stop = await startFeatures();
-    expect([registeredFrameProviders().length, registeredFrameOverlays().length]).toEqual([1, 3]);
+    expect([registeredFrameProviders().length, registeredFrameOverlays().length]).toEqual([1, 4]);
     stop();
     expect([registeredFrameProviders().length, registeredFrameOverlays().length]).toEqual([0, 0]);
   });

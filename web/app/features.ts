@@ -28,6 +28,7 @@ import type { FeatureDefinition } from './manifest';
 import { registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
 import { registerRealtimeHandlers } from './realtime';
+import { registerGuestScreen } from './startup/guest_screen_registry';
 
 export const FEATURES: readonly FeatureDefinition[] = [
   homeFeature,
@@ -73,6 +74,7 @@ export async function startFeatures(): Promise<() => void> {
     registerFrameOverlays(runtimes.flatMap((runtime) => runtime?.frameOverlays ?? [])),
     registerSidebarSections(runtimes.flatMap((runtime) => runtime?.sidebarSections ?? [])),
     registerWorkspacesHook(runtimes.find((runtime) => runtime?.useWorkspaces)?.useWorkspaces),
+    registerGuestScreen(FEATURES.find((feature) => feature.guestScreen)?.guestScreen),
   );
   return () => offs.forEach((off) => off());
 }

@@ -1,4 +1,4 @@
-// Calls: meetings and voice rooms (pages to come).
+// Calls: meetings and voice rooms, ringing, reminders and guest join by link.
 import { CalendarPlus, Video } from 'lucide-react';
 import { defineFeature, linkSegment } from '../app/manifest';
 
@@ -17,8 +17,20 @@ const MEETING = linkSegment('meetings');
 export const callsFeature = defineFeature({
   id: 'calls',
   views: [
-    { id: 'meeting', phoneTitle: 'Meeting', icon: Video, access: ['collaboration.meeting.view'] },
-    { id: 'voice', phoneTitle: 'Voice call', icon: Video, access: ['collaboration.meeting.view'] },
+    {
+      id: 'meeting',
+      phoneTitle: 'Meeting',
+      icon: Video,
+      access: ['collaboration.meeting.view'],
+      page: () => import('./components/meetings_page').then((m) => ({ default: m.MeetingsPage })),
+    },
+    {
+      id: 'voice',
+      phoneTitle: 'Voice call',
+      icon: Video,
+      access: ['collaboration.meeting.view'],
+      page: () => import('./frame/voice_view').then((m) => ({ default: m.VoiceView })),
+    },
   ],
   navigation: [
     { group: 'main', order: 50, view: 'meeting', label: 'Meetings' },
@@ -30,6 +42,7 @@ export const callsFeature = defineFeature({
     { kind: 'meeting', label: 'Schedule meeting', icon: CalendarPlus, permission: 'collaboration.meeting.create', order: 40, dialog: () => import('./components/schedule_meeting_dialog').then((m) => ({ default: m.ScheduleMeetingDialog })) },
   ],
   runtime: () => import('./runtime').then((m) => m.callsRuntime),
+  guestScreen: () => import('./guest/guest_call_screen').then((m) => ({ default: m.GuestCallScreen })),
   notificationRules: [
     {
       order: 50,

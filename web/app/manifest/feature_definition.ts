@@ -201,6 +201,15 @@ export interface FeatureStore {
   resetForOrganisation(): void;
 }
 
+/** What the start-up root hands the guest call screen: the join token (empty for the paste-a-link form) and the way out of guest mode. */
+export interface GuestScreenProps {
+  initialToken: string;
+  onExit(): void;
+}
+
+/** The guest call screen's module, loaded only when guest mode opens. */
+export type GuestScreenLoader = () => Promise<{ default: ComponentType<GuestScreenProps> }>;
+
 export interface FeatureDefinition {
   /** The folder name. */
   id: string;
@@ -214,6 +223,8 @@ export interface FeatureDefinition {
   /** Loaded once before the first render, so the definition itself stays as light as its views' list. */
   runtime?: () => Promise<FeatureRuntime>;
   store?: FeatureStore;
+  /** The screen of guest mode (one feature offers it): shown instead of the workspace for a meeting link. */
+  guestScreen?: GuestScreenLoader;
 }
 
 /** Names a feature definition; only there for the type check at the definition. */

@@ -22,6 +22,8 @@ export {
   type SearchFindings,
   type SidebarSection,
   type SidebarSectionProps,
+  type GuestScreenProps,
+  type GuestScreenLoader,
 } from './feature_definition';
 export { openCreateDialog, useCreateDialogStore, type CreateKind, type CreateKinds } from './create_dialog_store';
 export { HELP_TABS, type HelpTab } from './help_tabs';

@@ -8,3 +8,4 @@ export { CompanyDetailsDialog } from './components/company_details_dialog';
 export { PermissionContextLoader } from './components/permission_context_loader';
 export { useSwitchOrganisation } from './use_switch_organisation';
 export { chooseActiveOrganisation, organisationSlug } from './lib/choose_organisation';
+export { registerGuestScreen } from './guest_screen_registry';

@@ -12,6 +12,8 @@ vi.mock('./meeting_call_host', async () => {
       useEffect(() => void mounts.push(meetingId), [meetingId]);
       return <span data-testid={`host-${meetingId}`}>{held ? 'held' : 'active'}</span>;
     },
+    MEETING_HOST: { callType: 'video' },
+    VOICE_HOST: { callType: 'audio' },
   };
 });
 vi.mock('../queries', () => ({ useMeeting: (id: string) => ({ data: id === 'm1' ? { id, title: 'Standup' } : undefined }) }));

@@ -2,7 +2,7 @@ import { useRef, useState } from 'react';
 import { useAppStore } from '../../app/navigation';
 import { leaveMeeting } from '../api';
 import { useMeeting } from '../queries';
-import { MeetingCallHost } from './meeting_call_host';
+import { MEETING_HOST, MeetingCallHost, VOICE_HOST } from './meeting_call_host';
 
 /** How far the minimised call may be dragged: kept at least 8 px inside the window on every side. */
 export const EDGE = 8;
@@ -75,7 +75,7 @@ export function CallOverlay() {
   return (
     <div className={`fixed inset-0 z-40 ${callMinimized ? 'pointer-events-none' : 'bg-surface'}`} data-testid="call-overlay">
       {calls.map((call) => {
-        const host = <MeetingCallHost meetingId={call.meetingId} held={call.held} callType={call.kind === 'voice' ? 'audio' : 'video'} />;
+        const host = <MeetingCallHost meetingId={call.meetingId} held={call.held} variant={call.kind === 'voice' ? VOICE_HOST : MEETING_HOST} />;
         if (call.held) {
           return (
             <div key={call.meetingId} hidden>

@@ -14,6 +14,7 @@ import { PrejoinScreen, type JoinChoice } from '../prejoin/prejoin_screen';
 import { CallRoom } from '../room/call_room';
 import { SfuClient } from '../sfu/sfu_client';
 import { useSfuState } from '../sfu/use_sfu_state';
+import { useCallBackGuard } from './use_call_back_guard';
 
 export const HOST_TEXT = {
   noMeeting: 'Select a meeting from the sidebar to join.',
@@ -29,6 +30,38 @@ export const HOST_TEXT = {
   noAccess: 'The meeting has ended or you no longer have access.',
 };
 
+export const VOICE_HOST_TEXT = {
+  ...HOST_TEXT,
+  noMeeting: 'Select a voice room from the sidebar to join.',
+  loading: 'Loading voice room...',
+  loadFailed: "Couldn't load the voice room — please try again.",
+  joinFailed: "Couldn't join the call — please try again.",
+  mediaFailed: "Couldn't connect your audio — please try again.",
+  ended: 'Voice room has ended',
+  notVoice: 'Selected item is not a voice room',
+};
+
+/** How a kind of call host differs: its texts, where it returns, and which meetings it takes. */
+export interface CallHostVariant {
+  callType: 'video' | 'audio';
+  texts: typeof HOST_TEXT;
+  /** The view after the call ends or is left. */
+  returnView: 'meeting' | 'home';
+  /** A scheduled meeting is started on the server when opened. */
+  startsScheduled: boolean;
+  /** An error text for a meeting this host cannot run, else null. */
+  refuse(meeting: api.Meeting): string | null;
+}
+
+export const MEETING_HOST: CallHostVariant = { callType: 'video', texts: HOST_TEXT, returnView: 'meeting', startsScheduled: true, refuse: () => null };
+export const VOICE_HOST: CallHostVariant = {
+  callType: 'audio',
+  texts: VOICE_HOST_TEXT,
+  returnView: 'home',
+  startsScheduled: false,
+  refuse: (meeting) => (meeting.type === 'voice_room' || meeting.type === 'voice_call' ? null : VOICE_HOST_TEXT.notVoice),
+};
+
 /** Stops the shared native camera and microphone once no call is active or held. */
 function stopNativeWhenNoCall() {
   const { activeMeetingId, heldCalls } = useAppStore.getState();
@@ -41,12 +74,12 @@ function stopNativeWhenNoCall() {
 export interface MeetingCallHostProps {
   meetingId?: string | null;
   held?: boolean;
-  /** "audio" for voice rooms and voice calls. */
-  callType?: 'video' | 'audio';
+  variant?: CallHostVariant;
 }
 
 /** One call of the call frame: loads and starts the meeting, prejoin, the relay join, and the call room. */
-export function MeetingCallHost({ meetingId: given, held = false, callType = 'video' }: MeetingCallHostProps) {
+export function MeetingCallHost({ meetingId: given, held = false, variant = MEETING_HOST }: MeetingCallHostProps) {
+  const { callType, texts: TEXT } = variant;
   const store = useAppStore();
   const meetingId = given ?? store.activeMeetingId;
   const realtime = useContext(RealtimeContext);
@@ -73,9 +106,9 @@ export function MeetingCallHost({ meetingId: given, held = false, callType = 'vi
     if (heldRef.current && meetingId) state.removeHeldCall(meetingId);
     else {
       state.clearActiveCall();
-      state.setActiveView('meeting');
+      state.setActiveView(variant.returnView);
     }
-  }, [meetingId]);
+  }, [meetingId, variant]);
 
   useEffect(() => () => client.dispose(), [client]);
 
@@ -86,12 +119,12 @@ export function MeetingCallHost({ meetingId: given, held = false, callType = 'vi
     const offEnded = realtime?.onRealtimeEvent('meeting.ended', (payload) => {
       const p = (payload ?? {}) as Record<string, unknown>;
       if ((p.id ?? p.meetingId) !== meetingId) return;
-      toast.info(p.reason === 'participant_left' ? HOST_TEXT.callEnded : HOST_TEXT.endedByHost);
+      toast.info(p.reason === 'participant_left' ? TEXT.callEnded : TEXT.endedByHost);
       client.leave();
       cleanUp();
     });
     const offTerminated = client.onTerminated(() => {
-      toast.info(HOST_TEXT.noAccess);
+      toast.info(TEXT.noAccess);
       cleanUp();
     });
     setLoading(true);
@@ -99,7 +132,9 @@ export function MeetingCallHost({ meetingId: given, held = false, callType = 'vi
     void (async () => {
       try {
         let loaded = await api.getMeeting(meetingId);
-        if (loaded.status === 'scheduled') {
+        const refused = variant.refuse(loaded);
+        if (refused) throw new Error(refused);
+        if (variant.startsScheduled && loaded.status === 'scheduled') {
           try {
             loaded = await api.startMeeting(meetingId);
             void queryClient.invalidateQueries({ queryKey: meetingKeys.lists() });
@@ -107,10 +142,10 @@ export function MeetingCallHost({ meetingId: given, held = false, callType = 'vi
             loaded = await api.getMeeting(meetingId);
           }
         }
-        if (loaded.status === 'ended') throw new Error(HOST_TEXT.ended);
+        if (loaded.status === 'ended') throw new Error(TEXT.ended);
         if (!gone) setMeeting(loaded);
       } catch (e) {
-        if (!gone) setError(humanizeError(e, HOST_TEXT.loadFailed));
+        if (!gone) setError(humanizeError(e, TEXT.loadFailed));
       } finally {
         if (!gone) setLoading(false);
       }
@@ -123,7 +158,7 @@ export function MeetingCallHost({ meetingId: given, held = false, callType = 'vi
       client.leave();
       stopNativeWhenNoCall();
     };
-  }, [meetingId, realtime, client, cleanUp, queryClient]);
+  }, [meetingId, realtime, client, cleanUp, queryClient, variant, TEXT]);
 
   // The relay's hold follows the held flag, also after each reconnection.
   useEffect(() => {
@@ -146,7 +181,7 @@ export function MeetingCallHost({ meetingId: given, held = false, callType = 'vi
         realtime?.joinRealtimeMeeting(meetingId);
       } catch (e) {
         console.warn('Meeting join failed:', e);
-        setError(humanizeError(e, HOST_TEXT.joinFailed));
+        setError(humanizeError(e, TEXT.joinFailed));
         setChoice(null);
         return;
       }
@@ -156,11 +191,11 @@ export function MeetingCallHost({ meetingId: given, held = false, callType = 'vi
         setJoined(true);
       } catch (e) {
         console.warn('SFU join failed:', e);
-        setError((current) => current ?? humanizeError(e, HOST_TEXT.mediaFailed));
+        setError((current) => current ?? humanizeError(e, TEXT.mediaFailed));
         setChoice(null);
       }
     },
-    [meetingId, me, realtime, client],
+    [meetingId, me, realtime, client, TEXT],
   );
 
   // Auto-join: a call the member started or answered joins without the prejoin screen.
@@ -182,6 +217,16 @@ export function MeetingCallHost({ meetingId: given, held = false, callType = 'vi
     cleanUp();
   }, [meetingId, realtime, sfu.screenShareEnabled, client, cleanUp]);
 
+  // A back step minimises a joined call; before joining it closes the call.
+  useCallBackGuard(!!meetingId && !held && !store.callMinimized, () => {
+    const state = useAppStore.getState();
+    if (joined) state.setCallMinimized(true);
+    else {
+      state.clearActiveCall();
+      state.setActiveView(variant.returnView);
+    }
+  });
+
   const end = useCallback(async () => {
     if (!meetingId) return;
     try {
@@ -197,7 +242,7 @@ export function MeetingCallHost({ meetingId: given, held = false, callType = 'vi
     return (
       <Centered>
         <Video className="size-8 text-text-secondary" aria-hidden />
-        <p>{HOST_TEXT.noMeeting}</p>
+        <p>{TEXT.noMeeting}</p>
       </Centered>
     );
   }
@@ -213,15 +258,15 @@ export function MeetingCallHost({ meetingId: given, held = false, callType = 'vi
             useAppStore.getState().setActiveView('home');
           }}
         >
-          {HOST_TEXT.goBack}
+          {TEXT.goBack}
         </Button>
       </Centered>
     );
   }
-  if (loading && !meeting) return <Centered spinner>{HOST_TEXT.loading}</Centered>;
+  if (loading && !meeting) return <Centered spinner>{TEXT.loading}</Centered>;
   if (!meeting) return null;
   if (!joined) {
-    if (autoJoining || choice) return <Centered spinner>{HOST_TEXT.joining}</Centered>;
+    if (autoJoining || choice) return <Centered spinner>{TEXT.joining}</Centered>;
     return (
       <PrejoinScreen
         meeting={meeting}
@@ -230,7 +275,7 @@ export function MeetingCallHost({ meetingId: given, held = false, callType = 'vi
         onJoin={(picked) => void join(picked)}
         onCancel={() => {
           useAppStore.getState().clearActiveCall();
-          useAppStore.getState().setActiveView('meeting');
+          useAppStore.getState().setActiveView(variant.returnView);
         }}
       />
     );

@@ -5,6 +5,7 @@ import { useAppStore } from '../../navigation/app_store';
 import { createAppQueryClient } from '../../query/query_client';
 import { installFakeClock, installMemoryVault, resetFakes } from '../../testing/fake_network';
 import { installFakeRoutes } from '../../testing/fake_routes';
+import { registerGuestScreen } from '../guest_screen_registry';
 import { AppRoot } from './app_root';
 
 const JOIN_TOKEN = `mtg_1.1700000000.${'ab12'.repeat(16)}`;
@@ -62,4 +63,33 @@ it('"Join as guest" on the sign-in screen opens the guest screen without a link'
   await user.click(await screen.findByRole('button', { name: 'Join as guest' }));
   expect(screen.getByText('Paste your meeting link to join.')).toBeTruthy();
   expect(useAppStore.getState().guestMeetingToken).toBe('');
+});
+
+describe('the guest route', () => {
+  afterEach(() => {
+    registerGuestScreen(undefined);
+    window.history.replaceState(null, '', '/');
+  });
+
+  it('a page opened at /join/<token> shows the registered guest screen at once, and leaving it returns to the app address', async () => {
+    registerGuestScreen(async () => ({
+      default: ({ initialToken, onExit }: { initialToken: string; onExit(): void }) => (
+        <button type="button" onClick={onExit}>
+          {`guest ${initialToken}`}
+        </button>
+      ),
+    }));
+    window.history.replaceState(null, '', `/join/${JOIN_TOKEN}`);
+    const user = userEvent.setup({ delay: null });
+    renderRoot(60_000);
+    await user.click(await screen.findByRole('button', { name: `guest ${JOIN_TOKEN}` }));
+    expect([window.location.pathname, useAppStore.getState().guestMeetingToken]).toEqual(['/', null]);
+    expect(screen.getByTestId('splash')).toBeTruthy();
+  });
+
+  it('a screen that sets the guest token in the store switches the root to guest mode', async () => {
+    renderRoot(60_000);
+    act(() => useAppStore.getState().setGuestMeetingToken(JOIN_TOKEN));
+    expect((await screen.findByTestId('guest-token')).textContent).toBe(JOIN_TOKEN);
+  });
 });

@@ -1,8 +1,9 @@
-import { useCallback, useState } from 'react';
-import { useDeepLinks } from '../../bridge';
+import { Suspense, useCallback, useState } from 'react';
+import { extractMeetingJoinToken, useDeepLinks } from '../../bridge';
 import { useAppStore } from '../../navigation/app_store';
 import { UpdatePrompt } from '../../settings';
 import { useDocumentTheme } from '../use_document_theme';
+import { registeredGuestScreen } from '../guest_screen_registry';
 import { GuestCallPlaceholder } from './guest_call_placeholder';
 import { SplashGate } from './splash_gate';
 
@@ -16,22 +17,33 @@ export interface AppRootProps {
  * when a meeting link (or "Join as guest") asked for guest mode.
  */
 export function AppRoot({ splashMs }: AppRootProps) {
-  // null: normal mode; "": guest mode without a link yet
-  const [guestToken, setGuestToken] = useState<string | null>(null);
+  // A page opened at an address carrying /join/<token> starts in guest mode, without the splash.
+  useState(() => {
+    const token = extractMeetingJoinToken(window.location.pathname);
+    if (token) useAppStore.getState().setGuestMeetingToken(token);
+  });
+  // null: normal mode; "": guest mode without a link yet. Kept in the store, so a screen (the join dialog) may enter it too.
+  const guestToken = useAppStore((state) => state.guestMeetingToken);
   useDocumentTheme();
 
-  const enterGuestMode = useCallback((token: string) => {
-    setGuestToken(token);
-    useAppStore.getState().setGuestMeetingToken(token);
-  }, []);
+  const enterGuestMode = useCallback((token: string) => useAppStore.getState().setGuestMeetingToken(token), []);
   const leaveGuestMode = useCallback(() => {
-    setGuestToken(null);
     useAppStore.getState().setGuestMeetingToken(null);
+    // a page opened at /join/<token> goes back to the app's own address, so a reload does not rejoin
+    if (extractMeetingJoinToken(window.location.pathname)) window.history.replaceState(window.history.state, '', '/');
   }, []);
 
   useDeepLinks({ onGuestToken: enterGuestMode });
 
-  if (guestToken !== null) return <GuestCallPlaceholder token={guestToken} onLeave={leaveGuestMode} />;
+  if (guestToken !== null) {
+    const GuestScreen = registeredGuestScreen();
+    if (!GuestScreen) return <GuestCallPlaceholder token={guestToken} onLeave={leaveGuestMode} />;
+    return (
+      <Suspense fallback={null}>
+        <GuestScreen key={guestToken} initialToken={guestToken} onExit={leaveGuestMode} />
+      </Suspense>
+    );
+  }
   return (
     <>
       <SplashGate splashMs={splashMs} onJoinAsGuest={() => enterGuestMode('')} />

@@ -1,0 +1,54 @@
+// A guest without an account opens a meeting's share link in the built app, joins from the guest
+// prejoin with Chromium's made-up devices, waits alone in the room and writes in the chat.
+import { mkdirSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { expect, test } from '@playwright/test';
+import { API_URL, members, resetServer, totpCode } from './server';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+const shots = resolve(process.env.ZO_SCREENSHOT_DIR ?? resolve(here, '../../test-results/browser/screenshots'));
+const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
+
+test.use({
+  launchOptions: {
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
+  },
+});
+test.beforeAll(() => mkdirSync(shots, { recursive: true }));
+test.beforeEach(resetServer);
+
+const post = (path: string, body: unknown, headers: Record<string, string> = {}) =>
+  fetch(`${API_URL}${path}`, { method: 'POST', headers: { 'content-type': 'application/json', ...headers }, body: JSON.stringify(body) });
+
+test('a guest joins by a share link, waits for others and chats', async ({ page }) => {
+  const owner = members.owner;
+  // a code is accepted once per 30 s per member: an earlier test in the same window may have used this one
+  let tokens: { accessToken: string } | undefined;
+  for (let step = 0; !tokens && step < 3; step++) {
+    const login = await (await post('/auth/login', { email: owner.email, password: owner.password })).json();
+    const verified = await post('/auth/mfa/verify', { mfaToken: login.mfaToken, code: totpCode(owner.totp!, step) });
+    if (verified.ok) tokens = (await verified.json()).tokens;
+  }
+  if (!tokens) throw new Error('the owner could not sign in');
+  const authed = { authorization: `Bearer ${tokens.accessToken}`, 'x-organisation-id': ACME };
+  const meeting = await (await post('/meetings', { title: 'Guest check', inviteeIds: [], call: false }, authed)).json();
+  const link = await (await post(`/meetings/${meeting.id}/share-link`, undefined, authed)).json();
+  const token = new URL(link.url).pathname.split('/join/')[1]!;
+
+  await page.goto(`/join/${token}`);
+  await expect(page.getByTestId('guest-prejoin')).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByRole('heading', { name: 'Guest check' })).toBeVisible();
+  await page.getByLabel('Your name').fill('Gil Guest');
+  await page.getByLabel('Email address').fill('gil@example.test');
+  await page.screenshot({ path: resolve(shots, 'guest-prejoin.png') });
+  await page.getByRole('button', { name: 'Join Now' }).click();
+
+  await expect(page.getByText('Waiting for others to join...')).toBeVisible({ timeout: 15_000 });
+  await page.getByRole('button', { name: 'Show chat' }).click();
+  await page.getByPlaceholder('Type a message…').fill('Hello from the guest');
+  await page.getByRole('button', { name: 'Send message' }).click();
+  await expect(page.getByTestId('guest-chat-message').filter({ hasText: 'Hello from the guest' })).toBeVisible();
+  await page.screenshot({ path: resolve(shots, 'guest-room.png') });
+});

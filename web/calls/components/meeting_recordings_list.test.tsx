@@ -1,0 +1,43 @@
+import { fireEvent, render, screen } from '@testing-library/react';
+import { MeetingRecordingsList, recordingGroups } from './meeting_recordings_list';
+
+const files = vi.hoisted(() => ({ downloads: [] as string[] }));
+vi.mock('../../app/files', () => ({
+  downloadFile: async (id: string) => {
+    files.downloads.push(id);
+    return new Blob(['video bytes'], { type: 'video/webm' });
+  },
+  downloadFileToDisk: async () => null,
+}));
+vi.mock('../../app/query', () => ({
+  useMeetingRecordings: () => ({
+    data: [
+      { id: 'f1', originalName: 'standup.webm', mimeType: 'video/webm', size: 2048, resourceId: 'm1', createdAt: '2026-01-02T10:00:00Z', downloadUrl: 'https://store.example/f1?sig=x' },
+      { id: 'f2', originalName: 'old.webm', mimeType: 'video/webm', size: 10, resourceId: 'm2', createdAt: '2026-01-01T10:00:00Z' },
+    ],
+  }),
+}));
+
+it('groups files by meeting, newest group first', () => {
+  const groups = recordingGroups([
+    { id: 'a', originalName: '', mimeType: '', size: 1, resourceId: 'm1', createdAt: '2026-01-01' },
+    { id: 'b', originalName: '', mimeType: '', size: 1, createdAt: '2026-01-03' },
+  ]);
+  expect(groups.map((g) => g.meetingId)).toEqual(['unknown', 'm1']);
+});
+
+beforeEach(() => {
+  // jsdom has no object URLs
+  URL.createObjectURL = () => 'blob:http://localhost/recording';
+  URL.revokeObjectURL = () => {};
+});
+
+it('plays a recording from its bytes through a blob address, never from the store host, which the shell page may not load', async () => {
+  render(<MeetingRecordingsList meetings={[{ id: 'm1', title: 'Standup', status: 'ended' }]} />);
+  expect(screen.getByText('Standup')).toBeTruthy();
+  expect(screen.getAllByRole('button', { name: 'Play' })).toHaveLength(1);
+  fireEvent.click(screen.getByRole('button', { name: 'Play' }));
+  const video = (await screen.findByTestId('recording-video')) as HTMLVideoElement;
+  expect(video.getAttribute('src')).toMatch(/^blob:/);
+  expect(files.downloads).toEqual(['f1']);
+});
