@@ -10,6 +10,8 @@ export default defineConfig({
   mode: 'test-e2e',
   plugins: [emojiFont(), react(), tailwindcss()],
   resolve: { alias: sharedAliases },
+  // Workers load their libraries on first use, which needs module workers.
+  worker: { format: 'es' },
   build: {
     outDir: '../dist-harness',
     emptyOutDir: true,

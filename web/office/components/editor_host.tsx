@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { Loader2 } from 'lucide-react';
 import { toastError } from '@zentrova-one/ui';
 import { useMe } from '../../app/query';
@@ -58,5 +58,12 @@ const placeholder = (label: string) => function Editor(p: OfficeEditorProps) {
 };
 
 export const OfficeDocEditor = placeholder('Document');
-export const OfficeSheetEditor = placeholder('Spreadsheet');
+const SheetEditor = lazy(() => import('../sheet/editor').then((m) => ({ default: m.SheetEditor })));
+export function OfficeSheetEditor(p: OfficeEditorProps) {
+  return (
+    <OfficeEditorHost documentId={p.documentId}>
+      {(session) => <Suspense fallback={<div className="p-4 text-sm"><Loader2 className="inline size-4 animate-spin" /> Loading…</div>}><SheetEditor session={session} canWrite={p.canWrite} title={p.title} documentId={p.documentId} /></Suspense>}
+    </OfficeEditorHost>
+  );
+}
 export const OfficeSlidesEditor = placeholder('Presentation');
