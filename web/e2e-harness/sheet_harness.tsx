@@ -66,7 +66,21 @@ awarenesses.forEach((aw, i) => aw.on('update', ({ added, updated, removed }: { a
 const people = [{ id: 'u1', name: 'Mike Member', color: '#3182ce' }, { id: 'u2', name: 'Mona Manager', color: '#b83280' }];
 awarenesses.forEach((aw, i) => aw.setLocalStateField('user', people[i % 2]));
 
-(window as unknown as { sheetDocs: Y.Doc[] }).sheetDocs = docs;
+/** Hooks for the benchmark script: the documents, and an import of given bytes into the first one. */
+Object.assign(window, {
+  sheetDocs: docs,
+  async sheetImport(name: string, bytes: number[] | Uint8Array) {
+    const { importSheets } = await import('../office/sheet/io');
+    const { replaceAllSheets } = await import('../office/sheet/model');
+    const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+    const t0 = performance.now();
+    const sheets = await importSheets({ name, size: data.byteLength, arrayBuffer: async () => data.slice().buffer });
+    const parsed = performance.now();
+    replaceAllSheets(docs[0]!, sheets);
+    const written = performance.now();
+    return { parseMs: parsed - t0, writeMs: written - parsed };
+  },
+});
 
 createRoot(document.getElementById('root')!).render(
   <>
