@@ -20,6 +20,7 @@ export default defineConfig({
       input: { realtime: 'e2e-harness/realtime.html', bench: 'e2e-harness/realtime_bench.html', settings: 'e2e-harness/settings.html',
         messaging: 'messaging-harness.html',
         calls: 'e2e-harness/calls.html',
+        sheet: 'e2e-harness/sheet.html',
       },
     },
   },
