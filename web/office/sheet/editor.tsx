@@ -14,7 +14,7 @@ import { AlignCenter, AlignLeft, AlignRight, Redo2, Undo2 } from 'lucide-react';
 import type { OfficeSessionHandle } from '../session';
 import {
   addChart, addSheet, applyStyle, clearSheet, createUndoManager, deleteSheet, ensureFirstSheet, listSheets, newId, readCell,
-  readCharts, readConditionalFormats, readMerges, readSheetCells, readValidations, readView, removeChart, renameSheet,
+  readCharts, readConditionalFormats, readMerges, readRecord, readSheetCells, SHARED, readValidations, readView, removeChart, renameSheet,
   replaceAllSheets, writeCell, writeCellWithStyle, writeConditionalFormats, writeMerges, writeValidations, writeView,
   type CellRange, type CellStyle, type CfKind, type CfRule, type ImportedSheet, type StylePatch, type ValidationKind,
   type ValidationRule, type ViewSettings,
@@ -64,6 +64,35 @@ function useDocVersion(doc: Y.Doc) {
     return () => doc.off('update', bump);
   }, [doc]);
   return version;
+}
+
+/**
+ * The current sheet's raw texts and styles by cellKey, read once and then patched from each change
+ * of the cells map, so an edit on a full sheet does not read every cell again.
+ */
+function useSheetCells(doc: Y.Doc, sheetId: string) {
+  const [state, setState] = useState(() => ({ sheetId, data: readSheetCells(doc, sheetId) }));
+  useEffect(() => {
+    const data = readSheetCells(doc, sheetId);
+    setState({ sheetId, data });
+    const map = doc.getMap<string>(SHARED.cells);
+    const prefix = `${sheetId}:`;
+    const onChange = (event: Y.YMapEvent<string>) => {
+      let touched = false;
+      for (const key of event.keysChanged) {
+        if (!key.startsWith(prefix)) continue;
+        touched = true;
+        const local = key.slice(prefix.length);
+        const rec = readRecord(map.get(key));
+        if (rec && rec.v !== '') data.raw.set(local, rec.v); else data.raw.delete(local);
+        if (rec?.s) data.styles.set(local, rec.s); else data.styles.delete(local);
+      }
+      if (touched) setState({ sheetId, data: { raw: data.raw, styles: data.styles } });
+    };
+    map.observe(onChange);
+    return () => map.unobserve(onChange);
+  }, [doc, sheetId]);
+  return state.sheetId === sheetId ? state.data : readSheetCells(doc, sheetId);
 }
 
 /** Prefix sums of sizes for indices 0..count-1 (offsets[i] = left edge of i). */
@@ -127,7 +156,7 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
   const dragging = useRef<'select' | 'fill' | null>(null);
 
   // ---- snapshot of the current sheet ----
-  const cells = useMemo(() => readSheetCells(doc, sheetId), [doc, sheetId, version]); // eslint-disable-line react-hooks/exhaustive-deps
+  const cells = useSheetCells(doc, sheetId);
   const merges = useMemo(() => readMerges(doc, sheetId), [doc, sheetId, version]); // eslint-disable-line react-hooks/exhaustive-deps
   const validations = useMemo(() => readValidations(doc, sheetId), [doc, sheetId, version]); // eslint-disable-line react-hooks/exhaustive-deps
   const cfRules = useMemo(() => readConditionalFormats(doc, sheetId), [doc, sheetId, version]); // eslint-disable-line react-hooks/exhaustive-deps
@@ -159,11 +188,12 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
   }, [cells, evaluator]);
 
   // ---- rows under the filter, geometry ----
-  const usedRows = useMemo(() => {
+  /** The last row holding a value (-1 when none); a walk over the stored cells, so asked only when needed. */
+  const lastUsedRow = () => {
     let last = -1;
     for (const key of cells.raw.keys()) last = Math.max(last, Number(key.slice(0, key.indexOf(','))));
     return last;
-  }, [cells]);
+  };
   const filter = view.filterText.trim().toLowerCase();
   const visibleRows = useMemo(() => {
     if (!filter) return null;
@@ -389,6 +419,7 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
     writeMerges(doc, sheetId, [...next].sort((a, b) => a.r1 - b.r1 || a.c1 - b.c1));
   };
   const sort = () => {
+    const usedRows = lastUsedRow();
     if (!canWrite || usedRows < 1) return;
     const col = active.ac;
     const rows = Array.from({ length: usedRows }, (_, i) => i + 1);
@@ -504,7 +535,7 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
     if (cells.raw.size > 0 || cells.styles.size > 0) {
       if (window.confirm(`Append ${sheet.rows.length} row(s) below existing data?\n\nOK = Append below existing data\nCancel = Replace ALL cells`)) {
         append = true;
-        start = usedRows + 2;
+        start = lastUsedRow() + 2;
       } else if (window.confirm('Replace ALL existing cell contents?')) clearSheet(doc, sheetId);
       else return;
     }
@@ -609,7 +640,9 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
   }, [valueAt]);
 
   const cellsDrawn: ReactNode[] = [];
-  const drawCell = (i: number, c: number) => {
+  // Cells are keyed by their place in the drawn window, so scrolling updates the same elements
+  // instead of replacing them.
+  const drawCell = (i: number, c: number, slot: string) => {
     const r = rowAt(i);
     const m = !visibleRows ? mergeAt(r, c) : undefined;
     if (m && (m.r1 !== r || m.c1 !== c)) return;
@@ -632,7 +665,7 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
       zIndex: m ? 1 : undefined,
     };
     cellsDrawn.push(
-      <div key={key} data-cell={`${columnLetters(c)}${r + 1}`} className="absolute flex items-center overflow-hidden whitespace-nowrap border-b border-r border-border/60 px-1 text-[13px]" style={css}
+      <div key={slot} data-cell={`${columnLetters(c)}${r + 1}`} className="absolute flex items-center overflow-hidden whitespace-nowrap border-b border-r border-border/60 px-1 text-[13px]" style={css}
         onMouseDown={(e) => {
           if (e.button !== 0) return;
           if (editing) finishEdit(true);
@@ -654,11 +687,11 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
   const colRange = (from: number, to: number) => Array.from({ length: Math.max(0, to - from + 1) }, (_, k) => from + k);
   const drawCols = [...colRange(0, freezeC - 1), ...colRange(c0, c1)];
   const drawRowIdx = [...colRange(0, Math.min(freezeR, rowCount) - 1), ...colRange(i0, i1)];
-  for (const i of drawRowIdx) for (const c of drawCols) drawCell(i, c);
+  drawRowIdx.forEach((i, y) => drawCols.forEach((c, x) => drawCell(i, c, `${y},${x}`)));
   // Merged boxes whose top-left cell lies outside the drawn window still show.
   if (!visibleRows) for (const m of merges) {
     if (m.r2 < i0 || m.r1 > i1 || m.c2 < c0 || m.c1 > c1) continue;
-    if ((m.r1 < i0 || m.c1 < c0) && m.r1 >= freezeR && m.c1 >= freezeC) drawCell(m.r1, m.c1);
+    if ((m.r1 < i0 || m.c1 < c0) && m.r1 >= freezeR && m.c1 >= freezeC) drawCell(m.r1, m.c1, `m${m.r1},${m.c1}`);
   }
 
   const rectOf = (b: CellRange) => {
