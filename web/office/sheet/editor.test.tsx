@@ -84,3 +84,26 @@ describe('sheet editor', () => {
     expect(frame.style.border).toContain('2px solid');
   });
 });
+
+describe('sheet editor clipboard', () => {
+  it('copying A1:B2 and pasting with transpose at D1 puts the old B1 at D2 with its formula moved', () => {
+    const s = session();
+    ensureFirstSheet(s.doc);
+    writeCell(s.doc, MAIN_SHEET, 0, 0, '1');
+    writeCell(s.doc, MAIN_SHEET, 0, 1, '=A1*2');
+    writeCell(s.doc, MAIN_SHEET, 1, 0, '3');
+    render(<SheetEditor session={s} canWrite title="t" documentId="d" />);
+    fireEvent.mouseDown(cell('A1'), { button: 0 });
+    fireEvent.mouseDown(cell('B2'), { button: 0, shiftKey: true });
+    fireEvent.mouseUp(window);
+    const data = new Map<string, string>();
+    const clipboardData = { setData: (t: string, v: string) => data.set(t, v), getData: (t: string) => data.get(t) ?? '' };
+    fireEvent.copy(grid(), { clipboardData });
+    expect(data.get('text/plain')).toBe('1\t2\n3\t');
+    fireEvent.mouseDown(cell('D1'), { button: 0 });
+    fireEvent.keyDown(grid(), { key: 'v', ctrlKey: true, shiftKey: true, altKey: true });
+    fireEvent.paste(grid(), { clipboardData });
+    expect(readCell(s.doc, MAIN_SHEET, 1, 3)).toBe('=C2*2');
+    expect(readCell(s.doc, MAIN_SHEET, 0, 4)).toBe('3');
+  });
+});

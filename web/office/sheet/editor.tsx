@@ -154,6 +154,8 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
   const [scroll, setScroll] = useState({ top: 0, left: 0, width: 1200, height: 600 });
   const scrollRef = useRef<HTMLDivElement>(null);
   const dragging = useRef<'select' | 'fill' | null>(null);
+  // A paste event carries no modifier keys: the ones held with V decide values, formats or transpose.
+  const pasteKeys = useRef({ shift: false, alt: false });
 
   // ---- snapshot of the current sheet ----
   const cells = useSheetCells(doc, sheetId);
@@ -599,6 +601,7 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
   const onKeyDown = (e: React.KeyboardEvent) => {
     if (editing || (e.target as HTMLElement).tagName === 'INPUT' || (e.target as HTMLElement).tagName === 'SELECT') return;
     const mod = e.ctrlKey || e.metaKey;
+    if (mod && (e.key.toLowerCase() === 'v' || e.code === 'KeyV')) { pasteKeys.current = { shift: e.shiftKey, alt: e.altKey }; return; }
     if (mod && e.key.toLowerCase() === 'f') { e.preventDefault(); setPanel('find'); return; }
     if (mod && e.key.toLowerCase() === 'z') { e.preventDefault(); if (canWrite) { if (e.shiftKey) undo.redo(); else undo.undo(); } return; }
     if (mod && e.key.toLowerCase() === 'y') { e.preventDefault(); if (canWrite) undo.redo(); return; }
@@ -719,8 +722,9 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
       onPaste={(e) => {
         if (editing || (e.target as HTMLElement).tagName === 'INPUT') return;
         e.preventDefault();
-        const ne = e.nativeEvent as ClipboardEvent & { shiftKey?: boolean; altKey?: boolean };
-        paste(e.clipboardData.getData('text/plain'), ne.shiftKey && ne.altKey ? 'transpose' : ne.shiftKey ? 'values' : ne.altKey ? 'formats' : 'all');
+        const keys = pasteKeys.current;
+        pasteKeys.current = { shift: false, alt: false };
+        paste(e.clipboardData.getData('text/plain'), keys.shift && keys.alt ? 'transpose' : keys.shift ? 'values' : keys.alt ? 'formats' : 'all');
       }}>
       {/* toolbar */}
       <div className="flex flex-wrap items-center gap-0.5 border-b border-border px-2 py-1" role="toolbar" aria-label="Spreadsheet tools">
