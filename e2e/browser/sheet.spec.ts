@@ -31,7 +31,7 @@ test('two members edit one sheet and see each other’s cells, presence, a fille
   await page.keyboard.down('Shift');
   await mike.locator('[data-cell="D2"]').click();
   await page.keyboard.up('Shift');
-  const handle = (await mike.getByTitle('Fill').boundingBox())!;
+  const handle = (await mike.getByTitle('Fill', { exact: true }).boundingBox())!;
   const target = (await mike.locator('[data-cell="D5"]').boundingBox())!;
   await page.mouse.move(handle.x + 3, handle.y + 3);
   await page.mouse.down();
