@@ -19,7 +19,7 @@ import {
   type CellRange, type CellStyle, type CfKind, type CfRule, type ImportedSheet, type StylePatch, type ValidationKind,
   type ValidationRule, type ViewSettings,
 } from './model';
-import { conditionalLook, fillTarget, listOptions, moveRaw, parseClipboardText, seriesFill, sortedRowOrder } from './ops';
+import { blockSource, conditionalLook, fillTarget, listOptions, moveRaw, parseClipboardText, seriesFill, sortedRowOrder } from './ops';
 import type { ExportedSheet, FidelityIssue } from './io';
 
 export const HEADER_W = 48;
@@ -369,6 +369,17 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
   const doFill = () => {
     if (!fill || !canWrite) return;
     const { dir, range } = fill;
+    if (dir === 'block') {
+      doc.transact(() => {
+        for (let r = range.r1; r <= range.r2; r++) for (let c = range.c1; c <= range.c2; c++) {
+          if (inside(src, r, c)) continue;
+          const from = blockSource(src, r, c);
+          writeCellWithStyle(doc, sheetId, r, c, moveRaw(readCell(doc, sheetId, from.r, from.c), r - from.r, c - from.c), cells.styles.get(cellKey(from.r, from.c)));
+        }
+      });
+      setSels([{ ar: range.r1, ac: range.c1, fr: range.r2, fc: range.c2 }]);
+      return;
+    }
     doc.transact(() => {
       const vertical = dir === 'down' || dir === 'up';
       const forwards = dir === 'down' || dir === 'right';

@@ -1,4 +1,4 @@
-import { conditionalLook, fillTarget, listOptions, parseClipboardText, seriesFill, sortedRowOrder } from './ops';
+import { blockSource, conditionalLook, fillTarget, listOptions, parseClipboardText, seriesFill, sortedRowOrder } from './ops';
 import type { CfRule } from './model';
 
 describe('series fill', () => {
@@ -22,10 +22,21 @@ describe('fill target', () => {
   const src = { r1: 0, c1: 0, r2: 1, c2: 1 };
   it('goes the way the pointer is further off, capped by the source width and the grid', () => {
     expect(fillTarget(src, 1, 1, 100, 10)).toBeNull();
-    expect(fillTarget(src, 5, 2, 100, 10)).toEqual({ dir: 'down', range: { r1: 2, c1: 0, r2: 5, c2: 1 } });
-    expect(fillTarget(src, 0, 6, 100, 10)).toEqual({ dir: 'right', range: { r1: 0, c1: 2, r2: 1, c2: 6 } });
+    expect(fillTarget(src, 5, 1, 100, 10)).toEqual({ dir: 'down', range: { r1: 2, c1: 0, r2: 5, c2: 1 } });
+    expect(fillTarget(src, 1, 6, 100, 10)).toEqual({ dir: 'right', range: { r1: 0, c1: 2, r2: 1, c2: 6 } });
     expect(fillTarget(src, 500, 0, 100, 10)!.range.r2).toBe(99);
+    expect(fillTarget(src, 5, 2, 100, 10)!.dir).toBe('block');
     expect(fillTarget({ r1: 0, c1: 0, r2: 0, c2: 255 }, 9999, 0, 10_000, 256)!.range.r2).toBe(128);
+  });
+
+  it('off to both sides fills the spanned block, shrunk to the cap, and repeats the source by position', () => {
+    expect(fillTarget(src, 4, 5, 100, 10)).toEqual({ dir: 'block', range: { r1: 0, c1: 0, r2: 4, c2: 5 } });
+    expect(fillTarget({ r1: 5, c1: 5, r2: 5, c2: 5 }, 0, 0, 100, 10)).toEqual({ dir: 'block', range: { r1: 0, c1: 0, r2: 5, c2: 5 } });
+    const big = fillTarget({ r1: 0, c1: 0, r2: 0, c2: 0 }, 9999, 255, 10_000, 256, 1000)!.range;
+    expect((big.r2 + 1) * (big.c2 + 1)).toBeLessThanOrEqual(1001);
+    expect(big.r2).toBeGreaterThan(0);
+    expect(blockSource(src, 4, 5)).toEqual({ r: 0, c: 1 });
+    expect(blockSource({ r1: 5, c1: 5, r2: 6, c2: 6 }, 2, 3)).toEqual({ r: 6, c: 5 });
   });
 });
 

@@ -44,21 +44,52 @@ export function seriesFill(source: string[], count: number, forwards: boolean): 
   });
 }
 
-/** Where a fill goes for a pointer at (row, col) outside the source; null inside it. */
-export function fillTarget(src: CellRange, row: number, col: number, rows: number, cols: number, cap = 32_768): { dir: 'down' | 'up' | 'right' | 'left'; range: CellRange } | null {
+export type FillPlan = { dir: 'down' | 'up' | 'right' | 'left' | 'block'; range: CellRange };
+
+/**
+ * Where a fill goes for a pointer at (row, col); null inside the source. Straight down/up within the
+ * source's columns (or sideways within its rows) continues a series; anywhere else the block
+ * spanned by source and pointer repeats the source, shrunk to at most `cap` new cells.
+ */
+export function fillTarget(src: CellRange, row: number, col: number, rows: number, cols: number, cap = 32_768): FillPlan | null {
   if (row >= src.r1 && row <= src.r2 && col >= src.c1 && col <= src.c2) return null;
   const dy = row < src.r1 ? src.r1 - row : row > src.r2 ? row - src.r2 : 0;
   const dx = col < src.c1 ? src.c1 - col : col > src.c2 ? col - src.c2 : 0;
   const width = src.c2 - src.c1 + 1;
   const height = src.r2 - src.r1 + 1;
-  if (dy >= dx) {
+  if (dy >= dx && dx === 0) {
     const n = Math.min(dy, Math.floor(cap / width));
     if (row > src.r2) return { dir: 'down', range: { r1: src.r2 + 1, c1: src.c1, r2: Math.min(rows - 1, src.r2 + n), c2: src.c2 } };
     return { dir: 'up', range: { r1: Math.max(0, src.r1 - n), c1: src.c1, r2: src.r1 - 1, c2: src.c2 } };
   }
-  const n = Math.min(dx, Math.floor(cap / height));
-  if (col > src.c2) return { dir: 'right', range: { r1: src.r1, c1: src.c2 + 1, r2: src.r2, c2: Math.min(cols - 1, src.c2 + n) } };
-  return { dir: 'left', range: { r1: src.r1, c1: Math.max(0, src.c1 - n), r2: src.r2, c2: src.c1 - 1 } };
+  if (dx > dy && dy === 0) {
+    const n = Math.min(dx, Math.floor(cap / height));
+    if (col > src.c2) return { dir: 'right', range: { r1: src.r1, c1: src.c2 + 1, r2: src.r2, c2: Math.min(cols - 1, src.c2 + n) } };
+    return { dir: 'left', range: { r1: src.r1, c1: Math.max(0, src.c1 - n), r2: src.r2, c2: src.c1 - 1 } };
+  }
+  // The block keeps the source's far side fixed and is shrunk, larger excess first, never below the source.
+  let extraRows = dy, extraCols = dx;
+  const down = row > src.r2, right = col > src.c2;
+  extraRows = Math.min(extraRows, down ? rows - 1 - src.r2 : src.r1);
+  extraCols = Math.min(extraCols, right ? cols - 1 - src.c2 : src.c1);
+  while ((height + extraRows) * (width + extraCols) > cap + height * width) {
+    if (extraRows >= extraCols) extraRows -= Math.max(1, Math.floor(extraRows / 2));
+    else extraCols -= Math.max(1, Math.floor(extraCols / 2));
+  }
+  return {
+    dir: 'block',
+    range: {
+      r1: down ? src.r1 : src.r1 - extraRows, r2: down ? src.r2 + extraRows : src.r2,
+      c1: right ? src.c1 : src.c1 - extraCols, c2: right ? src.c2 + extraCols : src.c2,
+    },
+  };
+}
+
+/** The source cell a block-fill target repeats: the same place modulo the source's size. */
+export function blockSource(src: CellRange, row: number, col: number): { r: number; c: number } {
+  const h = src.r2 - src.r1 + 1, w = src.c2 - src.c1 + 1;
+  const mod = (a: number, n: number) => ((a % n) + n) % n;
+  return { r: src.r1 + mod(row - src.r1, h), c: src.c1 + mod(col - src.c1, w) };
 }
 
 const HEX = /^#[0-9a-f]{6}$/i;
