@@ -680,23 +680,37 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
     };
     cellsDrawn.push(
       <div key={slot} data-cell={`${columnLetters(c)}${r + 1}`} className="absolute flex items-center overflow-hidden whitespace-nowrap border-b border-r border-border/60 px-1 text-[13px]" style={css}
-        onMouseDown={(e) => {
-          if (e.button !== 0) return;
-          if (editing) finishEdit(true);
-          if (rule?.kind === 'checkbox' && canWrite) { writeCell(doc, sheetId, r, c, text.toUpperCase() === 'TRUE' ? 'FALSE' : 'TRUE'); }
-          select(r, c, e.shiftKey ? 'extend' : e.ctrlKey || e.metaKey ? 'add' : 'new');
-          dragging.current = 'select';
-          scrollRef.current?.focus();
-        }}
-        onMouseEnter={() => {
-          if (dragging.current === 'select') select(r, c, 'extend');
-          else if (dragging.current === 'fill') setFillTo({ r, c });
-        }}
-        onDoubleClick={() => { if (rule?.kind !== 'checkbox') startEdit(); }}>
+        data-r={r} data-c={c}>
         {look.bar && <span className="pointer-events-none absolute inset-y-1 left-0" style={{ width: `${look.bar.width * 100}%`, background: look.bar.color, opacity: 0.28 }} />}
         {rule?.kind === 'checkbox' ? <input type="checkbox" readOnly checked={text.toUpperCase() === 'TRUE'} className="pointer-events-none" /> : <span className="relative truncate">{text}</span>}
       </div>,
     );
+  };
+  // One set of handlers for every drawn cell (found by data-r and data-c), so a scrolled window
+  // changes only the cells' places and texts.
+  const cellOf = (target: EventTarget): { r: number; c: number } | null => {
+    const el = (target as HTMLElement).closest?.('[data-r]') as HTMLElement | null;
+    return el ? { r: Number(el.dataset.r), c: Number(el.dataset.c) } : null;
+  };
+  const onCellMouseDown = (e: React.MouseEvent) => {
+    const at = e.button === 0 ? cellOf(e.target) : null;
+    if (!at) return;
+    if (editing) finishEdit(true);
+    if (validationAt(at.r, at.c)?.kind === 'checkbox' && canWrite) writeCell(doc, sheetId, at.r, at.c, shownAt(at.r, at.c).toUpperCase() === 'TRUE' ? 'FALSE' : 'TRUE');
+    select(at.r, at.c, e.shiftKey ? 'extend' : e.ctrlKey || e.metaKey ? 'add' : 'new');
+    dragging.current = 'select';
+    scrollRef.current?.focus();
+  };
+  const onCellMouseOver = (e: React.MouseEvent) => {
+    if (!dragging.current) return;
+    const at = cellOf(e.target);
+    if (!at) return;
+    if (dragging.current === 'select') select(at.r, at.c, 'extend');
+    else setFillTo(at);
+  };
+  const onCellDoubleClick = (e: React.MouseEvent) => {
+    const at = cellOf(e.target);
+    if (at && validationAt(at.r, at.c)?.kind !== 'checkbox') startEdit();
   };
   const colRange = (from: number, to: number) => Array.from({ length: Math.max(0, to - from + 1) }, (_, k) => from + k);
   const drawCols = [...colRange(0, freezeC - 1), ...colRange(c0, c1)];
@@ -816,7 +830,8 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
       {/* grid */}
       <div ref={scrollRef} tabIndex={0} data-testid="sheet-grid" className="relative flex-1 overflow-auto outline-none" onScroll={onScroll} onKeyDown={onKeyDown}>
         <div style={{ width: totalW, height: totalH }} />
-        <div className="sticky left-0 top-0 overflow-hidden" style={{ width: scroll.width, height: scroll.height, marginTop: -totalH }}>
+        <div className="sticky left-0 top-0 overflow-hidden" style={{ width: scroll.width, height: scroll.height, marginTop: -totalH }}
+          onMouseDown={onCellMouseDown} onMouseOver={onCellMouseOver} onDoubleClick={onCellDoubleClick}>
           {cellsDrawn}
           {/* column headers */}
           {drawCols.map((c) => (
