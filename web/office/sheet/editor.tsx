@@ -219,7 +219,10 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
 
   const onScroll = () => {
     const el = scrollRef.current;
-    if (el) setScroll({ top: el.scrollTop, left: el.scrollLeft, width: el.clientWidth, height: el.clientHeight });
+    if (!el) return;
+    const next = { top: el.scrollTop, left: el.scrollLeft, width: el.clientWidth, height: el.clientHeight };
+    // The same place twice (a scroll event after a resize, say) draws nothing again.
+    setScroll((prev) => (prev.top === next.top && prev.left === next.left && prev.width === next.width && prev.height === next.height ? prev : next));
   };
   useEffect(() => {
     onScroll();
