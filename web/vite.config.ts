@@ -13,6 +13,8 @@ if (process.env.VITE_REALTIME_URL) checkedOrigin('VITE_REALTIME_URL', process.en
 export default defineConfig({
   plugins: [emojiFont(), react(), tailwindcss()],
   resolve: { alias: sharedAliases },
+  // Workers load their libraries on first use, which needs module workers.
+  worker: { format: 'es' },
   build: {
     outDir: '../dist',
     emptyOutDir: true,

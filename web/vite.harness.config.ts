@@ -10,6 +10,8 @@ export default defineConfig({
   mode: 'test-e2e',
   plugins: [emojiFont(), react(), tailwindcss()],
   resolve: { alias: sharedAliases },
+  // Workers load their libraries on first use, which needs module workers.
+  worker: { format: 'es' },
   build: {
     outDir: '../dist-harness',
     emptyOutDir: true,
@@ -18,6 +20,7 @@ export default defineConfig({
       input: { realtime: 'e2e-harness/realtime.html', bench: 'e2e-harness/realtime_bench.html', settings: 'e2e-harness/settings.html',
         messaging: 'messaging-harness.html',
         calls: 'e2e-harness/calls.html',
+        sheet: 'e2e-harness/sheet.html',
       },
     },
   },

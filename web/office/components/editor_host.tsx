@@ -30,33 +30,6 @@ export function OfficeEditorHost({ documentId, children }: { documentId: string;
   return <>{children(session)}</>;
 }
 
-function useConnected(session: OfficeSessionHandle) {
-  const [connected, setConnected] = useState(session.isConnected());
-  useEffect(() => session.onStatus(setConnected), [session]);
-  return connected;
-}
-
-/** Stands in for an editor until it is built: names the kind, whether writing is on and the connection. */
-function EditorPlaceholder({ label, session, canWrite, title }: { label: string; session: OfficeSessionHandle; canWrite: boolean; title: string }) {
-  const connected = useConnected(session);
-  return (
-    <div data-testid="office-editor" className="grid min-h-64 place-items-center rounded border border-dashed border-border p-6 text-center text-sm text-text-muted">
-      <div>
-        <div className="font-medium text-text">{label} editor</div>
-        <div>{title} · {canWrite ? 'editing' : 'read only'} · {connected ? 'Connected' : 'Offline'}</div>
-      </div>
-    </div>
-  );
-}
-
-const placeholder = (label: string) => function Editor(p: OfficeEditorProps) {
-  return (
-    <OfficeEditorHost documentId={p.documentId}>
-      {(session) => <EditorPlaceholder label={label} session={session} canWrite={p.canWrite} title={p.title} />}
-    </OfficeEditorHost>
-  );
-};
-
 const DocEditor = lazy(() => import('../doc/editor'));
 const SlidesEditor = lazy(() => import('../slides/editor'));
 const loadingEditor = <div className="flex items-center gap-2 p-4 text-sm"><Loader2 className="size-4 animate-spin" /> Loading editor…</div>;
@@ -80,4 +53,13 @@ export function OfficeSlidesEditor(p: OfficeEditorProps) {
     </OfficeEditorHost>
   );
 }
-export const OfficeSheetEditor = placeholder('Spreadsheet');
+
+/** The spreadsheet editor, loaded on first use. */
+const SheetEditor = lazy(() => import('../sheet/editor').then((m) => ({ default: m.SheetEditor })));
+export function OfficeSheetEditor(p: OfficeEditorProps) {
+  return (
+    <OfficeEditorHost documentId={p.documentId}>
+      {(session) => <Suspense fallback={loadingEditor}><SheetEditor session={session} canWrite={p.canWrite} title={p.title} documentId={p.documentId} /></Suspense>}
+    </OfficeEditorHost>
+  );
+}
