@@ -22,4 +22,8 @@ for _ in $(seq 150); do
   sleep 0.2
 done
 curl -fs http://localhost:3000/health >/dev/null || { cat "$log/devserver.log"; exit 1; }
+# A server that stopped at once (its port already taken) must not let the tests talk to another one.
+for p in "${pids[@]}"; do
+  kill -0 "$p" 2>/dev/null || { echo "A test server stopped at start:"; cat "$log"/*.log; exit 1; }
+done
 npm run test:browser -w e2e -- "$@"

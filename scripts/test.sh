@@ -17,6 +17,13 @@ step() {
   summary+=("$result $(( SECONDS - started )) s: $*")
 }
 
+# The browser tests drive one Chromium a step at a time, mostly waiting on it: they run beside the
+# suites below, with their output kept apart and printed when they end.
+browser_log=$(mktemp /tmp/zentrova-browser.XXXXXX)
+browser_started=$SECONDS
+(bash e2e/run-browser.sh >"$browser_log" 2>&1; echo $? >"$browser_log.rc") &
+browser_pid=$!
+
 # C++ layout (.clang-format); scripts/format.sh applies it.
 step bash scripts/format.sh --check
 step ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
@@ -30,9 +37,16 @@ workspaces=$(npm query .workspace | node -e '
 for ws in $workspaces; do
   step npm run test -w "$ws"
 done
-for t in "$root"/e2e/run-*.sh; do
-  [[ -e "$t" ]] && step bash "$t"
-done
+
+wait "$browser_pid" || true
+echo "::: bash e2e/run-browser.sh (ran beside the steps above)"
+cat "$browser_log"
+browser_rc=$(cat "$browser_log.rc" 2>/dev/null || echo 1)
+rm -f "$browser_log" "$browser_log.rc"
+if [[ $browser_rc == 0 ]]; then result=ok; else echo "::: FAILED: bash e2e/run-browser.sh"; status=1; result=FAILED; fi
+summary+=("$result $(( SECONDS - browser_started )) s: bash e2e/run-browser.sh (beside the others)")
+
+step bash e2e/run-shell.sh
 
 # The summary goes last, where a truncated log still shows it.
 printf '::: %s\n' "${summary[@]}"
