@@ -37,8 +37,8 @@ describe('PageHost', () => {
 
   it('shows a placeholder with the view and its parameters for an area not built yet', () => {
     render(withQueries(<PermissionProvider user={member}><PageHost /></PermissionProvider>));
-    act(() => setActiveView('qa', { projectId: 'p-42' }));
-    expect(screen.getByTestId('placeholder-view').textContent).toBe('qa');
+    act(() => setActiveView('email', { projectId: 'p-42' }));
+    expect(screen.getByTestId('placeholder-view').textContent).toBe('email');
     expect(screen.getByTestId('placeholder-params').textContent).toBe('projectId=p-42');
   });
 

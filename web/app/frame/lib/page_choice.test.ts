@@ -52,7 +52,7 @@ describe('the page host access decision', () => {
   });
 
   /** The views whose pages are built; every other view shows the placeholder page until its feature brings one. */
-  const BUILT = ['home', 'hr-dashboard', 'channel', 'dm', 'saved', 'drafts', 'inbox', 'ai', 'help', 'settings', 'files', 'canvas', 'canvas-board', 'my-projects', 'my-tasks', 'project-timeline', 'project-sprints', 'project', 'code', 'code-workspace', 'office', 'office-document', 'meeting', 'voice'];
+  const BUILT = ['home', 'hr-dashboard', 'channel', 'dm', 'saved', 'drafts', 'inbox', 'ai', 'help', 'settings', 'files', 'canvas', 'canvas-board', 'my-projects', 'my-tasks', 'project-timeline', 'project-sprints', 'project', 'code', 'code-workspace', 'office', 'office-document', 'meeting', 'voice', 'qa'];
 
   it('has exactly one page for every registered view, and a built view never falls back to the placeholder', async () => {
     expect(Object.keys(ViewRegistry).sort()).toEqual([...VIEW_IDS].sort());
