@@ -1,5 +1,5 @@
 /**
- * The side panel of an open board: an outline of the objects, the comment threads, the task cards,
+ * The side panel of an open board: the whiteboard AI, an outline of the objects, the comment threads, the task cards,
  * the file objects, the properties of the selection or of the board, and the version history.
  */
 import { useState } from 'react';
@@ -12,11 +12,12 @@ import { frameAtPoint, objectsInStackOrder, topZIndex } from '../lib/objects';
 import { screenToBoard } from '../lib/geometry';
 import type { CanvasObject } from '../lib/types';
 import { useCanvasVersions, useCreateCanvasVersion, useRestoreCanvasVersion, useUpdateCanvas } from '../queries';
+import { WhiteboardAiPanel } from './ai_panel';
 import { CommentsPanel } from './comments';
 import { openBoardLink } from './board_page_links';
 
 export const PANEL_TABS = [
-  { id: 'outline', label: 'Outline' }, { id: 'comments', label: 'Comments' }, { id: 'tasks', label: 'Tasks' },
+  { id: 'ai', label: 'AI' }, { id: 'outline', label: 'Outline' }, { id: 'comments', label: 'Comments' }, { id: 'tasks', label: 'Tasks' },
   { id: 'files', label: 'Files' }, { id: 'properties', label: 'Properties' }, { id: 'versions', label: 'History' },
 ] as const;
 
@@ -48,10 +49,9 @@ export function WhiteboardSidePanel({ canvasId, readOnly, selfUserId, detail }: 
 }) {
   const open = useStore(store, (s) => s.rightPanelOpen);
   const tab = useStore(store, (s) => s.rightPanelTab);
-  // The assistant tab is not offered yet: a panel left on it shows as closed.
-  if (!open || tab === 'ai') {
+  if (!open) {
     return (
-      <button type="button" title="Open panel" className="absolute right-3 top-3 z-10 rounded-md border border-slate-200 bg-white p-1.5 shadow" onClick={() => store.getState().setRightPanel(true, tab === 'ai' ? 'outline' : undefined)}>
+      <button type="button" title="Open panel" className="absolute right-3 top-3 z-10 rounded-md border border-slate-200 bg-white p-1.5 shadow" onClick={() => store.getState().setRightPanel(true)}>
         <PanelRightOpen className="size-4" />
       </button>
     );
@@ -66,6 +66,7 @@ export function WhiteboardSidePanel({ canvasId, readOnly, selfUserId, detail }: 
         <button type="button" title="Close panel" className="ml-auto rounded p-1 hover:bg-slate-100" onClick={() => store.getState().setRightPanel(false)}><PanelRightClose className="size-4" /></button>
       </div>
       <div className="min-h-0 flex-1 overflow-auto">
+        {tab === 'ai' && <WhiteboardAiPanel canvasId={canvasId} readOnly={readOnly} />}
         {tab === 'outline' && <Outline />}
         {tab === 'comments' && <CommentsPanel canvasId={canvasId} selfUserId={selfUserId} />}
         {tab === 'tasks' && <Tasks readOnly={readOnly} />}
