@@ -11,7 +11,7 @@ import {
 import { Button, toast, toastError } from '@zentrova-one/ui';
 import { setActiveView } from '../../app/navigation';
 import * as api from '../api';
-import { whiteboardStore as store } from '../board_session';
+import { useSettledObjects, whiteboardStore as store } from '../board_session';
 import { deleteWithChildren, addVote, bringToFront, sendToBack } from '../lib/object_edits';
 import { frameTitle, headerAvatars, minimapLayout, minimapPoint, MINIMAP, presentedFrame, presentedFrames, slideObjects, slideScale, tabCounts } from '../lib/frame';
 import { openCommentCount, memberName, type CanvasComment, type MemberUser } from '../lib/comments';
@@ -62,7 +62,7 @@ export function WhiteboardHeader({ canvasId, name, isFavorite, readOnly, role, c
   const [moreOpen, setMoreOpen] = useState(false);
   const panelOpen = useStore(store, (s) => s.rightPanelOpen);
   const panelTab = useStore(store, (s) => s.rightPanelTab);
-  const objects = useStore(store, (s) => s.objects);
+  const objects = useSettledObjects();
   const comments = useStore(store, (s) => s.comments) as unknown as CanvasComment[];
   const active = useStore(store, (s) => s.activeUsers);
   const counts = tabCounts(objects);
@@ -256,7 +256,7 @@ export function WhiteboardZoomBar({ onToggleFullscreen }: { onToggleFullscreen()
 }
 
 export function WhiteboardMinimap() {
-  const objects = useStore(store, (s) => s.objects);
+  const objects = useSettledObjects();
   const viewport = useStore(store, (s) => s.viewport);
   const size = useStore(store, (s) => s.boardSize);
   const presenting = useStore(store, (s) => s.presenting);
@@ -359,7 +359,7 @@ export function WhiteboardPresenter() {
   const s = slideScale(frame, win);
   const go = (i: number) => store.getState().setPresenting({ frameIndex: i });
   const boxes = inside.filter((o) => o.type !== 'PEN' && o.type !== 'CONNECTOR' && o.type !== 'ARROW');
-  const lines = inside.filter((o) => o.type === 'PEN');
+  const lines = inside.filter((o) => o.type === 'PEN' || o.type === 'CONNECTOR' || o.type === 'ARROW');
   return (
     <div role="dialog" aria-label="Presenting" data-testid="presenter" className="fixed inset-0 z-[100] flex flex-col items-center bg-[#0d1117] text-white">
       <div className="flex w-full items-center px-6 py-3 text-[14px]">

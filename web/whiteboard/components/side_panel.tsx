@@ -7,7 +7,7 @@ import { useStore } from 'zustand';
 import { FileText, Image as ImageIcon, Loader2, PanelRightClose, PanelRightOpen } from 'lucide-react';
 import { Button, toast, toastError } from '@zentrova-one/ui';
 import { downloadFileToDisk } from '../../app/files';
-import { whiteboardStore as store } from '../board_session';
+import { useSettledObjects, whiteboardStore as store } from '../board_session';
 import { frameAtPoint, objectsInStackOrder, topZIndex } from '../lib/objects';
 import { screenToBoard } from '../lib/geometry';
 import type { CanvasObject } from '../lib/types';
@@ -90,7 +90,7 @@ function Row({ o, indent, selected }: { o: CanvasObject; indent?: boolean; selec
 }
 
 function Outline() {
-  const objects = useStore(store, (s) => s.objects);
+  const objects = useSettledObjects();
   const selection = useStore(store, (s) => s.selection);
   const visible = objectsInStackOrder(objects).filter((o) => !o.hidden);
   if (!visible.length) return <p className="p-3 text-[12px] text-slate-500">{PANEL_TEXT.emptyOutline}</p>;
@@ -111,7 +111,7 @@ function Outline() {
 const TASK_STATUSES = ['Todo', 'In Progress', 'Done'] as const;
 
 function Tasks({ readOnly }: { readOnly: boolean }) {
-  const objects = useStore(store, (s) => s.objects);
+  const objects = useSettledObjects();
   const tasks = objectsInStackOrder(objects).filter((o) => o.type === 'TASK' && !o.hidden);
   const setMeta = (o: CanvasObject, changes: Record<string, unknown>, label: string) => store.getState().applyBatch({ update: [{ id: o.id, metadata: { ...o.metadata, ...changes } }] }, label);
   const add = () => {
@@ -153,7 +153,7 @@ function Tasks({ readOnly }: { readOnly: boolean }) {
 }
 
 function Files() {
-  const objects = useStore(store, (s) => s.objects);
+  const objects = useSettledObjects();
   const [busy, setBusy] = useState<string | null>(null);
   const files = objectsInStackOrder(objects).filter((o) => !o.hidden && ['FILE', 'IMAGE', 'PDF', 'VIDEO'].includes(o.type));
   if (!files.length) return <p className="p-3 text-[12px] text-slate-500">{PANEL_TEXT.noFiles}</p>;
