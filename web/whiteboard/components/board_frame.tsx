@@ -164,6 +164,21 @@ export const TOOLS = [
 
 const SHAPE_FILLS = ['#eef4ff', '#ffffff', '#fee2e2', '#dcfce7', '#fef9c3', '#e0e7ff', '#fce7f3', '#1769e8'] as const;
 
+/** The palette of a commenter: pointing and the comment tool only. */
+export function CommenterToolbar() {
+  const active = useStore(store, (s) => s.tool);
+  return (
+    <div role="toolbar" aria-label="Tools" className="flex w-14 shrink-0 flex-col items-center gap-0.5 border-r border-slate-200 bg-white py-2">
+      {TOOLS.filter((t) => t.tool === 'select' || t.tool === 'hand' || t.tool === 'comment').map(({ tool, label, icon: Icon }) => (
+        <button key={tool} type="button" title={label} aria-label={label} aria-pressed={active === tool} onClick={() => store.getState().setTool(tool)}
+          className={`flex w-12 flex-col items-center rounded-md py-1 text-[9px] ${active === tool ? 'bg-[#eef4ff] text-[#1769e8]' : 'text-slate-600 hover:bg-slate-100'}`}>
+          <Icon className="size-[17px]" />{label}
+        </button>
+      ))}
+    </div>
+  );
+}
+
 export function WhiteboardToolbar() {
   const active = useStore(store, (s) => s.tool);
   const options = useStore(store, (s) => s.toolOptions);

@@ -73,6 +73,22 @@ describe('the canvas', () => {
     expect(document.querySelector('[data-connector-id="ab"]')).not.toBeNull();
   });
 
+  it.each([
+    ['a commenter pins a comment where they press', true, 1],
+    ['a viewer cannot', false, 0],
+  ])('%s with the comment tool, and moves nothing', (_name, canComment, placed) => {
+    const places: unknown[] = [];
+    render(<WhiteboardCanvas readOnly canComment={canComment} selfUserId="me" onPlaceComment={(p) => places.push(p)} />);
+    act(() => store.getState().setTool('comment'));
+    pointer('pointerDown', 50, 50);
+    pointer('pointerMove', 90, 90);
+    pointer('pointerUp', 90, 90);
+    expect(places).toHaveLength(placed);
+    if (placed) expect(places[0]).toEqual({ x: 50, y: 50 });
+    expect(store.getState().objects.get('a')).toMatchObject({ x: 0, y: 0 });
+    expect(store.getState().pending.update.size).toBe(0);
+  });
+
   it('does not move for a press that travels less than 3 pixels', () => {
     render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
     pointer('pointerDown', 50, 50);

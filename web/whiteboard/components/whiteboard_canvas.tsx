@@ -36,6 +36,8 @@ const NO_GUIDES = { vertical: [] as Guide[], horizontal: [] as Guide[] };
 
 export interface WhiteboardCanvasProps {
   readOnly: boolean;
+  /** On a read-only board, whether the member may still pin comments (a commenter). */
+  canComment?: boolean;
   selfUserId: string | null;
   onCursor?(p: Point): void;
   onOpenEntity?(object: CanvasObject): void;
@@ -90,7 +92,7 @@ function boundsOf(objects: ObjectMap, ids: readonly string[]): Rect | null {
   return unionBounds(rects);
 }
 
-export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity, onPlaceComment, onRequestUpload, onAddComment, resolveUserName, resolveFileUrl, overlay }: WhiteboardCanvasProps) {
+export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onCursor, onOpenEntity, onPlaceComment, onRequestUpload, onAddComment, resolveUserName, resolveFileUrl, overlay }: WhiteboardCanvasProps) {
   const objects = useStore(store, (s) => s.objects);
   const selection = useStore(store, (s) => s.selection);
   const viewport = useStore(store, (s) => s.viewport);
@@ -298,6 +300,12 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
     const el = e.target as HTMLElement;
     if (el.closest('[data-ui]')) return;
     rootRef.current?.setPointerCapture?.(e.pointerId);
+    // A commenter cannot change the board but pins comments on it with the comment tool.
+    if (readOnly && canComment && s.tool === 'comment' && e.button === 0 && !spaceHeld) {
+      onPlaceComment?.(p);
+      s.setTool('select');
+      return;
+    }
     if (spaceHeld || s.tool === 'hand' || e.button === 1 || readOnly) {
       gesture.current = { kind: 'pan', last: toScreen(e) };
       return;
