@@ -91,3 +91,24 @@ test('two members draw, connect and move shapes together, and one catches up aft
   expect(board.boxes.some((b) => b.startsWith(stickyId))).toBe(true);
   if (SHOTS) await mike.screenshot({ path: `${SHOTS}/whiteboard-after-reconnect.png` });
 });
+
+test('the AI tab generates a diagram that arrives on the board, and the presenter shows the frame with its connectors', async ({ browser }) => {
+  const mike = await signInInNewPage(browser, 'member', { width: 1400, height: 900 }, 0);
+  await openBoard(mike);
+  const shapes = mike.locator('[data-object-type="SHAPE"]');
+  const before = await shapes.count();
+
+  await expect(mike.getByText('Turn ideas into plans, diagrams and action.')).toBeVisible();
+  mike.once('dialog', (d) => void d.accept('checkout: cart, payment, receipt'));
+  await mike.getByRole('button', { name: /Generate diagram/ }).click();
+  await expect(mike.getByText('Created 5 objects (flowchart).')).toBeVisible({ timeout: 10_000 });
+  await expect.poll(() => shapes.count(), { timeout: 10_000 }).toBeGreaterThanOrEqual(before + 3);
+
+  await mike.getByRole('button', { name: 'Present' }).click();
+  const presenter = mike.getByTestId('presenter');
+  await expect(presenter).toContainText('Launch week');
+  await expect(presenter.locator('[data-connector-id]')).toHaveCount(2);
+  if (SHOTS) await mike.screenshot({ path: `${SHOTS}/whiteboard-presenter.png` });
+  await mike.keyboard.press('Escape');
+  await expect(presenter).toHaveCount(0);
+});

@@ -54,6 +54,13 @@ export const createCanvasVersion = (id: string, label?: string) =>
   apiRequest<void>(path`/canvases/${id}/versions`, { method: 'POST', body: label ? { label } : {} });
 export const restoreCanvasVersion = (id: string, version: number) =>
   apiRequest<{ objects: CanvasObject[]; seq: number }>(path`/canvases/${id}/versions/${String(version)}/restore`, { method: 'POST' });
+export interface CanvasRisk { objectId: string; text: string; type: string }
+export const aiSummarizeCanvas = (id: string) => apiRequest<{ summary: string }>(path`/canvases/${id}/ai/summarize`, { method: 'POST', body: {} });
+export const aiOrganizeCanvas = (id: string, objectIds?: string[]) =>
+  apiRequest<{ moved: number }>(path`/canvases/${id}/ai/organize`, { method: 'POST', body: objectIds ? { objectIds } : {} });
+export const aiGenerateCanvas = (id: string, body: { prompt: string; kind?: string; anchor?: { x: number; y: number } }) =>
+  apiRequest<{ created: CanvasObject[]; kind: string }>(path`/canvases/${id}/ai/generate`, { method: 'POST', body });
+export const aiFindCanvasRisks = (id: string) => apiRequest<{ count: number; risks: CanvasRisk[] }>(path`/canvases/${id}/ai/risks`, { method: 'POST', body: {} });
 export const convertCanvasObjects = (id: string, body: { objectIds: string[]; target: 'task'; projectId: string }) =>
   apiRequest<{ tasks: { objectId: string; taskId: string }[] }>(path`/canvases/${id}/ai/convert`, { method: 'POST', body });
 

@@ -51,6 +51,21 @@ export function useRestoreCanvasVersion(id: string) {
   });
 }
 
+/** The whiteboard AI; only a conversion changes the board's detail (its linked tasks). */
+export function useCanvasAi() {
+  const client = useQueryClient();
+  return {
+    summarize: useMutation({ mutationFn: (id: string) => api.aiSummarizeCanvas(id) }),
+    organize: useMutation({ mutationFn: ({ id, objectIds }: { id: string; objectIds?: string[] }) => api.aiOrganizeCanvas(id, objectIds) }),
+    generate: useMutation({ mutationFn: ({ id, ...body }: { id: string; prompt: string; kind?: string; anchor?: { x: number; y: number } }) => api.aiGenerateCanvas(id, body) }),
+    risks: useMutation({ mutationFn: (id: string) => api.aiFindCanvasRisks(id) }),
+    convert: useMutation({
+      mutationFn: ({ id, body }: { id: string; body: { objectIds: string[]; target: 'task'; projectId: string } }) => api.convertCanvasObjects(id, body),
+      onSuccess: (_, { id }) => client.invalidateQueries({ queryKey: canvasKeys.detail(id) }),
+    }),
+  };
+}
+
 export function useCanvasTemplates() {
   return useQuery({ queryKey: canvasKeys.templates(), queryFn: api.getCanvasTemplates, staleTime: 300_000 });
 }

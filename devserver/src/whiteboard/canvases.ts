@@ -9,7 +9,8 @@ import { badRequest, type Ctx, forbidden, notFound } from '../core/http.ts';
 import { holds, RESTRICTED_CATEGORIES } from '../organisations/roles.ts';
 import type { Router } from '../core/router.ts';
 import { Fields, ID_PATTERN } from '../core/validate.ts';
-import { applyBatch, checkBatch } from './batch.ts';
+import { AI_ACTOR_ID, findRisks, GENERATE_KINDS, generateObjects, organizeBatch, summarizeBoard } from './ai.ts';
+import { applyBatch, type CheckedBatch, checkBatch } from './batch.ts';
 import { commentsOf } from './comments.ts';
 import { CANVAS_TEMPLATES, findTemplate, publicTemplate } from './templates.ts';
 import { randomUUID } from 'node:crypto';
@@ -321,6 +322,64 @@ export function registerCanvasRoutes(router: Router, app: App): void {
     }
     if (tasks.length) app.hub.sync(project.organisationId, 'tasks.created', project.id);
     return { tasks };
+  });
+
+  /** Saves a batch the AI made and tells the room under the AI's actor id, so every member, the asker too, sees it. */
+  const saveAiBatch = (canvas: CanvasRecord, batch: CheckedBatch) => {
+    const content = contentOf(app, canvas.id);
+    const applied = applyBatch(content.objects, batch, canvas.id, AI_ACTOR_ID);
+    const seq = content.seq + 1;
+    store.canvasContents.update(canvas.id, { seq, objects: content.objects });
+    touch(canvas);
+    app.hub.toRoom(canvasRoom(canvas.id), 'canvas.objects.changed', { canvasId: canvas.id, actorId: AI_ACTOR_ID, ...applied, seq });
+    return applied;
+  };
+
+  router.post('/canvases/:canvasId/ai/summarize', async (ctx) => {
+    const { canvas } = visibleCanvas(await callerAccess(ctx), ctx.params.canvasId);
+    return { summary: summarizeBoard(Object.values(contentOf(app, canvas.id).objects)) };
+  });
+
+  router.post('/canvases/:canvasId/ai/risks', async (ctx) => {
+    const { canvas } = visibleCanvas(await callerAccess(ctx), ctx.params.canvasId);
+    return findRisks(Object.values(contentOf(app, canvas.id).objects));
+  });
+
+  router.post('/canvases/:canvasId/ai/organize', async (ctx) => {
+    const access = await callerAccess(ctx);
+    const { canvas, role } = visibleCanvas(access, ctx.params.canvasId);
+    requireWriter(role);
+    const body = await ctx.json();
+    const f = new Fields(body);
+    const ids = body.objectIds === undefined || body.objectIds === null ? null : f.array('objectIds', { max: MAX_CONVERTED });
+    if (ids && ids.some((id) => typeof id !== 'string')) f.problem('objectIds must hold object ids');
+    f.check();
+    const batch = organizeBatch(contentOf(app, canvas.id).objects, ids as string[] | null);
+    if (batch.update.length) saveAiBatch(canvas, batch);
+    return { moved: batch.update.length };
+  });
+
+  router.post('/canvases/:canvasId/ai/generate', async (ctx) => {
+    const access = await callerAccess(ctx);
+    const { canvas, role } = visibleCanvas(access, ctx.params.canvasId);
+    requireWriter(role);
+    const body = await ctx.json();
+    const f = new Fields(body);
+    const prompt = f.text('prompt', { max: 2000 });
+    if (body.kind !== undefined && body.kind !== null && !(GENERATE_KINDS as readonly unknown[]).includes(body.kind)) {
+      f.problem(`kind must be one of the following values: ${GENERATE_KINDS.join(', ')}`);
+    }
+    const given = body.anchor as { x?: unknown; y?: unknown } | undefined;
+    const anchorOk = given && typeof given === 'object' && Number.isFinite(given.x) && Number.isFinite(given.y);
+    if (given !== undefined && given !== null && !anchorOk) f.problem('anchor must be a point {x, y}');
+    f.check();
+    const objects = Object.values(contentOf(app, canvas.id).objects);
+    const topZ = objects.reduce((z, o) => Math.max(z, o.zIndex), 0);
+    // Without an anchor the diagram goes below everything on the board.
+    const anchor = anchorOk ? { x: given!.x as number, y: given!.y as number } : { x: 0, y: objects.reduce((y, o) => Math.max(y, o.y + o.height), 0) + 120 };
+    const made = generateObjects(prompt, body.kind, anchor, topZ);
+    const applied = saveAiBatch(canvas, { create: made.create as CheckedBatch['create'], update: [], delete: [] });
+    return { created: applied.created, kind: made.kind };
   });
 
   router.get('/canvases/:canvasId/versions', async (ctx) => {

@@ -217,3 +217,57 @@ describe('the board room', () => {
     expect(await left).toEqual({ canvasId: BOARD, userId: mona.userId });
   });
 });
+
+describe('the whiteboard AI', () => {
+  it('generates a diagram that the asker receives as a change of the AI, saved on the board', async () => {
+    const mike = await memberSocket(server, 'member', open);
+    await emitWithAck(mike.socket, 'join-canvas', BOARD);
+    const changed = nextEvent(mike.socket, 'canvas.objects.changed');
+    const http = await as('member');
+    const answer = await http.req(`/canvases/${BOARD}/ai/generate`, { body: { prompt: 'authentication flow: client, gateway, auth service, database' } });
+    expect(answer.status).toBe(200);
+    expect(answer.body.kind).toBe('architecture');
+    expect(answer.body.created).toHaveLength(7);
+    expect(answer.body.created.filter((o: { type: string }) => o.type === 'SHAPE').map((o: { style: { text: string } }) => o.style.text))
+      .toEqual(['client', 'gateway', 'auth service', 'database']);
+    const event = await changed;
+    expect(event).toMatchObject({ canvasId: BOARD, actorId: 'whiteboard-ai', seq: 1 });
+    expect(event.actorId).not.toBe(mike.userId);
+    expect((await objectsOf(http)).length).toBe(6 + 7);
+  });
+
+  it('summarizes, finds risks and organizes the chosen objects into a grid', async () => {
+    const mike = await as('member');
+    await batch(mike, { create: [sticky('q1', { x: 900, y: 900, metadata: { text: 'Who signs off the budget?' } })] });
+    const summary = await mike.req(`/canvases/${BOARD}/ai/summarize`, { body: {} });
+    expect(summary.body.summary).toMatch(/^This whiteboard holds 7 objects: .*\n.*Announce on the blog/s);
+    const risks = await mike.req(`/canvases/${BOARD}/ai/risks`, { body: {} });
+    expect(risks.body).toEqual({ count: 1, risks: [{ objectId: 'q1', text: 'Open question or risk: Who signs off the budget?', type: 'risk' }] });
+    const organized = await mike.req(`/canvases/${BOARD}/ai/organize`, { body: { objectIds: ['seed-idea', 'q1', 'missing'] } });
+    expect(organized.body).toEqual({ moved: 1 });
+    const q1 = (await objectsOf(mike)).find((o) => o.id === 'q1');
+    expect(q1).toMatchObject({ y: 120 });
+  });
+
+  it.each([
+    ['a prompt that is missing', 'generate', {}, 400],
+    ['a kind outside the set', 'generate', { prompt: 'x', kind: 'poem' }, 400],
+    ['an anchor that is not a point', 'generate', { prompt: 'x', anchor: { x: 'a' } }, 400],
+    ['object ids that are not a list', 'organize', { objectIds: 'seed-idea' }, 400],
+  ])('refuses %s with 400 and changes nothing', async (_name, action, body, status) => {
+    const mike = await as('member');
+    expect((await mike.req(`/canvases/${BOARD}/ai/${action}`, { body })).status).toBe(status);
+    expect(await objectsOf(mike)).toHaveLength(6);
+  });
+
+  it('lets a viewer summarize and find risks but not generate or organize', async () => {
+    const mona = await as('manager');
+    const mike = await as('member');
+    await mona.req(`/canvases/${BOARD}/collaborators`, { body: { userId: mike.userId, role: 'viewer' } });
+    expect((await mike.req(`/canvases/${BOARD}/ai/summarize`, { body: {} })).status).toBe(200);
+    expect((await mike.req(`/canvases/${BOARD}/ai/risks`, { body: {} })).status).toBe(200);
+    expect((await mike.req(`/canvases/${BOARD}/ai/generate`, { body: { prompt: 'a flow' } })).status).toBe(403);
+    expect((await mike.req(`/canvases/${BOARD}/ai/organize`, { body: {} })).status).toBe(403);
+    expect(await objectsOf(mike)).toHaveLength(6);
+  });
+});

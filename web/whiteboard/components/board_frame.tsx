@@ -11,7 +11,7 @@ import {
 import { Button, toast, toastError } from '@zentrova-one/ui';
 import { setActiveView } from '../../app/navigation';
 import * as api from '../api';
-import { whiteboardStore as store } from '../board_session';
+import { useSettledObjects, whiteboardStore as store } from '../board_session';
 import { deleteWithChildren, addVote, bringToFront, sendToBack } from '../lib/object_edits';
 import { frameTitle, headerAvatars, minimapLayout, minimapPoint, MINIMAP, presentedFrame, presentedFrames, slideObjects, slideScale, tabCounts } from '../lib/frame';
 import { openCommentCount, memberName, type CanvasComment, type MemberUser } from '../lib/comments';
@@ -62,7 +62,7 @@ export function WhiteboardHeader({ canvasId, name, isFavorite, readOnly, role, c
   const [moreOpen, setMoreOpen] = useState(false);
   const panelOpen = useStore(store, (s) => s.rightPanelOpen);
   const panelTab = useStore(store, (s) => s.rightPanelTab);
-  const objects = useStore(store, (s) => s.objects);
+  const objects = useSettledObjects();
   const comments = useStore(store, (s) => s.comments) as unknown as CanvasComment[];
   const active = useStore(store, (s) => s.activeUsers);
   const counts = tabCounts(objects);
@@ -164,6 +164,21 @@ export const TOOLS = [
 
 const SHAPE_FILLS = ['#eef4ff', '#ffffff', '#fee2e2', '#dcfce7', '#fef9c3', '#e0e7ff', '#fce7f3', '#1769e8'] as const;
 
+/** The palette of a commenter: pointing and the comment tool only. */
+export function CommenterToolbar() {
+  const active = useStore(store, (s) => s.tool);
+  return (
+    <div role="toolbar" aria-label="Tools" className="flex w-14 shrink-0 flex-col items-center gap-0.5 border-r border-slate-200 bg-white py-2">
+      {TOOLS.filter((t) => t.tool === 'select' || t.tool === 'hand' || t.tool === 'comment').map(({ tool, label, icon: Icon }) => (
+        <button key={tool} type="button" title={label} aria-label={label} aria-pressed={active === tool} onClick={() => store.getState().setTool(tool)}
+          className={`flex w-12 flex-col items-center rounded-md py-1 text-[9px] ${active === tool ? 'bg-[#eef4ff] text-[#1769e8]' : 'text-slate-600 hover:bg-slate-100'}`}>
+          <Icon className="size-[17px]" />{label}
+        </button>
+      ))}
+    </div>
+  );
+}
+
 export function WhiteboardToolbar() {
   const active = useStore(store, (s) => s.tool);
   const options = useStore(store, (s) => s.toolOptions);
@@ -256,7 +271,7 @@ export function WhiteboardZoomBar({ onToggleFullscreen }: { onToggleFullscreen()
 }
 
 export function WhiteboardMinimap() {
-  const objects = useStore(store, (s) => s.objects);
+  const objects = useSettledObjects();
   const viewport = useStore(store, (s) => s.viewport);
   const size = useStore(store, (s) => s.boardSize);
   const presenting = useStore(store, (s) => s.presenting);
@@ -359,7 +374,7 @@ export function WhiteboardPresenter() {
   const s = slideScale(frame, win);
   const go = (i: number) => store.getState().setPresenting({ frameIndex: i });
   const boxes = inside.filter((o) => o.type !== 'PEN' && o.type !== 'CONNECTOR' && o.type !== 'ARROW');
-  const lines = inside.filter((o) => o.type === 'PEN');
+  const lines = inside.filter((o) => o.type === 'PEN' || o.type === 'CONNECTOR' || o.type === 'ARROW');
   return (
     <div role="dialog" aria-label="Presenting" data-testid="presenter" className="fixed inset-0 z-[100] flex flex-col items-center bg-[#0d1117] text-white">
       <div className="flex w-full items-center px-6 py-3 text-[14px]">

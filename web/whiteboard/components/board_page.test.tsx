@@ -54,11 +54,15 @@ beforeEach(() => {
 afterEach(() => vi.useRealTimers());
 
 describe('the board page', () => {
-  it.each(['viewer', 'commenter'])('gives a %s a read-only board that never saves', async (role) => {
+  it.each([
+    ['viewer', []],
+    ['commenter', ['Select', 'Hand', 'Comment']],
+  ])('gives a %s a read-only board that never saves', async (role, tools) => {
     vi.mocked(api.getCanvas).mockResolvedValue(detail(role));
     renderPage(null);
     await screen.findByText('View only');
-    expect(screen.queryByRole('toolbar', { name: 'Tools' })).toBeNull();
+    const palette = screen.queryByRole('toolbar', { name: 'Tools' });
+    expect(palette ? [...palette.querySelectorAll('button')].map((b) => b.getAttribute('aria-label')) : []).toEqual(tools);
     act(() => store.getState().applyBatch({ update: [{ id: 'a', x: 5 }] }));
     await new Promise((r) => setTimeout(r, 1000));
     expect(api.applyCanvasBatch).not.toHaveBeenCalled();

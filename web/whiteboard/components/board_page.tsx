@@ -24,7 +24,7 @@ import { displayName, userColor } from '../lib/viewport';
 import { useCanvas } from '../queries';
 import { CommentComposer, CommentPins, useBoardMembers } from './comments';
 import { ConvertToTasksDialog } from './convert_dialog';
-import { ShareWhiteboardDialog, WhiteboardContextMenu, WhiteboardHeader, WhiteboardMinimap, WhiteboardPresenter, WhiteboardToolbar, WhiteboardZoomBar } from './board_frame';
+import { ShareWhiteboardDialog, WhiteboardContextMenu, WhiteboardHeader, WhiteboardMinimap, WhiteboardPresenter, WhiteboardToolbar, WhiteboardZoomBar, CommenterToolbar } from './board_frame';
 import { WhiteboardCanvas } from './whiteboard_canvas';
 
 export const BOARD_PAGE_TEXT = {
@@ -194,9 +194,10 @@ function OpenBoard({ canvasId }: { canvasId: string }) {
       <OpenBoardHeader canvasId={canvasId} detail={detail.data} readOnly={!!readOnly} me={selfId} members={members} onShare={() => setSharing(true)} />
       <div className="relative flex min-h-0 flex-1">
         {!readOnly && <WhiteboardToolbar />}
+        {readOnly && role === 'commenter' && <CommenterToolbar />}
         <div className="relative min-w-0 flex-1">
           <WhiteboardCanvas
-            readOnly={!!readOnly} selfUserId={selfId ?? boardSelf()} onCursor={onCursor} onOpenEntity={onOpenEntity}
+            readOnly={!!readOnly} canComment={role === 'commenter'} selfUserId={selfId ?? boardSelf()} onCursor={onCursor} onOpenEntity={onOpenEntity}
             onRequestUpload={onRequestUpload} onConvertToTask={setConverting}
             onPlaceComment={(p) => setComposing(p)} onAddComment={(objectId) => setComposing({ objectId })}
             resolveUserName={resolveUserName}

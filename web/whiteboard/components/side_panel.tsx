@@ -1,5 +1,5 @@
 /**
- * The side panel of an open board: an outline of the objects, the comment threads, the task cards,
+ * The side panel of an open board: the whiteboard AI, an outline of the objects, the comment threads, the task cards,
  * the file objects, the properties of the selection or of the board, and the version history.
  */
 import { useState } from 'react';
@@ -7,16 +7,17 @@ import { useStore } from 'zustand';
 import { FileText, Image as ImageIcon, Loader2, PanelRightClose, PanelRightOpen } from 'lucide-react';
 import { Button, toast, toastError } from '@zentrova-one/ui';
 import { downloadFileToDisk } from '../../app/files';
-import { whiteboardStore as store } from '../board_session';
+import { useSettledObjects, whiteboardStore as store } from '../board_session';
 import { frameAtPoint, objectsInStackOrder, topZIndex } from '../lib/objects';
 import { screenToBoard } from '../lib/geometry';
 import type { CanvasObject } from '../lib/types';
 import { useCanvasVersions, useCreateCanvasVersion, useRestoreCanvasVersion, useUpdateCanvas } from '../queries';
+import { WhiteboardAiPanel } from './ai_panel';
 import { CommentsPanel } from './comments';
 import { openBoardLink } from './board_page_links';
 
 export const PANEL_TABS = [
-  { id: 'outline', label: 'Outline' }, { id: 'comments', label: 'Comments' }, { id: 'tasks', label: 'Tasks' },
+  { id: 'ai', label: 'AI' }, { id: 'outline', label: 'Outline' }, { id: 'comments', label: 'Comments' }, { id: 'tasks', label: 'Tasks' },
   { id: 'files', label: 'Files' }, { id: 'properties', label: 'Properties' }, { id: 'versions', label: 'History' },
 ] as const;
 
@@ -48,10 +49,9 @@ export function WhiteboardSidePanel({ canvasId, readOnly, selfUserId, detail }: 
 }) {
   const open = useStore(store, (s) => s.rightPanelOpen);
   const tab = useStore(store, (s) => s.rightPanelTab);
-  // The assistant tab is not offered yet: a panel left on it shows as closed.
-  if (!open || tab === 'ai') {
+  if (!open) {
     return (
-      <button type="button" title="Open panel" className="absolute right-3 top-3 z-10 rounded-md border border-slate-200 bg-white p-1.5 shadow" onClick={() => store.getState().setRightPanel(true, tab === 'ai' ? 'outline' : undefined)}>
+      <button type="button" title="Open panel" className="absolute right-3 top-3 z-10 rounded-md border border-slate-200 bg-white p-1.5 shadow" onClick={() => store.getState().setRightPanel(true)}>
         <PanelRightOpen className="size-4" />
       </button>
     );
@@ -66,6 +66,7 @@ export function WhiteboardSidePanel({ canvasId, readOnly, selfUserId, detail }: 
         <button type="button" title="Close panel" className="ml-auto rounded p-1 hover:bg-slate-100" onClick={() => store.getState().setRightPanel(false)}><PanelRightClose className="size-4" /></button>
       </div>
       <div className="min-h-0 flex-1 overflow-auto">
+        {tab === 'ai' && <WhiteboardAiPanel canvasId={canvasId} readOnly={readOnly} />}
         {tab === 'outline' && <Outline />}
         {tab === 'comments' && <CommentsPanel canvasId={canvasId} selfUserId={selfUserId} />}
         {tab === 'tasks' && <Tasks readOnly={readOnly} />}
@@ -89,7 +90,7 @@ function Row({ o, indent, selected }: { o: CanvasObject; indent?: boolean; selec
 }
 
 function Outline() {
-  const objects = useStore(store, (s) => s.objects);
+  const objects = useSettledObjects();
   const selection = useStore(store, (s) => s.selection);
   const visible = objectsInStackOrder(objects).filter((o) => !o.hidden);
   if (!visible.length) return <p className="p-3 text-[12px] text-slate-500">{PANEL_TEXT.emptyOutline}</p>;
@@ -110,7 +111,7 @@ function Outline() {
 const TASK_STATUSES = ['Todo', 'In Progress', 'Done'] as const;
 
 function Tasks({ readOnly }: { readOnly: boolean }) {
-  const objects = useStore(store, (s) => s.objects);
+  const objects = useSettledObjects();
   const tasks = objectsInStackOrder(objects).filter((o) => o.type === 'TASK' && !o.hidden);
   const setMeta = (o: CanvasObject, changes: Record<string, unknown>, label: string) => store.getState().applyBatch({ update: [{ id: o.id, metadata: { ...o.metadata, ...changes } }] }, label);
   const add = () => {
@@ -152,7 +153,7 @@ function Tasks({ readOnly }: { readOnly: boolean }) {
 }
 
 function Files() {
-  const objects = useStore(store, (s) => s.objects);
+  const objects = useSettledObjects();
   const [busy, setBusy] = useState<string | null>(null);
   const files = objectsInStackOrder(objects).filter((o) => !o.hidden && ['FILE', 'IMAGE', 'PDF', 'VIDEO'].includes(o.type));
   if (!files.length) return <p className="p-3 text-[12px] text-slate-500">{PANEL_TEXT.noFiles}</p>;

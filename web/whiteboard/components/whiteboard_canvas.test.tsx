@@ -53,6 +53,42 @@ describe('the canvas', () => {
     expect(store.getState().objects.get('a')).toMatchObject({ x: 0, y: 0 });
   });
 
+  it('draws the dragged object and its connector on a layer of their own while the rest stays, other members\' edits included', () => {
+    store.getState().hydrate({ objects: [box('a', 0, 0, 100, 100), box('b', 300, 0, 100, 100), connector('ab', 'a', 'b'), box('c', 150, 150, 40, 40)] });
+    render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
+    const inLayer = () => [...screen.getByTestId('drag-layer').querySelectorAll('[data-object-id],[data-connector-id]')]
+      .map((el) => el.getAttribute('data-object-id') ?? el.getAttribute('data-connector-id')).sort();
+    pointer('pointerDown', 50, 50);
+    pointer('pointerMove', 60, 100);
+    expect(inLayer()).toEqual(['a', 'ab']);
+    expect(document.querySelectorAll('[data-object-id="a"]')).toHaveLength(1);
+    act(() => store.getState().applyRemote({ updated: [{ id: 'c', x: 160 }] }));
+    pointer('pointerMove', 65, 105);
+    expect((document.querySelector('[data-object-id="c"]') as HTMLElement).style.left).toBe('160px');
+    expect((document.querySelector('[data-object-id="a"]') as HTMLElement).style.left).toBe(`${store.getState().objects.get('a')!.x}px`);
+    expect(store.getState().objects.get('a')!.x).not.toBe(0);
+    pointer('pointerUp', 65, 105);
+    expect(screen.queryByTestId('drag-layer')).toBeNull();
+    expect(document.querySelectorAll('[data-object-id="a"]')).toHaveLength(1);
+    expect(document.querySelector('[data-connector-id="ab"]')).not.toBeNull();
+  });
+
+  it.each([
+    ['a commenter pins a comment where they press', true, 1],
+    ['a viewer cannot', false, 0],
+  ])('%s with the comment tool, and moves nothing', (_name, canComment, placed) => {
+    const places: unknown[] = [];
+    render(<WhiteboardCanvas readOnly canComment={canComment} selfUserId="me" onPlaceComment={(p) => places.push(p)} />);
+    act(() => store.getState().setTool('comment'));
+    pointer('pointerDown', 50, 50);
+    pointer('pointerMove', 90, 90);
+    pointer('pointerUp', 90, 90);
+    expect(places).toHaveLength(placed);
+    if (placed) expect(places[0]).toEqual({ x: 50, y: 50 });
+    expect(store.getState().objects.get('a')).toMatchObject({ x: 0, y: 0 });
+    expect(store.getState().pending.update.size).toBe(0);
+  });
+
   it('does not move for a press that travels less than 3 pixels', () => {
     render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
     pointer('pointerDown', 50, 50);

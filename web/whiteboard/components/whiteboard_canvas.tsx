@@ -4,7 +4,7 @@
  * the pen, connecting with quick-connect dots, moving connector ends, zooming and panning). On a
  * read-only board it only pans, zooms, shows and copies.
  */
-import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { useStore } from 'zustand';
 import { whiteboardStore as store } from '../board_session';
 import { nearestAnchor, objectCentre, pointInRect, rectOf, rectsOverlap, resizeRect, screenToBoard, SIDES, sideEndPoint, unionBounds, connectorSide, type ResizeHandle } from '../lib/geometry';
@@ -16,6 +16,7 @@ import { snapBounds, snapCandidates, snapLines, type Guide } from '../lib/snap';
 import type { CanvasObject, MetadataMap, ObjectMap, Point, Rect, Side } from '../lib/types';
 import { fitView, focusView, zoomAt } from '../lib/viewport';
 import { ObjectBox, stackLevel } from './object_box';
+import type { RenderContext } from './object_renderers';
 import { ConnectorToolbar, ObjectContextToolbar } from './object_toolbar';
 import { VectorLayer } from './vector_layer';
 
@@ -35,6 +36,8 @@ const NO_GUIDES = { vertical: [] as Guide[], horizontal: [] as Guide[] };
 
 export interface WhiteboardCanvasProps {
   readOnly: boolean;
+  /** On a read-only board, whether the member may still pin comments (a commenter). */
+  canComment?: boolean;
   selfUserId: string | null;
   onCursor?(p: Point): void;
   onOpenEntity?(object: CanvasObject): void;
@@ -89,7 +92,7 @@ function boundsOf(objects: ObjectMap, ids: readonly string[]): Rect | null {
   return unionBounds(rects);
 }
 
-export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity, onPlaceComment, onRequestUpload, onAddComment, resolveUserName, resolveFileUrl, overlay }: WhiteboardCanvasProps) {
+export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onCursor, onOpenEntity, onPlaceComment, onRequestUpload, onAddComment, resolveUserName, resolveFileUrl, overlay }: WhiteboardCanvasProps) {
   const objects = useStore(store, (s) => s.objects);
   const selection = useStore(store, (s) => s.selection);
   const viewport = useStore(store, (s) => s.viewport);
@@ -118,6 +121,13 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
   const [hoverDot, setHoverDot] = useState<{ objectId: string; side: Side } | null>(null);
   const [pickerId, setPickerId] = useState<string | null>(null);
   const [spaceHeld, setSpaceHeld] = useState(false);
+  /**
+   * While objects are dragged they and the connectors touching them are lifted onto a layer of
+   * their own; the rest of the board stays drawn from the objects as they were at the lift, so a
+   * pointer move neither renders nor repaints the whole board.
+   */
+  const [lifted, setLifted] = useState<{ ids: ReadonlySet<string>; board: ObjectMap } | null>(null);
+  const liftBase = useRef<ObjectMap | null>(null);
   const { zoom } = viewport;
 
   // The canvas's place on the page, read at a press and on resize: reading it on every move would
@@ -290,6 +300,12 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
     const el = e.target as HTMLElement;
     if (el.closest('[data-ui]')) return;
     rootRef.current?.setPointerCapture?.(e.pointerId);
+    // A commenter cannot change the board but pins comments on it with the comment tool.
+    if (readOnly && canComment && s.tool === 'comment' && e.button === 0 && !spaceHeld) {
+      onPlaceComment?.(p);
+      s.setTool('select');
+      return;
+    }
     if (spaceHeld || s.tool === 'hand' || e.button === 1 || readOnly) {
       gesture.current = { kind: 'pan', last: toScreen(e) };
       return;
@@ -384,6 +400,7 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
       case 'move': {
         const at = toScreen(e);
         if (!g.moved && Math.hypot(at.x - g.startScreen.x, at.y - g.startScreen.y) < MOVE_THRESHOLD_PX) return;
+        if (!g.moved) setLifted({ ids: liftedIds(s.objects, g.origin.keys()), board: s.objects });
         g.moved = true;
         const dx = p.x - g.start.x;
         const dy = p.y - g.start.y;
@@ -439,6 +456,7 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
     const g = gesture.current;
     gesture.current = null;
     setGuides(NO_GUIDES);
+    setLifted(null);
     rootRef.current?.releasePointerCapture?.(e.pointerId);
     if (!g) return;
     const s = store.getState();
@@ -555,11 +573,19 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
   const view = {
     x: -viewport.x / zoom - 200, y: -viewport.y / zoom - 200, w: boardSize.w / zoom + 400, h: boardSize.h / zoom + 400,
   };
+  // The still board keeps the objects of the lift until something else on it changes (another
+  // member's edit arriving mid-drag), then takes the new ones.
+  let layerObjects = objects;
+  if (lifted) {
+    const base = liftBase.current ?? lifted.board;
+    if (base.size === objects.size && unchangedOutside(objects, base, lifted.ids)) layerObjects = base;
+    else liftBase.current = objects;
+  } else liftBase.current = null;
   const { boxes, lines } = useMemo(() => {
     const b: CanvasObject[] = [];
     const l: CanvasObject[] = [];
-    for (const o of objects.values()) {
-      if (o.hidden) continue;
+    for (const o of layerObjects.values()) {
+      if (o.hidden || lifted?.ids.has(o.id)) continue;
       if (isLineObject(o)) l.push(o);
       else if (rectsOverlap(view, rectOf(o))) b.push(o);
     }
@@ -567,7 +593,9 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
     return { boxes: b, lines: l };
     // The view rectangle is recomputed from these on every render.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [objects, viewport.x, viewport.y, zoom, boardSize.w, boardSize.h]);
+  }, [layerObjects, lifted, viewport.x, viewport.y, zoom, boardSize.w, boardSize.h]);
+  const liftedNow = lifted ? [...lifted.ids].map((id) => objects.get(id)).filter((o): o is CanvasObject => !!o && !o.hidden) : [];
+  const liftedLines = liftedNow.filter(isLineObject).sort((a, c) => a.zIndex - c.zIndex);
 
   const selected = selection.map((id) => objects.get(id)).filter((o): o is CanvasObject => !!o);
   const single = selected.length === 1 ? selected[0]! : null;
@@ -631,8 +659,14 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
       onContextMenu={onContextMenu}
     >
       <div className="absolute left-0 top-0" style={{ transform: `translate(${viewport.x}px, ${viewport.y}px) scale(${zoom})`, transformOrigin: '0 0' }}>
-        <VectorLayer lines={lines} byId={objects} penDraft={penDraft} previews={previews} guides={guides} zoom={zoom} />
-        {boxes.map((o) => <ObjectBox key={o.id} object={o} editing={o.id === editingId} context={renderContext} />)}
+        <BoardLayer boxes={boxes} lines={lines} byId={layerObjects} editingId={editingId} context={renderContext} zoom={zoom} />
+        <VectorLayer lines={NO_LINES} byId={objects} penDraft={penDraft} previews={previews} guides={guides} zoom={zoom} />
+        {lifted && (
+          <div data-testid="drag-layer" className="pointer-events-none absolute left-0 top-0" style={{ zIndex: 2_500_000, willChange: 'transform' }}>
+            <VectorLayer lines={liftedLines} byId={objects} penDraft={null} previews={NO_PREVIEWS} guides={NO_GUIDES} zoom={zoom} />
+            {liftedNow.filter((o) => !isLineObject(o)).map((o) => <ObjectBox key={o.id} object={o} editing={false} context={renderContext} />)}
+          </div>
+        )}
         {boxes.filter((o) => o.id === single?.id || o.metadata?.reactions || o.metadata?.emoji).map((o) => <Reactions key={`r${o.id}`} object={o} selfUserId={selfUserId} selected={!readOnly && single?.id === o.id} pickerOpen={pickerId === o.id} onPicker={setPickerId} readOnly={readOnly} />)}
         {ghost && <div className="pointer-events-none absolute opacity-45" style={{ left: ghost.x, top: ghost.y, width: ghost.width, height: ghost.height, zIndex: stackLevel(ghost) + 10 }}><ObjectBox object={{ ...ghost, x: 0, y: 0 }} editing={false} /></div>}
         {frame && (
@@ -676,6 +710,37 @@ export function WhiteboardCanvas({ readOnly, selfUserId, onCursor, onOpenEntity,
     </div>
   );
 }
+
+const NO_LINES: CanvasObject[] = [];
+const NO_PREVIEWS: string[] = [];
+
+function unchangedOutside(now: ObjectMap, before: ObjectMap, ids: ReadonlySet<string>): boolean {
+  for (const [id, o] of now) if (before.get(id) !== o && !ids.has(id)) return false;
+  return true;
+}
+
+/** The objects being dragged and every connector with an end on one of them. */
+function liftedIds(all: ObjectMap, moved: Iterable<string>): Set<string> {
+  const ids = new Set(moved);
+  for (const o of all.values()) {
+    if (!isConnector(o) || ids.has(o.id)) continue;
+    const m = o.metadata ?? {};
+    if (ids.has(String(m.startObjectId ?? '')) || ids.has(String(m.endObjectId ?? ''))) ids.add(o.id);
+  }
+  return ids;
+}
+
+/** The board's lines and boxes; skipped as a whole while its inputs stay the same, as during a drag. */
+const BoardLayer = memo(function BoardLayer({ boxes, lines, byId, editingId, context, zoom }: {
+  boxes: CanvasObject[]; lines: CanvasObject[]; byId: ObjectMap; editingId: string | null; context: RenderContext; zoom: number;
+}) {
+  return (
+    <>
+      <VectorLayer lines={lines} byId={byId} penDraft={null} previews={NO_PREVIEWS} guides={NO_GUIDES} zoom={zoom} />
+      {boxes.map((o) => <ObjectBox key={o.id} object={o} editing={o.id === editingId} context={context} />)}
+    </>
+  );
+});
 
 function Handles({ rect, zoom }: { rect: Rect; zoom: number }) {
   const size = 14 / zoom;

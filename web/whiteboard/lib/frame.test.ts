@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { headerAvatars, minimapLayout, minimapPoint, presentedFrame, slideObjects, slideScale } from './frame';
-import { box, mapOf } from './test_objects';
+import { box, connector, mapOf } from './test_objects';
 
 const frame = (id: string, x: number, z: number, extra = {}) => box(id, x, 0, 400, 300, { type: 'FRAME', zIndex: z, ...extra });
 
@@ -15,6 +15,15 @@ describe('presenting', () => {
     const f = frame('f', 0, 0);
     const objects = mapOf(f, box('in', 10, 10, 50, 50), box('out', 380, 10, 50, 50), box('hid', 10, 10, 50, 50, { hidden: true }));
     expect(slideObjects(f, objects).map((o) => o.id)).toEqual(['in']);
+  });
+
+  it('shows a connector whose route lies inside the frame, while its ends are shown', () => {
+    const f = frame('f', 0, 0);
+    const objects = mapOf(f, box('a', 100, 100, 50, 50), box('b', 250, 150, 50, 50), box('far', 900, 100, 50, 50),
+      connector('ab', 'a', 'b'), connector('afar', 'a', 'far'));
+    expect(slideObjects(f, objects).map((o) => o.id).sort()).toEqual(['a', 'ab', 'b']);
+    objects.set('b', { ...objects.get('b')!, hidden: true });
+    expect(slideObjects(f, objects).map((o) => o.id)).toEqual(['a']);
   });
 
   it('scales a slide to the window, at most twice', () => {

@@ -1,5 +1,6 @@
 /** What the board frame shows: presented frames and slides, the minimap, member avatars, tab counts. */
 import { isLineObject } from './objects';
+import { hasBrokenEnd, routeBounds } from './routing';
 import type { CanvasObject, ObjectMap, Rect } from './types';
 
 /** The visible frames in stacking order. */
@@ -19,11 +20,16 @@ export function slideScale(frame: { width: number; height: number }, window: { w
   return Math.min((window.w - 120) / Math.max(frame.width, 1), (window.h - 140) / Math.max(frame.height, 1), 2);
 }
 
-/** The visible objects lying wholly inside the frame (not the frame itself); lines when both their ends' objects are on it. */
+/** The visible objects lying wholly inside the frame (not the frame itself), connectors by their drawn route. */
 export function slideObjects(frame: CanvasObject, objects: ObjectMap): CanvasObject[] {
   const inside = (o: { x: number; y: number; width: number; height: number }) =>
     o.x >= frame.x && o.y >= frame.y && o.x + o.width <= frame.x + frame.width && o.y + o.height <= frame.y + frame.height;
-  return [...objects.values()].filter((o) => o.id !== frame.id && !o.hidden && (isLineObject(o) ? o.type === 'PEN' && inside(o) : inside(o))).sort((a, b) => a.zIndex - b.zIndex);
+  const insideRect = (r: Rect) => inside({ x: r.x, y: r.y, width: r.w, height: r.h });
+  // A line counts by where it is drawn: a pen stroke by its box, a connector by its route, and only
+  // while the objects at its ends are shown.
+  const shown = (o: CanvasObject) =>
+    !isLineObject(o) ? inside(o) : o.type === 'PEN' ? inside(o) : !hasBrokenEnd(o, objects) && insideRect(routeBounds(o, objects));
+  return [...objects.values()].filter((o) => o.id !== frame.id && !o.hidden && shown(o)).sort((a, b) => a.zIndex - b.zIndex);
 }
 
 export function frameTitle(frame: CanvasObject): string {

@@ -18,6 +18,10 @@ export interface RouteIndex {
   by: Float64Array;
   owner: string[];
   polylines: Map<string, Point[]>;
+  /** The index of each connector's first segment; its segments follow in order. */
+  firstSegment: Map<string, number>;
+  /** Crossing parameters of every segment, worked out on first use for the whole board. */
+  crossings?: number[][];
 }
 
 /** A connector that others can jump over: not hidden, every named end object present and visible. */
@@ -41,8 +45,10 @@ export function buildRouteIndex(byId: ObjectMap): RouteIndex {
   const by = new Float64Array(count);
   const owner: string[] = new Array(count);
   const tree = count > 0 ? new Flatbush(count) : null;
+  const firstSegment = new Map<string, number>();
   let i = 0;
   for (const [id, pts] of polylines) {
+    firstSegment.set(id, i);
     for (let k = 1; k < pts.length; k++, i++) {
       const a = pts[k - 1]!;
       const b = pts[k]!;
@@ -51,7 +57,23 @@ export function buildRouteIndex(byId: ObjectMap): RouteIndex {
     }
   }
   tree?.finish();
-  return { tree, ax, ay, bx, by, owner, polylines };
+  return { tree, ax, ay, bx, by, owner, polylines, firstSegment };
+}
+
+/** Where segment i meets segment j, as [t along i, u along j], or null when they do not cross inside. */
+function meet(index: RouteIndex, i: number, j: number): [number, number] | null {
+  const { ax, ay, bx, by } = index;
+  const rx = bx[i]! - ax[i]!;
+  const ry = by[i]! - ay[i]!;
+  const qx = bx[j]! - ax[j]!;
+  const qy = by[j]! - ay[j]!;
+  const cross = rx * qy - ry * qx;
+  if (Math.abs(cross) < 1e-9) return null;
+  const cx = ax[j]! - ax[i]!;
+  const cy = ay[j]! - ay[i]!;
+  const t = (cx * qy - cy * qx) / cross;
+  const u = (cx * ry - cy * rx) / cross;
+  return t > 0.03 && t < 0.97 && u > 0.03 && u < 0.97 ? [t, u] : null;
 }
 
 /** The crossing parameters along each segment of `pts`, ascending, against the other connectors. */
@@ -65,31 +87,79 @@ function crossings(pts: readonly Point[], selfId: string, index: RouteIndex): nu
     if (tree) {
       const rx = b.x - a.x;
       const ry = b.y - a.y;
-      const hits = tree.search(Math.min(a.x, b.x), Math.min(a.y, b.y), Math.max(a.x, b.x), Math.max(a.y, b.y));
-      for (const j of hits) {
-        if (owner[j] === selfId) continue;
+      // The work happens in the filter, which keeps nothing, so a search allocates no result list.
+      tree.search(Math.min(a.x, b.x), Math.min(a.y, b.y), Math.max(a.x, b.x), Math.max(a.y, b.y), (j) => {
+        if (owner[j] === selfId) return false;
         const qx = bx[j]! - ax[j]!;
         const qy = by[j]! - ay[j]!;
         const cross = rx * qy - ry * qx;
-        if (Math.abs(cross) < 1e-9) continue;
+        if (Math.abs(cross) < 1e-9) return false;
         const cx = ax[j]! - a.x;
         const cy = ay[j]! - a.y;
         const t = (cx * qy - cy * qx) / cross;
         const u = (cx * ry - cy * rx) / cross;
         if (t > 0.03 && t < 0.97 && u > 0.03 && u < 0.97) ts.push(t);
-      }
-      ts.sort((p, q) => p - q);
+        return false;
+      });
+      if (ts.length > 1) ts.sort((p, q) => p - q);
     }
     out.push(ts);
   }
   return out;
 }
 
+/**
+ * The crossings of every segment of the board in one pass: each crossing pair is found once and
+ * noted on both segments. Horizontal segments never cross horizontal ones, nor vertical ones
+ * vertical, so only the segments that are not vertical look for partners, and a horizontal one
+ * looks only at partners that are not horizontal; elbow routes, made of such segments, need about
+ * half the searches of asking every segment.
+ */
+function allCrossings(index: RouteIndex): number[][] {
+  const { tree, ax, ay, bx, by, owner } = index;
+  const n = owner.length;
+  const out: number[][] = Array.from({ length: n }, () => []);
+  if (!tree) return out;
+  const kind = new Uint8Array(n); // 0 other, 1 horizontal, 2 vertical
+  for (let i = 0; i < n; i++) kind[i] = ay[i] === by[i] ? 1 : ax[i] === bx[i] ? 2 : 0;
+  for (let i = 0; i < n; i++) {
+    const ki = kind[i]!;
+    if (ki === 2) continue;
+    tree.search(Math.min(ax[i]!, bx[i]!), Math.min(ay[i]!, by[i]!), Math.max(ax[i]!, bx[i]!), Math.max(ay[i]!, by[i]!), (j) => {
+      const kj = kind[j]!;
+      // Each pair once: a horizontal segment finds the vertical and other ones, an other one finds the
+      // vertical ones and the others after it.
+      if (kj === 1 || (kj === 0 && ki === 0 && j <= i) || owner[j] === owner[i]) return false;
+      const hit = meet(index, i, j);
+      if (hit) {
+        out[i]!.push(hit[0]);
+        out[j]!.push(hit[1]);
+      }
+      return false;
+    });
+  }
+  for (const ts of out) if (ts.length > 1) ts.sort((p, q) => p - q);
+  return out;
+}
+
+/** The crossings along each segment of a connector in the index, from the board's one pass (kept on the index). */
+function indexedCrossings(id: string, index: RouteIndex): number[][] | null {
+  const first = index.firstSegment.get(id);
+  const pts = index.polylines.get(id);
+  if (first === undefined || !pts) return null;
+  index.crossings ??= allCrossings(index);
+  return index.crossings.slice(first, first + pts.length - 1);
+}
+
 /** The connector's path with a half-circle hop at every crossing; the plain path when nothing crosses. */
-export function lineJumpPath(connector: CanvasObject, byId: ObjectMap, index: RouteIndex = buildRouteIndex(byId)): string {
+export function lineJumpPath(connector: CanvasObject, byId: ObjectMap, index?: RouteIndex): string {
+  // Alone, the connector asks the index for its own crossings; with a shared index (a whole board
+  // drawn), one pass finds every crossing once.
+  const shared = index !== undefined;
+  index ??= buildRouteIndex(byId);
   const pts = index.polylines.get(connector.id) ?? connectorPolyline(connector, byId);
   if (pts.length < 2) return connectorPath(connector, byId).path;
-  const perSegment = crossings(pts, connector.id, index);
+  const perSegment = (shared ? indexedCrossings(connector.id, index) : null) ?? crossings(pts, connector.id, index);
   if (perSegment.every((ts) => ts.length === 0)) {
     // Nothing to hop over: the plain path, straight from the route when it is made of lines.
     return routingOf(connector) === 'curved' ? connectorPath(connector, byId).path : polylinePath(pts);

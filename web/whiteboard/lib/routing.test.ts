@@ -7,6 +7,7 @@ import {
   connectorCap, connectorEnds, connectorPath, connectorPolyline, curveControls, curveStrength, distanceToRoute, elbowRoute,
   previewConnectorPath, remeasureAttachedConnectors, routeBounds, routeMidpoint,
 } from './routing';
+import { board } from '../bench/boards';
 import { box, connector, mapOf } from './test_objects';
 import type { Anchor, Point } from './types';
 
@@ -169,6 +170,18 @@ describe('line jumps', () => {
     const byId = crossingBoard([30, 60, 100, 150]);
     const index = buildRouteIndex(byId);
     expect(lineJumpPath(byId.get('h')!, byId, index)).toBe(lineJumpPath(byId.get('h')!, byId));
+  });
+
+  it('the whole-board pass finds the same hops as each connector asking alone, with straight and curved ones about', () => {
+    const byId = board(60, 160, true);
+    for (let i = 0; i < 30; i++) {
+      const routing = i % 3 === 0 ? 'curved' : 'straight';
+      byId.set(`x${i}`, connector(`x${i}`, `s${i}`, `s${(i * 7 + 11) % 60}`, { style: { routing, lineJumps: true } }));
+    }
+    const paths = lineJumpPaths(byId);
+    const hops = [...paths.values()].reduce((n, d) => n + (d.match(/A/g)?.length ?? 0), 0);
+    expect(hops).toBeGreaterThan(100);
+    for (const [id, d] of paths) expect(d, id).toBe(lineJumpPath(byId.get(id)!, byId));
   });
 });
 
