@@ -37,9 +37,9 @@ describe('PageHost', () => {
 
   it('shows a placeholder with the view and its parameters for an area not built yet', () => {
     render(withQueries(<PermissionProvider user={member}><PageHost /></PermissionProvider>));
-    act(() => setActiveView('email', { projectId: 'p-42' }));
+    act(() => setActiveView('email', { emailTab: 'inbox' }));
     expect(screen.getByTestId('placeholder-view').textContent).toBe('email');
-    expect(screen.getByTestId('placeholder-params').textContent).toBe('projectId=p-42');
+    expect(screen.getByTestId('placeholder-params').textContent).toBe('emailTab=inbox');
   });
 
   it('shows the home page for an id outside the catalogue', async () => {
