@@ -36,10 +36,11 @@ describe('PageHost', () => {
   });
 
   it('shows a placeholder with the view and its parameters for an area not built yet', () => {
-    render(withQueries(<PermissionProvider user={member}><PageHost /></PermissionProvider>));
-    act(() => setActiveView('email', { emailTab: 'inbox' }));
-    expect(screen.getByTestId('placeholder-view').textContent).toBe('email');
-    expect(screen.getByTestId('placeholder-params').textContent).toBe('emailTab=inbox');
+    const hrMember = { ...member, permissions: [...member.permissions, 'hrms.access'] };
+    render(withQueries(<PermissionProvider user={hrMember}><PageHost /></PermissionProvider>));
+    act(() => setActiveView('hrms', { hrmsTab: 'leaves' }));
+    expect(screen.getByTestId('placeholder-view').textContent).toBe('hrms');
+    expect(screen.getByTestId('placeholder-params').textContent).toBe('hrmsTab=leaves');
   });
 
   it('shows the home page for an id outside the catalogue', async () => {
