@@ -3,6 +3,9 @@ import { invoke, invokeWithBody, isDesktopShell } from '../bridge/shell';
 import { downloadFile, getFile } from './api';
 import { DOWNLOAD_LINK_UNAVAILABLE_TEXT, SAVE_FAILED_TEXT, savedToText } from './upload_texts';
 
+/** How long a browser download keeps its object address (revoking at once can cut a slow start short). */
+export const DOWNLOAD_URL_LIFETIME_MS = 10_000;
+
 /** Starts a browser download of a blob under a name (outside the shell). */
 export function startBrowserDownload(blob: Blob, fileName: string): void {
   const url = URL.createObjectURL(blob);
@@ -14,8 +17,7 @@ export function startBrowserDownload(blob: Blob, fileName: string): void {
   document.body.appendChild(link);
   link.click();
   link.remove();
-  // the download has taken the bytes by the next turn
-  setTimeout(() => URL.revokeObjectURL(url), 0);
+  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
 }
 
 /** The shell's answer: a saved path, or null when the member cancelled the dialog. */

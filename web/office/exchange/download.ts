@@ -1,21 +1,11 @@
 import { isDesktopShell } from '../../app/platform';
-import { saveBlobToDisk } from '../../app/files';
+import { DOWNLOAD_URL_LIFETIME_MS, saveBlobToDisk, startBrowserDownload } from '../../app/files';
 
-/** How long a browser download keeps its object address. */
-export const DOWNLOAD_URL_LIFETIME_MS = 10_000;
+export { DOWNLOAD_URL_LIFETIME_MS };
 
 /** The browser's download flow: a hidden link to an object address, clicked once, the address revoked later. */
 export function browserDownload(fileName: string, file: Blob): void {
-  const url = URL.createObjectURL(file);
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  link.rel = 'noopener';
-  link.style.display = 'none';
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
+  startBrowserDownload(file, fileName);
 }
 
 /**
