@@ -11,6 +11,15 @@ import { CallRoom, type CallRoomProps } from './call_room';
 
 const files = vi.hoisted(() => ({ fetchFilePreview: vi.fn(async () => new Blob(['small'])), downloadFile: vi.fn(async () => new Blob(['full'])) }));
 vi.mock('../../app/files', async (original) => ({ ...(await original<object>()), ...files }));
+const recorders = vi.hoisted(() => ({ fed: [] as MediaStream[][] }));
+vi.mock('./meeting_recorder', async (original) => ({
+  ...(await original<object>()),
+  MeetingRecorder: class {
+    start = async () => undefined;
+    stop = async () => null;
+    updateAudioStreams = (streams: MediaStream[]) => void recorders.fed.push([...streams]);
+  },
+}));
 vi.mock('../transcription/use_live_transcription', () => ({ useLiveTranscription: () => ({ partial: '', active: false }) }));
 const toasts = vi.hoisted(() => ({ info: [] as string[], success: [] as string[] }));
 vi.mock('@zentrova-one/ui', async (original) => {
@@ -82,8 +91,8 @@ function mount(extra: Partial<CallRoomProps> = {}, permissions: string[] = []) {
       </PermissionProvider>
     </QueryClientProvider>
   );
-  render(wrap(<CallRoom {...props} />));
-  return { h, r, props };
+  const view = render(wrap(<CallRoom {...props} />));
+  return { h, r, props, rerender: (more: Partial<CallRoomProps>) => view.rerender(wrap(<CallRoom {...props} {...more} />)) };
 }
 
 let server: ReturnType<typeof installFakeRoutes>;
@@ -219,4 +228,29 @@ it('previews chat attachments: a picture inline, another file by name and size w
   expect(screen.getByText('2 KB')).toBeTruthy();
   const addresses = [...screen.getByTestId('meeting-message').querySelectorAll('[src], [href]')].map((e) => e.getAttribute('src') ?? e.getAttribute('href'));
   expect(addresses).toEqual(['blob:room/1']);
+});
+
+it("keeps a muted host's voice out of the recording and follows the microphone while recording", async () => {
+  recorders.fed.length = 0;
+  server.routes['POST /meetings/m1/recording'] = answer(200, { recording: true });
+  const audioStream = (id: string) => {
+    const track = { id: `${id}-track`, kind: 'audio', enabled: true, readyState: 'live' };
+    return { id, getTracks: () => [track], getAudioTracks: () => [track], getVideoTracks: () => [] } as unknown as MediaStream;
+  };
+  const mic = audioStream('mic');
+  const ann = audioStream('ann');
+  const { rerender } = mount({
+    isHost: true,
+    localStream: mic,
+    localAudioEnabled: false,
+    remoteStreams: [{ participantId: 'p2', stream: ann }],
+    meeting: { id: 'm1', title: 'Sync', status: 'started', type: 'meeting', createdBy: 'me' },
+  });
+  fireEvent.click(screen.getAllByRole('button', { name: 'Start recording' })[0]!);
+  await waitFor(() => expect(recorders.fed.length).toBeGreaterThan(0));
+  expect(recorders.fed.at(-1)).toEqual([ann]);
+  rerender({ localAudioEnabled: true });
+  expect(recorders.fed.at(-1)).toEqual([mic, ann]);
+  rerender({ localAudioEnabled: false });
+  expect(recorders.fed.at(-1)).toEqual([ann]);
 });
