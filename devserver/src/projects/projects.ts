@@ -1,5 +1,6 @@
 import type { App } from '../core/app.ts';
 import { canRead } from '../messaging/channels.ts';
+import { canJoinMeeting } from '../meetings/meeting_access.ts';
 import { authenticate, organisationAccess, requirePermission, type OrgAccess } from '../auth/guard.ts';
 import { type Ctx, forbidden, notFound } from '../core/http.ts';
 import { holds, RESTRICTED_CATEGORIES } from '../organisations/roles.ts';
@@ -158,7 +159,7 @@ export function registerProjectRoutes(router: Router, app: App): void {
     return { title, description, status, priority, assigneeId: assigneeId as string | null, startDate, dueDate, milestoneId, sprintId };
   };
 
-  const insertTask = (project: Project, createdBy: string, fields: ReturnType<typeof taskFields>, source: { messageId: string; channelId: string } | null) => {
+  const insertTask = (project: Project, createdBy: string, fields: ReturnType<typeof taskFields>, source: { messageId: string; channelId: string | null } | null) => {
     const now = new Date().toISOString();
     return store.tasks.insert({
       projectId: project.id, ...fields, updatedAt: now, completedAt: fields.status === 'done' ? now : null,
@@ -264,15 +265,21 @@ export function registerProjectRoutes(router: Router, app: App): void {
     const body = await ctx.json();
     const project = visibleProject(access, body.projectId);
     // The message must be one the caller may read, in the project's organisation; anything else looks absent.
-    const message = typeof body.messageId === 'string' && ID_PATTERN.test(body.messageId) ? store.messages.get(body.messageId) : undefined;
+    const messageId = typeof body.messageId === 'string' && ID_PATTERN.test(body.messageId) ? body.messageId : null;
+    const message = messageId ? store.messages.get(messageId) : undefined;
     const channel = message && store.channels.get(message.channelId);
     const readable = message && channel && !message.deletedAt && channel.organisationId === project.organisationId && canRead(app, channel, access.user.id);
-    if (!readable) throw notFound('Message not found', 'MESSAGE_NOT_FOUND');
+    // Else a meeting's chat message, from a meeting the caller may open.
+    const said = !message && messageId ? store.meetingMessages.get(messageId) : undefined;
+    const meeting = said && store.meetings.get(said.meetingId);
+    const heard = said && meeting && meeting.organisationId === project.organisationId && canJoinMeeting(app, meeting, access.user.id);
+    if (!readable && !heard) throw notFound('Message not found', 'MESSAGE_NOT_FOUND');
+    const channelId = readable ? channel.id : null;
     const f = new Fields(body);
-    if (body.channelId !== undefined && body.channelId !== null && body.channelId !== channel.id) f.problem('channelId must be the channel of the message');
+    if (body.channelId !== undefined && body.channelId !== null && body.channelId !== channelId) f.problem('channelId must be the channel of the message');
     const fields = taskFields(f, body, project, 'todo');
     f.check();
-    const task = insertTask(project, access.user.id, fields, { messageId: message.id, channelId: channel.id });
+    const task = insertTask(project, access.user.id, fields, { messageId: messageId!, channelId });
     announceTask(project, task);
     ctx.res.statusCode = 201;
     return publicTask(task);

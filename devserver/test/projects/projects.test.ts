@@ -130,6 +130,18 @@ describe('tasks', () => {
     }
   });
 
+  it('creates a task from a meeting chat message, which belongs to no channel', async () => {
+    const mike = await as('member');
+    const meeting = (await mike.req('/meetings', { body: { title: 'Planning' } })).body;
+    expect((await mike.req(`/meetings/${meeting.id}/join`, { body: {} })).status).toBeLessThan(300);
+    const said = (await mike.req(`/meetings/${meeting.id}/messages`, { body: { content: 'Write the release notes' } })).body;
+    const body = fromMessage({ messageId: said.id, channelId: undefined });
+    expect((await mike.req('/tasks/from-message', { body: { ...body, channelId: CHANNELS.general } })).status).toBe(400);
+    const answer = await mike.req('/tasks/from-message', { body });
+    expect(answer.status).toBe(201);
+    expect(answer.body).toMatchObject({ title: 'Write the release notes', messageId: said.id, channelId: null });
+  });
+
   it.each([
     ['a message the caller cannot read', fromMessage({ messageId: MESSAGES.budget, channelId: undefined }), 404],
     ['an unknown message', fromMessage({ messageId: '5e1d0001-0000-4000-8000-00000000ffff' }), 404],

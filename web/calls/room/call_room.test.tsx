@@ -1,17 +1,30 @@
 import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { setActiveOrganisation } from '../../app/auth';
+import { PermissionProvider } from '../../app/permissions';
+import type { PermissionUser } from '@zentrova-one/authorization';
 import { RealtimeContext, type RealtimeValue } from '../../app/realtime';
 import { answer, installFakeClock, installFakeRoutes, installMemoryVault, resetFakes } from '../../app/testing';
 import type { RoomEvent } from '../sfu/sfu_client';
 import { CallRoom, type CallRoomProps } from './call_room';
 
+const files = vi.hoisted(() => ({ fetchFilePreview: vi.fn(async () => new Blob(['small'])), downloadFile: vi.fn(async () => new Blob(['full'])) }));
+vi.mock('../../app/files', async (original) => ({ ...(await original<object>()), ...files }));
+const recorders = vi.hoisted(() => ({ fed: [] as MediaStream[][] }));
+vi.mock('./meeting_recorder', async (original) => ({
+  ...(await original<object>()),
+  MeetingRecorder: class {
+    start = async () => undefined;
+    stop = async () => null;
+    updateAudioStreams = (streams: MediaStream[]) => void recorders.fed.push([...streams]);
+  },
+}));
 vi.mock('../transcription/use_live_transcription', () => ({ useLiveTranscription: () => ({ partial: '', active: false }) }));
-const toasts = vi.hoisted(() => ({ info: [] as string[] }));
+const toasts = vi.hoisted(() => ({ info: [] as string[], success: [] as string[] }));
 vi.mock('@zentrova-one/ui', async (original) => {
   const ui = await original<typeof import('@zentrova-one/ui')>();
-  return { ...ui, toast: { ...ui.toast, info: (t: string) => void toasts.info.push(t) } };
+  return { ...ui, toast: { ...ui.toast, info: (t: string) => void toasts.info.push(t), success: (t: string) => void toasts.success.push(t) } };
 });
 
 function hub() {
@@ -38,7 +51,11 @@ function relay() {
   };
 }
 
-function mount(extra: Partial<CallRoomProps> = {}) {
+const member = (permissions: string[]): PermissionUser => ({
+  id: 'me', organisationId: 'org-1', permissions, dataScopes: [], isSuperAdmin: false, roleName: 'Member', roleCategory: 'administrative',
+});
+
+function mount(extra: Partial<CallRoomProps> = {}, permissions: string[] = []) {
   const h = hub();
   const r = relay();
   const props: CallRoomProps = {
@@ -69,11 +86,13 @@ function mount(extra: Partial<CallRoomProps> = {}) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   const wrap = (node: ReactNode) => (
     <QueryClientProvider client={client}>
-      <RealtimeContext.Provider value={h.value}>{node}</RealtimeContext.Provider>
+      <PermissionProvider user={member(permissions)}>
+        <RealtimeContext.Provider value={h.value}>{node}</RealtimeContext.Provider>
+      </PermissionProvider>
     </QueryClientProvider>
   );
-  render(wrap(<CallRoom {...props} />));
-  return { h, r, props };
+  const view = render(wrap(<CallRoom {...props} />));
+  return { h, r, props, rerender: (more: Partial<CallRoomProps>) => view.rerender(wrap(<CallRoom {...props} {...more} />)) };
 }
 
 let server: ReturnType<typeof installFakeRoutes>;
@@ -83,6 +102,9 @@ beforeEach(() => {
   installMemoryVault();
   setActiveOrganisation('org-1');
   toasts.info.length = 0;
+  toasts.success.length = 0;
+  URL.createObjectURL = vi.fn(() => 'blob:room/1');
+  URL.revokeObjectURL = vi.fn();
   server = installFakeRoutes({
     'GET /meetings/m1/messages': answer(200, { items: [] }),
     'GET /meetings/m1/raise-hands': answer(200, [{ userId: 'ann', raised: true }, { userId: 'bo', raised: false }]),
@@ -148,4 +170,87 @@ it('shows the layout with the participants and moderation controls for the host'
   expect(r.sent).toContainEqual({ kind: 'moderate_media', targetUserId: 'ann', participantId: 'p2', media: 'audio', enabled: false, by: 'me' });
   expect(screen.getAllByText('Not yet joined (1)').length).toBeGreaterThan(0);
   expect(screen.getAllByRole('button', { name: 'Unmute Ann' }).length).toBeGreaterThan(0);
+});
+
+const chatMessage = (id: string, content: string, attachments: object[] = []) => ({
+  id, userId: 'ann', senderName: 'Ann', content, attachments, reactions: [], createdAt: '2026-12-16T10:00:00Z', updatedAt: '2026-12-16T10:00:00Z',
+});
+
+describe('creating a task from a chat message', () => {
+  it.each([
+    ['offered to a member who may create tasks, for a message with text', ['collaboration.task.create'], 'Ship the build', 1],
+    ['not offered to a member without the permission', [], 'Ship the build', 0],
+    ['not offered for a file shared without text', ['collaboration.task.create'], '  ', 0],
+  ])('%s', async (_case, permissions, content, count) => {
+    server.routes['GET /meetings/m1/messages'] = (answer(200, { items: [chatMessage('k1', content)] }));
+    mount({}, permissions);
+    await screen.findAllByTestId('meeting-message');
+    expect(screen.queryAllByRole('button', { name: 'Create task' })).toHaveLength(count);
+  });
+
+  it('sends the message to the chosen project with the long text cut for the title and kept whole below', async () => {
+    const long = `Plan ${'the release '.repeat(20)}`.trim();
+    server.routes['GET /meetings/m1/messages'] = (answer(200, { items: [chatMessage('k1', long)] }));
+    server.routes['GET /auth/me'] = (answer(200, { id: 'me', email: 'me@x.io' }));
+    server.routes['GET /projects'] = (answer(200, [
+      { id: 'pr1', name: 'Apollo', members: [{ id: 'x', userId: 'me' }] },
+      { id: 'pr2', name: 'Not mine', members: [{ id: 'y', userId: 'zed' }] },
+    ]));
+    server.routes['POST /tasks/from-message'] = ((r) => answer(201, { id: 't1', ...(r.body as object) }));
+    mount({}, ['collaboration.task.create']);
+    fireEvent.click(await screen.findByRole('button', { name: 'Create task' }));
+    const dialog = await screen.findByRole('dialog');
+    await waitFor(() => expect(screen.getByRole('option', { name: 'Apollo' })).toBeTruthy());
+    expect(screen.queryByRole('option', { name: 'Not mine' })).toBeNull();
+    expect((screen.getByLabelText('Task title') as HTMLInputElement).value).toBe(long.slice(0, 140).trimEnd());
+    fireEvent.click(within(dialog).getAllByRole('button', { name: 'Create task' }).at(-1)!);
+    await waitFor(() => expect(toasts.success).toEqual(['Task created in Apollo']));
+    expect(server.to('POST /tasks/from-message')[0]!.body).toEqual({
+      projectId: 'pr1', messageId: 'k1', title: long.slice(0, 140).trimEnd(), description: long, status: 'todo', priority: 'medium',
+    });
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+  });
+});
+
+it('previews chat attachments: a picture inline, another file by name and size with a download', async () => {
+  server.routes['GET /meetings/m1/messages'] = (answer(200, {
+    items: [chatMessage('k1', '', [
+      { fileId: 'f1', name: 'photo.png', mimeType: 'image/png', size: 2048, url: 'javascript:alert(1)' },
+      { fileId: 'f2', name: 'plan.pdf', mimeType: 'application/pdf', size: 500 },
+    ])],
+  }));
+  server.routes['GET /files/f1'] = (answer(200, { id: 'f1', originalName: 'photo.png', mimeType: 'image/png', size: 2048 }));
+  server.routes['GET /files/f2'] = (answer(200, { id: 'f2', originalName: 'plan.pdf', mimeType: 'application/pdf', size: 500 }));
+  mount();
+  expect(await screen.findByRole('button', { name: 'Preview photo.png' })).toBeTruthy();
+  await waitFor(() => expect(document.querySelector('img[src="blob:room/1"]')).toBeTruthy());
+  expect(screen.getByRole('button', { name: 'Download plan.pdf' })).toBeTruthy();
+  expect(screen.getByText('2 KB')).toBeTruthy();
+  const addresses = [...screen.getByTestId('meeting-message').querySelectorAll('[src], [href]')].map((e) => e.getAttribute('src') ?? e.getAttribute('href'));
+  expect(addresses).toEqual(['blob:room/1']);
+});
+
+it("keeps a muted host's voice out of the recording and follows the microphone while recording", async () => {
+  recorders.fed.length = 0;
+  server.routes['POST /meetings/m1/recording'] = answer(200, { recording: true });
+  const audioStream = (id: string) => {
+    const track = { id: `${id}-track`, kind: 'audio', enabled: true, readyState: 'live' };
+    return { id, getTracks: () => [track], getAudioTracks: () => [track], getVideoTracks: () => [] } as unknown as MediaStream;
+  };
+  const mic = audioStream('mic');
+  const ann = audioStream('ann');
+  const { rerender } = mount({
+    isHost: true,
+    localStream: mic,
+    localAudioEnabled: false,
+    remoteStreams: [{ participantId: 'p2', stream: ann }],
+    meeting: { id: 'm1', title: 'Sync', status: 'started', type: 'meeting', createdBy: 'me' },
+  });
+  fireEvent.click(screen.getAllByRole('button', { name: 'Start recording' })[0]!);
+  await waitFor(() => expect(recorders.fed.length).toBeGreaterThan(0));
+  expect(recorders.fed.at(-1)).toEqual([ann]);
+  rerender({ localAudioEnabled: true });
+  expect(recorders.fed.at(-1)).toEqual([mic, ann]);
+  rerender({ localAudioEnabled: false });
+  expect(recorders.fed.at(-1)).toEqual([ann]);
 });

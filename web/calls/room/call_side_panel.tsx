@@ -1,15 +1,18 @@
 import { useContext, useEffect, useMemo, useRef, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
-import { Check, ChevronDown, ChevronUp, Copy, Hand, Mic, MicOff, Paperclip, Reply, Send, Smile, Video, VideoOff, X } from 'lucide-react';
+import { Check, ChevronDown, ChevronUp, ClipboardList, Copy, Hand, Mic, MicOff, Paperclip, Reply, Send, Smile, Video, VideoOff, X } from 'lucide-react';
 import { toast, toastError, UserAvatar } from '@zentrova-one/ui';
 import { useMembers } from '../../admin';
 import type { User } from '../../app/api';
 import { copyToClipboard, openExternalUrl } from '../../app/bridge';
 import { getUserDisplayName } from '../../app/lib';
 import { useUsers } from '../../app/query';
+import { useHasPermission } from '../../app/permissions';
+import { AttachmentPreview } from '../../app/preview';
 import { RealtimeContext } from '../../app/realtime';
 import { inviteMeetingParticipants, type MeetingMessage } from '../api';
 import { meetingKeys } from '../keys';
+import { CreateTaskFromMessageDialog, type TaskFromMessage } from './create_task_dialog';
 import { ReactionMenu } from './reaction_menu';
 import { COMMON_REACTIONS, linkPieces, usTime, type MediaFlags } from './room_rules';
 import type { CallRoomModel } from './use_call_room';
@@ -77,6 +80,8 @@ export function CallSidePanel({ room, joinedRows, waitingRows, meetingId, kind, 
   const [copiedId, setCopiedId] = useState<string | null>(null);
   const [adding, setAdding] = useState(false);
   const [reacting, setReacting] = useState(false);
+  const [taskSource, setTaskSource] = useState<TaskFromMessage | null>(null);
+  const canCreateTask = useHasPermission('collaboration.task.create');
   const fileInput = useRef<HTMLInputElement>(null);
   const list = useRef<HTMLDivElement>(null);
   const members = useMembers().data ?? [];
@@ -294,9 +299,7 @@ export function CallSidePanel({ room, joinedRows, waitingRows, meetingId, kind, 
                   m.content && <MessageText content={m.content} />
                 )}
                 {(m.attachments ?? []).map((a) => (
-                  <span key={a.fileId} className="text-xs text-primary">
-                    📎 {a.name}
-                  </span>
+                  <AttachmentPreview key={a.fileId} fileId={a.fileId} />
                 ))}
                 <div className="flex flex-wrap items-center gap-1">
                   {[...grouped].map(([emoji, count]) => (
@@ -323,6 +326,11 @@ export function CallSidePanel({ room, joinedRows, waitingRows, meetingId, kind, 
                   >
                     {copiedId === m.id ? <Check className="size-3.5" /> : <Copy className="size-3.5" />}
                   </button>
+                  {canCreateTask && m.content.trim() !== '' && (
+                    <button type="button" aria-label="Create task" title="Create task" onClick={() => setTaskSource({ messageId: m.id, content: m.content })}>
+                      <ClipboardList className="size-3.5" />
+                    </button>
+                  )}
                 </div>
               </div>
             );
@@ -377,6 +385,7 @@ export function CallSidePanel({ room, joinedRows, waitingRows, meetingId, kind, 
           </button>
         </div>
       </div>
+      <CreateTaskFromMessageDialog source={taskSource} onClose={() => setTaskSource(null)} />
     </aside>
   );
 }

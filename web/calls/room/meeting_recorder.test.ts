@@ -1,4 +1,4 @@
-import { MeetingRecorder, recordingFileName, type RecorderEnvironment } from './meeting_recorder';
+import { MeetingRecorder, recordedAudioStreams, recordingFileName, type RecorderEnvironment } from './meeting_recorder';
 
 class Track {
   readyState = 'live';
@@ -117,4 +117,39 @@ it('fails clearly without a way to capture the screen', async () => {
   await expect(recorder.start()).rejects.toThrow('Screen capture is not supported on this platform');
   const noVideo = new MeetingRecorder({ meetingId: 'm1' }, { ...env().e, getDisplayMedia: async () => streamOf(new Track('audio')) });
   await expect(noVideo.start()).rejects.toThrow('Screen capture is not supported on this platform');
+});
+
+describe('a muted local member', () => {
+  const mic = () => streamOf(new Track('audio'));
+
+  it.each([
+    ['on', true, ['local', 'remote']],
+    ['muted', false, ['remote']],
+  ])('with the microphone %s, the mix holds the local voice only while it is on', async (_state, audioEnabled, expected) => {
+    const t = env();
+    const recorder = new MeetingRecorder({ meetingId: 'm1' }, t.e);
+    await recorder.start();
+    const local = mic();
+    const remote = mic();
+    recorder.updateAudioStreams(recordedAudioStreams({ stream: local, audioEnabled }, [{ stream: remote }]));
+    expect(t.connected.map((s) => (s === local ? 'local' : 'remote'))).toEqual(expected);
+  });
+
+  it('leaves the recording while muted and comes back on unmute; the others stay throughout', async () => {
+    const t = env();
+    const recorder = new MeetingRecorder({ meetingId: 'm1' }, t.e);
+    await recorder.start();
+    const local = mic();
+    const remote = [{ stream: mic() }];
+    const feed = (audioEnabled: boolean) => {
+      recorder.updateAudioStreams(recordedAudioStreams({ stream: local, audioEnabled }, remote));
+      return [...t.connected];
+    };
+    // The track stays enabled throughout: muting through the relay leaves it so.
+    expect([feed(true), feed(false), feed(true)]).toEqual([
+      [local, remote[0]!.stream],
+      [remote[0]!.stream],
+      [remote[0]!.stream, local],
+    ]);
+  });
 });

@@ -26,6 +26,14 @@ export function recordingFileName(type: string, at: Date): string {
   return `meeting-recording-${stamp}.${type.includes('mp4') ? 'mp4' : 'webm'}`;
 }
 
+/**
+ * The sound a recording takes: the local microphone only while it is on (a muted
+ * member's voice stays out whatever the track itself does), then every remote stream.
+ */
+export function recordedAudioStreams(local: { stream: MediaStream | null; audioEnabled: boolean }, remote: readonly { stream: MediaStream }[]): MediaStream[] {
+  return [...(local.stream && local.audioEnabled ? [local.stream] : []), ...remote.map((entry) => entry.stream)];
+}
+
 export const recordingFileType = (type: string) => (type ? type.split(';')[0]! : 'video/webm');
 
 interface ScreenSource {

@@ -12,7 +12,7 @@ import type { Meeting, MeetingMessage } from '../api';
 import type { RoomEvent } from '../sfu/sfu_client';
 import type { RoomParticipant } from '../sfu/participants';
 import { useLiveTranscription } from '../transcription/use_live_transcription';
-import { MeetingRecorder } from './meeting_recorder';
+import { MeetingRecorder, recordedAudioStreams } from './meeting_recorder';
 import { acceptsModeration, attendance, isLinkable, mediaStateOf, type MediaFlags, type ModerationEvent } from './room_rules';
 
 export const ROOM_TEXT = {
@@ -266,10 +266,12 @@ export function useCallRoom(input: CallRoomInputs) {
     });
   }, [subscribeRoomEvents, showReaction]);
 
-  // The recorder hears everyone; closing the room saves what it holds.
-  useEffect(() => {
-    recorder.current?.updateAudioStreams([...(input.localStream ? [input.localStream] : []), ...input.remoteStreams.map((e) => e.stream)]);
-  });
+  // The recorder hears everyone but a muted local member, following every change; closing the room saves what it holds.
+  const feedRecorder = useCallback(() => {
+    const now = latest.current;
+    recorder.current?.updateAudioStreams(recordedAudioStreams({ stream: now.localStream, audioEnabled: now.localAudioEnabled }, now.remoteStreams));
+  }, []);
+  useEffect(feedRecorder);
   useEffect(
     () => () => {
       const running = recorder.current;
@@ -370,7 +372,8 @@ export function useCallRoom(input: CallRoomInputs) {
     try {
       await made.start();
       recorder.current = made;
-      made.updateAudioStreams([...(input.localStream ? [input.localStream] : []), ...input.remoteStreams.map((e) => e.stream)]);
+      // The screen picker may have been open a while: take the media state as it is now.
+      feedRecorder();
     } catch {
       toast.error(ROOM_TEXT.recorderFailed);
     }
