@@ -10,6 +10,7 @@ export { firstLinkUrl, linkCardUrl, isWebUrl, type LinkCardMessage } from './lib
 export { guessLanguage } from './lib/language_guess';
 
 export { MessageBody, type MessageBodyProps } from './components/message_body';
+export { CreateTaskFromMessageDialog, type TaskSource } from './components/tasks/create_task_from_message_dialog';
 export { MessagePreview, previewNodes, type MessagePreviewProps } from './components/message_preview';
 export { CodeBlockView } from './components/code_block';
 export { CODE_BLOCK_TEXT, COLLAPSED_LINE_COUNT, COPIED_NOTICE_MS } from './components/code_block_text';

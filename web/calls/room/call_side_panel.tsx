@@ -12,7 +12,7 @@ import { AttachmentPreview } from '../../app/preview';
 import { RealtimeContext } from '../../app/realtime';
 import { inviteMeetingParticipants, type MeetingMessage } from '../api';
 import { meetingKeys } from '../keys';
-import { CreateTaskFromMessageDialog, type TaskFromMessage } from './create_task_dialog';
+import { CreateTaskFromMessageDialog, type TaskSource } from '../../messaging';
 import { ReactionMenu } from './reaction_menu';
 import { COMMON_REACTIONS, linkPieces, usTime, type MediaFlags } from './room_rules';
 import type { CallRoomModel } from './use_call_room';
@@ -80,7 +80,7 @@ export function CallSidePanel({ room, joinedRows, waitingRows, meetingId, kind, 
   const [copiedId, setCopiedId] = useState<string | null>(null);
   const [adding, setAdding] = useState(false);
   const [reacting, setReacting] = useState(false);
-  const [taskSource, setTaskSource] = useState<TaskFromMessage | null>(null);
+  const [taskSource, setTaskSource] = useState<TaskSource | null>(null);
   const canCreateTask = useHasPermission('collaboration.task.create');
   const fileInput = useRef<HTMLInputElement>(null);
   const list = useRef<HTMLDivElement>(null);
@@ -327,7 +327,7 @@ export function CallSidePanel({ room, joinedRows, waitingRows, meetingId, kind, 
                     {copiedId === m.id ? <Check className="size-3.5" /> : <Copy className="size-3.5" />}
                   </button>
                   {canCreateTask && m.content.trim() !== '' && (
-                    <button type="button" aria-label="Create task" title="Create task" onClick={() => setTaskSource({ messageId: m.id, content: m.content })}>
+                    <button type="button" aria-label="Create task" title="Create task" onClick={() => setTaskSource({ messageId: m.id, channelId: null, content: m.content })}>
                       <ClipboardList className="size-3.5" />
                     </button>
                   )}
@@ -385,7 +385,7 @@ export function CallSidePanel({ room, joinedRows, waitingRows, meetingId, kind, 
           </button>
         </div>
       </div>
-      <CreateTaskFromMessageDialog source={taskSource} onClose={() => setTaskSource(null)} />
+      <CreateTaskFromMessageDialog source={taskSource} close={() => setTaskSource(null)} />
     </aside>
   );
 }
