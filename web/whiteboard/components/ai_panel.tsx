@@ -6,7 +6,7 @@
 import { useState } from 'react';
 import { useStore } from 'zustand';
 import { Loader2, Send } from 'lucide-react';
-import { humanizeError } from '../../app/api/humanize_error';
+import { humanizeError } from '../../app/api';
 import { useProjects } from '../../projects';
 import { whiteboardStore as store } from '../board_session';
 import { useCanvasAi } from '../queries';
