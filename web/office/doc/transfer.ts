@@ -101,12 +101,6 @@ export function htmlPage(title: string, body: string): string {
   return `<!doctype html>\n<html>\n<head>\n<meta charset="utf-8">\n<title>${escapeHtml(title)}</title>\n</head>\n<body>\n${body}\n</body>\n</html>\n`;
 }
 
-/** The export name of a document: the title without characters file systems refuse, and the extension. */
-export function exportName(title: string, extension: string): string {
-  const safe = title.replace(/[\\/:*?"<>|\u0000-\u001f]+/g, ' ').replace(/\s+/g, ' ').trim().replace(/^\.+/, '').slice(0, 120).trim();
-  return `${safe || 'Untitled'}.${extension}`;
-}
-
 // ---------- import ----------
 
 /** Split at line breaks (CR LF or LF): one plain paragraph per line, empty lines kept as empty paragraphs. */
