@@ -5,6 +5,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { EditorContent, useEditor } from '@tiptap/react';
 import { generateJSON, type JSONContent } from '@tiptap/core';
+import { DOMParser as PMDOMParser } from '@tiptap/pm/model';
 import Collaboration from '@tiptap/extension-collaboration';
 import CollaborationCaret from '@tiptap/extension-collaboration-caret';
 import {
@@ -217,7 +218,12 @@ export default function DocEditor(props: DocEditorProps) {
       text: () => editor.state.doc.textBetween(0, editor.state.doc.content.size, '\n', ' '),
       insertHtml: (html, at) => {
         if (at === 'end') editor.chain().insertContentAt(editor.state.doc.content.size, html).run();
-        else editor.chain().focus().insertContent(html).run();
+        else {
+          // Put in as an open slice, as a paste is, so a one-paragraph answer joins the paragraph around the cursor.
+          const holder = new DOMParser().parseFromString(html, 'text/html').body;
+          const slice = PMDOMParser.fromSchema(editor.schema).parseSlice(holder);
+          editor.view.dispatch(editor.state.tr.replaceSelection(slice).scrollIntoView());
+        }
       },
     });
   }, [editor, documentId]);
