@@ -226,7 +226,8 @@ export default function DocEditor(props: DocEditorProps) {
         }
       },
     });
-  }, [editor, documentId]);
+    // Published again when text gets selected or unselected, so the open panel offers what applies now.
+  }, [editor, documentId, editor.state.selection.empty]);
 
   const uploadImage = useCallback(async (file: File) => {
     try {

@@ -4,7 +4,13 @@ import * as Y from 'yjs';
 import { applyAwarenessUpdate, Awareness, encodeAwarenessUpdate } from 'y-protocols/awareness';
 import { toastStore } from '@zentrova-one/ui';
 import type { OfficeSessionHandle } from '../session';
-import { publishedOfficeAiEditor, type SheetAiEditor } from '../ai_assist';
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import userEvent from '@testing-library/user-event';
+import { setActiveOrganisation } from '../../app/auth';
+import { PermissionProvider } from '../../app/permissions';
+import { answer, installFakeRoutes, installMemoryVault, resetFakes } from '../../app/testing';
+import { OfficeAiPanel, publishedOfficeAiEditor, type SheetAiEditor } from '../ai_assist';
+import { usePublishedAiEditor } from '../ai_assist/editors';
 import { SheetEditor } from './editor';
 import { ensureFirstSheet, MAIN_SHEET, readCell, writeCell, writeValidations } from './model';
 
@@ -158,6 +164,31 @@ describe('sheet editor and the AI panel', () => {
     act(() => reader.ai().writeFormula('D4', '=1'));
     expect(readCell(reader.s.doc, MAIN_SHEET, 3, 3)).toBe('');
   });
+});
+
+it('the page\'s AI panel writes the suggested formula to the active cell and follows the selection', async () => {
+  resetFakes();
+  installMemoryVault();
+  setActiveOrganisation('org-1');
+  installFakeRoutes({ 'POST /ai/office': answer(200, { result: 'Here you go:\nUse =SUM(B2:B9).\nDone' }) });
+  const member = { id: 'me', organisationId: 'org-1', permissions: ['office.ai.use'], dataScopes: [], isSuperAdmin: false, roleName: 'Member', roleCategory: 'member' as const };
+  function Panel() {
+    return <OfficeAiPanel editor={usePublishedAiEditor('d-page')} canWrite onClose={() => undefined} />;
+  }
+  const s = session();
+  render(
+    <QueryClientProvider client={new QueryClient()}><PermissionProvider user={member}>
+      <SheetEditor session={s} canWrite title="t" documentId="d-page" /><Panel />
+    </PermissionProvider></QueryClientProvider>,
+  );
+  act(() => goTo('C10'));
+  await userEvent.click(screen.getByRole('button', { name: 'Suggest formula' }));
+  await userEvent.click(await screen.findByRole('button', { name: 'Use as formula in C10' }));
+  expect(readCell(s.doc, MAIN_SHEET, 9, 2)).toBe('=SUM(B2:B9)');
+  expect(toasts()).toContain('Wrote =SUM(B2:B9) to C10');
+  act(() => goTo('D4'));
+  expect(screen.getByRole('button', { name: 'Use as formula in D4' })).toBeTruthy();
+  setActiveOrganisation(null);
 });
 
 describe('sheet editor files', () => {

@@ -547,7 +547,8 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
       if (!writable || !at || at.row >= SHEET_ROWS || at.col >= SHEET_COLUMNS) return;
       writeCell(doc, id, at.row, at.col, formula);
     },
-  }), [documentId, doc]);
+    // Published again when the selection moves, so the open panel names the cell it now acts on.
+  }), [documentId, doc, active.ar, active.ac, active.fr, active.fc]);
 
   // ---- import / export ----
   const fileRef = useRef<HTMLInputElement>(null);

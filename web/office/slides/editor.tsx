@@ -274,7 +274,8 @@ export default function SlidesEditor({ session, canWrite, title, documentId }: S
       const { current: at, single: el, canWrite: writable } = aiState.current;
       if (writable && el?.type === 'text') M.updateElements(doc, at, { [el.id]: { text } });
     },
-  }), [documentId, doc]);
+    // Published again when the slide or the selected element changes, so the open panel offers what applies now.
+  }), [documentId, doc, current, single?.id, slides.length]);
 
   const uploadImage = async (file: File) => {
     try {
