@@ -103,6 +103,15 @@ describe('document editor', () => {
     expect(publishedOfficeAiEditor('d-ai')).toBeUndefined();
   });
 
+  it('puts no AI answer into the document of a member who may only read', () => {
+    render(<DocEditor session={fakeSession()} user={user} canWrite={false} title="Doc" documentId="d-ai" />);
+    act(() => {
+      editorOf().commands.setContent('<p>Kept</p>');
+      (publishedOfficeAiEditor('d-ai') as DocAi).insertHtml('<p>More</p>', 'end');
+    });
+    expect(editorOf().getText()).toBe('Kept');
+  });
+
   it('saves exports under the safe title through the shared download', async () => {
     exchange.downloadOfficeText.mockResolvedValue('x');
     render(<DocEditor session={fakeSession()} user={user} canWrite title="Q3 Report: Sales & Costs" documentId="d1" />);

@@ -217,6 +217,7 @@ export default function DocEditor(props: DocEditorProps) {
       },
       text: () => editor.state.doc.textBetween(0, editor.state.doc.content.size, '\n', ' '),
       insertHtml: (html, at) => {
+        if (!editor.isEditable) return;
         if (at === 'end') editor.chain().insertContentAt(editor.state.doc.content.size, html).run();
         else {
           // Put in as an open slice, as a paste is, so a one-paragraph answer joins the paragraph around the cursor.
