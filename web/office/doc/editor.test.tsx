@@ -150,11 +150,16 @@ describe('document editor', () => {
     expect(editorOf().getText()).toBe('From Word');
   });
 
-  it('a broken .docx fails at the package report and keeps nothing', async () => {
+  const huge = () => Object.defineProperty(new File(['PK'], 'huge.docx'), 'size', { value: 51 * 1024 * 1024 });
+  it.each([
+    ['a broken .docx fails at the package report', () => new File(['no zip'], 'broken.docx'), 'broken.docx is not a readable .docx file.', 1],
+    ['a .docx over the size limit is refused before the package is opened', huge, 'That file is too large to import (the limit is 50 MB).', 0],
+  ])('%s and keeps nothing', async (_name, make, message, reports) => {
     exchange.OfficeImportReport.mockRejectedValue(new Error('broken.docx is not a readable .docx file.'));
     render(<DocEditor session={fakeSession()} user={user} canWrite title="Doc" documentId="d1" />);
-    fireEvent.change(document.querySelector('input[accept^=".docx"]')!, { target: { files: [new File(['no zip'], 'broken.docx')] } });
-    await waitFor(() => expect(toastStore.getState().toasts.map((t) => t.message)).toContain('broken.docx is not a readable .docx file.'));
+    fireEvent.change(document.querySelector('input[accept^=".docx"]')!, { target: { files: [make()] } });
+    await waitFor(() => expect(toastStore.getState().toasts.map((t) => t.message)).toContain(message));
+    expect(exchange.OfficeImportReport).toHaveBeenCalledTimes(reports);
     expect(exchange.preserveSourceFile).not.toHaveBeenCalled();
   });
 });

@@ -22,7 +22,7 @@ import type { OfficeComment, OfficePageSettings, PageSize } from '../types';
 import { activeHeading, anchorsToRemove, commentQuote, countText, outline, pageGeometry, printPageRule, ZOOMS } from './layout';
 import { documentExtensions, FONT_SIZES, FONTS, LINE_SPACINGS } from './schema';
 import { currentChange, pendingChanges, pendingLabel, resolveChanges, stepChange, TrackChanges, type ChangeKind } from './track_changes';
-import { acceptedHtml, docxToHtml, documentText, escapeHtml, htmlPage, isDocxName, replaceSharedDocument, textToDocument } from './transfer';
+import { acceptedHtml, docxToHtml, documentText, escapeHtml, htmlPage, isDocxName, refuseLargeImport, replaceSharedDocument, textToDocument } from './transfer';
 import { HeadingNumbers, headingNumbersKey, LiveContents, LiveImage } from './views';
 import './editor.css';
 
@@ -246,6 +246,7 @@ export default function DocEditor(props: DocEditorProps) {
       let json: JSONContent;
       let limitations: string[] = [];
       if (isDocxName(file.name)) {
+        refuseLargeImport(file);
         const report = await OfficeImportReport(file, 'docx');
         limitations = report.unsupported;
         const html = await docxToHtml(file);

@@ -161,13 +161,16 @@ describe('deck editor files', () => {
     expect(texts()).toEqual([['From the file']]);
   });
 
-  it('a cancelled import keeps nothing and a broken file fails at the package report', async () => {
+  it('a cancelled import keeps nothing; a broken file fails at the package report, a huge one before it', async () => {
     vi.spyOn(window, 'confirm').mockReturnValue(false);
     const { input, texts } = open();
     fireEvent.change(input, { target: { files: [await pptx('deck.pptx')] } });
     await waitFor(() => expect(window.confirm).toHaveBeenCalled());
     fireEvent.change(input, { target: { files: [new File(['no zip'], 'broken.pptx')] } });
     await waitFor(() => expect(toasts()).toContain('broken.pptx is not a readable .pptx file.'));
+    const huge = Object.defineProperty(new File(['PK'], 'huge.pptx'), 'size', { value: 101 * 1024 * 1024 });
+    fireEvent.change(input, { target: { files: [huge] } });
+    await waitFor(() => expect(toasts()).toContain('That file is too large to import (the limit is 100 MB).'));
     expect(exchange.preserveSourceFile).not.toHaveBeenCalled();
     expect(texts()).toEqual([['Before']]);
   });

@@ -288,8 +288,9 @@ export default function SlidesEditor({ session, canWrite, title, documentId }: S
   };
   const importPptx = async (file: File) => {
     try {
+      const { PptxImporter, refuseLargePptx } = await import('./pptx');
+      refuseLargePptx(file);
       const report = await OfficeImportReport(file, 'pptx');
-      const { PptxImporter } = await import('./pptx');
       const imported = await PptxImporter(file, async (picture) => {
         try {
           return (await uploadFile(picture, { resourceType: 'office_doc', resourceId: documentId })).id;
