@@ -53,6 +53,11 @@ export function publishOfficeAiEditor(documentId: string, editor: OfficeAiEditor
   };
 }
 
+/** What an editor published for a document now, if anything. */
+export function publishedOfficeAiEditor(documentId: string): OfficeAiEditor | undefined {
+  return published.get(documentId);
+}
+
 export function usePublishedAiEditor(documentId: string): OfficeAiEditor | undefined {
   return useSyncExternalStore((l) => {
     listeners.add(l);

@@ -2,4 +2,4 @@
 export { requestOfficeAi, extractFormula, plainTextToHtml } from './ai';
 export { AiAssistPanel, type AiAssistPanelProps, type AiPanelAction } from './panel';
 export { useOfficeAiAssist, type OfficeAi } from './use_office_ai';
-export { OfficeAiPanel, publishOfficeAiEditor, type DocAiEditor, type OfficeAiEditor, type SheetAiEditor, type SlidesAiEditor } from './editors';
+export { OfficeAiPanel, publishOfficeAiEditor, publishedOfficeAiEditor, type DocAiEditor, type OfficeAiEditor, type SheetAiEditor, type SlidesAiEditor } from './editors';

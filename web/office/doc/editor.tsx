@@ -5,6 +5,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { EditorContent, useEditor } from '@tiptap/react';
 import { generateJSON, type JSONContent } from '@tiptap/core';
+import { DOMParser as PMDOMParser } from '@tiptap/pm/model';
 import Collaboration from '@tiptap/extension-collaboration';
 import CollaborationCaret from '@tiptap/extension-collaboration-caret';
 import {
@@ -12,14 +13,16 @@ import {
   ListOrdered, ListTree, MessageSquarePlus, Printer, Redo2, RemoveFormatting, Strikethrough, Subscript, Superscript, Table, Underline, Undo2, Upload,
 } from 'lucide-react';
 import { toast, toastError } from '@zentrova-one/ui';
-import { downloadFile, saveBlobToDisk, uploadFile } from '../../app/files';
+import { downloadFile, uploadFile } from '../../app/files';
 import { createOfficeDocumentComment } from '../api';
+import { publishOfficeAiEditor } from '../ai_assist';
+import { downloadOfficeFile, downloadOfficeText, officeFileName, OfficeImportReport, preserveSourceFile } from '../exchange';
 import type { OfficeSessionHandle, CollabUser } from '../session';
 import type { OfficeComment, OfficePageSettings, PageSize } from '../types';
 import { activeHeading, anchorsToRemove, commentQuote, countText, outline, pageGeometry, printPageRule, ZOOMS } from './layout';
 import { documentExtensions, FONT_SIZES, FONTS, LINE_SPACINGS } from './schema';
 import { currentChange, pendingChanges, pendingLabel, resolveChanges, stepChange, TrackChanges, type ChangeKind } from './track_changes';
-import { acceptedHtml, docxToHtml, documentText, escapeHtml, exportName, htmlPage, isDocxName, replaceSharedDocument, textToDocument } from './transfer';
+import { acceptedHtml, docxToHtml, documentText, escapeHtml, htmlPage, isDocxName, refuseLargeImport, replaceSharedDocument, textToDocument } from './transfer';
 import { HeadingNumbers, headingNumbersKey, LiveContents, LiveImage } from './views';
 import './editor.css';
 
@@ -203,6 +206,30 @@ export default function DocEditor(props: DocEditorProps) {
     if (tr.docChanged) editor.view.dispatch(tr);
   }, [editor, props.comments, props.commentsReady, canWrite]);
 
+  // The AI panel of this document reads the selection and text and inserts its answers here.
+  useEffect(() => {
+    if (editor.isDestroyed) return;
+    return publishOfficeAiEditor(documentId, {
+      kind: 'doc',
+      selection: () => {
+        const { from, to, empty } = editor.state.selection;
+        return empty ? '' : editor.state.doc.textBetween(from, to, '\n', ' ');
+      },
+      text: () => editor.state.doc.textBetween(0, editor.state.doc.content.size, '\n', ' '),
+      insertHtml: (html, at) => {
+        if (!editor.isEditable) return;
+        if (at === 'end') editor.chain().insertContentAt(editor.state.doc.content.size, html).run();
+        else {
+          // Put in as an open slice, as a paste is, so a one-paragraph answer joins the paragraph around the cursor.
+          const holder = new DOMParser().parseFromString(html, 'text/html').body;
+          const slice = PMDOMParser.fromSchema(editor.schema).parseSlice(holder);
+          editor.view.dispatch(editor.state.tr.replaceSelection(slice).scrollIntoView());
+        }
+      },
+    });
+    // Published again when text gets selected or unselected, so the open panel offers what applies now.
+  }, [editor, documentId, editor.state.selection.empty]);
+
   const uploadImage = useCallback(async (file: File) => {
     try {
       const record = await uploadFile(file, { resourceType: 'office_doc', resourceId: documentId });
@@ -217,27 +244,33 @@ export default function DocEditor(props: DocEditorProps) {
   const importFile = async (file: File) => {
     try {
       let json: JSONContent;
+      let limitations: string[] = [];
       if (isDocxName(file.name)) {
+        refuseLargeImport(file);
+        const report = await OfficeImportReport(file, 'docx');
+        limitations = report.unsupported;
         const html = await docxToHtml(file);
         json = generateJSON(`<div>${html}</div>`, extensions);
+        // The source is kept before the content changes, so a failure to keep it leaves the document as it was.
+        await preserveSourceFile(documentId, file, 'docx');
       } else {
         json = textToDocument(await file.text());
       }
       replaceSharedDocument(session.doc, editor.schema, json);
+      if (limitations.length) toast.info(`Imported with limitations: ${limitations.join(', ')}`);
       toast.success(`Imported ${file.name}`);
     } catch (error) {
       toastError(error);
     }
   };
 
-  const save = (blob: Blob, extension: string) => saveBlobToDisk(blob, exportName(title, extension));
-  const exportHtml = () => void save(new Blob([htmlPage(title, acceptedHtml(editor.getJSON(), editor.schema))], { type: 'text/html;charset=utf-8' }), 'html');
-  const exportText = () => void save(new Blob([documentText(editor.getJSON())], { type: 'text/plain;charset=utf-8' }), 'txt');
+  const exportHtml = () => void downloadOfficeText(officeFileName(title, 'html'), htmlPage(title, acceptedHtml(editor.getJSON(), editor.schema)), 'text/html');
+  const exportText = () => void downloadOfficeText(officeFileName(title, 'txt'), documentText(editor.getJSON()));
   const exportDocx = async () => {
     try {
       const { DocxExporter } = await import('./docx_export');
       const blob = await DocxExporter(editor.getJSON(), { fileBytes, rasterSvg });
-      await save(blob, 'docx');
+      await downloadOfficeFile(officeFileName(title, 'docx'), blob);
       toast.success('Exported .docx');
     } catch (error) {
       toastError(error);

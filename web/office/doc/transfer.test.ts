@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import JSZip from 'jszip';
 import type { JSONContent } from '@tiptap/core';
 import { DocxExporter, exportSize, loadPicture, pictureSize, pictureType, type PictureSource } from './docx_export';
-import { acceptedDocument, acceptedHtml, docxToHtml, documentText, exportName, htmlPage, ImportError, replaceSharedDocument, sanitizeImportedHtml, textToDocument } from './transfer';
+import { acceptedDocument, acceptedHtml, docxToHtml, documentText, htmlPage, ImportError, replaceSharedDocument, sanitizeImportedHtml, textToDocument } from './transfer';
 
 // A 2 x 3 PNG (red pixels).
 const PNG_B64 = 'iVBORw0KGgoAAAANSUhEUgAAAAIAAAADCAIAAAA2iEnWAAAAEklEQVR4nGP4z8DAwMDAxAAAIAQCAdDBUPsAAAAASUVORK5CYII=';
@@ -42,10 +42,8 @@ describe('accepted document and text', () => {
     expect(textToDocument('one\r\n\ntwo')).toEqual({ type: 'doc', content: [para(text('one')), { type: 'paragraph' }, para(text('two'))] });
   });
 
-  it('escapes the title of an HTML page and names files safely', () => {
+  it('escapes the title of an HTML page', () => {
     expect(htmlPage('<script>x</script>', '<p>a</p>')).toContain('<title>&lt;script&gt;x&lt;/script&gt;</title>');
-    expect(exportName('a/b:c*?', 'docx')).toBe('a b c.docx');
-    expect(exportName('  ', 'txt')).toBe('Untitled.txt');
   });
 
   it('drops styles that could load anything and unsafe links from an export', () => {

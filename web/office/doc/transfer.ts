@@ -101,12 +101,6 @@ export function htmlPage(title: string, body: string): string {
   return `<!doctype html>\n<html>\n<head>\n<meta charset="utf-8">\n<title>${escapeHtml(title)}</title>\n</head>\n<body>\n${body}\n</body>\n</html>\n`;
 }
 
-/** The export name of a document: the title without characters file systems refuse, and the extension. */
-export function exportName(title: string, extension: string): string {
-  const safe = title.replace(/[\\/:*?"<>|\u0000-\u001f]+/g, ' ').replace(/\s+/g, ' ').trim().replace(/^\.+/, '').slice(0, 120).trim();
-  return `${safe || 'Untitled'}.${extension}`;
-}
-
 // ---------- import ----------
 
 /** Split at line breaks (CR LF or LF): one plain paragraph per line, empty lines kept as empty paragraphs. */
@@ -148,9 +142,14 @@ export async function sanitizeImportedHtml(html: string): Promise<string> {
 
 const formatMb = (bytes: number) => `${Number((bytes / 1024 / 1024).toFixed(2))} MB`;
 
+/** Refuses a file too large to import, before anything reads it. */
+export function refuseLargeImport(file: Blob): void {
+  if (file.size > MAX_IMPORT_BYTES) throw new ImportError(`That file is too large to import (the limit is ${MAX_IMPORT_BYTES / 1024 / 1024} MB).`);
+}
+
 /** A .docx turned into safe HTML; a file that is not one, or too large, gives a clear error. */
 export async function docxToHtml(file: Blob, maxImageBytes = MAX_IMPORT_IMAGE_BYTES): Promise<string> {
-  if (file.size > MAX_IMPORT_BYTES) throw new ImportError(`That file is too large to import (the limit is ${MAX_IMPORT_BYTES / 1024 / 1024} MB).`);
+  refuseLargeImport(file);
   const bytes = await file.arrayBuffer();
   const mammothModule = await import('mammoth');
   const mammoth = (mammothModule as unknown as { default?: typeof mammothModule }).default ?? mammothModule;

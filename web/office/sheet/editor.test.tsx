@@ -1,10 +1,26 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import ExcelJS from 'exceljs';
 import * as Y from 'yjs';
 import { applyAwarenessUpdate, Awareness, encodeAwarenessUpdate } from 'y-protocols/awareness';
 import { toastStore } from '@zentrova-one/ui';
 import type { OfficeSessionHandle } from '../session';
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import userEvent from '@testing-library/user-event';
+import { setActiveOrganisation } from '../../app/auth';
+import { PermissionProvider } from '../../app/permissions';
+import { answer, installFakeRoutes, installMemoryVault, resetFakes } from '../../app/testing';
+import { OfficeAiPanel, publishedOfficeAiEditor, type SheetAiEditor } from '../ai_assist';
+import { usePublishedAiEditor } from '../ai_assist/editors';
 import { SheetEditor } from './editor';
 import { ensureFirstSheet, MAIN_SHEET, readCell, writeCell, writeValidations } from './model';
+
+const exchange = vi.hoisted(() => ({ downloadOfficeFile: vi.fn(), preserveSourceFile: vi.fn() }));
+vi.mock('../exchange', async (actual) => ({ ...(await actual<typeof import('../exchange')>()), ...exchange }));
+afterEach(() => {
+  document.body.replaceChildren();
+  toastStore.getState().clear();
+  for (const fn of Object.values(exchange)) fn.mockReset();
+});
 
 function session(doc = new Y.Doc()): OfficeSessionHandle & { awareness: Awareness } {
   return {
@@ -105,5 +121,124 @@ describe('sheet editor clipboard', () => {
     fireEvent.paste(grid(), { clipboardData });
     expect(readCell(s.doc, MAIN_SHEET, 1, 3)).toBe('=C2*2');
     expect(readCell(s.doc, MAIN_SHEET, 0, 4)).toBe('3');
+  });
+});
+
+function goTo(range: string) {
+  const box = screen.getByLabelText('Name box');
+  fireEvent.change(box, { target: { value: range } });
+  fireEvent.keyDown(box, { key: 'Enter' });
+}
+
+describe('sheet editor and the AI panel', () => {
+  function withData(canWrite = true) {
+    const s = session();
+    ensureFirstSheet(s.doc);
+    [['1', '2'], ['3', '=C2*2']].forEach((row, r) => row.forEach((v, c) => writeCell(s.doc, MAIN_SHEET, r + 1, c + 1, v)));
+    const view = render(<SheetEditor session={s} canWrite={canWrite} title="t" documentId="d-sheet" />);
+    return { s, view, ai: () => publishedOfficeAiEditor('d-sheet') as SheetAiEditor };
+  }
+
+  it.each([
+    ['a single cell', 'D4', 'D4', 'D4', [['']]],
+    ['a range, its shown values from the top-left', 'B2:C3', 'B2', 'B2:C3', [['1', '2'], ['3', '4']]],
+    ['a huge range, cut to 30 rows of 15 columns', 'A1:Z100', 'A1', 'A1:Z100', 'cut'],
+  ])('reads %s', (_name, range, cell, label, values) => {
+    const { ai } = withData();
+    act(() => goTo(range));
+    expect([ai().activeCell(), ai().activeRange()]).toEqual([cell, label]);
+    const got = ai().values();
+    if (values === 'cut') expect([got.length, got[0]!.length, got[1]![1]]).toEqual([30, 15, '1']);
+    else expect(got).toEqual(values);
+  });
+
+  it('writes a formula to the cell it names, never without write access, and withdraws when closed', () => {
+    const { s, view, ai } = withData();
+    act(() => ai().writeFormula('D4', '=SUM(B2:C3)'));
+    expect(readCell(s.doc, MAIN_SHEET, 3, 3)).toBe('=SUM(B2:C3)');
+    expect(cell('D4').textContent).toBe('10');
+    view.unmount();
+    expect(publishedOfficeAiEditor('d-sheet')).toBeUndefined();
+
+    const reader = withData(false);
+    act(() => reader.ai().writeFormula('D4', '=1'));
+    expect(readCell(reader.s.doc, MAIN_SHEET, 3, 3)).toBe('');
+  });
+});
+
+it('the page\'s AI panel writes the suggested formula to the active cell and follows the selection', async () => {
+  resetFakes();
+  installMemoryVault();
+  setActiveOrganisation('org-1');
+  installFakeRoutes({ 'POST /ai/office': answer(200, { result: 'Here you go:\nUse =SUM(B2:B9).\nDone' }) });
+  const member = { id: 'me', organisationId: 'org-1', permissions: ['office.ai.use'], dataScopes: [], isSuperAdmin: false, roleName: 'Member', roleCategory: 'member' as const };
+  function Panel() {
+    return <OfficeAiPanel editor={usePublishedAiEditor('d-page')} canWrite onClose={() => undefined} />;
+  }
+  const s = session();
+  render(
+    <QueryClientProvider client={new QueryClient()}><PermissionProvider user={member}>
+      <SheetEditor session={s} canWrite title="t" documentId="d-page" /><Panel />
+    </PermissionProvider></QueryClientProvider>,
+  );
+  act(() => goTo('C10'));
+  await userEvent.click(screen.getByRole('button', { name: 'Suggest formula' }));
+  await userEvent.click(await screen.findByRole('button', { name: 'Use as formula in C10' }));
+  expect(readCell(s.doc, MAIN_SHEET, 9, 2)).toBe('=SUM(B2:B9)');
+  expect(toasts()).toContain('Wrote =SUM(B2:B9) to C10');
+  act(() => goTo('D4'));
+  expect(screen.getByRole('button', { name: 'Use as formula in D4' })).toBeTruthy();
+  setActiveOrganisation(null);
+});
+
+describe('sheet editor files', () => {
+  const input = () => document.querySelector('input[type=file]') as HTMLInputElement;
+
+  it('saves an export under the safe title through the shared download', async () => {
+    const s = session();
+    ensureFirstSheet(s.doc);
+    writeCell(s.doc, MAIN_SHEET, 0, 0, 'x');
+    render(<SheetEditor session={s} canWrite title="Q3 Report: Sales & Costs" documentId="d" />);
+    fireEvent.click(screen.getByTitle('Export'));
+    fireEvent.click(screen.getByText('Export CSV'));
+    await waitFor(() => expect(exchange.downloadOfficeFile).toHaveBeenCalled());
+    expect(exchange.downloadOfficeFile.mock.calls[0]![0]).toBe('Q3-Report-Sales-Costs.csv');
+    expect(await (exchange.downloadOfficeFile.mock.calls[0]![1] as Blob).text()).toBe('"x"');
+  });
+
+  it('an .xlsx import lists the package parts it cannot edit and keeps the upload; a failure to keep it writes nothing', async () => {
+    const wb = new ExcelJS.Workbook();
+    const ws = wb.addWorksheet('Data');
+    ws.getCell('A1').value = 'kept';
+    const bytes = await wb.xlsx.writeBuffer();
+    const JSZip = (await import('jszip')).default;
+    const zip = await JSZip.loadAsync(bytes);
+    zip.file('xl/pivotTables/pivotTable1.xml', '<pivotTableDefinition/>');
+    const file = new File([await zip.generateAsync({ type: 'arraybuffer' })], 'book.xlsx');
+    const s = session();
+    render(<SheetEditor session={s} canWrite title="t" documentId="d" />);
+
+    exchange.preserveSourceFile.mockRejectedValueOnce(new Error('Upload failed'));
+    fireEvent.change(input(), { target: { files: [file] } });
+    await waitFor(() => expect(toasts()).toContain('Upload failed'));
+    expect(readCell(s.doc, MAIN_SHEET, 0, 0)).toBe('');
+
+    exchange.preserveSourceFile.mockResolvedValueOnce('f1');
+    fireEvent.change(input(), { target: { files: [file] } });
+    const report = await screen.findByRole('dialog', { name: 'Import report' });
+    expect(report.textContent).toContain('(package) — Pivot tables (OOXML structure detected but not fully editable in Zentrova One)');
+    expect(exchange.preserveSourceFile).toHaveBeenLastCalledWith('d', file, 'xlsx');
+    expect(readCell(s.doc, MAIN_SHEET, 0, 0)).toBe('kept');
+  });
+
+  it.each([
+    ['a .csv is imported without a package report or a kept source', new File(['a,b\n1,2'], 'rows.csv'), 'Imported 2 row(s)'],
+    ['a broken .xlsx fails at the package report', new File(['not a zip'], 'broken.xlsx'), 'broken.xlsx is not a readable .xlsx file.'],
+  ])('%s', async (_name, file, message) => {
+    render(<SheetEditor session={session()} canWrite title="t" documentId="d" />);
+    fireEvent.change(input(), { target: { files: [file] } });
+    await waitFor(() => expect(toasts()).toContain(message));
+    expect(exchange.preserveSourceFile).not.toHaveBeenCalled();
+    expect(screen.queryByRole('dialog', { name: 'Import report' })).toBeNull();
   });
 });

@@ -12,6 +12,8 @@ import {
 import { toast, toastError } from '@zentrova-one/ui';
 import { AlignCenter, AlignLeft, AlignRight, Redo2, Undo2 } from 'lucide-react';
 import type { OfficeSessionHandle } from '../session';
+import { publishOfficeAiEditor } from '../ai_assist';
+import { downloadOfficeFile, officeFileName, OfficeImportReport, preserveSourceFile } from '../exchange';
 import {
   addChart, addSheet, applyStyle, clearSheet, createUndoManager, deleteSheet, ensureFirstSheet, listSheets, newId, readCell,
   readCharts, readConditionalFormats, readMerges, readRecord, readSheetCells, SHARED, readValidations, readView, removeChart, renameSheet,
@@ -27,6 +29,9 @@ export const HEADER_H = 28;
 export const DEFAULT_COL_W = 96;
 export const DEFAULT_ROW_H = 28;
 const FILL_CAP = 32_768;
+/** The most rows and columns of the selection the AI panel is shown. */
+const AI_ROWS = 30;
+const AI_COLUMNS = 15;
 
 interface Sel { ar: number; ac: number; fr: number; fc: number }
 const box = (s: Sel): CellRange => ({ r1: Math.min(s.ar, s.fr), c1: Math.min(s.ac, s.fc), r2: Math.max(s.ar, s.fr), c2: Math.max(s.ac, s.fc) });
@@ -111,23 +116,12 @@ function indexAt(offs: Float64Array, pos: number): number {
   return lo;
 }
 
-function download(blob: Blob, name: string) {
-  const url = URL.createObjectURL(blob);
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = name;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 10_000);
-}
-
 const btn = 'inline-flex h-7 min-w-7 items-center justify-center rounded px-1.5 text-xs hover:bg-surface-hover disabled:opacity-40 disabled:pointer-events-none';
 const pressed = 'bg-primary/15 text-primary';
 
 export interface SheetEditorProps { session: OfficeSessionHandle; canWrite: boolean; title: string; documentId: string }
 
-export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
+export function SheetEditor({ session, canWrite, title, documentId }: SheetEditorProps) {
   const doc = session.doc;
   const connected = useConnected(session);
   const version = useDocVersion(doc);
@@ -526,35 +520,75 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
     return () => session.awareness.off('change', read);
   }, [session, sheetId]);
 
+  // ---- AI help: the panel of this document reads the selection and writes formulas here ----
+  const aiState = useRef({ active, shownAt, sheetId, canWrite });
+  aiState.current = { active, shownAt, sheetId, canWrite };
+  useEffect(() => publishOfficeAiEditor(documentId, {
+    kind: 'sheet',
+    activeCell: () => {
+      const { active: a } = aiState.current;
+      return `${columnLetters(a.ac)}${a.ar + 1}`;
+    },
+    activeRange: () => rangeLabel(box(aiState.current.active)),
+    values: () => {
+      const { active: a, shownAt: shown } = aiState.current;
+      const r = box(a);
+      const rows: string[][] = [];
+      for (let row = r.r1; row <= Math.min(r.r2, r.r1 + AI_ROWS - 1); row++) {
+        const line: string[] = [];
+        for (let col = r.c1; col <= Math.min(r.c2, r.c1 + AI_COLUMNS - 1); col++) line.push(shown(row, col));
+        rows.push(line);
+      }
+      return rows;
+    },
+    writeFormula: (cellName, formula) => {
+      const { sheetId: id, canWrite: writable } = aiState.current;
+      const at = parseCellRef(cellName);
+      if (!writable || !at || at.row >= SHEET_ROWS || at.col >= SHEET_COLUMNS) return;
+      writeCell(doc, id, at.row, at.col, formula);
+    },
+    // Published again when the selection moves, so the open panel names the cell it now acts on.
+  }), [documentId, doc, active.ar, active.ac, active.fr, active.fc]);
+
   // ---- import / export ----
   const fileRef = useRef<HTMLInputElement>(null);
   const runImport = async (file: File) => {
     try {
       const issues: FidelityIssue[] = [];
+      // An .xlsx package is looked into first (a broken one fails here), and its upload is kept once the import is sure.
+      const { MAX_IMPORT_BYTES, readsAsXlsx } = await import('./io');
+      const xlsx = readsAsXlsx(file.name) && file.size <= MAX_IMPORT_BYTES;
+      if (xlsx) issues.push(...(await OfficeImportReport(file, 'xlsx')).issues);
+      const keepSource = xlsx ? () => preserveSourceFile(documentId, file, 'xlsx') : async () => undefined;
       const { importInWorker } = await import('./import_client');
       const imported = await importInWorker(file, issues);
       if (!imported.some((s) => s.rows.some((row) => row.some((v) => v !== '')))) { toast.error('No data found in that file'); return; }
       if (imported.length > 1) {
         if (!window.confirm(`Import ${imported.length} sheets? This replaces ALL sheets and cell contents.`)) return;
+        await keepSource();
         replaceAllSheets(doc, imported);
         switchSheet('main');
         toast.success(`Imported ${imported.length} sheet(s)${imported.some((s) => s.clipped) ? ' — some data exceeded the 10000×256 grid and was clipped' : ''}`);
-      } else importOne(imported[0]!);
+      } else if (!(await importOne(imported[0]!, keepSource))) return;
       if (issues.length) setReport({ title: 'Import report', issues });
     } catch (error) {
       toastError(error);
     }
   };
-  const importOne = (sheet: ImportedSheet) => {
+  /** Writes one imported sheet into the current one; false when the member cancelled. */
+  const importOne = async (sheet: ImportedSheet, keepSource: () => Promise<unknown>) => {
     let start = 0;
     let append = false;
+    let replace = false;
     if (cells.raw.size > 0 || cells.styles.size > 0) {
       if (window.confirm(`Append ${sheet.rows.length} row(s) below existing data?\n\nOK = Append below existing data\nCancel = Replace ALL cells`)) {
         append = true;
         start = lastUsedRow() + 2;
-      } else if (window.confirm('Replace ALL existing cell contents?')) clearSheet(doc, sheetId);
-      else return;
+      } else if (window.confirm('Replace ALL existing cell contents?')) replace = true;
+      else return false;
     }
+    await keepSource();
+    if (replace) clearSheet(doc, sheetId);
     let clipped = sheet.clipped;
     doc.transact(() => {
       sheet.rows.forEach((row, i) => row.forEach((v, c) => {
@@ -572,6 +606,7 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
       else writeMerges(doc, sheetId, moved);
     });
     toast.success(`Imported ${sheet.rows.length} row(s)${clipped ? ' — some data clipped (grid is 10000×256)' : ''}`);
+    return true;
   };
   const exportAs = async (format: 'xlsx' | 'ods' | 'csv') => {
     setPanel(null);
@@ -602,7 +637,7 @@ export function SheetEditor({ session, canWrite, title }: SheetEditorProps) {
       });
       if (out.every((s) => s.cells.length === 0)) { toast.error('Nothing to export yet'); return; }
       const blob = format === 'xlsx' ? await io.exportXlsx(out) : format === 'ods' ? await io.exportOds(out) : io.exportCsv(out[0]!);
-      download(blob, `${title || 'sheet'}.${format}`);
+      await downloadOfficeFile(officeFileName(title, format), blob);
       toast.success(format === 'csv' ? 'Exported .csv' : `Exported .${format} (${io.count(out.length, 'sheet')})`);
       const issues = io.exportLossReport(format, out);
       if (issues.length) setReport({ title: `Export report (.${format})`, issues });

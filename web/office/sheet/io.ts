@@ -69,6 +69,8 @@ function numberText(n: number): string {
 }
 
 const ending = (name: string) => name.toLowerCase().slice(name.lastIndexOf('.') + 1);
+/** Whether a file is read as an .xlsx package: any ending but .csv, .tsv, .xls and .ods. */
+export const readsAsXlsx = (name: string) => !['csv', 'tsv', 'xls', 'ods'].includes(ending(name));
 
 /** Reads a file into sheets; issues are appended to the list given. */
 export async function importSheets(file: { name: string; arrayBuffer(): Promise<ArrayBuffer>; size?: number }, issues: FidelityIssue[] = []): Promise<ImportedSheet[]> {

@@ -1,8 +1,11 @@
-import { act, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import JSZip from 'jszip';
 import * as Y from 'yjs';
 import { Awareness } from 'y-protocols/awareness';
 import type { OfficeSessionHandle } from '../session';
+import { toastStore } from '@zentrova-one/ui';
+import { publishedOfficeAiEditor, type SlidesAiEditor } from '../ai_assist';
 import SlidesEditor, { nextShown } from './editor';
 import { readSlides, replaceDeck, type Slide } from './model';
 
@@ -28,7 +31,16 @@ function fakeSession() {
   return { session, doc, sync };
 }
 
-afterEach(() => document.body.replaceChildren());
+const exchange = vi.hoisted(() => ({ downloadOfficeFile: vi.fn(), preserveSourceFile: vi.fn() }));
+vi.mock('../exchange', async (actual) => ({ ...(await actual<typeof import('../exchange')>()), ...exchange }));
+
+afterEach(() => {
+  document.body.replaceChildren();
+  toastStore.getState().clear();
+  for (const fn of Object.values(exchange)) fn.mockReset();
+  vi.restoreAllMocks();
+});
+const toasts = () => toastStore.getState().toasts.map((t) => t.message);
 
 describe('deck editor', () => {
   it('waits for the first sync: an existing deck arriving then gets no title slide', async () => {
@@ -65,5 +77,109 @@ describe('deck editor', () => {
     expect(nextShown(deck, 0, 1)).toBe(2);
     expect(nextShown(deck, 2, -1)).toBe(0);
     expect(nextShown(deck, 2, 1)).toBe(2);
+  });
+});
+
+describe('deck editor and the AI panel', () => {
+  function withDeck(canWrite = true) {
+    const { session, doc, sync } = fakeSession();
+    replaceDeck(doc, [
+      { elements: [{ type: 'text', text: 'Big title' }, { type: 'rect' }, { type: 'text', text: '' }, { type: 'text', text: 'Point one' }] },
+      { elements: [{ type: 'text', text: 'Second' }] },
+    ]);
+    const view = render(<SlidesEditor session={session} canWrite={canWrite} title="Deck" documentId="d-deck" />);
+    sync();
+    const ids = readSlides(doc)[0]!.elements.map((e) => e.id);
+    const pick = (...which: number[]) => which.forEach((i, n) => {
+      fireEvent.pointerDown(document.querySelector(`[data-element-id="${ids[i]}"]`)!, { shiftKey: n > 0 });
+      fireEvent.pointerUp(window);
+    });
+    return { doc, view, pick, ai: () => publishedOfficeAiEditor('d-deck') as SlidesAiEditor };
+  }
+
+  it.each([
+    ['nothing selected', [], null],
+    ['a shape that holds no text', [1], null],
+    ['one text element', [0], 'Big title'],
+    ['two text elements', [0, 3], null],
+  ])('with %s reads the slide and the selected text', (_name, which, selected) => {
+    const { pick, ai } = withDeck();
+    pick(...which);
+    expect([ai().slideNumber(), ai().slideCount(), ai().texts(), ai().selectedText()]).toEqual([1, 2, ['Big title', '', 'Point one'], selected]);
+  });
+
+  it('puts the answer into the selected text element, follows the current slide, and withdraws when closed', () => {
+    const { doc, view, pick, ai } = withDeck();
+    pick(3);
+    act(() => ai().setSelectedText('Sharper point'));
+    expect(readSlides(doc)[0]!.elements.map((e) => e.text ?? null)).toEqual(['Big title', null, '', 'Sharper point']);
+    fireEvent.click(screen.getAllByTestId('office-slide-thumb')[1]!);
+    expect([ai().slideNumber(), ai().texts(), ai().selectedText()]).toEqual([2, ['Second'], null]);
+    view.unmount();
+    expect(publishedOfficeAiEditor('d-deck')).toBeUndefined();
+  });
+
+  it('a read-only member selects nothing, so the answer changes nothing', () => {
+    const { doc, pick, ai } = withDeck(false);
+    pick(0);
+    act(() => ai().setSelectedText('Changed'));
+    expect([ai().selectedText(), readSlides(doc)[0]!.elements[0]!.text]).toEqual([null, 'Big title']);
+  });
+});
+
+describe('deck editor files', () => {
+  const P = 'xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"';
+  async function pptx(name: string) {
+    const zip = new JSZip();
+    zip.file('ppt/presentation.xml', `<p:presentation ${P}/>`);
+    zip.file('ppt/slides/slide1.xml', `<p:sld ${P}><p:cSld><p:spTree><p:sp><p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1828800" cy="457200"/></a:xfrm></p:spPr><p:txBody><a:p><a:r><a:t>From the file</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>`);
+    zip.file('ppt/animations/a1.xml', '<x/>');
+    return new File([await zip.generateAsync({ type: 'uint8array' }) as BlobPart], name);
+  }
+  function open() {
+    const { session, doc, sync } = fakeSession();
+    replaceDeck(doc, [{ elements: [{ type: 'text', text: 'Before' }] }]);
+    render(<SlidesEditor session={session} canWrite title="Q3 Report: Sales & Costs" documentId="d1" />);
+    sync();
+    return { doc, input: document.querySelector('input[accept=".pptx"]') as HTMLInputElement, texts: () => readSlides(doc).map((s) => s.elements.map((e) => e.text)) };
+  }
+
+  it('a .pptx import keeps the upload before it replaces the deck and names what it could not carry over', async () => {
+    vi.spyOn(window, 'confirm').mockReturnValue(true);
+    const file = await pptx('deck.pptx');
+    const { input, texts } = open();
+    exchange.preserveSourceFile.mockRejectedValueOnce(new Error('Upload failed'));
+    fireEvent.change(input, { target: { files: [file] } });
+    await waitFor(() => expect(toasts()).toContain('Upload failed'));
+    expect(texts()).toEqual([['Before']]);
+
+    exchange.preserveSourceFile.mockResolvedValueOnce('f1');
+    fireEvent.change(input, { target: { files: [file] } });
+    await waitFor(() => expect(toasts()).toContain('Imported 1 slide(s)'));
+    expect(toasts()).toContain('Imported with limitations: Animations');
+    expect(exchange.preserveSourceFile).toHaveBeenLastCalledWith('d1', file, 'pptx');
+    expect(texts()).toEqual([['From the file']]);
+  });
+
+  it('a cancelled import keeps nothing; a broken file fails at the package report, a huge one before it', async () => {
+    vi.spyOn(window, 'confirm').mockReturnValue(false);
+    const { input, texts } = open();
+    fireEvent.change(input, { target: { files: [await pptx('deck.pptx')] } });
+    await waitFor(() => expect(window.confirm).toHaveBeenCalled());
+    fireEvent.change(input, { target: { files: [new File(['no zip'], 'broken.pptx')] } });
+    await waitFor(() => expect(toasts()).toContain('broken.pptx is not a readable .pptx file.'));
+    const huge = Object.defineProperty(new File(['PK'], 'huge.pptx'), 'size', { value: 101 * 1024 * 1024 });
+    fireEvent.change(input, { target: { files: [huge] } });
+    await waitFor(() => expect(toasts()).toContain('That file is too large to import (the limit is 100 MB).'));
+    expect(exchange.preserveSourceFile).not.toHaveBeenCalled();
+    expect(texts()).toEqual([['Before']]);
+  });
+
+  it('saves the .pptx export under the safe title through the shared download', async () => {
+    open();
+    fireEvent.click(screen.getByTitle('Export as .pptx'));
+    await waitFor(() => expect(toasts()).toContain('Exported .pptx'));
+    expect(exchange.downloadOfficeFile.mock.calls[0]![0]).toBe('Q3-Report-Sales-Costs.pptx');
+    expect(exchange.downloadOfficeFile.mock.calls[0]![1]).toBeInstanceOf(Blob);
   });
 });

@@ -9,9 +9,10 @@ import {
   ChevronRight, ChevronUp, Copy, FileDown, Image as ImageIcon, Minus, Play, Printer, Redo2, Square, Table, Trash2, Type, Undo2, Upload, ZoomIn, ZoomOut,
 } from 'lucide-react';
 import { toast, toastError } from '@zentrova-one/ui';
-import { downloadFile, getFile, saveBlobToDisk, uploadFile } from '../../app/files';
+import { downloadFile, getFile, uploadFile } from '../../app/files';
 import type { OfficeSessionHandle } from '../session';
-import { exportName } from '../doc/transfer';
+import { publishOfficeAiEditor } from '../ai_assist';
+import { downloadOfficeFile, officeFileName, OfficeImportReport, preserveSourceFile } from '../exchange';
 import * as M from './model';
 import type { Slide, SlideElement } from './model';
 import { deckPrintHtml } from './pdf';
@@ -257,6 +258,25 @@ export default function SlidesEditor({ session, canWrite, title, documentId }: S
     }
   };
 
+  // AI help: the panel of this document reads the current slide's texts and rewrites the selected text element.
+  const aiState = useRef({ current, slides, single, canWrite });
+  aiState.current = { current, slides, single, canWrite };
+  useEffect(() => publishOfficeAiEditor(documentId, {
+    kind: 'slides',
+    slideNumber: () => aiState.current.current + 1,
+    slideCount: () => aiState.current.slides.length,
+    texts: () => (aiState.current.slides[aiState.current.current]?.elements ?? []).filter((e) => e.type === 'text').map((e) => e.text ?? ''),
+    selectedText: () => {
+      const el = aiState.current.single;
+      return el?.type === 'text' ? el.text ?? '' : null;
+    },
+    setSelectedText: (text) => {
+      const { current: at, single: el, canWrite: writable } = aiState.current;
+      if (writable && el?.type === 'text') M.updateElements(doc, at, { [el.id]: { text } });
+    },
+    // Published again when the slide or the selected element changes, so the open panel offers what applies now.
+  }), [documentId, doc, current, single?.id, slides.length]);
+
   const uploadImage = async (file: File) => {
     try {
       const record = await uploadFile(file, { resourceType: 'office_doc', resourceId: documentId });
@@ -268,7 +288,9 @@ export default function SlidesEditor({ session, canWrite, title, documentId }: S
   };
   const importPptx = async (file: File) => {
     try {
-      const { PptxImporter } = await import('./pptx');
+      const { PptxImporter, refuseLargePptx } = await import('./pptx');
+      refuseLargePptx(file);
+      const report = await OfficeImportReport(file, 'pptx');
       const imported = await PptxImporter(file, async (picture) => {
         try {
           return (await uploadFile(picture, { resourceType: 'office_doc', resourceId: documentId })).id;
@@ -281,8 +303,11 @@ export default function SlidesEditor({ session, canWrite, title, documentId }: S
         return;
       }
       if (!window.confirm(`Import ${imported.length} slide(s)? This replaces the current deck.`)) return;
+      // The source is kept before the deck changes, so a failure to keep it leaves the deck as it was.
+      await preserveSourceFile(documentId, file, 'pptx');
       M.replaceDeck(doc, imported);
       goTo(0);
+      if (report.unsupported.length) toast.info(`Imported with limitations: ${report.unsupported.join(', ')}`);
       toast.success(`Imported ${imported.length} slide(s)`);
     } catch (error) {
       toastError(error);
@@ -292,7 +317,7 @@ export default function SlidesEditor({ session, canWrite, title, documentId }: S
     try {
       const { PptxExporter } = await import('./pptx');
       const blob = await PptxExporter(slides, (id) => pictureDataUrl(id).catch(() => null));
-      await saveBlobToDisk(blob as Blob, exportName(title, 'pptx'));
+      await downloadOfficeFile(officeFileName(title, 'pptx'), blob as Blob);
       toast.success('Exported .pptx');
     } catch (error) {
       toastError(error);

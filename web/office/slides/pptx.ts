@@ -132,9 +132,14 @@ function tableElement(frame: Element, at: Pick<SlideElement, 'x' | 'y' | 'w' | '
   return { type: 'table', ...at, rows: r, cols: c, cells };
 }
 
+/** Refuses a file too large to import, before anything reads it. */
+export function refuseLargePptx(file: Blob): void {
+  if (file.size > MAX_PPTX_BYTES) throw new PptxError(`That file is too large to import (the limit is ${MAX_PPTX_BYTES / 1024 / 1024} MB).`);
+}
+
 /** Reads the slides of a .pptx (the first 100, in number order). uploadPicture gives a file id or nothing. */
 export async function PptxImporter(file: Blob, uploadPicture?: (picture: File) => Promise<string | null | undefined>): Promise<SlideInput[]> {
-  if (file.size > MAX_PPTX_BYTES) throw new PptxError(`That file is too large to import (the limit is ${MAX_PPTX_BYTES / 1024 / 1024} MB).`);
+  refuseLargePptx(file);
   const { default: JSZip } = await import('jszip');
   let zip: Zip;
   try {
