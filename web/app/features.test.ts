@@ -1,6 +1,7 @@
 import { registeredRealtimeHandlers } from './realtime';
 import { registeredFrameOverlays, registeredFrameProviders, registeredSearchSources } from './frame/runtime_registry';
 import { FEATURES, startFeatures } from './features';
+import { registeredHelpTabs } from './frame/help/help_tab_registry';
 
 describe('the feature list at start-up', () => {
   it("hands every feature's realtime handlers to the connection, and takes them back", async () => {
@@ -34,5 +35,13 @@ describe('the feature list at start-up', () => {
     expect([registeredFrameProviders().length, registeredFrameOverlays().length]).toEqual([1, 4]);
     stop();
     expect([registeredFrameProviders().length, registeredFrameOverlays().length]).toEqual([0, 0]);
+  });
+
+  it("hands the help centre the features' tabs, and takes them back", async () => {
+    const stop = await startFeatures();
+    expect(registeredHelpTabs().map((tab) => [tab.id, tab.label])).toEqual([['tickets', 'Support Tickets']]);
+    expect(typeof (await registeredHelpTabs()[0]!.tab()).default).toBe('function');
+    stop();
+    expect(registeredHelpTabs()).toEqual([]);
   });
 });

@@ -5,6 +5,7 @@ import type { ParamsOf, ViewId, ViewParams } from '../navigation';
 import type { NotificationRule } from '../notifications/lib/notification_router';
 import type { RealtimeHandlers } from '../realtime';
 import type { CreateKind } from './create_dialog_store';
+import type { HelpTab } from './help_tabs';
 
 /**
  * What a feature tells the frame about itself: its views, navigation entries,
@@ -172,6 +173,19 @@ export interface SidebarSection {
   component: ComponentType<SidebarSectionProps>;
 }
 
+/**
+ * A tab of the help centre that a feature adds after the frame's own (tutorials, frequently asked
+ * questions); its module is loaded when the member first opens it.
+ */
+export interface HelpTabDefinition {
+  /** The name a link into the help centre uses for it. */
+  id: HelpTab;
+  label: string;
+  /** Its place among the features' tabs (lower first). */
+  order: number;
+  tab: () => Promise<{ default: ComponentType }>;
+}
+
 /** Notification resource types whose link says nothing more, and the view each opens. */
 export type NotificationRoutes = Readonly<Record<string, ViewId>>;
 
@@ -218,6 +232,8 @@ export interface FeatureDefinition {
   detailsSections?: readonly DetailsSection[];
   createActions?: readonly CreateActionDefinition[];
   notificationRoutes?: NotificationRoutes;
+  /** Its tabs of the help centre. */
+  helpTabs?: readonly HelpTabDefinition[];
   /** How links of the feature's records in notifications open its views (built with `linkSegment`, `linkPath`, `LINK_ID`). */
   notificationRules?: readonly NotificationRule[];
   /** Loaded once before the first render, so the definition itself stays as light as its views' list. */

@@ -5,6 +5,7 @@ export {
   type ViewDefinition,
   type PageLoader,
   type HelpModule,
+  type HelpTabDefinition,
   type NavGroupId,
   type NavItem,
   type NavEntry,
