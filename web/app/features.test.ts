@@ -25,9 +25,21 @@ describe('the feature list at start-up', () => {
 
   it("hands the features' search sources to the palette, and takes them back", async () => {
     const stop = await startFeatures();
-    expect(registeredSearchSources().map((source) => source.id).sort()).toEqual(['admin', 'channels', 'meetings', 'members', 'projects']);
+    expect(registeredSearchSources().map((source) => source.id).sort()).toEqual(
+      ['admin', 'ai-summaries', 'channels', 'drive-files', 'hrms', 'interview', 'meetings', 'members', 'projects'],
+    );
     stop();
     expect(registeredSearchSources()).toEqual([]);
+  });
+
+  it('declares each kind of the server\'s search results in exactly one feature', async () => {
+    const stop = await startFeatures();
+    const declared = registeredSearchSources().flatMap((source) => Object.keys(source.serverKinds ?? {}));
+    stop();
+    expect(declared.sort()).toEqual([
+      'ai-summary', 'approval', 'candidate', 'channel', 'employee', 'file', 'hrms-attendance', 'hrms-leave', 'interview-session',
+      'meeting', 'meeting-chat', 'message', 'organisation', 'project', 'project-comment', 'task', 'user', 'voice-room', 'workspace',
+    ]);
   });
 
   it("hands the frame the features' providers and overlays, and takes them back", async () => {
