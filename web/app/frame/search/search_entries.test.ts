@@ -48,6 +48,8 @@ describe('search entries', () => {
     const kinds = serverKindsOf([{ serverKinds: { task: first } }, {}, { serverKinds: { task: second, file: KINDS.file! } }]);
     expect(kinds).toEqual({ task: first, file: KINDS.file });
     expect(serverKindsOf([{}, {}])).toEqual({});
+    const odd = serverKindsOf([{ serverKinds: { constructor: second } }]);
+    expect(Object.hasOwn(odd, 'constructor') && odd.constructor).toBe(second);
   });
 
   it('titles a server result by title, else the first 60 characters of content, else its id', () => {

@@ -35,7 +35,7 @@ const NO_KINDS: ServerResultKinds = {};
 export function serverKindsOf(sources: readonly Pick<SearchSource, 'serverKinds'>[]): ServerResultKinds {
   const kinds: Record<string, ServerResultKinds[string]> = {};
   for (const source of sources) {
-    for (const [type, kind] of Object.entries(source.serverKinds ?? {})) kinds[type] ??= kind;
+    for (const [type, kind] of Object.entries(source.serverKinds ?? {})) if (!Object.hasOwn(kinds, type)) kinds[type] = kind;
   }
   return Object.keys(kinds).length ? kinds : NO_KINDS;
 }
