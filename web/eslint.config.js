@@ -45,15 +45,6 @@ const frameToFeature = {
 };
 
 /**
- * Frame files that still reach into a feature for data the frame shows itself (member directory,
- * palette records, AI page, tickets, the e-mail set-up prompt, lasting drafts). Each is to move
- * behind a slot of the feature definition; the list only shrinks.
- */
-const FRAME_DEBT = [
-  'app/frame/help/tickets_tab.tsx',
-].flatMap((file) => [file, file.replace(/\.tsx?$/, '.test.$&').replace('.test..', '.test.')]);
-
-/**
  * Sub-folders of web/app whose inner files other sub-folders still import (301 imports when the
  * rule came; some of them on purpose, to keep a light module from loading a heavy index). Every
  * other sub-folder is reached through its index.ts only; the list only shrinks.
@@ -123,7 +114,7 @@ export default tseslint.config(
     rules: { 'app/index-imports': ['error', { allow: INDEX_DEBT }] },
   },
   // The frame composes features only through their definitions, which app/features.ts lists.
-  { files: frameFiles, ignores: ['app/features.ts', ...FRAME_DEBT], rules: { 'no-restricted-imports': restricted(frameToFeature) } },
+  { files: frameFiles, ignores: ['app/features.ts'], rules: { 'no-restricted-imports': restricted(frameToFeature) } },
   {
     files: ['app/features.ts'],
     rules: {

@@ -1,4 +1,4 @@
-// Organisation administration: the admin console, members, assets, tickets and the platform console (pages to come).
+// Organisation administration: the admin console, members, assets, tickets (the help centre's tab of support tickets) and the platform console (pages to come).
 import { LayoutGrid, Receipt, Shield, Users } from 'lucide-react';
 import { defineFeature, type NoParams } from '../app/manifest';
 
@@ -32,5 +32,6 @@ export const adminFeature = defineFeature({
   notificationRoutes: {
     'asset': 'members',
   },
+  helpTabs: [{ id: 'tickets', label: 'Support Tickets', order: 10, tab: () => import('./help/tickets_tab') }],
   runtime: () => import('./runtime').then((m) => m.adminRuntime),
 });

@@ -1,6 +1,7 @@
 import { registeredRealtimeHandlers } from './realtime';
 import { registeredFrameOverlays, registeredFrameProviders, registeredSearchSources } from './frame/runtime_registry';
 import { FEATURES, startFeatures } from './features';
+import { registeredHelpTabs } from './frame/help/help_tab_registry';
 
 describe('the feature list at start-up', () => {
   it("hands every feature's realtime handlers to the connection, and takes them back", async () => {
@@ -24,9 +25,21 @@ describe('the feature list at start-up', () => {
 
   it("hands the features' search sources to the palette, and takes them back", async () => {
     const stop = await startFeatures();
-    expect(registeredSearchSources().map((source) => source.id).sort()).toEqual(['admin', 'channels', 'meetings', 'members', 'projects']);
+    expect(registeredSearchSources().map((source) => source.id).sort()).toEqual(
+      ['admin', 'ai-summaries', 'channels', 'drive-files', 'hrms', 'interview', 'meetings', 'members', 'projects'],
+    );
     stop();
     expect(registeredSearchSources()).toEqual([]);
+  });
+
+  it('declares each kind of the server\'s search results in exactly one feature', async () => {
+    const stop = await startFeatures();
+    const declared = registeredSearchSources().flatMap((source) => Object.keys(source.serverKinds ?? {}));
+    stop();
+    expect(declared.sort()).toEqual([
+      'ai-summary', 'approval', 'candidate', 'channel', 'employee', 'file', 'hrms-attendance', 'hrms-leave', 'interview-session',
+      'meeting', 'meeting-chat', 'message', 'organisation', 'project', 'project-comment', 'task', 'user', 'voice-room', 'workspace',
+    ]);
   });
 
   it("hands the frame the features' providers and overlays, and takes them back", async () => {
@@ -34,5 +47,13 @@ describe('the feature list at start-up', () => {
     expect([registeredFrameProviders().length, registeredFrameOverlays().length]).toEqual([1, 4]);
     stop();
     expect([registeredFrameProviders().length, registeredFrameOverlays().length]).toEqual([0, 0]);
+  });
+
+  it("hands the help centre the features' tabs, and takes them back", async () => {
+    const stop = await startFeatures();
+    expect(registeredHelpTabs().map((tab) => [tab.id, tab.label])).toEqual([['tickets', 'Support Tickets']]);
+    expect(typeof (await registeredHelpTabs()[0]!.tab()).default).toBe('function');
+    stop();
+    expect(registeredHelpTabs()).toEqual([]);
   });
 });

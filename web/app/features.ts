@@ -17,6 +17,7 @@ import { recruitmentFeature } from '../recruitment/feature';
 import { socialFeature } from '../social/feature';
 import { whiteboardFeature } from '../whiteboard/feature';
 import { frameViews } from './frame/frame_views';
+import { registerHelpTabs } from './frame/help/help_tab_registry';
 import {
   registerFrameOverlays,
   registerFrameProviders,
@@ -59,7 +60,7 @@ registerNotificationRoutes({
 
 /**
  * Loads every feature's runtime, hands its realtime handlers to the connection
- * and its search sources, frame providers, overlays and sidebar sections to the frame, and runs
+ * and its search sources, frame providers, overlays and sidebar sections (and the definitions' help tabs) to the frame, and runs
  * what it starts with; once, before the first render. Answers the function that takes it all back.
  */
 export async function startFeatures(): Promise<() => void> {
@@ -75,6 +76,7 @@ export async function startFeatures(): Promise<() => void> {
     registerSidebarSections(runtimes.flatMap((runtime) => runtime?.sidebarSections ?? [])),
     registerWorkspacesHook(runtimes.find((runtime) => runtime?.useWorkspaces)?.useWorkspaces),
     registerGuestScreen(FEATURES.find((feature) => feature.guestScreen)?.guestScreen),
+    registerHelpTabs(FEATURES.flatMap((feature) => feature.helpTabs ?? [])),
   );
   return () => offs.forEach((off) => off());
 }

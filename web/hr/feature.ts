@@ -213,4 +213,5 @@ export const hrFeature = defineFeature({
         type === 'hrms' || p.includes('/hrms') || p.split('/').includes('hrms') ? { view: 'hrms', params: { hrmsTab: 'overview' } } : null,
     },
   ],
+  runtime: () => import('./runtime').then((m) => m.hrRuntime),
 });

@@ -33,4 +33,5 @@ export const recruitmentFeature = defineFeature({
     'candidate-application': 'interview',
     'interview-evaluation': 'interview',
   },
+  runtime: () => import('./runtime').then((m) => m.recruitmentRuntime),
 });

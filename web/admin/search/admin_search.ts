@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import type { PaletteEntry, SearchFindings, SearchSource } from '../../app/manifest';
+import type { PaletteEntry, SearchFindings, SearchSource, ServerResultKinds } from '../../app/manifest';
 import { canAccessView } from '../../app/navigation';
 import { visibleAdminSections } from '../lib/section_catalogue';
 import { useWorkspaces } from '../queries';
@@ -13,10 +13,17 @@ export function adminSectionEntries(sections: readonly { id: string; label: stri
 
 const NO_WORKSPACES: readonly { id: string; name: string }[] = [];
 
+/** The server's workspaces open the home of that workspace, its organisation the home. */
+export const ORGANISATION_RESULT_KINDS: ServerResultKinds = {
+  workspace: { label: 'Workspace', entry: (r) => ({ view: 'home', params: { workspaceId: r.resourceId } }) },
+  organisation: { label: 'Organisation', entry: () => ({ view: 'home' }) },
+};
+
 /** The administration sections the member may see (after the server's answers), and the workspaces to filter by. */
 export const adminSearch: SearchSource = {
   id: 'admin',
   order: 70,
+  serverKinds: ORGANISATION_RESULT_KINDS,
   useFindings({ user }) {
     const workspaces = useWorkspaces();
     const trailing = useMemo(() => (canAccessView(user, 'admin') ? adminSectionEntries(visibleAdminSections(user)) : []), [user]);

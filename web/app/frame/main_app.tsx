@@ -70,6 +70,7 @@ export function MainApp(identity: FrameIdentity) {
           workspaces={palette.workspaces}
           authors={palette.authors}
           canOpen={palette.canOpen}
+          serverKinds={palette.serverKinds}
           onChoose={(entry) => void palette.openEntry(entry)}
         />
         <Suspense fallback={null}>

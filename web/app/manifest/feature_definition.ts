@@ -5,6 +5,7 @@ import type { ParamsOf, ViewId, ViewParams } from '../navigation';
 import type { NotificationRule } from '../notifications/lib/notification_router';
 import type { RealtimeHandlers } from '../realtime';
 import type { CreateKind } from './create_dialog_store';
+import type { HelpTab } from './help_tabs';
 
 /**
  * What a feature tells the frame about itself: its views, navigation entries,
@@ -120,6 +121,29 @@ export interface PaletteEntry {
   sourceKey?: string;
 }
 
+/** An answer item of GET /search. */
+export interface SearchResult {
+  id: string;
+  resourceType: string;
+  resourceId: string;
+  title?: string | null;
+  content?: string | null;
+  metadata?: { channelId?: string; projectId?: string; meetingId?: string } | null;
+  updatedAt?: string | null;
+}
+
+/**
+ * How the palette shows the server's results of one `resourceType`: the kind's label and what a
+ * result opens (a view, its parameters; or a fellow member, `userId`, for the source that offers `openMember`).
+ */
+export interface ServerResultKind {
+  label: string;
+  entry(result: SearchResult): Pick<PaletteEntry, 'view' | 'params' | 'userId'>;
+}
+
+/** Server result kinds by their `resourceType`. */
+export type ServerResultKinds = Readonly<Record<string, ServerResultKind>>;
+
 /** What a search source knows of the moment: the member, whether the palette is open, the active workspace. */
 export interface SearchContext {
   user: PermissionUser | null;
@@ -145,13 +169,16 @@ export interface SearchFindings {
  * A feature's part of the search palette. `useFindings` is a hook the palette
  * calls on every render (the sources are fixed once the runtimes are loaded,
  * so the hooks are always called in the same order); it returns the same
- * object while nothing changed.
+ * object while nothing changed. `serverKinds` are the kinds of the server's
+ * results the feature owns: how each is labelled and what it opens. A source
+ * may offer either or both.
  */
 export interface SearchSource {
   id: string;
   /** Lower first among the entries. */
   order: number;
-  useFindings(context: SearchContext): SearchFindings;
+  useFindings?(context: SearchContext): SearchFindings;
+  serverKinds?: ServerResultKinds;
 }
 
 /** What the workspace sidebar hands a feature's section of it. */
@@ -170,6 +197,19 @@ export interface SidebarSection {
   order: number;
   permissions: readonly string[];
   component: ComponentType<SidebarSectionProps>;
+}
+
+/**
+ * A tab of the help centre that a feature adds after the frame's own (tutorials, frequently asked
+ * questions); its module is loaded when the member first opens it.
+ */
+export interface HelpTabDefinition {
+  /** The name a link into the help centre uses for it. */
+  id: HelpTab;
+  label: string;
+  /** Its place among the features' tabs (lower first). */
+  order: number;
+  tab: () => Promise<{ default: ComponentType }>;
 }
 
 /** Notification resource types whose link says nothing more, and the view each opens. */
@@ -218,6 +258,8 @@ export interface FeatureDefinition {
   detailsSections?: readonly DetailsSection[];
   createActions?: readonly CreateActionDefinition[];
   notificationRoutes?: NotificationRoutes;
+  /** Its tabs of the help centre. */
+  helpTabs?: readonly HelpTabDefinition[];
   /** How links of the feature's records in notifications open its views (built with `linkSegment`, `linkPath`, `LINK_ID`). */
   notificationRules?: readonly NotificationRule[];
   /** Loaded once before the first render, so the definition itself stays as light as its views' list. */

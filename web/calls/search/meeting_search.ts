@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import type { PaletteEntry, SearchFindings, SearchSource } from '../../app/manifest';
+import type { PaletteEntry, SearchFindings, SearchSource, ServerResultKinds } from '../../app/manifest';
 import { canAccessView } from '../../app/navigation';
 import type { Meeting } from '../api';
 import { meetingViewOf } from '../lib/meeting_rules';
@@ -42,9 +42,17 @@ export function usePaletteMeetings(user: Parameters<typeof canAccessView>[0], op
   return meetings.data ?? NO_MEETINGS;
 }
 
+/** The server's meetings, voice rooms and meeting messages open their room. */
+export const MEETING_RESULT_KINDS: ServerResultKinds = {
+  meeting: { label: 'Meeting', entry: (r) => ({ view: 'meeting', params: { meetingId: r.resourceId } }) },
+  'voice-room': { label: 'Voice room', entry: (r) => ({ view: 'voice', params: { meetingId: r.resourceId } }) },
+  'meeting-chat': { label: 'Meeting message', entry: (r) => ({ view: 'meeting', params: { meetingId: r.metadata?.meetingId } }) },
+};
+
 export const meetingSearch: SearchSource = {
   id: 'meetings',
   order: 30,
+  serverKinds: MEETING_RESULT_KINDS,
   useFindings({ user, open }) {
     const meetings = usePaletteMeetings(user, open);
     return useMemo<SearchFindings>(() => ({ entries: meetingEntries(meetings) }), [meetings]);

@@ -32,27 +32,6 @@ export interface TutorialCatalog {
   context: { roleName?: string; modules: string[]; counts: { total: number; completed: number; inProgress: number; notStarted: number } };
 }
 
-export interface Ticket {
-  id: string;
-  subject: string;
-  description: string;
-  category: string;
-  priority: string;
-  status: string;
-  assigneeRoleId: string;
-  attachments: Array<{ fileId: string; name: string; size: number; mimeType: string }>;
-  createdAt: string;
-}
-
-export interface TicketInput {
-  subject: string;
-  description: string;
-  category: string;
-  priority: string;
-  assigneeRoleId: string;
-  attachments: Array<{ fileId: string; name: string; size: number; mimeType: string }>;
-}
-
 export const getTutorialCatalog = () => apiRequest<TutorialCatalog>('/tutorials');
 export const getTutorial = (slug: string) => apiRequest<{ tutorial: Tutorial; progress: { completedSteps: number[] } }>(path`/tutorials/${slug}`);
 export const startTutorial = (id: string) => apiRequest<unknown>(path`/tutorials/${id}/start`, { method: 'POST' });
@@ -63,8 +42,6 @@ export const submitTutorialFeedback = (id: string, rating: number, feedback = ''
   apiRequest<void>(path`/tutorials/${id}/feedback`, { method: 'POST', body: { rating, feedback } });
 export const askTutorialAssistant = (question: string, moduleId: string) =>
   apiRequest<{ answer: string; citations: Array<{ slug: string; title: string }> }>('/tutorials/assistant', { method: 'POST', body: { question, moduleId } });
-export const getTickets = (org: string) => apiRequest<Ticket[]>(path`/organisations/${org}/tickets`);
-export const createTicket = (org: string, input: TicketInput) => apiRequest<Ticket>(path`/organisations/${org}/tickets`, { method: 'POST', body: input });
 
 export interface TutorialEvent {
   /** Unique per report, so a repeated delivery is counted once. */

@@ -1,5 +1,5 @@
 import type { Tutorial } from './api';
-import { addAttachments, filterTutorials, helpModuleForView, helpTabOf, NO_FILTERS, ticketReady, tutorialAction } from './help_rules';
+import { filterTutorials, helpModuleForView, helpTabOf, NO_FILTERS, tutorialAction } from './help_rules';
 
 const tutorial = (patch: Partial<Tutorial>): Tutorial => ({
   id: 't', slug: 't', title: 'Title', description: '', type: 'article', moduleId: 'collaboration', category: 'basics', estimatedMinutes: 3,
@@ -14,8 +14,14 @@ describe('help rules', () => {
     expect(helpModuleForView(view)).toBe(module);
   });
 
-  it.each([['faqs', 'faqs'], ['tickets', 'tickets'], ['contact', 'tutorials'], [null, 'tutorials']])('stored tab %j shows %s', (stored, tab) => {
-    expect(helpTabOf(stored)).toBe(tab);
+  it.each([
+    ['faqs', [], 'faqs'],
+    ['tickets', ['tickets'], 'tickets'],
+    ['tickets', [], 'tutorials'],
+    ['contact', ['tickets'], 'tutorials'],
+    [null, ['tickets'], 'tutorials'],
+  ] as const)('stored tab %j with feature tabs %j shows %s', (stored, featureTabs, tab) => {
+    expect(helpTabOf(stored, featureTabs)).toBe(tab);
   });
 
   it.each([
@@ -36,19 +42,5 @@ describe('help rules', () => {
     expect(filterTutorials(list, { ...NO_FILTERS, search: 'invite' }).map((t) => t.id)).toEqual(['b']);
     expect(filterTutorials(list, { ...NO_FILTERS, type: 'workflow' }).map((t) => t.id)).toEqual(['a']);
     expect(filterTutorials(list, { ...NO_FILTERS, status: 'completed', moduleId: 'collaboration' }).map((t) => t.id)).toEqual(['b']);
-  });
-
-  it('ignores an attachment with the same name and size as one already added', () => {
-    const a = { name: 'shot.png', size: 10 };
-    expect(addAttachments([a], [{ name: 'shot.png', size: 10 }, { name: 'shot.png', size: 11 }])).toEqual([a, { name: 'shot.png', size: 11 }]);
-  });
-
-  it.each([
-    [{ subject: 'S', assigneeRoleId: 'r', description: 'D' }, true],
-    [{ subject: ' ', assigneeRoleId: 'r', description: 'D' }, false],
-    [{ subject: 'S', assigneeRoleId: '', description: 'D' }, false],
-    [{ subject: 'S', assigneeRoleId: 'r', description: '' }, false],
-  ])('a ticket %j is ready: %s', (t, ready) => {
-    expect(ticketReady(t)).toBe(ready);
   });
 });

@@ -1,4 +1,4 @@
-import { HELP_TABS, type HelpTab } from '../../manifest';
+import type { HelpTab } from '../../manifest';
 import { viewDefinition } from '../feature_registry';
 import type { Tutorial } from './api';
 
@@ -9,9 +9,12 @@ export function helpModuleForView(view: string): string {
 
 export { HELP_TABS, type HelpTab } from '../../manifest';
 
-/** The tab to show: the stored one when it is a help tab, else "tutorials". */
-export const helpTabOf = (stored: string | null | undefined): HelpTab =>
-  (HELP_TABS as readonly string[]).includes(stored ?? '') ? (stored as HelpTab) : 'tutorials';
+/** The help centre's own tabs; features add theirs after them. */
+export const OWN_HELP_TABS = ['tutorials', 'faqs'] as const satisfies readonly HelpTab[];
+
+/** The tab to show: the stored one when it is the centre's own or a tab a feature added, else "tutorials". */
+export const helpTabOf = (stored: string | null | undefined, featureTabs: readonly HelpTab[] = []): HelpTab =>
+  ([...OWN_HELP_TABS, ...featureTabs] as readonly string[]).includes(stored ?? '') ? (stored as HelpTab) : 'tutorials';
 
 export const MODULE_LABELS: Record<string, string> = { dashboard: 'Dashboard', collaboration: 'Collaboration', hrms: 'HRMS', interview: 'Interview', admin: 'Administration' };
 export const TYPE_LABELS: Record<string, string> = { checklist: 'Checklist', walkthrough: 'Guided tour', article: 'Guide', workflow: 'Workflow', video: 'Video' };
@@ -42,21 +45,3 @@ export function filterTutorials(tutorials: readonly Tutorial[], f: TutorialFilte
       (!f.status || t.status === f.status),
   );
 }
-
-export interface PendingAttachment {
-  name: string;
-  size: number;
-}
-
-/** Adds files to the list, ignoring any with the same name and size as one already there. */
-export function addAttachments<F extends PendingAttachment>(current: readonly F[], added: readonly F[]): F[] {
-  const next = [...current];
-  for (const file of added) if (!next.some((f) => f.name === file.name && f.size === file.size)) next.push(file);
-  return next;
-}
-
-/** "Submit ticket" needs a subject, a role and a description. */
-export const ticketReady = (t: { subject: string; assigneeRoleId: string; description: string }) =>
-  Boolean(t.subject.trim() && t.assigneeRoleId && t.description.trim());
-
-export const ASSIGNABLE_ROLE_NAMES = ['owner', 'org_admin', 'hr_admin', 'hr_manager'];

@@ -1,4 +1,24 @@
-import { fileEntries, filterEntries, mergeEntries, serverEntry, serverTypesOf, withRecentSearch, type PaletteEntry } from './search_entries';
+import {
+  fileEntries,
+  filterEntries,
+  mergeEntries,
+  serverEntry as entryOf,
+  serverKindsOf,
+  serverTypesOf,
+  withRecentSearch,
+  type PaletteEntry,
+  type SearchResult,
+  type ServerResultKinds,
+} from './search_entries';
+
+// Stand-ins for the kinds the features' search sources declare.
+const KINDS: ServerResultKinds = {
+  message: { label: 'Message', entry: (r) => ({ view: 'channel', params: { channelId: r.metadata?.channelId ?? r.resourceId } }) },
+  meeting: { label: 'Meeting', entry: (r) => ({ view: 'meeting', params: { meetingId: r.resourceId } }) },
+  file: { label: 'File', entry: () => ({ view: 'files' }) },
+  user: { label: 'Member', entry: (r) => ({ view: 'members', userId: r.resourceId }) },
+};
+const serverEntry = (r: SearchResult, formatDate?: (iso: string) => string) => entryOf(r, KINDS, formatDate);
 
 const entry = (id: string, type: string, title: string, extra: Partial<PaletteEntry> = {}): PaletteEntry => ({
   id, type, title, subtitle: `${type} subtitle`, view: 'channel', ...extra,
@@ -8,16 +28,28 @@ describe('search entries', () => {
   it.each([
     [{ resourceType: 'message', resourceId: 'm1', metadata: { channelId: 'c9' } }, 'Message', 'channel', { channelId: 'c9' }],
     [{ resourceType: 'message', resourceId: 'm1' }, 'Message', 'channel', { channelId: 'm1' }],
-    [{ resourceType: 'voice-room', resourceId: 'v1' }, 'Voice room', 'voice', { meetingId: 'v1' }],
-    [{ resourceType: 'meeting', resourceId: 'mt1' }, 'Meeting', 'meeting', { meetingId: 'mt1' }],
-    [{ resourceType: 'meeting-chat', resourceId: 'mm1', metadata: { meetingId: 'mt1' } }, 'Meeting message', 'meeting', { meetingId: 'mt1' }],
     [{ resourceType: 'file', resourceId: 'f1' }, 'File', 'files', undefined],
-    [{ resourceType: 'task', resourceId: 't1', metadata: { projectId: 'p1' } }, 'Task', 'project', { projectId: 'p1' }],
     [{ resourceType: 'mystery', resourceId: 'x1' }, 'mystery', 'channel', undefined],
-  ])('maps server result %o', (partial, type, view, params) => {
+    [{ resourceType: 'toString', resourceId: 'x2' }, 'toString', 'channel', undefined],
+  ])('maps server result %o as its declared kind says', (partial, type, view, params) => {
     const e = serverEntry({ id: 'r', updatedAt: '2026-01-02T00:00:00Z', ...partial }, () => 'DATE');
     expect(e).toMatchObject({ type, view, subtitle: `${type} · DATE`, sourceKey: `${partial.resourceType}:${partial.resourceId}` });
     expect(e.params).toEqual(params);
+    expect(e.userId).toBeUndefined();
+  });
+
+  it('shows every kind as an unknown one while no source declares it', () => {
+    expect(entryOf({ id: 'r', resourceType: 'message', resourceId: 'm1', metadata: { channelId: 'c9' } })).toMatchObject({ type: 'message', view: 'channel' });
+  });
+
+  it("gathers the sources' kinds, the first source keeping a kind two declare", () => {
+    const first = { label: 'Task', entry: () => ({ view: 'project' }) };
+    const second = { label: 'Other task', entry: () => ({ view: 'home' }) };
+    const kinds = serverKindsOf([{ serverKinds: { task: first } }, {}, { serverKinds: { task: second, file: KINDS.file! } }]);
+    expect(kinds).toEqual({ task: first, file: KINDS.file });
+    expect(serverKindsOf([{}, {}])).toEqual({});
+    const odd = serverKindsOf([{ serverKinds: { constructor: second } }]);
+    expect(Object.hasOwn(odd, 'constructor') && odd.constructor).toBe(second);
   });
 
   it('titles a server result by title, else the first 60 characters of content, else its id', () => {

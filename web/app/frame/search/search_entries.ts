@@ -1,17 +1,6 @@
-import type { PaletteEntry } from '../../manifest';
+import type { PaletteEntry, SearchResult, SearchSource, ServerResultKinds } from '../../manifest';
 
-export type { PaletteEntry };
-
-/** An answer item of GET /search. */
-export interface SearchResult {
-  id: string;
-  resourceType: string;
-  resourceId: string;
-  title?: string | null;
-  content?: string | null;
-  metadata?: { channelId?: string; projectId?: string; meetingId?: string } | null;
-  updatedAt?: string | null;
-}
+export type { PaletteEntry, SearchResult, ServerResultKinds };
 
 export const SEARCH_FILTER_LABELS = ['All', 'Messages', 'Channels', 'Files', 'Projects', 'Meetings', 'Members', 'Admin'] as const;
 export type SearchTab = (typeof SEARCH_FILTER_LABELS)[number];
@@ -40,31 +29,24 @@ export function fileEntries(files: readonly { id: string; originalName: string }
   return files.map((f) => ({ id: f.id, type: 'File', title: f.originalName, subtitle: 'Shared file', view: 'files' }));
 }
 
-const SERVER_KINDS: Record<string, { label: string; entry: (r: SearchResult) => Pick<PaletteEntry, 'view' | 'params'> }> = {
-  message: { label: 'Message', entry: (r) => ({ view: 'channel', params: { channelId: r.metadata?.channelId ?? r.resourceId } }) },
-  channel: { label: 'Channel', entry: (r) => ({ view: 'channel', params: { channelId: r.resourceId } }) },
-  task: { label: 'Task', entry: (r) => ({ view: 'project', params: { projectId: r.metadata?.projectId } }) },
-  project: { label: 'Project', entry: (r) => ({ view: 'project', params: { projectId: r.resourceId } }) },
-  'project-comment': { label: 'Project comment', entry: (r) => ({ view: 'project', params: { projectId: r.metadata?.projectId } }) },
-  approval: { label: 'Approval', entry: (r) => ({ view: 'project', params: { projectId: r.metadata?.projectId } }) },
-  file: { label: 'File', entry: () => ({ view: 'files' }) },
-  meeting: { label: 'Meeting', entry: (r) => ({ view: 'meeting', params: { meetingId: r.resourceId } }) },
-  'voice-room': { label: 'Voice room', entry: (r) => ({ view: 'voice', params: { meetingId: r.resourceId } }) },
-  'meeting-chat': { label: 'Meeting message', entry: (r) => ({ view: 'meeting', params: { meetingId: r.metadata?.meetingId } }) },
-  'ai-summary': { label: 'AI summary', entry: () => ({ view: 'ai' }) },
-  workspace: { label: 'Workspace', entry: (r) => ({ view: 'home', params: { workspaceId: r.resourceId } }) },
-  organisation: { label: 'Organisation', entry: () => ({ view: 'home' }) },
-  user: { label: 'Member', entry: () => ({ view: 'members' }) },
-  employee: { label: 'Employee', entry: () => ({ view: 'hrms' }) },
-  'hrms-leave': { label: 'Leave request', entry: () => ({ view: 'hrms' }) },
-  'hrms-attendance': { label: 'Attendance correction', entry: () => ({ view: 'hrms' }) },
-  candidate: { label: 'Candidate', entry: () => ({ view: 'interview' }) },
-  'interview-session': { label: 'Interview session', entry: () => ({ view: 'interview' }) },
-};
+const NO_KINDS: ServerResultKinds = {};
 
-/** A server result as a palette entry. */
-export function serverEntry(r: SearchResult, formatDate: (iso: string) => string = (iso) => new Date(iso).toLocaleDateString()): PaletteEntry {
-  const kind = SERVER_KINDS[r.resourceType];
+/** The server result kinds the sources declare; a kind two sources declare keeps the first one's (in the sources' order). */
+export function serverKindsOf(sources: readonly Pick<SearchSource, 'serverKinds'>[]): ServerResultKinds {
+  const kinds: Record<string, ServerResultKinds[string]> = {};
+  for (const source of sources) {
+    for (const [type, kind] of Object.entries(source.serverKinds ?? {})) if (!Object.hasOwn(kinds, type)) kinds[type] = kind;
+  }
+  return Object.keys(kinds).length ? kinds : NO_KINDS;
+}
+
+/** A server result as a palette entry: labelled and opened as its kind says; a kind no source declares shows its type and opens the channel view. */
+export function serverEntry(
+  r: SearchResult,
+  kinds: ServerResultKinds = NO_KINDS,
+  formatDate: (iso: string) => string = (iso) => new Date(iso).toLocaleDateString(),
+): PaletteEntry {
+  const kind = Object.hasOwn(kinds, r.resourceType) ? kinds[r.resourceType] : undefined;
   const label = kind?.label ?? r.resourceType;
   const target = kind ? kind.entry(r) : { view: 'channel' };
   const title = r.title || (r.content ? r.content.slice(0, 60) : '') || r.resourceId;
@@ -75,8 +57,8 @@ export function serverEntry(r: SearchResult, formatDate: (iso: string) => string
     title,
     subtitle: `${label} · ${date}`,
     preview: r.content ?? undefined,
+    userId: undefined,
     ...target,
-    userId: r.resourceType === 'user' ? r.resourceId : undefined,
     sourceKey: `${r.resourceType}:${r.resourceId}`,
   };
 }

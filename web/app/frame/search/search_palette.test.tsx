@@ -1,7 +1,18 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
-import type { SearchResult } from './search_entries';
+import type { ReactNode } from 'react';
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
+import type { SearchResult, ServerResultKinds } from './search_entries';
 import { SearchPalette } from './search_palette';
+import { registerSearchSources } from './search_sources';
+import { usePaletteSources } from './use_palette_sources';
 import { SEARCH_DEBOUNCE_MS } from './use_server_search';
+
+// Stand-ins for the kinds the features' search sources declare.
+const KINDS: ServerResultKinds = {
+  message: { label: 'Message', entry: (r) => ({ view: 'channel', params: { channelId: r.metadata?.channelId ?? r.resourceId } }) },
+  user: { label: 'Member', entry: (r) => ({ view: 'members', userId: r.resourceId }) },
+  employee: { label: 'Employee', entry: () => ({ view: 'hrms' }) },
+};
 
 function deferred() {
   let resolve!: (value: SearchResult[]) => void;
@@ -21,6 +32,7 @@ function renderPalette(search: (q: string) => Promise<SearchResult[]>) {
       localEntries={[{ id: 'c1', type: 'Channel', title: '#alpha-team', subtitle: 'Workspace channel', view: 'channel', params: { channelId: 'c1' } }]}
       onChoose={onChoose}
       search={search}
+      serverKinds={KINDS}
     />,
   );
   return { onChoose, field: screen.getByLabelText('Search messages, channels, files, tasks, members...') };
@@ -113,6 +125,7 @@ describe('SearchPalette', () => {
         onChoose={onChoose}
         search={search}
         canOpen={(view) => view !== 'hrms'}
+        serverKinds={KINDS}
       />,
     );
     fireEvent.change(screen.getByLabelText('Search messages, channels, files, tasks, members...'), { target: { value: 'mona' } });
@@ -125,5 +138,24 @@ describe('SearchPalette', () => {
     ]);
     fireEvent.click(screen.getByRole('option', { name: /Mona reviews on Thursday/ }));
     expect(onChoose).toHaveBeenCalledWith(expect.objectContaining({ view: 'channel', params: { channelId: 'c9' } }));
+  });
+
+  it('labels and opens a server result as the registered source that declares its kind says', async () => {
+    const off = registerSearchSources([
+      { id: 'rooms', order: 5, serverKinds: { 'war-room': { label: 'War room', entry: (r) => ({ view: 'meeting', params: { meetingId: r.resourceId } }) } } },
+    ]);
+    const client = new QueryClient();
+    const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+    const { result } = renderHook(() => usePaletteSources(), { wrapper });
+    off();
+    const search = vi.fn(async () => [{ id: 'war-room:w1', resourceType: 'war-room', resourceId: 'w1', title: 'Launch night' }] as SearchResult[]);
+    const onChoose = vi.fn();
+    render(
+      <SearchPalette open onOpenChange={() => {}} organisationId="org-1" localEntries={[]} onChoose={onChoose} search={search} serverKinds={result.current.serverKinds} />,
+    );
+    fireEvent.change(screen.getByLabelText('Search messages, channels, files, tasks, members...'), { target: { value: 'launch' } });
+    await settle();
+    fireEvent.click(screen.getByRole('option', { name: /War room\s*Launch night/ }));
+    expect(onChoose).toHaveBeenCalledWith(expect.objectContaining({ type: 'War room', view: 'meeting', params: { meetingId: 'w1' } }));
   });
 });

@@ -12,6 +12,7 @@ import {
   withRecentSearch,
   type PaletteEntry,
   type SearchTab,
+  type ServerResultKinds,
 } from './search_entries';
 import { useServerSearch, type SearchFilters } from './use_server_search';
 
@@ -27,11 +28,15 @@ export interface SearchPaletteProps {
   search?: SearchFunction;
   /** Whether the member may open a view; entries leading elsewhere are not offered. */
   canOpen?: (view: string) => boolean;
+  /** How the server's results of each kind are labelled and what they open, as the search sources declare. */
+  serverKinds?: ServerResultKinds;
 }
+
+const NO_KINDS: ServerResultKinds = {};
 
 /** The global search dialog: what the client holds merged with the server's full-text answers. */
 export function SearchPalette(props: SearchPaletteProps) {
-  const { open, onOpenChange, organisationId, localEntries, adminEntries = [], workspaces = [], authors = [], onChoose } = props;
+  const { open, onOpenChange, organisationId, localEntries, adminEntries = [], workspaces = [], authors = [], onChoose, serverKinds = NO_KINDS } = props;
   const [query, setQuery] = useState('');
   const [tab, setTab] = useState<SearchTab>('All');
   const [selected, setSelected] = useState(0);
@@ -54,8 +59,8 @@ export function SearchPalette(props: SearchPaletteProps) {
   });
 
   const merged = useMemo(
-    () => mergeEntries(localEntries, results.map((r) => serverEntry(r)), adminEntries),
-    [localEntries, results, adminEntries],
+    () => mergeEntries(localEntries, results.map((r) => serverEntry(r, serverKinds)), adminEntries),
+    [localEntries, results, adminEntries, serverKinds],
   );
   const { canOpen } = props;
   const entries = useMemo(() => filterEntries(merged, query, tab, canOpen), [merged, query, tab, canOpen]);

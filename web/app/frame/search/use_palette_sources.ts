@@ -1,8 +1,12 @@
 import { useCallback, useMemo, useState } from 'react';
-import type { PaletteEntry, SearchFindings } from '../../manifest';
+import type { PaletteEntry, SearchFindings, SearchSource } from '../../manifest';
 import { canAccessView, setActiveViewByName, useAppStore } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
+import { serverKindsOf } from './search_entries';
 import { searchSources } from './search_sources';
+
+type FindingSource = SearchSource & Required<Pick<SearchSource, 'useFindings'>>;
+const findsEntries = (source: SearchSource): source is FindingSource => Boolean(source.useFindings);
 
 /** The sources' findings together, in the sources' order. */
 export function combineFindings(findings: readonly SearchFindings[]) {
@@ -18,7 +22,8 @@ export function combineFindings(findings: readonly SearchFindings[]) {
 /**
  * What the palette offers besides the server: whatever the search sources find
  * (the frame's views and files, the features' channels, projects, meetings,
- * members, admin sections), the filters' choices, and how a chosen entry opens.
+ * members, admin sections), the filters' choices, the server result kinds they
+ * declare, and how a chosen entry opens.
  */
 export function usePaletteSources() {
   const { user } = usePermissionContext();
@@ -26,8 +31,10 @@ export function usePaletteSources() {
   const activeWorkspaceId = useAppStore((s) => s.activeWorkspaceId);
   // Fixed for the life of the palette: the hooks below are called in the same order on every render.
   const [sources] = useState(searchSources);
+  const [finders] = useState(() => sources.filter(findsEntries));
+  const [serverKinds] = useState(() => serverKindsOf(sources));
   const context = useMemo(() => ({ user: user ?? null, open, activeWorkspaceId }), [user, open, activeWorkspaceId]);
-  const findings: SearchFindings[] = sources.map((source) => source.useFindings(context));
+  const findings: SearchFindings[] = finders.map((source) => source.useFindings(context));
 
   // Each source keeps its findings while nothing changed, so they are the dependencies themselves.
   // eslint-disable-next-line react-hooks/exhaustive-deps -- a list of fixed length, see above
@@ -48,5 +55,5 @@ export function usePaletteSources() {
     [openMember],
   );
 
-  return { localEntries, adminEntries, canOpen, openEntry, workspaces, authors };
+  return { localEntries, adminEntries, canOpen, openEntry, workspaces, authors, serverKinds };
 }

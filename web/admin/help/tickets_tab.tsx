@@ -2,13 +2,12 @@ import { useRef, useState, type FormEvent } from 'react';
 import { Download, Paperclip, X } from 'lucide-react';
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { Badge, Button, formatAttachmentSize, Input, toast, toastError } from '@zentrova-one/ui';
-import { useRoles } from '../../../admin/queries';
-import { humanizeError } from '../../api';
-import { downloadFileToDisk } from '../../files/downloads';
-import { uploadFile } from '../../files/upload_file';
-import { useActiveOrganisationKey } from '../../query/use_active_organisation';
-import { createTicket, getTickets, type Ticket, type TicketInput } from './api';
-import { addAttachments, ASSIGNABLE_ROLE_NAMES, ticketReady } from './help_rules';
+import { humanizeError } from '../../app/api';
+import { downloadFileToDisk, uploadFile } from '../../app/files';
+import { useActiveOrganisationKey } from '../../app/query';
+import { useRoles } from '../queries';
+import { addAttachments, ASSIGNABLE_ROLE_NAMES, ticketReady } from './ticket_rules';
+import { createTicket, getTickets, type Ticket, type TicketInput } from './tickets_api';
 
 export const TICKETS_TEXT = {
   raise: 'Raise a ticket',
@@ -75,7 +74,7 @@ function TicketAttachments({ ticket }: { ticket: Ticket }) {
 }
 
 /** Support tickets: raise one to a role of the organisation, and follow the member's own. */
-export function TicketsTab() {
+export default function TicketsTab() {
   const org = useActiveOrganisationKey();
   const client = useQueryClient();
   const roles = useRoles();

@@ -2,18 +2,21 @@ import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { toastStore } from '@zentrova-one/ui';
-import { setActiveOrganisation } from '../../auth/active_organisation';
-import type { Ticket, TicketInput } from './api';
-import { TicketsTab } from './tickets_tab';
+import { setActiveOrganisation } from '../../app/auth';
+import type { Ticket, TicketInput } from './tickets_api';
+import TicketsTab from './tickets_tab';
 
 const getTickets = vi.fn<(org: string) => Promise<Ticket[]>>();
 const createTicket = vi.fn<(org: string, input: TicketInput) => Promise<Ticket>>();
-vi.mock('./api', () => ({ getTickets: (org: string) => getTickets(org), createTicket: (org: string, input: TicketInput) => createTicket(org, input) }));
-vi.mock('../../../admin/api', () => ({ getRoles: async () => [{ id: 'r1', name: 'org_admin', description: 'Organisation administrator' }] }));
+vi.mock('./tickets_api', () => ({ getTickets: (org: string) => getTickets(org), createTicket: (org: string, input: TicketInput) => createTicket(org, input) }));
+vi.mock('../api', () => ({ getRoles: async () => [{ id: 'r1', name: 'org_admin', description: 'Organisation administrator' }] }));
 const uploadFile = vi.fn<(file: File) => Promise<{ id: string }>>();
-vi.mock('../../files/upload_file', () => ({ uploadFile: (file: File) => uploadFile(file) }));
 const downloadFileToDisk = vi.fn<(fileId: string, name: string) => Promise<string | null>>();
-vi.mock('../../files/downloads', () => ({ downloadFileToDisk: (fileId: string, name: string) => downloadFileToDisk(fileId, name) }));
+vi.mock('../../app/files', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../app/files')>()),
+  uploadFile: (file: File) => uploadFile(file),
+  downloadFileToDisk: (fileId: string, name: string) => downloadFileToDisk(fileId, name),
+}));
 
 const ticket = (patch: Partial<Ticket>): Ticket => ({
   id: 't1', subject: 'Upload stops', description: 'Near the end.', category: 'Technical issue', priority: 'high', status: 'open',
