@@ -56,27 +56,25 @@ test('the details panel shows the channel and opens its links outside the app', 
   await expect(panel).toBeHidden();
 });
 
-test('the palette finds a meeting a colleague made and opens it with its details', async ({ page }) => {
-  const meetingId = await meetingFromMona('Quarterly roadmap review');
+test('the palette finds a meeting a colleague made and opens it on its prejoin screen', async ({ page }) => {
+  await meetingFromMona('Quarterly roadmap review');
   await signInAs(page, 'member');
   const palette = await searchFor(page, 'roadmap review');
   const option = palette.getByRole('option', { name: /Quarterly roadmap review/ }).first();
   await expect(option).toContainText('Meeting');
   await option.click();
   await expect(palette).toBeHidden();
-  // the meeting view is not built yet: its placeholder shows the view and the meeting it opened with
+  // a meeting opens on its prejoin screen: the meeting's own title and host, ready to join
   await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', 'meeting');
-  await expect(page.getByTestId('placeholder-view')).toHaveText('meeting');
-  await expect(page.getByTestId('placeholder-params')).toHaveText(`meetingId=${meetingId}`);
-
-  await page.getByRole('button', { name: 'Details panel' }).click();
-  const panel = page.getByTestId('details-panel');
-  await expect(panel.getByTestId('details-title')).toHaveText('Meeting details');
-  await expect(panel).toContainText('Quarterly roadmap review');
-  await expect(panel).toContainText('Participants (1)');
-  await expect(panel.getByTestId('meeting-participants')).toContainText('Mona Manager');
-  await expect(panel.getByTestId('meeting-participants')).not.toContainText('Mike Member');
-  await expect(panel).toContainText('Off');
+  const prejoin = page.getByTestId('prejoin');
+  await expect(prejoin).toContainText("You're about to join");
+  await expect(prejoin.getByRole('heading', { name: 'Quarterly roadmap review' })).toBeVisible();
+  await expect(prejoin).toContainText('Hosted by Mona Manager');
+  // going back leaves the call and shows the meetings page with the meeting listed
+  await prejoin.getByRole('button', { name: 'Back to Meetings' }).click();
+  await expect(prejoin).toBeHidden();
+  await expect(page.getByTestId('meetings-page')).toBeVisible();
+  await expect(page.getByTestId('meetings-page')).toContainText('Quarterly roadmap review');
 });
 
 test('the assistant answers a question from the workspace', async ({ page }) => {
