@@ -31,7 +31,7 @@ test('the office dialogs open with their content', async ({ page }) => {
   // a new document of the admin's own: its page, the AI panel and save as template
   await page.getByRole('button', { name: /^Document\s*Write/ }).click();
   await page.getByRole('button', { name: 'AI assist' }).click();
-  await page.getByRole('textbox', { name: 'Ask AI…' }).fill('Write a welcome line');
+  await page.getByRole('textbox', { name: 'Instruction for document…' }).fill('Write a welcome line');
   await page.getByRole('button', { name: 'Go' }).click();
   await expect(page.getByTestId('ai-result')).toBeVisible();
   await shot('office-ai');
