@@ -53,6 +53,18 @@ interface Participant {
   /** Announced tracks not yet matched with a received track: client track id → source. */
   announced: Map<string, string>;
   publications: Map<string, Publication>;
+  /** Answers to hold back or lose, for test control: the member's answers to the relay's offers, and the relay's answers to the member's. */
+  answerFaults: Record<AnswerSide, AnswerFault | null>;
+}
+
+/** Whose answers a fault touches: the member's ("member") or the relay's ("relay"). */
+export type AnswerSide = 'member' | 'relay';
+
+/** The next `times` answers are lost, or else each held back `delayMs`. */
+export interface AnswerFault {
+  delayMs: number;
+  lose: boolean;
+  times: number;
 }
 
 interface Room {
@@ -131,8 +143,10 @@ export class MediaRelay {
     const room = this.rooms.get(meeting.id) ?? { meetingId: meeting.id, participants: new Map() };
     this.rooms.set(meeting.id, room);
     const id = `p${randomBytes(6).toString('hex')}`;
-    const peer = new RelayPeer((m) => sendTo(socket, m));
-    const participant: Participant = { id, socket, who, room, peer, announced: new Map(), publications: new Map() };
+    const peer = new RelayPeer((m) => (m.type === 'answer' ? this.withAnswerFault(participant, 'relay', () => sendTo(socket, m)) : sendTo(socket, m)));
+    const participant: Participant = {
+      id, socket, who, room, peer, announced: new Map(), publications: new Map(), answerFaults: { member: null, relay: null },
+    };
     peer.onReceived = () => this.matchPublications(participant);
 
     sendTo(socket, { type: 'connected', participant_id: id });
@@ -154,7 +168,8 @@ export class MediaRelay {
       case 'answer':
       case 'offer': {
         if (typeof message.sdp !== 'string') return send({ type: 'error', message: RELAY_ERRORS.invalidMessage });
-        if (message.type === 'answer') p.peer.answerReceived(message.sdp);
+        const sdp = message.sdp;
+        if (message.type === 'answer') this.withAnswerFault(p, 'member', () => p.peer.answerReceived(sdp));
         else p.peer.offerReceived(message.sdp);
         return;
       }
@@ -309,12 +324,31 @@ export class MediaRelay {
     return chosen.length;
   }
 
+  /** The next answers of one side (see `AnswerFault`) are held back or lost; null clears the side's fault. */
+  faultAnswers(meetingId: string, selector: Selector, side: AnswerSide, fault: AnswerFault | null): number {
+    const chosen = this.select(meetingId, selector);
+    for (const p of chosen) p.answerFaults[side] = fault && { ...fault };
+    return chosen.length;
+  }
+
+  /** Passes an answer on at once, later, or never, as the side's fault says. */
+  private withAnswerFault(p: Participant, side: AnswerSide, pass: () => void): void {
+    const fault = p.answerFaults[side];
+    if (!fault) return pass();
+    fault.times--;
+    if (fault.times <= 0) p.answerFaults[side] = null;
+    if (fault.lose) return;
+    setTimeout(() => {
+      if (p.room.participants.get(p.id) === p) pass();
+    }, fault.delayMs);
+  }
+
   /** Figures for tests and the benchmark. */
   state() {
     return [...this.rooms.values()].map((room) => ({
       meetingId: room.meetingId,
       participants: [...room.participants.values()].map((p) => ({
-        participantId: p.id, userId: p.who.userId, connection: p.peer.pc.connectionState,
+        participantId: p.id, userId: p.who.userId, connection: p.peer.pc.connectionState, signaling: p.peer.pc.signalingState,
         published: [...p.publications.values()].map((pub) => ({ name: pub.name, source: pub.source, packets: pub.received.packets, layers: [...pub.received.layers.keys()] })),
         forwarded: [...p.peer.forwards.entries()].map(([name, f]) => ({ name, streamId: f.streamId, layer: f.layer, sending: f.current?.rid ?? (f.current ? '' : null) })),
       })),

@@ -3,11 +3,12 @@ import { badRequest, notFound } from '../core/http.ts';
 import type { RealtimeHub } from '../core/realtime.ts';
 import type { Router } from '../core/router.ts';
 import { MEETING_ID_PATTERN, meetingNotFound } from './meeting_access.ts';
-import type { MediaRelay, Selector } from './media_relay.ts';
+import type { AnswerFault, AnswerSide, MediaRelay, Selector } from './media_relay.ts';
 import { endMeeting } from './meetings.ts';
 import type { SpeechToText } from './speech_to_text.ts';
 
-const RELAY_ACTIONS = new Set(['disconnect', 'drop', 'error', 'offer']);
+const RELAY_ACTIONS = new Set(['answer', 'disconnect', 'drop', 'error', 'offer']);
+const MAX_ANSWER_DELAY_MS = 60_000;
 
 /**
  * Test control of meetings (only with the test control on): end a meeting, drop a member's sockets
@@ -48,18 +49,42 @@ export function registerMeetingControlRoutes(router: Router, app: App, hub: Real
     return { disconnected: sockets + relay.drop(meeting.id, select) };
   });
 
-  // The media relay misbehaves on purpose: {action: "disconnect" | "drop" | "error" | "offer", email | userId | all, message?}.
+  /**
+   * What an "answer" fault asks for: {side?: "member" (the member's answers to the relay's offers,
+   * the default) | "relay" (the relay's answers to the member's offers), lose?: true, delayMs?: n,
+   * times?: n (default 1)}; neither losing nor a delay clears the side's fault.
+   */
+  const answerFaultOf = (body: Record<string, unknown>): { side: AnswerSide; fault: AnswerFault | null } => {
+    const side = body.side ?? 'member';
+    if (side !== 'member' && side !== 'relay') throw badRequest('side must be member or relay', 'VALIDATION_FAILED');
+    const lose = body.lose ?? false;
+    if (typeof lose !== 'boolean') throw badRequest('lose must be a boolean', 'VALIDATION_FAILED');
+    const delayMs = body.delayMs ?? 0;
+    if (!Number.isInteger(delayMs) || (delayMs as number) < 0 || (delayMs as number) > MAX_ANSWER_DELAY_MS) {
+      throw badRequest(`delayMs must be a whole number from 0 to ${MAX_ANSWER_DELAY_MS}`, 'VALIDATION_FAILED');
+    }
+    const times = body.times ?? 1;
+    if (!Number.isInteger(times) || (times as number) < 1 || (times as number) > 100) throw badRequest('times must be a whole number from 1 to 100', 'VALIDATION_FAILED');
+    return { side, fault: lose || delayMs ? { lose, delayMs: delayMs as number, times: times as number } : null };
+  };
+
+  // The media relay misbehaves on purpose: {action: "answer" | "disconnect" | "drop" | "error" | "offer", email | userId | all, message?}.
   router.post('/__control/meetings/:id/relay', async (ctx) => {
     const meeting = meetingOf(ctx.params.id);
     const body = await ctx.json();
-    if (!RELAY_ACTIONS.has(body.action as string)) throw badRequest('action must be disconnect, drop, error or offer', 'VALIDATION_FAILED');
+    if (!RELAY_ACTIONS.has(body.action as string)) throw badRequest('action must be answer, disconnect, drop, error or offer', 'VALIDATION_FAILED');
     const select = selectorOf(body);
     const message = typeof body.message === 'string' ? body.message.slice(0, 500) : 'The call server reported a problem.';
-    const count = body.action === 'disconnect' ? relay.sendDisconnect(meeting.id, select)
-      : body.action === 'drop' ? relay.drop(meeting.id, select)
-        : body.action === 'error' ? relay.sendError(meeting.id, select, message)
-          : relay.sendOffer(meeting.id, select);
-    return { count };
+    switch (body.action) {
+      case 'answer': {
+        const { side, fault } = answerFaultOf(body);
+        return { count: relay.faultAnswers(meeting.id, select, side, fault) };
+      }
+      case 'disconnect': return { count: relay.sendDisconnect(meeting.id, select) };
+      case 'drop': return { count: relay.drop(meeting.id, select) };
+      case 'error': return { count: relay.sendError(meeting.id, select, message) };
+      default: return { count: relay.sendOffer(meeting.id, select) };
+    }
   });
 
   router.get('/__control/relay', () => ({ rooms: relay.state() }));

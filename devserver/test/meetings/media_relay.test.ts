@@ -182,6 +182,101 @@ describe('media relay', { timeout: 60_000 }, () => {
     if (action !== 'offer') expect(mona.client.messages.some((m) => m.type === action)).toBe(false);
   });
 
+  it('test control "drop" closes the member\'s relay socket without a word, and the others hear them leave', async () => {
+    const olivia = await joined('owner');
+    const mona = await joined('manager');
+    const closed = olivia.client.closed();
+    const { body } = await call(server, `/__control/meetings/${WEEKLY_SYNC}/relay`, { body: { action: 'drop', email: 'olivia.owner@acme.test' } });
+    expect(body).toEqual({ count: 1 });
+    expect(await closed).toBe(1006);
+    expect(olivia.client.messages.some((m) => m.type === 'disconnect' || m.type === 'error')).toBe(false);
+    expect(await mona.client.next((m) => m.type === 'participant_left')).toEqual({ type: 'participant_left', participant_id: olivia.participantId });
+  });
+
+  /** The relay's signalling state with the member, as test control reports it. */
+  const relaySignaling = async (participantId: string) => {
+    const { body } = await call(server, '/__control/relay');
+    return body.rooms.flatMap((r: any) => r.participants).find((p: any) => p.participantId === participantId)?.signaling as string;
+  };
+  const lastSent = (client: RelayClient, type: string) => client.sent.filter((m) => m.type === type).at(-1)?.at ?? 0;
+  /** Joins and waits for the first offer and answer to be done on both sides. */
+  const negotiated = async (person: Person, options: Parameters<typeof RelayClient.open>[3] = {}) => {
+    const member = await joined(person, options);
+    await until(() => member.client.sent.some((m) => m.type === 'answer'));
+    const end = Date.now() + 30_000;
+    while ((await relaySignaling(member.participantId)) !== 'stable') {
+      if (Date.now() > end) throw new Error('the first answer did not reach the relay');
+      await sleep(100);
+    }
+    return member;
+  };
+
+  it.each([
+    ['loses the member\'s next answer: the relay\'s offer stays unanswered', { lose: true }, null],
+    ['holds the member\'s next answer back', { delayMs: 2000 }, 2000],
+  ])('test control "answer" %s', async (_name, fault, delayMs) => {
+    const olivia = await negotiated('owner');
+    const set = await call(server, `/__control/meetings/${WEEKLY_SYNC}/relay`, { body: { action: 'answer', userId: olivia.userId, ...fault } });
+    expect(set.body).toEqual({ count: 1 });
+
+    // A fresh offer of the relay: the member answers it at once, the relay does not take the answer yet.
+    const answers = olivia.client.sent.filter((m) => m.type === 'answer').length;
+    await call(server, `/__control/meetings/${WEEKLY_SYNC}/relay`, { body: { action: 'offer', userId: olivia.userId } });
+    await until(() => olivia.client.sent.filter((m) => m.type === 'answer').length > answers);
+    const answeredAt = lastSent(olivia.client, 'answer');
+    expect(await relaySignaling(olivia.participantId)).toBe('have-local-offer');
+    if (delayMs === null) {
+      await sleep(1500);
+      expect(await relaySignaling(olivia.participantId)).toBe('have-local-offer');
+      return;
+    }
+    while ((await relaySignaling(olivia.participantId)) !== 'stable') {
+      expect(Date.now() - answeredAt).toBeLessThan(delayMs + 20_000);
+      await sleep(50);
+    }
+    expect(Date.now() - answeredAt).toBeGreaterThanOrEqual(delayMs);
+  });
+
+  it.each([
+    ['loses the relay\'s next answer: the member\'s offer stays unanswered', { lose: true }, null],
+    ['holds the relay\'s next answer back', { delayMs: 2000 }, 2000],
+  ])('test control "answer" with side "relay" %s', async (_name, fault, delayMs) => {
+    const olivia = await negotiated('owner', { publish: true });
+    const set = await call(server, `/__control/meetings/${WEEKLY_SYNC}/relay`, { body: { action: 'answer', side: 'relay', userId: olivia.userId, ...fault } });
+    expect(set.body).toEqual({ count: 1 });
+
+    // The member offers a shared screen; the relay answers it (its side is stable again) but the answer is held.
+    await olivia.client.shareScreen();
+    const offeredAt = lastSent(olivia.client, 'offer');
+    if (delayMs === null) {
+      // The relay took the offer (the screen is published) and is stable, yet the member hears no answer.
+      const end = Date.now() + 30_000;
+      while (!(await call(server, '/__control/relay')).body.rooms[0].participants[0].published.some((p: any) => p.source === 'screen')) {
+        if (Date.now() > end) throw new Error('the relay did not take the offer');
+        await sleep(100);
+      }
+      await sleep(1500);
+      expect(await relaySignaling(olivia.participantId)).toBe('stable');
+      expect(olivia.client.messages.some((m) => m.type === 'answer')).toBe(false);
+      expect(olivia.client.pc.signalingState).toBe('have-local-offer');
+      return;
+    }
+    await olivia.client.next((m) => m.type === 'answer', delayMs + 20_000);
+    expect(Date.now() - offeredAt).toBeGreaterThanOrEqual(delayMs);
+    await until(() => olivia.client.pc.signalingState === 'stable');
+  });
+
+  it('test control "answer" names the member and checks its fault', async () => {
+    const olivia = await joined('owner');
+    await joined('manager');
+    const relay = (body: object) => call(server, `/__control/meetings/${WEEKLY_SYNC}/relay`, { body: { action: 'answer', ...body } });
+    expect((await relay({ userId: olivia.userId, lose: true })).body).toEqual({ count: 1 });
+    expect((await relay({ all: true, delayMs: 100, times: 3 })).body).toEqual({ count: 2 });
+    for (const bad of [{ side: 'both' }, { delayMs: -1 }, { delayMs: 60_001 }, { delayMs: 1.5 }, { lose: 'yes' }, { times: 0 }]) {
+      expect((await relay({ all: true, ...bad })).status).toBe(400);
+    }
+  });
+
   it('ending the meeting sends everyone "disconnect"', async () => {
     const olivia = await joined('owner');
     const closed = olivia.client.closed();

@@ -36,6 +36,8 @@ export class RelayClient {
   /** Our track ids as announced with "publish", by source. */
   readonly published = new Map<string, string>();
   rejoins = 0;
+  /** What we sent, by type, with the time it went out. */
+  readonly sent: { type: string; at: number }[] = [];
   private readonly counted = new WeakSet<object>();
   private chain: Promise<void> = Promise.resolve();
   private timer?: NodeJS.Timeout;
@@ -92,6 +94,7 @@ export class RelayClient {
   }
 
   send(message: Record<string, unknown>): void {
+    this.sent.push({ type: String(message.type), at: Date.now() });
     this.socket.send(JSON.stringify(message));
   }
 
