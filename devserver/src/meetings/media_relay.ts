@@ -350,7 +350,7 @@ export class MediaRelay {
       participants: [...room.participants.values()].map((p) => ({
         participantId: p.id, userId: p.who.userId, connection: p.peer.pc.connectionState, signaling: p.peer.pc.signalingState,
         published: [...p.publications.values()].map((pub) => ({ name: pub.name, source: pub.source, packets: pub.received.packets, layers: [...pub.received.layers.keys()] })),
-        forwarded: [...p.peer.forwards.entries()].map(([name, f]) => ({ name, streamId: f.streamId, layer: f.layer, sending: f.current?.rid ?? (f.current ? '' : null) })),
+        forwarded: [...p.peer.forwards.entries()].map(([name, f]) => ({ name, streamId: f.streamId, layer: f.layer, sending: f.current?.rid ?? (f.current ? '' : null), pictureRequests: f.pictureRequests })),
       })),
     }));
   }

@@ -1,6 +1,6 @@
 /** One member's WebRTC connection to the test media relay: offers and answers, received tracks, forwarded tracks. */
 import {
-  MediaStream, RTCPeerConnection, type MediaStreamTrack, type RTCRtpTransceiver, type RtpPacket,
+  MediaStream, MediaStreamTrack, RTCPeerConnection, type RTCRtpTransceiver, type RtpPacket,
   useNACK, useOPUS, usePLI, useRepairedRtpStreamId, useSdesMid, useSdesRTPStreamId, useVP8,
 } from 'werift';
 
@@ -55,6 +55,14 @@ export interface Forward {
   layer: Layer;
   /** Receiver track currently sent. */
   current?: MediaStreamTrack;
+  /** Receiver track to be sent from its next key frame on (a layer switch). */
+  pending?: MediaStreamTrack;
+  /** The track the sender sends: the chosen layer's packets, renumbered to read as one stream. */
+  out: MediaStreamTrack;
+  renumber: Renumbering;
+  stopFeeding?: () => void;
+  /** Picture requests passed on to the sender. */
+  pictureRequests: number;
 }
 
 export type Send = (message: Record<string, unknown>) => void;
@@ -145,10 +153,11 @@ export class RelayPeer {
   /** Starts sending another member's track to this one, under the given name and stream id. */
   addForward(name: string, streamId: string, source: ReceivedTrack): void {
     if (this.closed || this.forwards.has(name)) return;
-    const transceiver = keep(this.pc.addTransceiver(source.transceiver.kind, { direction: 'sendonly', streams: [new MediaStream({ id: streamId })] }));
+    const out = new MediaStreamTrack({ kind: source.transceiver.kind });
+    const transceiver = keep(this.pc.addTransceiver(out, { direction: 'sendonly', streams: [new MediaStream({ id: streamId })] }));
     // The name tells the member whose track this is.
     (transceiver.sender as { trackId: string }).trackId = name;
-    const forward: Forward = { transceiver, streamId, source, layer: DEFAULT_LAYER };
+    const forward: Forward = { transceiver, streamId, source, layer: DEFAULT_LAYER, out, renumber: new Renumbering(), pictureRequests: 0 };
     this.forwards.set(name, forward);
     // A subscriber that lost the picture asks the sender for a new one.
     transceiver.sender.onPictureLossIndication.subscribe(() => this.requestPicture(forward));
@@ -161,6 +170,7 @@ export class RelayPeer {
     const forward = this.forwards.get(name);
     if (!forward) return;
     this.forwards.delete(name);
+    forward.stopFeeding?.();
     void forward.transceiver.sender.replaceTrack(null).catch(() => {});
     forward.transceiver.setDirection('inactive');
     if (!this.closed) this.offer();
@@ -175,24 +185,44 @@ export class RelayPeer {
     return true;
   }
 
-  /** Puts the wanted layer (else the nearest one present, else the only track) into the forward's sender and asks for a picture. */
+  /**
+   * Sends the wanted layer (else the nearest one present, else the only track). A video keeps its
+   * current layer until the new one's next key frame, which it asks for, so that the subscriber's
+   * decoder never gets a frame it cannot place; the packets are renumbered to carry on (see
+   * `Renumbering`), since a decoder drops frames whose picture ids seem to go back.
+   */
   async sendLayer(forward: Forward): Promise<void> {
     const live = new Map([...forward.source.layers].filter(([, t]) => forward.source.ssrcs.has(t)));
     const track = pickLayer(live, forward.layer);
-    if (!track || track === forward.current) return;
-    forward.current = track;
-    try {
-      await forward.transceiver.sender.replaceTrack(track);
-    } catch {
-      return;
-    }
+    if (!track || track === (forward.pending ?? forward.current)) return;
+    const video = forward.source.transceiver.kind === 'video';
+    forward.stopFeeding?.();
+    forward.pending = track;
+    const feeds = [track, ...(forward.current && forward.current !== track ? [forward.current] : [])];
+    const subscriptions = feeds.map((feed) => feed.onReceiveRtp.subscribe((rtp: RtpPacket) => {
+      // The first layer starts at once (its subscriber asks for a picture anyway); a switch waits for a key frame.
+      if (feed === forward.pending && (!video || !forward.current || startsKeyFrame(rtp.payload))) {
+        // The switch: the new layer from here on, the old one no longer.
+        forward.current = feed;
+        forward.pending = undefined;
+        forward.renumber.switched();
+        for (const s of subscriptions.slice(1)) s.unSubscribe();
+      }
+      if (feed === forward.current && feed !== forward.pending) forward.out.writeRtp(forward.renumber.apply(rtp, video));
+    }));
+    forward.stopFeeding = () => {
+      for (const s of subscriptions) s.unSubscribe();
+    };
     this.requestPicture(forward);
   }
 
-  /** Asks the sender of a forwarded video for a key frame of the layer this subscriber gets. */
+  /** Asks the sender of a forwarded video for a key frame of the layer this subscriber gets (or is about to get). */
   private requestPicture(forward: Forward): void {
-    const ssrc = forward.current && forward.source.ssrcs.get(forward.current);
-    if (ssrc !== undefined && forward.source.transceiver.kind === 'video') void forward.source.transceiver.receiver.sendRtcpPLI(ssrc).catch(() => {});
+    const layer = forward.pending ?? forward.current;
+    const ssrc = layer && forward.source.ssrcs.get(layer);
+    if (ssrc === undefined || forward.source.transceiver.kind !== 'video') return;
+    forward.pictureRequests++;
+    void forward.source.transceiver.receiver.sendRtcpPLI(ssrc).catch(() => {});
   }
 
   /** Notes the receiver tracks of a transceiver that receives, once each. */
@@ -246,4 +276,91 @@ export function pickLayer(layers: Map<string, MediaStreamTrack>, wanted: Layer):
   const order: Record<Layer, Layer[]> = { f: ['f', 'h', 'q'], h: ['h', 'q', 'f'], q: ['q', 'h', 'f'] };
   for (const rid of order[wanted]) if (layers.has(rid)) return layers.get(rid);
   return undefined;
+}
+
+/**
+ * Keeps the packets of a forwarded track reading as one stream across layer switches: sequence
+ * numbers, timestamps and the VP8 picture id and key-picture index carry on from the last packet
+ * sent. Each packet is copied, since the same received packet goes to every subscriber.
+ */
+export class Renumbering {
+  private last?: { seq: number; ts: number; picture?: number; tl0?: number };
+  private offsets = { seq: 0, ts: 0, picture: 0, tl0: 0 };
+  private rebase = false;
+
+  /** The next packet starts another layer. */
+  switched(): void {
+    this.rebase = this.last !== undefined;
+  }
+
+  apply(rtp: RtpPacket, video: boolean): RtpPacket {
+    const packet = rtp.clone();
+    const { header } = packet;
+    const descriptor = video ? vp8Descriptor(packet.payload) : undefined;
+    if (descriptor?.picture || descriptor?.tl0 !== undefined) packet.payload = Buffer.from(packet.payload);
+    if (this.rebase && this.last) {
+      this.rebase = false;
+      this.offsets.seq = (this.last.seq + 1 - header.sequenceNumber) & 0xffff;
+      // A new frame: one 90 kHz tick is enough to tell it from the last one.
+      this.offsets.ts = (this.last.ts + 1 - header.timestamp) >>> 0;
+      if (descriptor?.picture && this.last.picture !== undefined) {
+        const mask = descriptor.picture.long ? 0x7fff : 0x7f;
+        this.offsets.picture = (this.last.picture + 1 - descriptor.picture.value) & mask;
+      }
+      if (descriptor?.tl0 !== undefined && this.last.tl0 !== undefined) this.offsets.tl0 = (this.last.tl0 + 1 - packet.payload[descriptor.tl0]!) & 0xff;
+    }
+    header.sequenceNumber = (header.sequenceNumber + this.offsets.seq) & 0xffff;
+    header.timestamp = (header.timestamp + this.offsets.ts) >>> 0;
+    const last: { seq: number; ts: number; picture?: number; tl0?: number } = { seq: header.sequenceNumber, ts: header.timestamp };
+    if (descriptor?.picture) {
+      const { at, long } = descriptor.picture;
+      const value = (descriptor.picture.value + this.offsets.picture) & (long ? 0x7fff : 0x7f);
+      if (long) packet.payload.writeUInt16BE(0x8000 | value, at);
+      else packet.payload[at] = value;
+      last.picture = value;
+    }
+    if (descriptor?.tl0 !== undefined) {
+      packet.payload[descriptor.tl0] = (packet.payload[descriptor.tl0]! + this.offsets.tl0) & 0xff;
+      last.tl0 = packet.payload[descriptor.tl0];
+    }
+    this.last = last;
+    return packet;
+  }
+}
+
+/** Where a VP8 payload descriptor keeps its picture id and key-picture index, when it carries them. */
+function vp8Descriptor(payload: Buffer): { picture?: { at: number; long: boolean; value: number }; tl0?: number } | undefined {
+  if (payload.length < 1 || !(payload[0]! & 0x80)) return undefined;
+  if (payload.length < 2) return undefined;
+  const flags = payload[1]!;
+  let at = 2;
+  const result: { picture?: { at: number; long: boolean; value: number }; tl0?: number } = {};
+  if (flags & 0x80) {
+    if (payload.length <= at) return undefined;
+    const long = (payload[at]! & 0x80) !== 0;
+    if (long && payload.length <= at + 1) return undefined;
+    result.picture = { at, long, value: long ? payload.readUInt16BE(at) & 0x7fff : payload[at]! };
+    at += long ? 2 : 1;
+  }
+  if (flags & 0x40) {
+    if (payload.length <= at) return undefined;
+    result.tl0 = at;
+  }
+  return result;
+}
+
+/** Whether a VP8 packet starts a key frame: the first packet of partition 0, with the key-frame bit of the frame header clear. */
+export function startsKeyFrame(payload: Buffer): boolean {
+  if (payload.length < 1) return false;
+  const first = payload[0]!;
+  if (!(first & 0x10) || (first & 0x07) !== 0) return false;
+  let at = 1;
+  if (first & 0x80) {
+    const flags = payload[1] ?? 0;
+    at = 2;
+    if (flags & 0x80) at += (payload[at] ?? 0) & 0x80 ? 2 : 1;
+    if (flags & 0x40) at += 1;
+    if (flags & 0x30) at += 1;
+  }
+  return payload.length > at && (payload[at]! & 0x01) === 0;
 }
