@@ -7,6 +7,7 @@ import {
 export const LAYERS = ['f', 'h', 'q'] as const;
 export type Layer = (typeof LAYERS)[number];
 const DEFAULT_LAYER: Layer = 'h';
+const PICTURE_REQUEST_REPEAT_MS = 1000;
 
 /** Forwarding goes by RTP packet and never looks inside: one codec per kind keeps payload types meaningful end to end. */
 const peerConfig = () => ({
@@ -198,6 +199,8 @@ export class RelayPeer {
     const video = forward.source.transceiver.kind === 'video';
     forward.stopFeeding?.();
     forward.pending = track;
+    // A lost request or key frame would hold the switch up for good: ask again until it is done.
+    const asking = video && forward.current ? setInterval(() => this.requestPicture(forward), PICTURE_REQUEST_REPEAT_MS) : undefined;
     const feeds = [track, ...(forward.current && forward.current !== track ? [forward.current] : [])];
     const subscriptions = feeds.map((feed) => feed.onReceiveRtp.subscribe((rtp: RtpPacket) => {
       // The first layer starts at once (its subscriber asks for a picture anyway); a switch waits for a key frame.
@@ -206,11 +209,13 @@ export class RelayPeer {
         forward.current = feed;
         forward.pending = undefined;
         forward.renumber.switched();
+        clearInterval(asking);
         for (const s of subscriptions.slice(1)) s.unSubscribe();
       }
       if (feed === forward.current && feed !== forward.pending) forward.out.writeRtp(forward.renumber.apply(rtp, video));
     }));
     forward.stopFeeding = () => {
+      clearInterval(asking);
       for (const s of subscriptions) s.unSubscribe();
     };
     this.requestPicture(forward);
@@ -256,6 +261,7 @@ export class RelayPeer {
 
   async close(): Promise<void> {
     this.closed = true;
+    for (const forward of this.forwards.values()) forward.stopFeeding?.();
     await this.pc.close().catch(() => {});
   }
 }
