@@ -9,7 +9,7 @@ export type Layer = (typeof LAYERS)[number];
 const DEFAULT_LAYER: Layer = 'h';
 const PICTURE_REQUEST_REPEAT_MS = 1000;
 
-/** Forwarding goes by RTP packet and never looks inside: one codec per kind keeps payload types meaningful end to end. */
+/** Forwarding goes by RTP packet and never decodes: one codec per kind keeps payload types meaningful end to end. */
 const peerConfig = () => ({
   codecs: {
     audio: [useOPUS()],

@@ -65,7 +65,7 @@ describe('media relay with Chromium', { timeout: 120_000 }, () => {
       return [pid, ok ? 'ok' : `camera ${JSON.stringify(video)}, microphone ${JSON.stringify(audio)}`];
     }));
     const everything = (i: number) => Object.fromEntries(othersOf(i).map((pid) => [pid, 'ok']));
-    const all = await until(() => Promise.all(members.map(seen)), (views) => views.every((v, i) => Object.values(receiving(v, i)).every((r) => r === 'ok')), 75_000);
+    const all = await until(() => Promise.all(members.map(seen)), (views) => views.every((v, i) => Object.values(receiving(v, i)).every((r) => r === 'ok')), 60_000);
     all.forEach((view, i) => {
       expect(receiving(view, i)).toEqual(everything(i));
       const named = othersOf(i).flatMap((pid) => [{ id: `${pid}::camera`, stream: pid }, { id: `${pid}::microphone`, stream: pid }]);
@@ -78,11 +78,12 @@ describe('media relay with Chromium', { timeout: 120_000 }, () => {
     const [olivia, , mona] = members;
     const adamCamera = `${pids[1]}::camera`;
     const width = async (page: Page) => (await seen(page)).video[adamCamera]?.width;
-    expect(await until(() => width(olivia), (w) => w === 160)).toBe(160);
+    expect(await until(() => width(olivia), (w) => w === 160, 15_000)).toBe(160);
     for (const [rid, wanted] of [['q', 80], ['f', 320]] as const) {
       await sendFrom(olivia, { type: 'layer', track_id: adamCamera, rid });
-      expect(await until(() => width(olivia), (w) => w === wanted)).toBe(wanted);
+      expect(await until(() => width(olivia), (w) => w === wanted, 15_000)).toBe(wanted);
       expect(await width(mona)).toBe(160);
     }
-  });
+    // Four real peers on a loaded machine: room for every wait above to run out and say which one did.
+  }, 150_000);
 });
