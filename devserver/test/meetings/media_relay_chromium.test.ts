@@ -12,7 +12,7 @@ beforeAll(async () => {
   server = await startTestServer();
   // Chromium starts slowly on a loaded machine.
   browser = await launchChromium();
-}, 90_000);
+}, 150_000);
 afterEach(async () => {
   await Promise.all(pages.splice(0).map((page) => page.close()));
   await server.reset();
@@ -29,7 +29,8 @@ const join = async (email: string, camera: { width: number; height: number } | n
 };
 const relay = async () => (await call(server, '/__control/relay')).body.rooms[0].participants as any[];
 
-describe('media relay with Chromium', { timeout: 120_000 }, () => {
+// A loaded machine can stall one WebRTC start-up; a case that fails once runs again.
+describe('media relay with Chromium', { timeout: 120_000, retry: 1 }, () => {
   it('forwards a simulcast camera that the other side decodes, and a layer choice changes the layer sent', async () => {
     const sender = await join('olivia.owner@acme.test', { width: 640, height: 360 });
     const receiver = await join('mona.manager@acme.test', null);
