@@ -91,7 +91,8 @@ describe('a drive file downloaded inside the app', () => {
 
         const saved = await waitForFile(path.join(saveDir, name), bytes.length);
         assert.deepEqual(readdirSync(saveDir), [name], 'the file alone, under its own name, with no temporary left behind');
-        assert.ok(saved && saved.equals(bytes), `the saved file holds ${saved?.length ?? 0} bytes, not the ${bytes.length} uploaded`);
+        assert.ok(saved, 'no file was saved');
+        assert.ok(saved.equals(bytes), `the saved file (${saved.length} bytes) differs from the ${bytes.length} bytes uploaded`);
         await app.waitFor(
           `return [...document.querySelectorAll('li, [role="status"]')].some((e) => e.textContent.includes(${JSON.stringify(path.join(saveDir, name))}))`,
           'the toast naming where the file was saved',
