@@ -80,6 +80,22 @@ Object.assign(window, {
     const written = performance.now();
     return { parseMs: parsed - t0, writeMs: written - parsed };
   },
+  /** The editor's path: the file read in the import worker, started with the file (cold) or while it was being picked (warm). */
+  async sheetImportInWorker(name: string, bytes: number[], warm: boolean) {
+    const { importInWorker, prepareImportWorker } = await import('../office/sheet/import_client');
+    const { replaceAllSheets } = await import('../office/sheet/model');
+    if (warm) {
+      prepareImportWorker();
+      await new Promise((resolve) => setTimeout(resolve, 3000));
+    }
+    const file = new File([new Uint8Array(bytes)], name);
+    const t0 = performance.now();
+    const sheets = await importInWorker(file, []);
+    const parsed = performance.now();
+    replaceAllSheets(docs[0]!, sheets);
+    const written = performance.now();
+    return { parseMs: parsed - t0, writeMs: written - parsed };
+  },
 });
 
 createRoot(document.getElementById('root')!).render(

@@ -1,7 +1,7 @@
 // Benchmark of the spreadsheet editor in Chromium: scroll frame times on a full 10,000 × 256 sheet,
 // the time from one edit to the next painted frame on the 10,000 × 20 formula sheet, and an .xlsx
 // import of 100,000 cells with the page's memory afterwards.
-// Usage (from web/): node scripts/sheet-bench.mjs
+// Usage (from web/): node scripts/sheet-bench.mjs [scroll|edit|import]... (all three when none is named)
 import { build, preview } from 'vite';
 import { chromium } from 'playwright-core';
 import ExcelJS from 'exceljs';
@@ -17,6 +17,8 @@ const base = server.resolvedUrls.local[0];
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu', '--enable-precise-memory-info'] });
 const pct = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
 const ms = (v) => `${v.toFixed(1)} ms`;
+const parts = process.argv.slice(2);
+const wanted = (part) => parts.length === 0 || parts.includes(part);
 
 async function open(fill) {
   const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
@@ -27,30 +29,36 @@ async function open(fill) {
 }
 
 try {
-  // Scroll: 240 frames, each moving 700 px down and 150 px right, then back up.
-  {
+  // Scroll: 240 frames, each moving 700 px down and 150 px right, then back up. Besides the time
+  // between frames, the time the page's own scroll work takes (handler and painting) per frame.
+  if (wanted('scroll')) {
     const { page, openMs } = await open('full');
-    const frames = await page.evaluate(async () => {
+    const { frames, work } = await page.evaluate(async () => {
       const grid = document.querySelector('[data-testid="sheet-grid"]');
-      const times = [];
+      const frames = [];
+      const work = [];
       let last = performance.now();
       for (let i = 0; i < 240; i++) {
+        const t0 = performance.now();
         grid.scrollTop = i < 120 ? i * 700 : (240 - i) * 700;
         grid.scrollLeft = (i % 60) * 150;
         grid.dispatchEvent(new Event('scroll'));
+        await Promise.resolve();
+        work.push(performance.now() - t0);
         await new Promise((r) => requestAnimationFrame(() => r()));
         const now = performance.now();
-        times.push(now - last);
+        frames.push(now - last);
         last = now;
       }
-      return times;
+      return { frames, work };
     });
     console.log(`full 10,000 × 256 sheet (2,560,000 cells): opened in ${openMs} ms`);
     console.log(`  scroll frame time: median ${ms(pct(frames, 0.5))}, p95 ${ms(pct(frames, 0.95))}, max ${ms(Math.max(...frames))}`);
+    console.log(`  scroll work on the page per frame: median ${ms(pct(work, 0.5))}, p95 ${ms(pct(work, 0.95))}, max ${ms(Math.max(...work))}`);
     await page.close();
   }
   // One edit on the formula sheet: the time until the next frame is painted with the new values.
-  {
+  if (wanted('edit')) {
     const { page, openMs } = await open('m');
     const times = await page.evaluate(async () => {
       const doc = window.sheetDocs[0];
@@ -68,7 +76,7 @@ try {
     await page.close();
   }
   // .xlsx import of 100,000 cells (1,000 rows × 100 columns).
-  {
+  if (wanted('import')) {
     const wb = new ExcelJS.Workbook();
     const ws = wb.addWorksheet('Big');
     for (let r = 1; r <= 1000; r++) ws.addRow(Array.from({ length: 100 }, (_, c) => (c % 3 === 0 ? `t${r}-${c}` : r * c)));
@@ -81,6 +89,13 @@ try {
     }, bytes);
     console.log(`.xlsx import of 100,000 cells (${(bytes.length / 1024).toFixed(0)} KB): parse ${ms(result.parseMs)}, write into the document ${ms(result.writeMs)}, total ${ms(result.parseMs + result.writeMs)}; page heap after: ${result.heapMb.toFixed(0)} MB`);
     await page.close();
+    // The editor's path: read in the import worker, started with the file or while it was picked.
+    for (const warm of [false, true]) {
+      const { page: p } = await open('none');
+      const r = await p.evaluate(async ([b, w]) => window.sheetImportInWorker('big.xlsx', b, w), [bytes, warm]);
+      console.log(`  in the import worker, ${warm ? 'started while the file was picked' : 'started with the file'}: read ${ms(r.parseMs)}, write ${ms(r.writeMs)}, total ${ms(r.parseMs + r.writeMs)}`);
+      await p.close();
+    }
   }
 } finally {
   await browser.close();

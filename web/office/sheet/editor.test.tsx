@@ -16,6 +16,8 @@ import { ensureFirstSheet, MAIN_SHEET, readCell, writeCell, writeValidations } f
 
 const exchange = vi.hoisted(() => ({ downloadOfficeFile: vi.fn(), preserveSourceFile: vi.fn() }));
 vi.mock('../exchange', async (actual) => ({ ...(await actual<typeof import('../exchange')>()), ...exchange }));
+// The page under test has no canvas drawing: the grid paints nothing and its cell layer is read.
+beforeAll(() => { vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null); });
 afterEach(() => {
   document.body.replaceChildren();
   toastStore.getState().clear();

@@ -3,7 +3,7 @@
  * sheet tabs, toolbar, find and replace, filter, validation, conditional formats, column charts,
  * presence of the other members, and import and export.
  */
-import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import type * as Y from 'yjs';
 import {
   cellKey, columnLetters, createSheetEvaluator, formatCellValue, NumberFormatCatalogue, parseCellRef, SHEET_COLUMNS, SHEET_ROWS,
@@ -23,6 +23,7 @@ import {
 } from './model';
 import { blockSource, conditionalLook, fillTarget, listOptions, moveRaw, parseClipboardText, seriesFill, sortedRowOrder } from './ops';
 import type { ExportedSheet, FidelityIssue } from './io';
+import { gridPlaces, indexAt, paintGrid, visibleWindow, type CellLook, type GridColors, type GridGeometry, type ScrollPos } from './grid_paint';
 
 export const HEADER_W = 48;
 export const HEADER_H = 28;
@@ -106,16 +107,6 @@ function offsets(count: number, size: (i: number) => number): Float64Array {
   for (let i = 0; i < count; i++) out[i + 1] = out[i]! + size(i);
   return out;
 }
-/** The last index whose offset is <= pos. */
-function indexAt(offs: Float64Array, pos: number): number {
-  let lo = 0, hi = offs.length - 2;
-  while (lo < hi) {
-    const mid = (lo + hi + 1) >> 1;
-    if (offs[mid]! <= pos) lo = mid; else hi = mid - 1;
-  }
-  return lo;
-}
-
 const btn = 'inline-flex h-7 min-w-7 items-center justify-center rounded px-1.5 text-xs hover:bg-surface-hover disabled:opacity-40 disabled:pointer-events-none';
 const pressed = 'bg-primary/15 text-primary';
 
@@ -211,29 +202,42 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
   const frozenW = colOffs[freezeC]!;
   const frozenH = rowOffs[Math.min(freezeR, rowCount)]!;
 
+  // Scrolling paints the canvas at once and moves the overlays (selection, editor, frames, charts),
+  // which follow the live position; the rest of the editor, and the cells' accessible layer, catch
+  // up once the scrolling settles.
+  const live = useRef(scroll);
+  const scrollListeners = useRef(new Set<() => void>());
+  const paintRef = useRef<(at: ScrollPos) => void>(() => undefined);
+  const settleTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const subscribeScroll = useCallback((listener: () => void) => {
+    scrollListeners.current.add(listener);
+    return () => { scrollListeners.current.delete(listener); };
+  }, []);
+  const readScroll = useCallback(() => live.current, []);
   const onScroll = () => {
     const el = scrollRef.current;
     if (!el) return;
-    const next = { top: el.scrollTop, left: el.scrollLeft, width: el.clientWidth, height: el.clientHeight };
+    // A grid not laid out yet (or in a page without layout) is taken at a usual size.
+    const next = { top: el.scrollTop, left: el.scrollLeft, width: el.clientWidth || 1200, height: el.clientHeight || 600 };
+    const prev = live.current;
     // The same place twice (a scroll event after a resize, say) draws nothing again.
-    setScroll((prev) => (prev.top === next.top && prev.left === next.left && prev.width === next.width && prev.height === next.height ? prev : next));
+    if (prev.top === next.top && prev.left === next.left && prev.width === next.width && prev.height === next.height) return;
+    live.current = next;
+    paintRef.current(next);
+    scrollListeners.current.forEach((listener) => listener());
+    clearTimeout(settleTimer.current);
+    if (prev.width !== next.width || prev.height !== next.height) setScroll(next);
+    else settleTimer.current = setTimeout(() => setScroll(live.current), 120);
   };
   useEffect(() => {
     onScroll();
     const el = scrollRef.current;
-    if (!el || typeof ResizeObserver === 'undefined') return;
+    if (!el || typeof ResizeObserver === 'undefined') return () => clearTimeout(settleTimer.current);
     const observer = new ResizeObserver(onScroll);
     observer.observe(el);
-    return () => observer.disconnect();
+    return () => { observer.disconnect(); clearTimeout(settleTimer.current); };
   }, []);
-
-  // Visible window: columns within 384 px, rows within 140 px of the area, plus the frozen ones.
-  const c0 = Math.max(freezeC, indexAt(colOffs, scroll.left + frozenW - 384));
-  const c1 = Math.min(SHEET_COLUMNS - 1, indexAt(colOffs, scroll.left + scroll.width + 384));
-  const i0 = Math.max(freezeR, indexAt(rowOffs, scroll.top + frozenH - 140));
-  const i1 = Math.min(rowCount - 1, indexAt(rowOffs, scroll.top + scroll.height + 140));
-  const xOf = (c: number) => HEADER_W + colOffs[c]! - (c < freezeC ? 0 : scroll.left);
-  const yOfIndex = (i: number) => HEADER_H + rowOffs[i]! - (i < freezeR ? 0 : scroll.top);
+  const geometry: GridGeometry = useMemo(() => ({ headerW: HEADER_W, headerH: HEADER_H, colOffs, rowOffs, freezeR, freezeC }), [colOffs, rowOffs, freezeR, freezeC]);
 
   // ---- writes ----
   const validationAt = (r: number, c: number) => validations.filter((v) => inside(v, r, c)).pop();
@@ -591,15 +595,23 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
     if (replace) clearSheet(doc, sheetId);
     let clipped = sheet.clipped;
     doc.transact(() => {
+      // Each cell is written once: with its imported style when it has one, else keeping its own.
+      const styled = new Map<string, CellStyle>();
+      for (const s of sheet.styles) {
+        if (start + s.row >= SHEET_ROWS || s.column >= SHEET_COLUMNS) clipped = true;
+        else styled.set(cellKey(s.row, s.column), s.style);
+      }
       sheet.rows.forEach((row, i) => row.forEach((v, c) => {
         if (v === '') return;
         if (start + i >= SHEET_ROWS || c >= SHEET_COLUMNS) { clipped = true; return; }
-        writeCell(doc, sheetId, start + i, c, v);
+        const key = cellKey(i, c);
+        const style = styled.get(key);
+        if (style) { styled.delete(key); writeCellWithStyle(doc, sheetId, start + i, c, v, style); }
+        else writeCell(doc, sheetId, start + i, c, v);
       }));
-      for (const s of sheet.styles) {
-        const r = start + s.row;
-        if (r >= SHEET_ROWS || s.column >= SHEET_COLUMNS) { clipped = true; continue; }
-        writeCellWithStyle(doc, sheetId, r, s.column, readCell(doc, sheetId, r, s.column), s.style);
+      for (const [key, style] of styled) {
+        const [i, c] = key.split(',').map(Number) as [number, number];
+        writeCellWithStyle(doc, sheetId, start + i, c, readCell(doc, sheetId, start + i, c), style);
       }
       const moved = sheet.merges.map((m) => ({ ...m, r1: m.r1 + start, r2: m.r2 + start })).filter((m) => m.r2 < SHEET_ROWS);
       if (append) writeMerges(doc, sheetId, [...merges, ...moved.filter((m) => !merges.some((e) => overlaps(e, m)))]);
@@ -691,84 +703,153 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
     };
   }, [valueAt]);
 
-  const cellsDrawn: ReactNode[] = [];
-  // Cells are keyed by their place in the drawn window, so scrolling updates the same elements
-  // instead of replacing them.
-  const drawCell = (i: number, c: number, slot: string) => {
-    const r = rowAt(i);
-    const m = !visibleRows ? mergeAt(r, c) : undefined;
-    if (m && (m.r1 !== r || m.c1 !== c)) return;
-    const x = xOf(c), y = yOfIndex(i);
-    const w = m ? colOffs[m.c2 + 1]! - colOffs[m.c1]! : colOffs[c + 1]! - colOffs[c]!;
-    const h = m ? rowOffs[Math.min(rowCount, m.r2 + 1)]! - rowOffs[i]! : rowOffs[i + 1]! - rowOffs[i]!;
+  /** How a cell looks, for the canvas and for the cells' accessible layer alike. */
+  const lookAt = (r: number, c: number): CellLook | null => {
     const key = cellKey(r, c);
     const s = cells.styles.get(key);
-    const value = cells.raw.has(key) ? evaluator(r, c) : null;
-    const text = cells.raw.has(key) ? formatCellValue(value, s?.fmt) : '';
+    const stored = cells.raw.has(key);
     const rule = validations.length ? validationAt(r, c) : undefined;
+    if (!stored && !s && !rule) return null;
+    const value = stored ? evaluator(r, c) : null;
+    const text = stored ? formatCellValue(value, s?.fmt) : '';
     const num = typeof value === 'number' ? value : typeof value === 'string' && value.trim() !== '' && Number.isFinite(Number(value)) ? Number(value) : undefined;
     const look = cfRules.length && num !== undefined ? conditionalLook(cfRules, r, c, num, cfExtent) : {};
-    const sel = isSelected(r, c);
-    const css: CSSProperties = {
-      left: x, top: y, width: w, height: h,
-      fontWeight: s?.b ? 600 : undefined, fontStyle: s?.i ? 'italic' : undefined, color: text.startsWith('#') ? '#dc2626' : s?.color,
-      background: sel ? 'rgba(99,102,241,0.12)' : look.bg ?? s?.bg ?? (m ? '#fff' : undefined),
-      justifyContent: s?.align === 'center' ? 'center' : s?.align === 'right' || (s?.align === undefined && typeof value === 'number') ? 'flex-end' : 'flex-start',
-      zIndex: m ? 1 : undefined,
+    return {
+      text, bold: s?.b, italic: s?.i, color: s?.color, bg: look.bg ?? s?.bg, bar: look.bar, checkbox: rule?.kind === 'checkbox',
+      align: s?.align ?? (typeof value === 'number' ? 'right' : 'left'),
     };
-    cellsDrawn.push(
-      <div key={slot} data-cell={`${columnLetters(c)}${r + 1}`} className="absolute flex items-center overflow-hidden whitespace-nowrap border-b border-r border-border/60 px-1 text-[13px]" style={css}
-        data-r={r} data-c={c}>
-        {look.bar && <span className="pointer-events-none absolute inset-y-1 left-0" style={{ width: `${look.bar.width * 100}%`, background: look.bar.color, opacity: 0.28 }} />}
-        {rule?.kind === 'checkbox' ? <input type="checkbox" readOnly checked={text.toUpperCase() === 'TRUE'} className="pointer-events-none" /> : <span className="relative truncate">{text}</span>}
-      </div>,
+  };
+  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const colorsRef = useRef<GridColors>(FALLBACK_COLORS);
+  const pictureMerge = visibleRows ? () => undefined : mergeAt;
+  paintRef.current = (at: ScrollPos) => {
+    const canvas = canvasRef.current;
+    const ctx = canvas ? canvasContext(canvas) : null;
+    if (!canvas || !ctx) return;
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.round(at.width * dpr), h = Math.round(at.height * dpr);
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      canvas.style.width = `${at.width}px`;
+      canvas.style.height = `${at.height}px`;
+    }
+    paintGrid(ctx, {
+      geometry, rowAt, look: lookAt, selected: isSelected, mergeAt: pictureMerge, merges, highlight: src,
+      colors: colorsRef.current, font: GRID_FONT,
+    }, at, dpr);
+  };
+  useLayoutEffect(() => {
+    if (scrollRef.current) colorsRef.current = gridColors(scrollRef.current);
+    paintRef.current(live.current);
+  });
+
+  // The cells' accessible layer: the cells in view as grid cells with their shown texts, laid over
+  // the canvas without colour of their own; redrawn when scrolling settles or the sheet changes.
+  const settledPlaces = gridPlaces(geometry, scroll);
+  const settledWindow = visibleWindow(geometry, scroll);
+  const coveredByMerge = (r: number, c: number) => {
+    const m = pictureMerge(r, c);
+    return m && (m.r1 !== r || m.c1 !== c);
+  };
+  const accessibleRows = settledWindow.rows.map((i) => {
+    const r = rowAt(i);
+    const y = settledPlaces.yOf(i);
+    return (
+      <div key={`r${i}`} role="row" aria-rowindex={r + 1} className="contents">
+        {settledWindow.cols.map((c) => {
+          if (coveredByMerge(r, c)) return null;
+          const m = pictureMerge(r, c);
+          const label = `${columnLetters(c)}${r + 1}`;
+          const text = lookAt(r, c)?.text ?? '';
+          const w = m ? colOffs[m.c2 + 1]! - colOffs[m.c1]! : colOffs[c + 1]! - colOffs[c]!;
+          const h = m ? rowOffs[Math.min(rowCount, m.r2 + 1)]! - rowOffs[i]! : rowOffs[i + 1]! - rowOffs[i]!;
+          return (
+            <div key={c} role="gridcell" aria-colindex={c + 1} aria-label={text ? `${label} ${text}` : label} aria-selected={isSelected(r, c)}
+              data-cell={label} data-r={r} data-c={c} className="absolute overflow-hidden whitespace-nowrap px-1 text-[13px] leading-7 text-transparent"
+              style={{ left: settledPlaces.xOf(c), top: y, width: w, height: h }}>{text}</div>
+          );
+        })}
+      </div>
     );
+  });
+
+  // Pointer work on the grid: the place under the pointer, from its position and the live scroll.
+  type Hit = { kind: 'cell'; r: number; c: number } | { kind: 'col'; c: number; edge: boolean } | { kind: 'row'; r: number; edge: boolean };
+  const hitAt = (e: React.MouseEvent): Hit | null => {
+    const target = e.target as HTMLElement;
+    if (target.closest?.('input,select,button,[data-overlay]')) return null;
+    const rect = (e.currentTarget as HTMLElement).getBoundingClientRect();
+    if (rect.width === 0) {
+      // No layout (a page without one): the cell element the event came from.
+      const el = target.closest?.('[data-r]') as HTMLElement | null;
+      return el ? { kind: 'cell', r: Number(el.dataset.r), c: Number(el.dataset.c) } : null;
+    }
+    const x = e.clientX - rect.left, y = e.clientY - rect.top;
+    const at = live.current;
+    const gx = x - HEADER_W, gy = y - HEADER_H;
+    const px = gx < frozenW ? gx : gx + at.left;
+    const py = gy < frozenH ? gy : gy + at.top;
+    if (px >= colOffs[SHEET_COLUMNS]! || py >= rowOffs[rowCount]!) return null;
+    const col = gx < 0 ? -1 : indexAt(colOffs, px);
+    const idx = gy < 0 ? -1 : indexAt(rowOffs, py);
+    if (col < 0 && idx < 0) return null;
+    if (idx < 0) return { kind: 'col', c: col, edge: colOffs[col + 1]! - px <= 5 };
+    if (col < 0) return { kind: 'row', r: rowAt(idx), edge: rowOffs[idx + 1]! - py <= 4 };
+    return { kind: 'cell', r: rowAt(idx), c: col };
   };
-  // One set of handlers for every drawn cell (found by data-r and data-c), so a scrolled window
-  // changes only the cells' places and texts.
-  const cellOf = (target: EventTarget): { r: number; c: number } | null => {
-    const el = (target as HTMLElement).closest?.('[data-r]') as HTMLElement | null;
-    return el ? { r: Number(el.dataset.r), c: Number(el.dataset.c) } : null;
+  const hovered = useRef('');
+  const onHeaderMouseDown = (hit: Extract<Hit, { kind: 'col' | 'row' }>, e: React.MouseEvent) => {
+    if (hit.kind === 'col') {
+      const c = hit.c;
+      if (!hit.edge) { setSels([{ ar: 0, ac: c, fr: SHEET_ROWS - 1, fc: c }]); return; }
+      e.preventDefault();
+      const startX = e.clientX, startW = colOffs[c + 1]! - colOffs[c]!;
+      const widthAt = (ev: MouseEvent) => clamp(Math.round(startW + ev.clientX - startX), 24, 480);
+      const move = (ev: MouseEvent) => setView((v) => ({ ...v, colWidths: { ...v.colWidths, [c]: widthAt(ev) } }));
+      const up = (ev: MouseEvent) => { window.removeEventListener('mousemove', move); window.removeEventListener('mouseup', up); changeView({ colWidths: { ...view.colWidths, [c]: widthAt(ev) } }); };
+      window.addEventListener('mousemove', move); window.addEventListener('mouseup', up);
+      return;
+    }
+    const r = hit.r;
+    if (!hit.edge) { setSels([{ ar: r, ac: 0, fr: r, fc: SHEET_COLUMNS - 1 }]); return; }
+    e.preventDefault();
+    const i = rowIndexOf(r);
+    const startY = e.clientY, startH = rowOffs[i + 1]! - rowOffs[i]!;
+    const heightAt = (ev: MouseEvent) => clamp(Math.round(startH + ev.clientY - startY), 24, 480);
+    const move = (ev: MouseEvent) => setView((v) => ({ ...v, rowHeights: { ...v.rowHeights, [r]: heightAt(ev) } }));
+    const up = (ev: MouseEvent) => { window.removeEventListener('mousemove', move); window.removeEventListener('mouseup', up); changeView({ rowHeights: { ...view.rowHeights, [r]: heightAt(ev) } }); };
+    window.addEventListener('mousemove', move); window.addEventListener('mouseup', up);
   };
-  const onCellMouseDown = (e: React.MouseEvent) => {
-    const at = e.button === 0 ? cellOf(e.target) : null;
-    if (!at) return;
+  const onGridMouseDown = (e: React.MouseEvent) => {
+    if (e.button !== 0) return;
+    const hit = hitAt(e);
+    if (!hit) return;
+    if (hit.kind !== 'cell') { onHeaderMouseDown(hit, e); return; }
     if (editing) finishEdit(true);
-    if (validationAt(at.r, at.c)?.kind === 'checkbox' && canWrite) writeCell(doc, sheetId, at.r, at.c, shownAt(at.r, at.c).toUpperCase() === 'TRUE' ? 'FALSE' : 'TRUE');
-    select(at.r, at.c, e.shiftKey ? 'extend' : e.ctrlKey || e.metaKey ? 'add' : 'new');
+    if (validationAt(hit.r, hit.c)?.kind === 'checkbox' && canWrite) writeCell(doc, sheetId, hit.r, hit.c, shownAt(hit.r, hit.c).toUpperCase() === 'TRUE' ? 'FALSE' : 'TRUE');
+    select(hit.r, hit.c, e.shiftKey ? 'extend' : e.ctrlKey || e.metaKey ? 'add' : 'new');
+    hovered.current = `${hit.r},${hit.c}`;
     dragging.current = 'select';
     scrollRef.current?.focus();
   };
-  const onCellMouseOver = (e: React.MouseEvent) => {
+  const onGridMouseMove = (e: React.MouseEvent) => {
     if (!dragging.current) return;
-    const at = cellOf(e.target);
-    if (!at) return;
-    if (dragging.current === 'select') select(at.r, at.c, 'extend');
-    else setFillTo(at);
+    const hit = hitAt(e);
+    if (!hit || hit.kind !== 'cell') return;
+    const key = `${hit.r},${hit.c}`;
+    if (key === hovered.current) return;
+    hovered.current = key;
+    if (dragging.current === 'select') select(hit.r, hit.c, 'extend');
+    else setFillTo({ r: hit.r, c: hit.c });
   };
-  const onCellDoubleClick = (e: React.MouseEvent) => {
-    const at = cellOf(e.target);
-    if (at && validationAt(at.r, at.c)?.kind !== 'checkbox') startEdit();
+  const onGridDoubleClick = (e: React.MouseEvent) => {
+    const hit = hitAt(e);
+    if (hit?.kind === 'col') { const w = { ...view.colWidths }; delete w[hit.c]; changeView({ colWidths: w }); }
+    else if (hit?.kind === 'cell' && validationAt(hit.r, hit.c)?.kind !== 'checkbox') startEdit();
   };
-  const colRange = (from: number, to: number) => Array.from({ length: Math.max(0, to - from + 1) }, (_, k) => from + k);
-  const drawCols = [...colRange(0, freezeC - 1), ...colRange(c0, c1)];
-  const drawRowIdx = [...colRange(0, Math.min(freezeR, rowCount) - 1), ...colRange(i0, i1)];
-  drawRowIdx.forEach((i, y) => drawCols.forEach((c, x) => drawCell(i, c, `${y},${x}`)));
-  // Merged boxes whose top-left cell lies outside the drawn window still show.
-  if (!visibleRows) for (const m of merges) {
-    if (m.r2 < i0 || m.r1 > i1 || m.c2 < c0 || m.c1 > c1) continue;
-    if ((m.r1 < i0 || m.c1 < c0) && m.r1 >= freezeR && m.c1 >= freezeC) drawCell(m.r1, m.c1, `m${m.r1},${m.c1}`);
-  }
 
-  const rectOf = (b: CellRange) => {
-    const ia = rowIndexOf(b.r1), ib = rowIndexOf(b.r2);
-    if (ia < 0 || ib < 0) return null;
-    return { left: xOf(b.c1), top: yOfIndex(ia), width: colOffs[b.c2 + 1]! - colOffs[b.c1]!, height: rowOffs[ib + 1]! - rowOffs[ia]! };
-  };
   const activeBox = mergeAt(active.ar, active.ac) ?? { r1: active.ar, c1: active.ac, r2: active.ar, c2: active.ac };
-  const activeRect = rectOf(activeBox);
-  const srcRect = rectOf(src);
-  const fillRect = fill ? rectOf(fill.range) : null;
   const totalW = HEADER_W + colOffs[SHEET_COLUMNS]!;
   const totalH = HEADER_H + rowOffs[rowCount]!;
   const editRule = editing ? validationAt(active.ar, active.ac) : undefined;
@@ -822,7 +903,11 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
         <input className="h-7 w-32 rounded border border-border bg-surface px-1.5 text-xs" title="Filter rows" placeholder="Filter rows" value={view.filterText} onChange={(e) => changeView({ filterText: e.target.value })} />
         <button className={`${btn} ${panel === 'find' ? pressed : ''}`} title="Find and replace (Ctrl+F)" onClick={() => setPanel(panel === 'find' ? null : 'find')}>Find</button>
         {canWrite && <>
-          <button className={btn} title="Import .xlsx/.csv/.tsv (replaces all cells)" onClick={() => fileRef.current?.click()}>Import</button>
+          <button className={btn} title="Import .xlsx/.csv/.tsv (replaces all cells)" onClick={() => {
+            // The import worker loads its readers while the member picks the file.
+            void import('./import_client').then((m) => m.prepareImportWorker());
+            fileRef.current?.click();
+          }}>Import</button>
           <input ref={fileRef} type="file" hidden accept=".xlsx,.xls,.ods,.csv,.tsv" onChange={(e) => { const f = e.target.files?.[0]; e.target.value = ''; if (f) void runImport(f); }} />
         </>}
         <div className="relative">
@@ -868,35 +953,23 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
       {/* grid */}
       <div ref={scrollRef} tabIndex={0} data-testid="sheet-grid" className="relative flex-1 overflow-auto outline-none" onScroll={onScroll} onKeyDown={onKeyDown}>
         <div style={{ width: totalW, height: totalH }} />
-        <div className="sticky left-0 top-0 overflow-hidden" style={{ width: scroll.width, height: scroll.height, marginTop: -totalH }}
-          onMouseDown={onCellMouseDown} onMouseOver={onCellMouseOver} onDoubleClick={onCellDoubleClick}>
-          {cellsDrawn}
-          {/* column headers */}
-          {drawCols.map((c) => (
-            <div key={`h${c}`} className="absolute z-10 flex items-center justify-center border-b border-r border-border bg-surface-muted text-[11px] text-text-muted select-none" style={{ left: xOf(c), top: 0, width: colOffs[c + 1]! - colOffs[c]!, height: HEADER_H, background: c >= src.c1 && c <= src.c2 ? '#e0e7ff' : undefined }}
-              onDoubleClick={() => { const w = { ...view.colWidths }; delete w[c]; changeView({ colWidths: w }); }}
-              onMouseDown={(e) => {
-                const rect = (e.currentTarget as HTMLElement).getBoundingClientRect();
-                if (rect.right - e.clientX > 5) { setSels([{ ar: 0, ac: c, fr: SHEET_ROWS - 1, fc: c }]); return; }
-                const startX = e.clientX, startW = rect.width;
-                const move = (ev: MouseEvent) => setView((v) => ({ ...v, colWidths: { ...v.colWidths, [c]: clamp(Math.round(startW + ev.clientX - startX), 24, 480) } }));
-                const up = (ev: MouseEvent) => { window.removeEventListener('mousemove', move); window.removeEventListener('mouseup', up); changeView({ colWidths: { ...view.colWidths, [c]: clamp(Math.round(startW + ev.clientX - startX), 24, 480) } }); };
-                window.addEventListener('mousemove', move); window.addEventListener('mouseup', up);
-              }}>{columnLetters(c)}</div>))}
-          {/* row headers */}
-          {drawRowIdx.map((i) => { const r = rowAt(i); return (
-            <div key={`r${i}`} className="absolute z-10 flex items-center justify-center border-b border-r border-border bg-surface-muted text-[11px] text-text-muted select-none" style={{ left: 0, top: yOfIndex(i), width: HEADER_W, height: rowOffs[i + 1]! - rowOffs[i]!, background: r >= src.r1 && r <= src.r2 ? '#e0e7ff' : undefined }}
-              onMouseDown={(e) => {
-                const rect = (e.currentTarget as HTMLElement).getBoundingClientRect();
-                if (rect.bottom - e.clientY > 4) { setSels([{ ar: r, ac: 0, fr: r, fc: SHEET_COLUMNS - 1 }]); return; }
-                const startY = e.clientY, startH = rect.height;
-                const move = (ev: MouseEvent) => setView((v) => ({ ...v, rowHeights: { ...v.rowHeights, [r]: clamp(Math.round(startH + ev.clientY - startY), 24, 480) } }));
-                const up = (ev: MouseEvent) => { window.removeEventListener('mousemove', move); window.removeEventListener('mouseup', up); changeView({ rowHeights: { ...view.rowHeights, [r]: clamp(Math.round(startH + ev.clientY - startY), 24, 480) } }); };
-                window.addEventListener('mousemove', move); window.addEventListener('mouseup', up);
-              }}>{r + 1}</div>); })}
-          <div className="absolute left-0 top-0 z-20 border-b border-r border-border bg-surface-muted" style={{ width: HEADER_W, height: HEADER_H }} />
-          {freezeC > 0 && <div className="pointer-events-none absolute z-10 w-0.5 bg-text-muted/50" style={{ left: HEADER_W + frozenW - 1, top: 0, bottom: 0 }} />}
-          {freezeR > 0 && <div className="pointer-events-none absolute z-10 h-0.5 bg-text-muted/50" style={{ top: HEADER_H + frozenH - 1, left: 0, right: 0 }} />}
+        <div className="sticky left-0 top-0 overflow-hidden select-none" style={{ width: scroll.width, height: scroll.height, marginTop: -totalH }}
+          onMouseDown={onGridMouseDown} onMouseMove={onGridMouseMove} onDoubleClick={onGridDoubleClick}>
+          <canvas ref={canvasRef} aria-hidden="true" className="pointer-events-none absolute left-0 top-0" />
+          <div role="grid" aria-label={`Sheet ${sheets.find((x) => x.id === sheetId)?.name ?? ''}`} aria-rowcount={SHEET_ROWS} aria-colcount={SHEET_COLUMNS} aria-multiselectable="true">
+            {accessibleRows}
+          </div>
+          <ScrollLayer subscribe={subscribeScroll} read={readScroll}>{(at) => {
+            const { xOf, yOf } = gridPlaces(geometry, at);
+            const rectOf = (b: CellRange) => {
+              const ia = rowIndexOf(b.r1), ib = rowIndexOf(b.r2);
+              if (ia < 0 || ib < 0) return null;
+              return { left: xOf(b.c1), top: yOf(ia), width: colOffs[b.c2 + 1]! - colOffs[b.c1]!, height: rowOffs[ib + 1]! - rowOffs[ia]! };
+            };
+            const activeRect = rectOf(activeBox);
+            const srcRect = rectOf(src);
+            const fillRect = fill ? rectOf(fill.range) : null;
+            return <>
           {/* selection, fill handle, fill target */}
           {selectedAll.length > 1 && selectedAll.map((b, k) => { const rc = rectOf(b); return rc && <div key={`s${k}`} className="pointer-events-none absolute z-[5] border border-primary" style={rc} />; })}
           {srcRect && <div className="pointer-events-none absolute z-[5] border border-primary/70" style={srcRect} />}
@@ -911,7 +984,7 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
             </div>); })}
           {/* charts */}
           {charts.map((ch) => { const i = rowIndexOf(ch.r1); if (i < 0) return null; return (
-            <ColumnChart key={ch.id} left={xOf(ch.c1)} top={yOfIndex(i)} canWrite={canWrite} onRemove={() => removeChart(doc, ch.id)}
+            <ColumnChart key={ch.id} left={xOf(ch.c1)} top={yOf(i)} canWrite={canWrite} onRemove={() => removeChart(doc, ch.id)}
               bars={Array.from({ length: ch.r2 - ch.r1 + 1 }, (_, k) => {
                 const r = ch.r1 + k;
                 const label = shownAt(r, ch.c1) || `Item ${k + 1}`;
@@ -941,6 +1014,8 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
                 else if (e.key === 'Escape') { e.preventDefault(); finishEdit(false); }
               }}
               onBlur={() => { if (editing) finishEdit(true); }} />)}
+            </>;
+          }}</ScrollLayer>
         </div>
       </div>
 
@@ -967,6 +1042,49 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
       </div>}
     </div>
   );
+}
+
+/** The overlays of the grid, drawn again on each scrolled frame without the rest of the editor. */
+function ScrollLayer({ subscribe, read, children }: { subscribe(listener: () => void): () => void; read(): ScrollPos; children(at: ScrollPos): ReactNode }) {
+  const at = useSyncExternalStore(subscribe, read);
+  return children(at);
+}
+
+const GRID_FONT = '13px ui-sans-serif, system-ui, sans-serif';
+const FALLBACK_COLORS: GridColors = {
+  surface: '#f5f6f8', merged: '#ffffff', header: '#f5f6f8', headerLit: '#e0e7ff', line: 'rgba(223, 226, 232, 0.6)', headerLine: '#dfe2e8', text: '#141822',
+  muted: '#7d8596', error: '#dc2626', selection: 'rgba(99, 102, 241, 0.12)', frozen: 'rgba(125, 133, 150, 0.5)', check: '#3d5afe',
+};
+/** A "#rgb" or "#rrggbb" colour at an opacity; any other colour as it is. */
+function withAlpha(color: string, alpha: number): string {
+  const hex = /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.exec(color)?.[1];
+  if (!hex) return color;
+  const full = hex.length === 3 ? [...hex].map((d) => d + d).join('') : hex;
+  const [r, g, b] = [0, 2, 4].map((i) => parseInt(full.slice(i, i + 2), 16));
+  return `rgba(${r}, ${g}, ${b}, ${alpha})`;
+}
+/** The theme's colours as the grid paints them (the light set when the page defines none). */
+function gridColors(el: HTMLElement): GridColors {
+  const style = getComputedStyle(el);
+  const v = (name: string, fallback: string) => style.getPropertyValue(name).trim() || fallback;
+  const border = v('--zo-border', FALLBACK_COLORS.headerLine);
+  const muted = v('--zo-text-muted', FALLBACK_COLORS.muted);
+  const surface = v('--zo-surface', FALLBACK_COLORS.surface);
+  return {
+    ...FALLBACK_COLORS,
+    surface, header: surface, line: withAlpha(border, 0.6), headerLine: border, text: v('--zo-text', FALLBACK_COLORS.text), muted,
+    error: v('--zo-error', FALLBACK_COLORS.error), frozen: withAlpha(muted, 0.5), check: v('--zo-primary', FALLBACK_COLORS.check),
+  };
+}
+const contexts = new WeakMap<HTMLCanvasElement, CanvasRenderingContext2D | null>();
+/** The canvas's 2D context, asked once (null where the page has no canvas drawing). */
+function canvasContext(canvas: HTMLCanvasElement): CanvasRenderingContext2D | null {
+  if (!contexts.has(canvas)) {
+    let ctx: CanvasRenderingContext2D | null = null;
+    try { ctx = canvas.getContext('2d', { alpha: false }); } catch { /* no canvas drawing here */ }
+    contexts.set(canvas, ctx);
+  }
+  return contexts.get(canvas) ?? null;
 }
 
 function NameBox({ label, readOnly, onGo }: { label: string; readOnly: boolean; onGo(text: string): void }) {
@@ -1049,7 +1167,7 @@ function ColumnChart({ left, top, bars, canWrite, onRemove }: { left: number; to
   const largest = Math.max(...bars.map((b) => Math.abs(b.value)), 0) || 1;
   const slot = 270 / Math.max(1, bars.length);
   return (
-    <div className="absolute z-[9] flex flex-col rounded-lg border border-border bg-surface p-2 shadow-md" style={{ left, top, width: 320, height: 210 }} data-testid="sheet-chart">
+    <div data-overlay className="absolute z-[9] flex flex-col rounded-lg border border-border bg-surface p-2 shadow-md" style={{ left, top, width: 320, height: 210 }} data-testid="sheet-chart">
       <div className="flex items-center justify-between text-xs font-medium"><span>Column chart</span>
         {canWrite && <button className="text-text-muted hover:text-error" title="Remove chart" onClick={onRemove}>×</button>}</div>
       <svg viewBox="0 0 300 170" className="flex-1">

@@ -112,6 +112,11 @@ async function excelJs() {
   return ((mod as unknown as { default?: typeof mod }).default ?? mod) as typeof mod;
 }
 
+/** Loads both readers, so an import started afterwards only reads (a worker warms itself with this). */
+export async function loadImportLibraries(): Promise<void> {
+  await Promise.all([excelJs(), sheetJs()]);
+}
+
 async function importDelimited(bytes: ArrayBuffer, separator: string): Promise<ImportedSheet[]> {
   const XLSX = await sheetJs();
   const text = new TextDecoder('utf-8').decode(bytes).replace(/^\uFEFF/, '');

@@ -384,16 +384,24 @@ export function replaceAllSheets(doc: Y.Doc, imported: ImportedSheet[]): string[
       entry.set('name', name);
       sheets.push([entry]);
       ids.push(id);
-      sheet.rows.slice(0, SHEET_ROWS).forEach((row, r) => {
-        row.slice(0, SHEET_COLUMNS).forEach((value, c) => {
-          if (value !== '') cells.set(fullKey(id, r, c), JSON.stringify({ v: value }));
-        });
-      });
+      // Each cell is written once, with its style when it has one.
+      const styled = new Map<number, CellStyle>();
       for (const { row, column, style } of sheet.styles) {
-        if (row >= SHEET_ROWS || column >= SHEET_COLUMNS || isStyleEmpty(style)) continue;
-        const value = sheet.rows[row]?.[column] ?? '';
-        cells.set(fullKey(id, row, column), JSON.stringify({ v: value, s: style }));
+        if (row < SHEET_ROWS && column < SHEET_COLUMNS && !isStyleEmpty(style)) styled.set(row * SHEET_COLUMNS + column, style);
       }
+      const rows = Math.min(sheet.rows.length, SHEET_ROWS);
+      for (let r = 0; r < rows; r++) {
+        const row = sheet.rows[r]!;
+        const prefix = `${id}:${r},`;
+        for (let c = 0; c < Math.min(row.length, SHEET_COLUMNS); c++) {
+          const value = row[c]!;
+          const style = styled.get(r * SHEET_COLUMNS + c);
+          if (style) styled.delete(r * SHEET_COLUMNS + c);
+          if (value !== '' || style) cells.set(prefix + c, JSON.stringify(style ? { v: value, s: style } : { v: value }));
+        }
+      }
+      // Styled cells beyond their sheet's rows (an empty, formatted cell).
+      for (const [at, style] of styled) cells.set(fullKey(id, Math.floor(at / SHEET_COLUMNS), at % SHEET_COLUMNS), JSON.stringify({ v: '', s: style }));
       const inside = sheet.merges.filter((m) => m.r2 < SHEET_ROWS && m.c2 < SHEET_COLUMNS);
       if (inside.length) writeMerges(doc, id, inside);
     });
