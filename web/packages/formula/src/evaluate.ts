@@ -99,8 +99,6 @@ export function evaluateNode(node: Node, src: CellSource): Value {
       return node.v;
     case 'str':
       return node.v;
-    case 'bool':
-      return node.v;
     case 'ref': {
       const v = src.cell(node.row, node.col, node.sheet);
       if (isErrorText(v)) raise(v);

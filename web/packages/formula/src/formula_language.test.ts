@@ -48,63 +48,9 @@ describe('grammar', () => {
     ['2<="10"', 0],
   ])('comparison %s gives %s', (formula, want) => expect(evaluateFormula(formula, noCells)).toBe(want));
 
-  it.each<[string, number | string]>([
-    ['TRUE', 1],
-    ['FALSE', 0],
-    ['true', 1],
-    ['  False ', 0],
-    ['TRUE()', 1],
-    ['FALSE ( )', 0],
-    ['TRUE+1', 2],
-    ['-TRUE', -1],
-    ['TRUE*5+FALSE', 5],
-    ['2^TRUE', 2],
-    ['TRUE=1', 1],
-    ['FALSE=0', 1],
-    ['TRUE>FALSE', 1],
-    ['(1<2)=TRUE', 1],
-    ['(1>2)=TRUE', 0],
-    ['TRUE="TRUE"', 1],
-    ['FALSE="false"', 1],
-    ['TRUE="1"', 0],
-    ['TRUE<>"yes"', 1],
-    ['NOT(FALSE)', 1],
-    ['NOT(TRUE)', 0],
-    ['AND(TRUE, FALSE)', 0],
-    ['OR(FALSE, TRUE())', 1],
-    ['IF(TRUE, "y", "n")', 'y'],
-    ['IF(FALSE, "y", "n")', 'n'],
-    ['IF(1, TRUE, 0)', 1],
-    ['SUM(TRUE, TRUE, 1)', 3],
-    ['AVERAGE(TRUE, 3)', 2],
-    ['CONCATENATE(TRUE, "/", FALSE)', 'TRUE/FALSE'],
-    ['LEN(FALSE)', 5],
-    ['UPPER(TRUE)', 'TRUE'],
-    ['SWITCH(TRUE, 1>2, "a", 2>1, "b", "c")', 'b'],
-    ['ISNUMBER(TRUE)', 0],
-    ['ISTEXT(TRUE)', 0],
-    ['TRUE(1)', '#VALUE!'],
-    ['TRUE(', '#VALUE!'],
-    ['TRUE TRUE', '#VALUE!'],
-    ['TRUEX', '#VALUE!'],
-    ['TRUEX+1', '#NAME?'],
-  ])('truth literal %s gives %s', (formula, want) => expect(evaluateFormula(formula, noCells)).toBe(want));
-
-  it.each<[string, number | string]>([
-    ['=IF(A1=TRUE, "on", "off")', 'on'],
-    ['=IF(A2=TRUE, "on", "off")', 'off'],
-    ['=A2=FALSE', 1],
-    ['=A3=TRUE', 1],
-    ['=COUNTIF(A1:A3, TRUE)', 1],
-    ['=B1=TRUE', 1],
-    ['=IF(B1, "yes", "no")', 'yes'],
-  ])('truth literals against cells: %s gives %s', (formula, want) => {
-    // A1 and A2 hold the texts an imported truth value or a checkbox writes; A3 a comparison's result.
-    const sheet = sheetFixture({ A1: 'TRUE', A2: 'FALSE', A3: '=2>1', B1: '=TRUE' });
-    expect(cellInputValue(formula, sheet.evaluator())).toBe(want);
-  });
-
   it.each<[string, string]>([
+    ['TRUE+1', '#NAME?'],
+    ['TRUE', '#VALUE!'],
     ['1e5', '#VALUE!'],
     ['2&3', '#VALUE!'],
     ['1;2', '#VALUE!'],

@@ -13,7 +13,6 @@ export type Token =
 export type Node =
   | { k: 'num'; v: number }
   | { k: 'str'; v: string }
-  | { k: 'bool'; v: boolean }
   | { k: 'ref'; sheet: string | undefined; row: number; col: number }
   | { k: 'neg' | 'pos'; e: Node }
   | { k: 'cmp' | 'add' | 'mul'; first: Node; ops: string[]; rest: Node[] }
@@ -320,7 +319,7 @@ class Parser {
         this.refs.push(ref);
         return ref;
       case 'name':
-        return this.truth(tok.v) ?? this.call(tok.v);
+        return this.call(tok.v);
       case 'punct':
         if (tok.v === '(') {
           const inner = this.comparison();
@@ -332,18 +331,6 @@ class Parser {
       default:
         return fault();
     }
-  }
-
-  /** TRUE and FALSE, written bare or with empty parentheses, are literals; undefined for any other name. */
-  private truth(name: string): Node | undefined {
-    if (name !== 'TRUE' && name !== 'FALSE') return undefined;
-    const open = this.tokens[this.at];
-    const close = this.tokens[this.at + 1];
-    if (open && open.t === 'punct' && open.v === '(') {
-      if (!close || close.t !== 'punct' || close.v !== ')') return fault();
-      this.at += 2;
-    }
-    return { k: 'bool', v: name === 'TRUE' };
   }
 
   private call(name: string): Node {

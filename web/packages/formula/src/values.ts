@@ -15,12 +15,8 @@ export class FormulaError {
 }
 
 export const EMPTY = null;
-/**
- * A value inside the engine: number, text, empty, a held error, or the truth value a TRUE or FALSE
- * literal gives. A truth value counts as 1 or 0 and reads as "TRUE" or "FALSE" where a text is
- * needed; a formula's result gives it as 1 or 0, like comparisons.
- */
-export type Value = number | string | boolean | null | FormulaError;
+/** A value inside the engine: number, text, empty or a held error. */
+export type Value = number | string | null | FormulaError;
 
 export function raise(code: string): never {
   throw new FormulaError(code);
@@ -44,11 +40,10 @@ export function isNumericText(text: string): boolean {
   return !Number.isNaN(numericText(text));
 }
 
-/** The number of a value: empty gives 0, a truth value 1 or 0, a numeric text its number, an error is raised. */
+/** The number of a value: empty gives 0, a numeric text its number, an error is raised. */
 export function toNumber(v: Value | undefined): number {
   if (typeof v === 'number') return v;
   if (v === null || v === undefined) return 0;
-  if (typeof v === 'boolean') return v ? 1 : 0;
   if (v instanceof FormulaError) throw v;
   if (v === '') return 0;
   const n = numericText(v);
@@ -61,12 +56,11 @@ export function numberText(n: number): string {
   return Object.is(n, -0) ? '0' : String(n);
 }
 
-/** The text of a value: empty gives the empty text, a number its shortest form, a truth value "TRUE" or "FALSE", an error is raised. */
+/** The text of a value: empty gives the empty text, a number its shortest form, an error is raised. */
 export function toText(v: Value | undefined): string {
   if (typeof v === 'string') return v;
   if (typeof v === 'number') return numberText(v);
   if (v === null || v === undefined) return '';
-  if (typeof v === 'boolean') return v ? 'TRUE' : 'FALSE';
   throw v;
 }
 
@@ -77,12 +71,11 @@ export function rangeValue(v: CellValue): Value {
   return Number.isNaN(n) ? v : n;
 }
 
-/** The result of a whole formula: errors by their code, empty as 0, a truth value as 1 or 0, an unfinite number as "#NUM!". */
+/** The result of a whole formula: errors by their code, empty as 0, an unfinite number as "#NUM!". */
 export function finalValue(v: Value | undefined): number | string {
   if (v instanceof FormulaError) return v.code;
   if (typeof v === 'string') return v;
   if (v === null || v === undefined) return 0;
-  if (typeof v === 'boolean') return v ? 1 : 0;
   return Number.isFinite(v) ? v : '#NUM!';
 }
 

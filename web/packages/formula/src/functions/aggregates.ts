@@ -8,7 +8,6 @@ function sum(args: Arg[]): number {
   let s = 0;
   for (const a of args) {
     if (typeof a === 'number') s += a;
-    else if (typeof a === 'boolean') s += a ? 1 : 0;
     else if (a instanceof RangeArg) s += a.sumNumbers();
   }
   return s;

@@ -35,12 +35,11 @@ export function eachValue(args: Arg[], fn: (v: Value) => void): void {
   }
 }
 
-/** The numbers among all values (texts, empties and error texts are not numbers; TRUE and FALSE count as 1 and 0). */
+/** The numbers among all values (texts, empties and error texts are not numbers). */
 export function numbersOf(args: Arg[]): number[] {
   const out: number[] = [];
   eachValue(args, (v) => {
     if (typeof v === 'number') out.push(v);
-    else if (typeof v === 'boolean') out.push(v ? 1 : 0);
   });
   return out;
 }

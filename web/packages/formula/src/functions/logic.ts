@@ -12,11 +12,8 @@ function valueUnlessError(a: Arg | undefined): Value | undefined {
 
 const truths = (args: Arg[]) => args.map((a) => num(valueOf(a)) !== 0);
 
-/** Same kind and value; a truth value is its 1 or 0, so SWITCH(TRUE, A1>5, …) matches a comparison. */
 function strictlyEqual(a: Value, b: Value): boolean {
-  const x = typeof a === 'boolean' ? Number(a) : a;
-  const y = typeof b === 'boolean' ? Number(b) : b;
-  return typeof x === typeof y && x === y;
+  return typeof a === typeof b && a === b;
 }
 
 export const logicFunctions: Record<string, FormulaFunction> = {
