@@ -1,10 +1,11 @@
 // A guest without an account opens a meeting's share link in the built app, joins from the guest
-// prejoin with Chromium's made-up devices, waits alone in the room and writes in the chat.
+// prejoin with Chromium's made-up devices, waits alone in the room and writes in the chat; once the
+// link has expired (the server's link clock is moved past it) the chat and the link refuse the guest.
 import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, test } from '@playwright/test';
-import { API_URL, members, resetServer, totpCode } from './server';
+import { API_URL, control, members, resetServer, totpCode } from './server';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const shots = resolve(process.env.ZO_SCREENSHOT_DIR ?? resolve(here, '../../test-results/browser/screenshots'));
@@ -22,7 +23,7 @@ test.beforeEach(resetServer);
 const post = (path: string, body: unknown, headers: Record<string, string> = {}) =>
   fetch(`${API_URL}${path}`, { method: 'POST', headers: { 'content-type': 'application/json', ...headers }, body: JSON.stringify(body) });
 
-test('a guest joins by a share link, waits for others and chats', async ({ page }) => {
+test('a guest joins by a share link, waits for others, chats, and is refused once the link expires', async ({ page }) => {
   const owner = members.owner;
   // a code is accepted once per 30 s per member: an earlier test in the same window may have used this one
   let tokens: { accessToken: string } | undefined;
@@ -51,4 +52,17 @@ test('a guest joins by a share link, waits for others and chats', async ({ page 
   await page.getByRole('button', { name: 'Send message' }).click();
   await expect(page.getByTestId('guest-chat-message').filter({ hasText: 'Hello from the guest' })).toBeVisible();
   await page.screenshot({ path: resolve(shots, 'guest-room.png') });
+
+  // A week and a minute later the link has expired: the next message is refused and stays unsent.
+  await control('meetings/link-clock', { advanceMs: 7 * 86_400_000 + 60_000 });
+  await page.getByPlaceholder('Type a message…').fill('Still there?');
+  await page.getByRole('button', { name: 'Send message' }).click();
+  await expect(page.getByText('This meeting link has expired')).toBeVisible();
+  await expect(page.getByPlaceholder('Type a message…')).toHaveValue('Still there?');
+  await expect(page.getByTestId('guest-chat-message').filter({ hasText: 'Still there?' })).toHaveCount(0);
+  // Opening the link again is refused too.
+  await page.goto(`/join/${token}`);
+  await expect(page.getByText('Cannot join meeting')).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByText('This meeting link has expired').first()).toBeVisible();
+  await expect(page.getByTestId('guest-prejoin')).toHaveCount(0);
 });

@@ -3,6 +3,7 @@ import { sectionOf } from '../core/seed.ts';
 import { CallPresence } from './call_presence.ts';
 import { meetingSockets } from './call_ring.ts';
 import { registerGuestRoutes } from './guests.ts';
+import { LinkClock } from './join_tokens.ts';
 import { registerMeetingChatRoutes } from './meeting_chat.ts';
 import { registerMeetingControlRoutes } from './meeting_control.ts';
 import { onMeetingEnded } from './meeting_hooks.ts';
@@ -50,10 +51,12 @@ export const meetingsArea: Area = {
     onReset(() => speech.reset());
     onClose(() => speech.reset());
     registerMeetingAiRoutes(router, app, speech);
-    registerMeetingRoutes(router, app);
+    const linkClock = new LinkClock();
+    onReset(() => (linkClock.offsetMs = 0));
+    registerMeetingRoutes(router, app, linkClock);
     registerMeetingChatRoutes(router, app);
-    registerGuestRoutes(router, app);
-    if (app.config.testControl) registerMeetingControlRoutes(router, app, hub, relay, speech);
+    registerGuestRoutes(router, app, linkClock);
+    if (app.config.testControl) registerMeetingControlRoutes(router, app, { hub, relay, speech, linkClock });
     onSocket(meetingSockets(app, presence));
   },
 };

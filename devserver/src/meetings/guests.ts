@@ -6,7 +6,7 @@ import { Fields, MEDIA_TYPE_PATTERN } from '../core/validate.ts';
 import { CALL_TYPES, meetingEnded, meetingNotFound, messageRecord } from './meeting_access.ts';
 import { contentOf, deleteMessage, editMessage, emojiOf, messageOf, messagePage, replyToIdOf, sendMessage, toggleReaction } from './meeting_chat.ts';
 import { joinParticipant } from './meetings.ts';
-import { readRelayTicket, signRelayTicket, verifyJoinToken } from './join_tokens.ts';
+import { readRelayTicket, signRelayTicket, verifyJoinToken, type LinkClock } from './join_tokens.ts';
 import type { Meeting } from './records.ts';
 
 /**
@@ -19,13 +19,13 @@ export const GUEST_ATTACHMENT_MAX = 26_214_400;
 const GUEST_NAME_MAX = 100;
 const FILE_ID_PATTERN = /^[A-Za-z0-9-]{1,64}$/;
 
-export function registerGuestRoutes(router: Router, app: App): void {
+export function registerGuestRoutes(router: Router, app: App, clock: LinkClock): void {
   const { store, config } = app;
   const base = '/meetings/public/join/:token';
 
   /** The meeting of a valid, unexpired link; calls are never joined by link. */
   const linked = (ctx: Ctx): Meeting => {
-    const meetingId = verifyJoinToken(config.callSecret, ctx.params.token);
+    const meetingId = verifyJoinToken(config.callSecret, ctx.params.token, clock.now());
     const meeting = store.meetings.get(meetingId);
     if (!meeting || CALL_TYPES.has(meeting.type)) throw meetingNotFound();
     return meeting;

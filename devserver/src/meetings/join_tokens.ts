@@ -14,6 +14,17 @@ export const JOIN_TOKEN_PATTERN = /^[A-Za-z0-9_-]+\.\d+\.[a-f0-9]{64}$/;
 export const SHARE_LINK_TTL_S = 7 * 86_400;
 export const RELAY_TICKET_TTL_S = 2 * 3600;
 
+/**
+ * The time guest links are issued and checked against: the wall clock, which the test control may
+ * move forward so that a link expires without waiting for it.
+ */
+export class LinkClock {
+  offsetMs = 0;
+  now(): number {
+    return Date.now() + this.offsetMs;
+  }
+}
+
 const mac = (secret: string, text: string) => createHmac('sha256', secret).update(`join:${text}`).digest('hex');
 
 export function signJoinToken(secret: string, meetingId: string, expiresAt: number): string {

@@ -2,7 +2,9 @@ import type { App } from '../core/app.ts';
 import { badRequest, notFound } from '../core/http.ts';
 import type { RealtimeHub } from '../core/realtime.ts';
 import type { Router } from '../core/router.ts';
+import { Fields } from '../core/validate.ts';
 import { MEETING_ID_PATTERN, meetingNotFound } from './meeting_access.ts';
+import type { LinkClock } from './join_tokens.ts';
 import type { AnswerFault, AnswerSide, MediaRelay, Selector } from './media_relay.ts';
 import { endMeeting } from './meetings.ts';
 import type { SpeechToText } from './speech_to_text.ts';
@@ -12,9 +14,16 @@ const MAX_ANSWER_DELAY_MS = 60_000;
 
 /**
  * Test control of meetings (only with the test control on): end a meeting, drop a member's sockets
- * in its room, and make the media relay misbehave.
+ * in its room, make the media relay misbehave, and move the clock of guest links forward.
  */
-export function registerMeetingControlRoutes(router: Router, app: App, hub: RealtimeHub, relay: MediaRelay, speech: SpeechToText): void {
+export interface MeetingControlDeps {
+  hub: RealtimeHub;
+  relay: MediaRelay;
+  speech: SpeechToText;
+  linkClock: LinkClock;
+}
+
+export function registerMeetingControlRoutes(router: Router, app: App, { hub, relay, speech, linkClock }: MeetingControlDeps): void {
   const meetingOf = (id: string) => {
     if (!MEETING_ID_PATTERN.test(id)) throw badRequest('Invalid meeting id', 'INVALID_MEETING_ID');
     const meeting = app.store.meetings.get(id);
@@ -85,6 +94,17 @@ export function registerMeetingControlRoutes(router: Router, app: App, hub: Real
       case 'error': return { count: relay.sendError(meeting.id, select, message) };
       default: return { count: relay.sendOffer(meeting.id, select) };
     }
+  });
+
+  // Moves the clock that guest links are issued and checked against: {advanceMs} (at most a year)
+  // forward from where it is now; a reset puts it back on the wall clock.
+  router.post('/__control/meetings/link-clock', async (ctx) => {
+    const body = await ctx.json();
+    const f = new Fields(body);
+    const advanceMs = f.integer('advanceMs', { min: 0, max: 366 * 86_400_000 });
+    f.check();
+    linkClock.offsetMs += advanceMs;
+    return { offsetMs: linkClock.offsetMs };
   });
 
   router.get('/__control/relay', () => ({ rooms: relay.state() }));

@@ -7,7 +7,7 @@ import {
   CALL_TYPES, JOIN_CODE_PATTERN, announce, canJoinMeeting, conducts, displayName, invitedIds, meetingEnded, meetingFor,
   meetingNotFound, meetingRecord, newJoinCode, requireConduct,
 } from './meeting_access.ts';
-import { SHARE_LINK_TTL_S, signJoinToken, signRelayTicket } from './join_tokens.ts';
+import { SHARE_LINK_TTL_S, signJoinToken, signRelayTicket, type LinkClock } from './join_tokens.ts';
 import { meetingHasEnded } from './meeting_hooks.ts';
 import type { Meeting, MeetingType } from './records.ts';
 
@@ -68,7 +68,7 @@ export function leaveParticipant(app: App, meeting: Meeting, userId: string): vo
   if (CALL_TYPES.has(meeting.type) && invitedIds(meeting).length === 2) endMeeting(app, left, 'participant_left');
 }
 
-export function registerMeetingRoutes(router: Router, app: App): void {
+export function registerMeetingRoutes(router: Router, app: App, linkClock: LinkClock): void {
   const { store, config } = app;
 
   const viewer = async (ctx: Ctx): Promise<OrgAccess> => {
@@ -223,7 +223,7 @@ export function registerMeetingRoutes(router: Router, app: App): void {
     const { meeting } = await open(ctx);
     if (meeting.status === 'ended') throw meetingEnded();
     if (CALL_TYPES.has(meeting.type)) throw badRequest('Calls cannot be joined by link', 'NOT_LINKABLE');
-    const expiresAt = Math.floor(Date.now() / 1000) + SHARE_LINK_TTL_S;
+    const expiresAt = Math.floor(linkClock.now() / 1000) + SHARE_LINK_TTL_S;
     const token = signJoinToken(config.callSecret, meeting.id, expiresAt);
     return { url: `${config.publicUrl}/join/${token}`, expiresAt: new Date(expiresAt * 1000).toISOString() };
   });

@@ -93,6 +93,25 @@ describe('guest links', () => {
     const created = await call(server, '/meetings', { body: { title: 'c', call: true }, token: mike.accessToken, org: ACME });
     expect((await call(server, `/meetings/${created.body.id}/share-link`, { method: 'POST', token: mike.accessToken, org: ACME })).status).toBe(400);
   });
+
+  it('expires when the test control moves the link clock past its expiry, and a reset puts the clock back', async () => {
+    const { token } = await shareLink();
+    const guest = await joinAsGuest(token, 'Early');
+    const week = 7 * 86_400_000;
+    expect((await call(server, '/__control/meetings/link-clock', { body: { advanceMs: week - 60_000 } })).body).toEqual({ offsetMs: week - 60_000 });
+    expect((await call(server, base(token))).status).toBe(200);
+    await call(server, '/__control/meetings/link-clock', { body: { advanceMs: 60_000 } });
+    expect((await call(server, base(token))).status).toBe(410);
+    expect((await guest.post('/messages', { content: 'too late' })).status).toBe(410);
+    expect((await call(server, base(token), { body: { name: 'Late' } })).status).toBe(410);
+    // a link made now is valid for a week from the moved clock
+    const fresh = await shareLink();
+    expect(Date.parse(fresh.expiresAt)).toBeGreaterThan(Date.now() + week);
+    expect((await call(server, base(fresh.token))).status).toBe(200);
+    expect((await call(server, '/__control/meetings/link-clock', { body: { advanceMs: -1 } })).status).toBe(400);
+    await server.reset();
+    expect((await call(server, base(token))).status).toBe(200);
+  });
 });
 
 describe('guest chat', () => {

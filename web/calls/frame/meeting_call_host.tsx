@@ -14,6 +14,7 @@ import { PrejoinScreen, type JoinChoice } from '../prejoin/prejoin_screen';
 import { CallRoom } from '../room/call_room';
 import { SfuClient } from '../sfu/sfu_client';
 import { useSfuState } from '../sfu/use_sfu_state';
+import { watchCallEnd } from './call_end';
 import { useCallBackGuard } from './use_call_back_guard';
 
 export const HOST_TEXT = {
@@ -116,17 +117,16 @@ export function MeetingCallHost({ meetingId: given, held = false, variant = MEET
     if (!meetingId) return;
     let gone = false;
     realtime?.joinRealtimeMeeting(meetingId);
-    const offEnded = realtime?.onRealtimeEvent('meeting.ended', (payload) => {
-      const p = (payload ?? {}) as Record<string, unknown>;
-      if ((p.id ?? p.meetingId) !== meetingId) return;
-      toast.info(p.reason === 'participant_left' ? TEXT.callEnded : TEXT.endedByHost);
+    const callEnd = watchCallEnd(TEXT, (notice) => {
+      toast.info(notice);
       client.leave();
       cleanUp();
     });
-    const offTerminated = client.onTerminated(() => {
-      toast.info(TEXT.noAccess);
-      cleanUp();
+    const offEnded = realtime?.onRealtimeEvent('meeting.ended', (payload) => {
+      const p = (payload ?? {}) as Record<string, unknown>;
+      if ((p.id ?? p.meetingId) === meetingId) callEnd.ended(p.reason);
     });
+    const offTerminated = client.onTerminated(() => callEnd.terminated());
     setLoading(true);
     setError(null);
     void (async () => {
@@ -155,6 +155,7 @@ export function MeetingCallHost({ meetingId: given, held = false, variant = MEET
       realtime?.leaveRealtimeMeeting(meetingId);
       offEnded?.();
       offTerminated();
+      callEnd.dispose();
       client.leave();
       stopNativeWhenNoCall();
     };

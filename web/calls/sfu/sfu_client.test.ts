@@ -314,6 +314,36 @@ describe('hold', () => {
     ]);
     expect([client.getState().localAudioEnabled, mic.enabled]).toEqual([true, true]);
   });
+
+  it.each([
+    ['before the relay offered its slots', false],
+    ['once connected and sending', true],
+  ])('taking a call that is not on hold off hold changes nothing: %s', async (_when, offered) => {
+    const { socket, pc, client } = await joined();
+    if (offered) {
+      withSlots(pc);
+      socket.receive({ type: 'offer', sdp: relayOffer('a0', 'v1') });
+      await flush();
+    }
+    pc.connectionState = 'connected';
+    const sent = socket.ofType('room_event').length;
+    await client.setHeld(false);
+    expect([client.getState().localAudioEnabled, client.getState().localVideoEnabled]).toEqual([true, true]);
+    expect(socket.ofType('room_event').length).toBe(sent);
+  });
+
+  it('holding twice and resuming once brings the tracks back', async () => {
+    const { socket, pc, client } = await joined();
+    withSlots(pc);
+    socket.receive({ type: 'offer', sdp: relayOffer('a0', 'v1') });
+    await flush();
+    pc.connectionState = 'connected';
+    await client.setHeld(true);
+    await client.setHeld(true);
+    await client.setHeld(false);
+    expect(pc.transceivers.map((t) => t.sender.track?.id ?? null)).toEqual(['mic', 'cam']);
+    expect([client.getState().localAudioEnabled, client.getState().localVideoEnabled]).toEqual([true, true]);
+  });
 });
 
 it('ending one of two calls leaves the tracks and native sources the other uses live', async () => {

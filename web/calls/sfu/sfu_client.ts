@@ -1220,7 +1220,9 @@ export class SfuClient {
 
   async setHeld(held: boolean): Promise<void> {
     const pc = this.pc;
-    if (!pc || pc.connectionState === 'closed') return;
+    // The host repeats the hold state after every connection change: only a change acts, or a call
+    // never held would read its media state from senders a (re)join has not placed yet, and go mute.
+    if (!pc || pc.connectionState === 'closed' || held === this.held) return;
     if (held) {
       this.held = true;
       for (const sender of Object.values(this.senders)) {
