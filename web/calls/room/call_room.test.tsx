@@ -173,7 +173,7 @@ describe('the host switching a member on only asks', () => {
     ask(r, 'audio');
     r.emit({ from: 'p1', displayName: 'Host', userId: 'host', data: { kind: 'moderate_media', by: 'host', participantId: 'p-me', media: 'audio', enabled: false } });
     expect(screen.queryByRole('alertdialog')).toBeNull();
-    expect(props.onSetAudioEnabled.mock.calls).toEqual([[false]]);
+    expect(vi.mocked(props.onSetAudioEnabled).mock.calls).toEqual([[false]]);
   });
 
   it('a question from anyone but the host is never shown', async () => {
