@@ -20,7 +20,7 @@ test('two members: prejoin with the page camera, chat, reactions, hands, muting,
   const guest = await openAs(browser, mike, { view: 'live', meeting: meetingId, prejoin: '1' });
   await expect(guest.getByText('Camera is on')).toBeVisible({ timeout: 20_000 });
   await expect(guest.getByText(/Desktop shell is not available/)).toHaveCount(0);
-  await expect(guest.getByRole('button', { name: 'Camera' })).toContainText(/fake/i);
+  await expect(guest.getByRole('button', { name: 'Camera', exact: true })).toContainText(/fake/i);
   await guest.getByRole('button', { name: 'Join Now' }).click();
   await Promise.all([seesRemoteVideos(host, 1), seesRemoteVideos(guest, 1)]);
 
@@ -76,7 +76,10 @@ test('four members in one room each see a tile for everyone', async ({ browser }
   const people = await Promise.all([members.owner, members.admin, members.manager, members.member].map(signInMember));
   const meetingId = await meetingOf(people[0]!, 'All hands', people.slice(1));
   const pages = await Promise.all(people.map((who) => openAs(browser, who, { view: 'live', meeting: meetingId })));
-  await seesRemoteVideos(pages[0]!, 3);
+  await seesRemoteVideos(pages[0]!, 3).catch(async (e) => {
+    await pages[0]!.screenshot({ path: '/tmp/i24-four.png' });
+    throw e;
+  });
   for (const page of pages) {
     await expect(page.locator('[data-testid^="tile-"]')).toHaveCount(4, { timeout: 30_000 });
     for (const who of people) await expect(page.getByTestId('call-grid').getByText(who.name, { exact: false }).first()).toBeVisible();

@@ -26,6 +26,7 @@ import { queryClient } from '../app/query/query_client';
 import { wireUiKit } from '../app/ui_wiring';
 import { storeSessionTokens } from '../app/auth/session';
 import { useAppStore } from '../app/navigation/app_store';
+import { RealtimeProvider } from '../app/realtime';
 import { CallRoom, MeetingCallHost, MeetingRecordingsList, PrejoinScreen } from '../calls';
 
 const params = new URLSearchParams(location.search);
@@ -133,12 +134,15 @@ function Page() {
   );
 }
 
+let organisationId = 'org-1';
+
 async function start() {
   if (live) {
     // A real call against the development server: the test signs in through the REST API and hands the tokens in the fragment.
     const fragment = new URLSearchParams(location.hash.slice(1));
     await storeSessionTokens({ accessToken: fragment.get('access') ?? '', refreshToken: fragment.get('refresh') ?? '', expiresIn: 900 });
-    setActiveOrganisation(fragment.get('org'));
+    organisationId = fragment.get('org') ?? '';
+    setActiveOrganisation(organisationId);
     history.replaceState(null, '', location.pathname + location.search);
     const meeting = params.get('meeting');
     useAppStore.setState({ activeMeetingId: meeting, activeCallKind: 'meeting', autoJoinMeetingId: params.get('prejoin') ? null : meeting });
@@ -151,7 +155,14 @@ async function start() {
 const render = () => createRoot(document.getElementById('root')!).render(
   <StrictMode>
     <QueryClientProvider client={queryClient}>
-      <Page />
+      {live ? (
+        // Chat, hands and recording news reach a real call through the realtime hub.
+        <RealtimeProvider organisationId={organisationId}>
+          <Page />
+        </RealtimeProvider>
+      ) : (
+        <Page />
+      )}
       <Toaster />
     </QueryClientProvider>
   </StrictMode>,
