@@ -18,6 +18,7 @@ export { isVoiceRoom, meetingViewOf, presentParticipants, presentMembers, isGues
 export { MEETING_REMINDER_OPTIONS, buildMeetingCalendarLink, buildGuestCalendarLink, memberIcsText, guestIcsText, icsFileName } from './lib/calendar_export';
 export { buildMeetingIcs, saveGuestMeetingIcs, openMeetingCalendarLink, openGuestCalendarLink } from './lib/calendar_files';
 export { AddToCalendarDialog } from './components/add_to_calendar_dialog';
+export { MeetingRecordingsList } from './components/meeting_recordings_list';
 export { callsRealtimeHandlers } from './realtime';
 export { CALL_RING_TIMEOUT_MS, HANGUP_SOUND_MAX_MS } from './ringing/call_ring';
 export { callsFeature } from './feature';

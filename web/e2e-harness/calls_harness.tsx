@@ -4,14 +4,18 @@
  *
  *   calls.html?view=room&people=5    the call room with that many others, each a drawn camera
  *   calls.html?view=room&people=0    the member alone
+ *   calls.html?view=room&people=7&speakerEvery=1000
+ *                                    the active speaker moves to the next person every second
  *   calls.html?view=prejoin          the prejoin screen
  *   calls.html?view=live&meeting=<id>#access=…&refresh=…&org=…
- *                                    a real call: the meeting host joins at once through the
- *                                    development server and its media relay
+ *                                    a real call: the member joins at once through the
+ *                                    development server and its media relay (add &prejoin=1 to
+ *                                    pass the prejoin screen first)
+ *   calls.html?view=recordings#access=…  the member's meeting recordings, to play one back
  *
  * Except in the live view, the meeting service is answered in the page and nothing is sent anywhere.
  */
-import { StrictMode } from 'react';
+import { StrictMode, useEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import '../app/styles.css';
 import { QueryClientProvider } from '@tanstack/react-query';
@@ -22,10 +26,13 @@ import { queryClient } from '../app/query/query_client';
 import { wireUiKit } from '../app/ui_wiring';
 import { storeSessionTokens } from '../app/auth/session';
 import { useAppStore } from '../app/navigation/app_store';
-import { CallRoom, MeetingCallHost, PrejoinScreen } from '../calls';
+import { RealtimeProvider } from '../app/realtime';
+import { CallRoom, MeetingCallHost, MeetingRecordingsList, PrejoinScreen } from '../calls';
 
 const params = new URLSearchParams(location.search);
-const people = params.get('view') === 'live' ? 0 : Number(params.get('people') ?? '5');
+// The live and recordings views talk to the development server as a signed-in member.
+const live = params.get('view') === 'live' || params.get('view') === 'recordings';
+const people = live ? 0 : Number(params.get('people') ?? '5');
 const COLOURS = ['#3182ce', '#38a169', '#d69e2e', '#805ad5', '#e57c00', '#319795', '#b83280', '#5a67d8', '#dd6b20'];
 const NAMES = ['Ann Park', 'Bo Chen', 'Cleo Diaz', 'Dev Rao', 'Eli Stone', 'Fay Wu', 'Gus Hale', 'Hana Mori', 'Ivo Lind'];
 
@@ -49,7 +56,6 @@ function drawnCamera(name: string, colour: string): MediaStream {
   return canvas.captureStream(15);
 }
 
-const live = params.get('view') === 'live';
 if (!live) setTransport(async (request) => {
   const url = new URL(request.url);
   const body =
@@ -78,9 +84,24 @@ const meeting = {
 const user = { id: 'me', email: 'mia@zentrova.one', firstName: 'Mia', lastName: 'Lopez' };
 const participants = Array.from({ length: people }, (_, i) => ({ id: `p${i + 1}`, displayName: NAMES[i % NAMES.length]!, userId: `u${i + 1}` }));
 const remoteStreams = participants.map((p, i) => ({ participantId: p.id, stream: drawnCamera(p.displayName, COLOURS[i % COLOURS.length]!) }));
-const local = params.get('view') === 'live' ? null : drawnCamera('Mia Lopez', '#2d3748');
+const local = live ? null : drawnCamera('Mia Lopez', '#2d3748');
+
+const speakerEvery = Number(params.get('speakerEvery') ?? '0');
+
+/** The active speaker: the second person, or each in turn when the page is told to move it. */
+function useActiveSpeaker(): string | null {
+  const [turn, setTurn] = useState(1);
+  useEffect(() => {
+    if (!speakerEvery) return;
+    const timer = setInterval(() => setTurn((t) => t + 1), speakerEvery);
+    return () => clearInterval(timer);
+  }, []);
+  return participants.length ? participants[turn % participants.length]!.id : null;
+}
 
 function Page() {
+  const activeSpeakerId = useActiveSpeaker();
+  if (params.get('view') === 'recordings') return <MeetingRecordingsList meetings={[]} />;
   if (live) return <MeetingCallHost meetingId={params.get('meeting')} />;
   if (params.get('view') === 'prejoin') {
     return <PrejoinScreen meeting={meeting} user={user} callType="video" onJoin={() => undefined} onCancel={() => undefined} />;
@@ -97,7 +118,7 @@ function Page() {
       localAudioEnabled
       remoteStreams={remoteStreams}
       participants={participants}
-      activeSpeakerId={participants[1]?.id ?? null}
+      activeSpeakerId={activeSpeakerId}
       screenShareEnabled={false}
       isRecording={false}
       isHost
@@ -113,15 +134,18 @@ function Page() {
   );
 }
 
+let organisationId = 'org-1';
+
 async function start() {
   if (live) {
     // A real call against the development server: the test signs in through the REST API and hands the tokens in the fragment.
     const fragment = new URLSearchParams(location.hash.slice(1));
     await storeSessionTokens({ accessToken: fragment.get('access') ?? '', refreshToken: fragment.get('refresh') ?? '', expiresIn: 900 });
-    setActiveOrganisation(fragment.get('org'));
+    organisationId = fragment.get('org') ?? '';
+    setActiveOrganisation(organisationId);
     history.replaceState(null, '', location.pathname + location.search);
     const meeting = params.get('meeting');
-    useAppStore.setState({ activeMeetingId: meeting, activeCallKind: 'meeting', autoJoinMeetingId: meeting });
+    useAppStore.setState({ activeMeetingId: meeting, activeCallKind: 'meeting', autoJoinMeetingId: params.get('prejoin') ? null : meeting });
   } else {
     setActiveOrganisation('org-1');
   }
@@ -131,7 +155,14 @@ async function start() {
 const render = () => createRoot(document.getElementById('root')!).render(
   <StrictMode>
     <QueryClientProvider client={queryClient}>
-      <Page />
+      {live ? (
+        // Chat, hands and recording news reach a real call through the realtime hub.
+        <RealtimeProvider organisationId={organisationId}>
+          <Page />
+        </RealtimeProvider>
+      ) : (
+        <Page />
+      )}
       <Toaster />
     </QueryClientProvider>
   </StrictMode>,

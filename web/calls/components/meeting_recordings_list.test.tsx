@@ -9,14 +9,12 @@ vi.mock('../../app/files', () => ({
   },
   downloadFileToDisk: async () => null,
 }));
-vi.mock('../../app/query', () => ({
-  useMeetingRecordings: () => ({
-    data: [
-      { id: 'f1', originalName: 'standup.webm', mimeType: 'video/webm', size: 2048, resourceId: 'm1', createdAt: '2026-01-02T10:00:00Z', downloadUrl: 'https://store.example/f1?sig=x' },
-      { id: 'f2', originalName: 'old.webm', mimeType: 'video/webm', size: 10, resourceId: 'm2', createdAt: '2026-01-01T10:00:00Z' },
-    ],
-  }),
-}));
+const FILES = [
+  { id: 'f1', originalName: 'standup.webm', mimeType: 'video/webm', size: 2048, resourceId: 'm1', createdAt: '2026-01-02T10:00:00Z', downloadUrl: 'https://store.example/f1?sig=x' },
+  { id: 'f2', originalName: 'old.webm', mimeType: 'video/webm', size: 10, resourceId: 'm2', createdAt: '2026-01-01T10:00:00Z' },
+];
+const listed = vi.hoisted(() => ({ data: [] as object[] }));
+vi.mock('../../app/query', () => ({ useMeetingRecordings: () => ({ data: listed.data }) }));
 
 it('groups files by meeting, newest group first', () => {
   const groups = recordingGroups([
@@ -27,6 +25,8 @@ it('groups files by meeting, newest group first', () => {
 });
 
 beforeEach(() => {
+  listed.data = FILES;
+  files.downloads.length = 0;
   // jsdom has no object URLs
   URL.createObjectURL = () => 'blob:http://localhost/recording';
   URL.revokeObjectURL = () => {};
@@ -40,4 +40,18 @@ it('plays a recording from its bytes through a blob address, never from the stor
   const video = (await screen.findByTestId('recording-video')) as HTMLVideoElement;
   expect(video.getAttribute('src')).toMatch(/^blob:/);
   expect(files.downloads).toEqual(['f1']);
+});
+
+it.each([
+  ['a processed video from the list (which carries no download address) can be played', { mimeType: 'video/webm', status: 'processed' }, 1],
+  ['a quarantined video cannot', { mimeType: 'video/webm', status: 'quarantined' }, 0],
+  ['a processed file that is not a video cannot', { mimeType: 'audio/ogg', status: 'processed' }, 0],
+])('%s', async (_case, file, plays) => {
+  listed.data = [{ id: 'f9', originalName: 'review.webm', size: 4096, resourceId: 'm1', createdAt: '2026-01-03T10:00:00Z', ...file }];
+  render(<MeetingRecordingsList meetings={[]} />);
+  expect(screen.queryAllByRole('button', { name: 'Play' })).toHaveLength(plays);
+  if (!plays) return;
+  fireEvent.click(screen.getByRole('button', { name: 'Play' }));
+  await screen.findByTestId('recording-video');
+  expect(files.downloads).toEqual(['f9']);
 });

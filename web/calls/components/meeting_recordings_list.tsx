@@ -29,6 +29,12 @@ export function recordingGroups(files: readonly Recording[]): { meetingId: strin
 }
 
 /**
+ * A video whose bytes can be fetched: the list of files carries no download address (only a
+ * single file's record does), so a processed file counts as well; the player fetches the bytes itself.
+ */
+const playable = (f: Recording) => f.mimeType.startsWith('video/') && (!!f.downloadUrl || f.status === 'processed');
+
+/**
  * Plays a recording from its bytes through an object URL: the page's media
  * policy inside the shell admits blob: addresses, not the file store's host.
  */
@@ -96,7 +102,7 @@ export function MeetingRecordingsList({ meetings }: { meetings: readonly Meeting
               <span className="min-w-0 flex-1 truncate">{f.originalName}</span>
               <span className="text-xs text-text-secondary">{fileSizeText(f.size)}</span>
               <span className="text-xs text-text-secondary">{f.createdAt ? new Date(f.createdAt).toLocaleDateString() : ''}</span>
-              {f.mimeType.startsWith('video/') && f.downloadUrl && (
+              {playable(f) && (
                 <Button size="sm" variant="secondary" onClick={() => setPlaying(f)}>
                   {T.play}
                 </Button>

@@ -5,11 +5,10 @@ import { Button, Input } from '@zentrova-one/ui';
 import { StreamVideo } from '../components/stream_video';
 import type { GuestMeetingInfo } from '../guest_api';
 import { openGuestCalendarLink, saveGuestMeetingIcs } from '../lib/calendar_files';
-import { useNativeCamera, useNativeMicrophone } from '../media/native_sources';
 import type { DeviceOption } from '../prejoin/device_select';
 import type { JoinChoice } from '../prejoin/prejoin_screen';
 import { CameraSettingsPanel, MicrophoneSettingsPanel, NoiseSuppressionSetting, testSpeaker } from '../prejoin/settings_panels';
-import { useMediaDevices } from '../prejoin/use_media_devices';
+import { useCallSources } from '../prejoin/use_call_sources';
 import { MAX_GUEST_NAME } from './guest_chat';
 
 export const GUEST_PREJOIN_TEXT = {
@@ -65,9 +64,8 @@ export interface GuestPrejoinScreenProps {
 }
 
 export function GuestPrejoinScreen(p: GuestPrejoinScreenProps) {
-  const camera = useNativeCamera();
-  const microphone = useNativeMicrophone();
-  const media = useMediaDevices({ audioEnabled: false, videoEnabled: false });
+  const sources = useCallSources();
+  const { camera, microphone, media } = sources;
   const callType = p.info.type === 'voice_room' ? 'audio' : 'video';
   const [tab, setTab] = useState<'devices' | 'info'>('devices');
   const [noise, setNoise] = useState(true);
@@ -88,11 +86,13 @@ export function GuestPrejoinScreen(p: GuestPrejoinScreenProps) {
     if (microphone.enabled && microphone.audioStream) tracks.push(...microphone.audioStream.getAudioTracks());
     if (callType === 'video' && camera.enabled && camera.videoStream) tracks.push(...camera.videoStream.getVideoTracks());
     setJoined(true);
+    sources.release();
     p.onJoin({
       audioEnabled: microphone.enabled,
       videoEnabled: callType === 'video' && camera.enabled,
       audioOutputId: media.audioOutputId,
       videoInputLabel: label(camera.devices, camera.selectedIndex),
+      ...sources.inputIds,
       ...(tracks.length ? { stream: new MediaStream(tracks) } : {}),
     });
   };

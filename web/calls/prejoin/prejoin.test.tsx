@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { installFakeShell, removeFakeShell } from '../../app/testing';
 import { describeMediaError } from './describe_media_error';
 import { frameLevel, litBars } from './level_meter';
 import { meetingTimeText, participantCount } from './prejoin_rules';
@@ -75,12 +76,14 @@ it('picks the front camera, the first microphone and speaker by default', () => 
   ).toEqual({ audioInputId: 'm1', videoInputId: 'c2', audioOutputId: 's1' });
 });
 
-describe('the prejoin screen', () => {
+describe('the prejoin screen inside the shell', () => {
   beforeEach(() => {
     camera.enabled = false;
     microphone.enabled = true;
     vi.clearAllMocks();
+    installFakeShell();
   });
+  afterEach(removeFakeShell);
 
   it('shows the host, "Starting now" without a date, and a disabled camera select with its one camera', async () => {
     const onJoin = vi.fn();
@@ -104,5 +107,87 @@ describe('the prejoin screen', () => {
     await waitFor(() => expect(onJoin).toHaveBeenCalled());
     expect(onJoin.mock.calls[0]![0]).toMatchObject({ audioEnabled: true, videoEnabled: false, audioOutputId: '', videoInputLabel: 'Built-in Camera' });
     expect(screen.getByRole('button', { name: 'Joining…' })).toBeTruthy();
+  });
+});
+
+class FakeTrack {
+  enabled = true;
+  readyState = 'live';
+  stopped = false;
+  constructor(readonly kind: 'audio' | 'video') {}
+  stop() {
+    this.stopped = true;
+    this.readyState = 'ended';
+  }
+}
+class FakeStream {
+  private tracks: FakeTrack[];
+  constructor(tracks: FakeTrack[] = []) {
+    this.tracks = [...tracks];
+  }
+  getTracks = () => [...this.tracks];
+  getAudioTracks = () => this.tracks.filter((t) => t.kind === 'audio');
+  getVideoTracks = () => this.tracks.filter((t) => t.kind === 'video');
+}
+
+describe('the prejoin screen in a plain browser', () => {
+  const granted: FakeTrack[][] = [];
+  const getUserMedia = vi.fn(async (c: MediaStreamConstraints) => {
+    const tracks = [...(c.audio ? [new FakeTrack('audio')] : []), ...(c.video ? [new FakeTrack('video')] : [])];
+    granted.push(tracks);
+    return new FakeStream(tracks);
+  });
+  beforeEach(() => {
+    vi.clearAllMocks();
+    granted.length = 0;
+    removeFakeShell();
+    vi.stubGlobal('MediaStream', FakeStream);
+    Object.defineProperty(navigator, 'mediaDevices', {
+      configurable: true,
+      value: {
+        getUserMedia,
+        enumerateDevices: async () => [
+          { deviceId: 'mic-1', label: 'Desk Microphone', kind: 'audioinput' },
+          { deviceId: 'cam-1', label: 'Desk Camera', kind: 'videoinput' },
+          { deviceId: 'cam-2', label: 'Front Camera', kind: 'videoinput' },
+        ],
+        addEventListener: vi.fn(),
+        removeEventListener: vi.fn(),
+      },
+    });
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    Reflect.deleteProperty(navigator, 'mediaDevices');
+  });
+
+  it('previews the page camera and microphone, never asks the shell, and joins with the chosen devices and live tracks', async () => {
+    const onJoin = vi.fn();
+    const view = render(wrap(<PrejoinScreen meeting={{ id: 'm1', title: 'Standup', status: 'started' }} user={null} callType="video" onJoin={onJoin} onCancel={() => undefined} />));
+    await waitFor(() => expect(screen.getByText('Camera is on')).toBeTruthy(), { timeout: 3000 });
+    expect(getUserMedia).toHaveBeenLastCalledWith({ audio: { deviceId: { ideal: 'mic-1' } }, video: { facingMode: { ideal: 'user' }, deviceId: { ideal: 'cam-2' } } });
+    expect(camera.setEnabled).not.toHaveBeenCalled();
+    expect(microphone.setEnabled).not.toHaveBeenCalled();
+    expect(screen.getByRole('button', { name: 'Camera' }).textContent).toContain('Front Camera');
+    expect(screen.queryByText(/Desktop shell is not available/)).toBeNull();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Join Now' }));
+    await waitFor(() => expect(onJoin).toHaveBeenCalled());
+    const choice = onJoin.mock.calls[0]![0];
+    expect(choice).toMatchObject({ audioEnabled: true, videoEnabled: true, videoInputLabel: 'Front Camera', audioInputId: 'mic-1', videoInputId: 'cam-2' });
+    const last = granted.at(-1)!;
+    expect((choice.stream as FakeStream).getTracks()).toEqual(last);
+    // The tracks handed over outlive the screen.
+    view.unmount();
+    expect(last.map((t) => t.stopped)).toEqual([false, false]);
+  });
+
+  it('an audio call asks for the microphone alone, and switching the microphone off drops it', async () => {
+    render(wrap(<PrejoinScreen meeting={{ id: 'm1', title: 'Call', status: 'started' }} user={null} callType="audio" onJoin={vi.fn()} onCancel={() => undefined} />));
+    await waitFor(() => expect(getUserMedia).toHaveBeenCalledWith({ audio: { deviceId: { ideal: 'mic-1' } }, video: false }), { timeout: 3000 });
+    expect(screen.getByText('Camera is off')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Mic On' }));
+    await waitFor(() => expect(granted.at(-1)!.every((t) => t.stopped)).toBe(true));
+    expect(screen.getByRole('button', { name: 'Mic Off' })).toBeTruthy();
   });
 });

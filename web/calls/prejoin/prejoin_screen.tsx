@@ -6,11 +6,10 @@ import { getUserDisplayName } from '../../app/lib';
 import { useUsers } from '../../app/query';
 import type { Meeting } from '../api';
 import { StreamVideo } from '../components/stream_video';
-import { useNativeCamera, useNativeMicrophone } from '../media/native_sources';
 import type { DeviceOption } from './device_select';
 import { meetingDateText, meetingTimeText, participantCount, participantsText } from './prejoin_rules';
 import { CameraSettingsPanel, MicrophoneSettingsPanel, NoiseSuppressionSetting, testSpeaker } from './settings_panels';
-import { useMediaDevices } from './use_media_devices';
+import { useCallSources } from './use_call_sources';
 
 export const PREJOIN_TEXT = {
   product: 'Zentrova One',
@@ -39,6 +38,9 @@ export interface JoinChoice {
   videoEnabled: boolean;
   audioOutputId: string;
   videoInputLabel: string;
+  /** The chosen page devices, in a plain browser. */
+  audioInputId?: string;
+  videoInputId?: string;
   stream?: MediaStream;
 }
 
@@ -58,9 +60,8 @@ function nativeLabel(devices: readonly { id: string; name: string }[], index: nu
 }
 
 export function PrejoinScreen({ meeting, user, callType, onJoin, onCancel }: PrejoinScreenProps) {
-  const camera = useNativeCamera();
-  const microphone = useNativeMicrophone();
-  const media = useMediaDevices({ audioEnabled: false, videoEnabled: false });
+  const sources = useCallSources();
+  const { camera, microphone, media } = sources;
   const [tab, setTab] = useState<Tab>('video');
   const [noiseSuppression, setNoiseSuppression] = useState(true);
   const [joining, setJoining] = useState(false);
@@ -92,11 +93,13 @@ export function PrejoinScreen({ meeting, user, callType, onJoin, onCancel }: Pre
       tracks.push(...(video?.getVideoTracks() ?? []));
     }
     setJoining(true);
+    sources.release();
     onJoin({
       audioEnabled: microphone.enabled,
       videoEnabled: camera.enabled && callType !== 'audio',
       audioOutputId: media.audioOutputId,
       videoInputLabel: cameraLabel,
+      ...sources.inputIds,
       ...(tracks.length > 0 ? { stream: new MediaStream(tracks) } : {}),
     });
   };

@@ -41,29 +41,35 @@ export function useMediaDevices(options: { audioEnabled?: boolean; videoEnabled?
   const chosen = useRef({ audioInput: false, videoInput: false, audioOutput: false });
   const streamRef = useRef<MediaStream | null>(null);
   const released = useRef<MediaStream | null>(null);
+  const [granted, setGranted] = useState(false);
 
+  // The list on mount, again when devices come or go, and again once a stream is granted (labels appear only then).
   useEffect(() => {
     let gone = false;
     const media = typeof navigator !== 'undefined' ? navigator.mediaDevices : undefined;
     if (!media?.enumerateDevices) return;
-    media
-      .enumerateDevices()
-      .then((list) => {
-        if (gone) return;
-        const mapped = list
-          .filter((d) => d.kind !== 'audiooutput' || canRouteAudio())
-          .map((d) => ({ deviceId: d.deviceId, label: d.label || d.kind, kind: d.kind }));
-        setDevices(mapped);
-        const defaults = defaultDevices(mapped);
-        if (!chosen.current.audioInput) setAudioInputId(defaults.audioInputId);
-        if (!chosen.current.videoInput) setVideoInputId(defaults.videoInputId);
-        if (!chosen.current.audioOutput) setAudioOutputId(defaults.audioOutputId);
-      })
-      .catch((e: unknown) => !gone && setError(describeMediaError(e)));
+    const list = () =>
+      media
+        .enumerateDevices()
+        .then((found) => {
+          if (gone) return;
+          const mapped = found
+            .filter((d) => d.kind !== 'audiooutput' || canRouteAudio())
+            .map((d) => ({ deviceId: d.deviceId, label: d.label || d.kind, kind: d.kind }));
+          setDevices(mapped);
+          const defaults = defaultDevices(mapped);
+          if (!chosen.current.audioInput) setAudioInputId(defaults.audioInputId);
+          if (!chosen.current.videoInput) setVideoInputId(defaults.videoInputId);
+          if (!chosen.current.audioOutput) setAudioOutputId(defaults.audioOutputId);
+        })
+        .catch((e: unknown) => !gone && setError(describeMediaError(e)));
+    void list();
+    media.addEventListener?.('devicechange', list);
     return () => {
       gone = true;
+      media.removeEventListener?.('devicechange', list);
     };
-  }, []);
+  }, [granted]);
 
   useEffect(() => {
     let gone = false;
@@ -102,6 +108,7 @@ export function useMediaDevices(options: { audioEnabled?: boolean; videoEnabled?
       }
       streamRef.current = got;
       setStream(got);
+      setGranted(true);
     })();
     return () => {
       gone = true;
@@ -133,6 +140,8 @@ export function useMediaDevices(options: { audioEnabled?: boolean; videoEnabled?
     error,
     toggleAudio: () => setAudioEnabled((on) => !on),
     toggleVideo: () => setVideoEnabled((on) => !on),
+    setAudioEnabled,
+    setVideoEnabled,
     setAudioDevice: (id: string) => {
       chosen.current.audioInput = true;
       setAudioInputId(id);

@@ -142,9 +142,45 @@ it('obeys moderation only from the meeting creator and only when it names the me
   r.emit({ from: 'p9', displayName: 'Mal', userId: 'mal', data: { kind: 'moderate_media', by: 'host', targetUserId: 'me', media: 'audio', enabled: false } });
   r.emit({ from: 'p1', displayName: 'Host', userId: 'host', data: { kind: 'moderate_media', by: 'host', targetUserId: 'other', media: 'audio', enabled: false } });
   expect(props.onSetAudioEnabled).not.toHaveBeenCalled();
-  r.emit({ from: 'p1', displayName: 'Host', userId: 'host', data: { kind: 'moderate_media', by: 'host', participantId: 'p-me', media: 'video', enabled: true } });
-  expect(props.onSetVideoEnabled).toHaveBeenCalledWith(true);
-  expect(toasts.info).toEqual(['The host turned on your camera']);
+  r.emit({ from: 'p1', displayName: 'Host', userId: 'host', data: { kind: 'moderate_media', by: 'host', participantId: 'p-me', media: 'audio', enabled: false } });
+  expect(props.onSetAudioEnabled).toHaveBeenCalledWith(false);
+  expect(toasts.info).toEqual(['The host muted your microphone']);
+});
+
+describe('the host switching a member on only asks', () => {
+  const ask = (r: ReturnType<typeof relay>, media: 'audio' | 'video') =>
+    r.emit({ from: 'p1', displayName: 'Host', userId: 'host', data: { kind: 'moderate_media', by: 'host', participantId: 'p-me', media, enabled: true } });
+
+  it.each([
+    ['audio', 'The host asks you to unmute your microphone', 'onSetAudioEnabled', 'The host unmuted your microphone'],
+    ['video', 'The host asks you to turn on your camera', 'onSetVideoEnabled', 'The host turned on your camera'],
+  ] as const)('%s: nothing changes until the member allows it', async (media, question, setter, done) => {
+    const { r, props } = mount();
+    ask(r, media);
+    expect(screen.getByRole('alertdialog', { name: question })).toBeTruthy();
+    expect(props[setter]).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByRole('button', { name: 'Allow' }));
+    expect(props[setter]).toHaveBeenCalledWith(true);
+    expect(toasts.info).toEqual([done]);
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+  });
+
+  it('a member who declines stays muted, and a later mute order closes a pending question', async () => {
+    const { r, props } = mount();
+    ask(r, 'audio');
+    fireEvent.click(screen.getByRole('button', { name: 'Not now' }));
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+    ask(r, 'audio');
+    r.emit({ from: 'p1', displayName: 'Host', userId: 'host', data: { kind: 'moderate_media', by: 'host', participantId: 'p-me', media: 'audio', enabled: false } });
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+    expect(vi.mocked(props.onSetAudioEnabled).mock.calls).toEqual([[false]]);
+  });
+
+  it('a question from anyone but the host is never shown', async () => {
+    const { r } = mount();
+    r.emit({ from: 'p9', displayName: 'Mal', userId: 'mal', data: { kind: 'moderate_media', by: 'host', participantId: 'p-me', media: 'audio', enabled: true } });
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+  });
 });
 
 it.each([
@@ -170,6 +206,12 @@ it('shows the layout with the participants and moderation controls for the host'
   expect(r.sent).toContainEqual({ kind: 'moderate_media', targetUserId: 'ann', participantId: 'p2', media: 'audio', enabled: false, by: 'me' });
   expect(screen.getAllByText('Not yet joined (1)').length).toBeGreaterThan(0);
   expect(screen.getAllByRole('button', { name: 'Unmute Ann' }).length).toBeGreaterThan(0);
+  // Asking Ann to unmute leaves her shown muted until her own media state says otherwise.
+  fireEvent.click(screen.getAllByRole('button', { name: 'Unmute Ann' })[0]!);
+  expect(r.sent).toContainEqual({ kind: 'moderate_media', targetUserId: 'ann', participantId: 'p2', media: 'audio', enabled: true, by: 'me' });
+  expect(screen.getAllByRole('button', { name: 'Unmute Ann' }).length).toBeGreaterThan(0);
+  r.emit({ from: 'p2', displayName: 'Ann', userId: 'ann', data: { kind: 'media_state', audioEnabled: true, videoEnabled: false, screenSharing: false } });
+  expect(screen.getAllByRole('button', { name: 'Mute Ann' }).length).toBeGreaterThan(0);
 });
 
 const chatMessage = (id: string, content: string, attachments: object[] = []) => ({

@@ -13,7 +13,7 @@ import { CallSidePanel, type PanelRow } from './call_side_panel';
 import { ParticipantTile, RemoteAudioPlayer, ScreenShareStage } from './participant_tile';
 import { callClock, COMMON_REACTIONS, headerStamp } from './room_rules';
 import { buildTiles, featuredTile, gridFor, pageLabel, PAGE_SIZE, GRID_GAP, type Tile } from './tiles';
-import { useCallRoom, type CallRoomModel } from './use_call_room';
+import { ROOM_TEXT, useCallRoom, type CallRoomModel } from './use_call_room';
 
 export interface CallRoomProps {
   user: User | null;
@@ -248,6 +248,17 @@ function RoomFrame({
             onToggleVideo={props.onToggleVideo}
             onClose={() => setMobilePanel(false)}
           />
+        </div>
+      )}
+      {room.mediaRequest && (
+        <div role="alertdialog" aria-label={room.mediaRequest === 'audio' ? ROOM_TEXT.askMic : ROOM_TEXT.askCamera} className="absolute top-16 left-1/2 z-40 flex -translate-x-1/2 items-center gap-3 rounded-xl bg-neutral-800 px-4 py-3 shadow-xl" data-testid="media-request">
+          <span className="text-sm">{room.mediaRequest === 'audio' ? ROOM_TEXT.askMic : ROOM_TEXT.askCamera}</span>
+          <button type="button" className="rounded-md bg-primary px-3 py-1 text-sm text-white" onClick={() => room.answerMediaRequest(true)}>
+            {ROOM_TEXT.allow}
+          </button>
+          <button type="button" className="rounded-md bg-white/10 px-3 py-1 text-sm" onClick={() => room.answerMediaRequest(false)}>
+            {ROOM_TEXT.decline}
+          </button>
         </div>
       )}
       <div className="pointer-events-none absolute bottom-24 left-6 flex flex-col gap-1">

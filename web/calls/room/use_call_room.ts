@@ -31,6 +31,10 @@ export const ROOM_TEXT = {
   cameraOff: 'The host turned off your camera',
   micOn: 'The host unmuted your microphone',
   micOff: 'The host muted your microphone',
+  askMic: 'The host asks you to unmute your microphone',
+  askCamera: 'The host asks you to turn on your camera',
+  allow: 'Allow',
+  decline: 'Not now',
 };
 
 export const FLOAT_MS = 2500;
@@ -82,6 +86,8 @@ export function useCallRoom(input: CallRoomInputs) {
   const [inviteLink, setInviteLink] = useState<string | null>(null);
   const [copied, setCopied] = useState(false);
   const [startedAt] = useState(() => Date.now());
+  // The host may switch a member's microphone or camera off, but only asks to switch one on: the member answers.
+  const [mediaRequest, setMediaRequest] = useState<'audio' | 'video' | null>(null);
 
   const latest = useRef(input);
   latest.current = input;
@@ -241,12 +247,17 @@ export function useCallRoom(input: CallRoomInputs) {
         case 'moderate_media': {
           const order = acceptsModeration(data as ModerationEvent, event.userId, current.meeting?.createdBy, { userId: current.user?.id ?? null, participantId: current.myParticipantId });
           if (!order) return;
+          if (order.enabled) {
+            setMediaRequest(order.media);
+            return;
+          }
+          setMediaRequest((asked) => (asked === order.media ? null : asked));
           if (order.media === 'video') {
-            current.onSetVideoEnabled(order.enabled);
-            toast.info(order.enabled ? ROOM_TEXT.cameraOn : ROOM_TEXT.cameraOff);
+            current.onSetVideoEnabled(false);
+            toast.info(ROOM_TEXT.cameraOff);
           } else {
-            current.onSetAudioEnabled(order.enabled);
-            toast.info(order.enabled ? ROOM_TEXT.micOn : ROOM_TEXT.micOff);
+            current.onSetAudioEnabled(false);
+            toast.info(ROOM_TEXT.micOff);
           }
           break;
         }
@@ -379,9 +390,24 @@ export function useCallRoom(input: CallRoomInputs) {
     }
   };
 
+  const answerMediaRequest = (allow: boolean) => {
+    const asked = mediaRequest;
+    setMediaRequest(null);
+    if (!asked || !allow) return;
+    if (asked === 'video') {
+      input.onSetVideoEnabled(true);
+      toast.info(ROOM_TEXT.cameraOn);
+    } else {
+      input.onSetAudioEnabled(true);
+      toast.info(ROOM_TEXT.micOn);
+    }
+  };
+
   const moderate = (row: { key: string; userId?: string }, media: 'audio' | 'video', enabled: boolean) => {
     if (!input.isHost || !input.sendRoomEvent || row.key === 'self') return;
     input.sendRoomEvent({ kind: 'moderate_media', targetUserId: row.userId, participantId: row.key, media, enabled, by: localUserId });
+    // Switching on is only asked for: the member's own media state says whether they agreed.
+    if (enabled) return;
     const key = row.userId ?? row.key;
     setParticipantMedia((map) => {
       const before = map.get(key) ?? { audioEnabled: false, videoEnabled: false, screenSharing: false };
@@ -425,6 +451,8 @@ export function useCallRoom(input: CallRoomInputs) {
     toggleHand,
     toggleRecording,
     moderate,
+    mediaRequest,
+    answerMediaRequest,
     copyInviteLink,
   };
 }

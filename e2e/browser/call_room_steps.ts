@@ -1,0 +1,70 @@
+// Steps for real calls between several browsers through the development server's media relay, on
+// the test page web/e2e-harness/calls.html (served on :4174 by e2e/run-browser.sh), each member in a
+// browser context of their own with Chromium's made-up camera and microphone.
+import { expect, type Browser, type Page } from '@playwright/test';
+import { API_URL, totpCode } from './server';
+import { ACME } from './meeting_steps';
+
+export const CALLS_HARNESS = process.env.ZO_CALLS_HARNESS_URL ?? 'http://localhost:4174/e2e-harness/calls.html';
+
+/** Chromium with made-up media devices that play without a click. */
+export const FAKE_MEDIA_LAUNCH = {
+  executablePath: '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-features=WebRtcHideLocalIpsWithMdns', '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
+};
+
+export interface SignedIn {
+  accessToken: string;
+  refreshToken: string;
+  id: string;
+  name: string;
+}
+
+async function post(path: string, body: unknown, headers: Record<string, string> = {}) {
+  const res = await fetch(`${API_URL}${path}`, { method: 'POST', headers: { 'content-type': 'application/json', ...headers }, body: JSON.stringify(body) });
+  if (!res.ok) throw new Error(`${path}: ${res.status} ${await res.text()}`);
+  const text = await res.text();
+  return text ? JSON.parse(text) : null;
+}
+
+export const authHeaders = (who: { accessToken: string }) => ({ authorization: `Bearer ${who.accessToken}`, 'x-organisation-id': ACME });
+
+/** Signs a seeded member in over the API (password and authenticator code); answers the tokens, id and name. */
+export async function signInMember(member: { email: string; password: string; totp: string | null }): Promise<SignedIn> {
+  const login = await post('/auth/login', { email: member.email, password: member.password });
+  const { tokens } = await post('/auth/mfa/verify', { mfaToken: login.mfaToken, code: totpCode(member.totp!) });
+  const me = await (await fetch(`${API_URL}/auth/me`, { headers: authHeaders(tokens) })).json();
+  return { accessToken: tokens.accessToken, refreshToken: tokens.refreshToken, id: me.id, name: `${me.firstName} ${me.lastName}` };
+}
+
+/** The host makes a meeting with the others invited; answers its id. */
+export async function meetingOf(host: SignedIn, title: string, others: readonly SignedIn[]): Promise<string> {
+  const meeting = await post('/meetings', { title, inviteeIds: others.map((o) => o.id), call: false }, authHeaders(host));
+  return meeting.id as string;
+}
+
+/** A member's own browser on the test page: `live` joins the call at once, `prejoin` first shows the prejoin screen. */
+export async function openAs(browser: Browser, who: SignedIn, query: Record<string, string>): Promise<Page> {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  const fragment = new URLSearchParams({ access: who.accessToken, refresh: who.refreshToken, org: ACME });
+  await page.goto(`${CALLS_HARNESS}?${new URLSearchParams(query)}#${fragment}`);
+  return page;
+}
+
+/** Resolves once `count` remote tiles have each decoded a picture. */
+export async function seesRemoteVideos(page: Page, count: number): Promise<void> {
+  await expect(page.getByTestId('call-room')).toBeVisible({ timeout: 30_000 });
+  await page.waitForFunction(
+    (n) => [...document.querySelectorAll('[data-testid^="tile-"]:not([data-testid="tile-self"]) video')].filter((v) => (v as HTMLVideoElement).videoWidth > 0).length >= n,
+    count,
+    { timeout: 45_000 },
+  );
+}
+
+/** The meeting's transcript as the server keeps it. */
+export async function transcriptOf(who: SignedIn, meetingId: string): Promise<{ speaker: string; text: string }[]> {
+  const res = await fetch(`${API_URL}/meetings/${encodeURIComponent(meetingId)}/transcript`, { headers: authHeaders(who) });
+  if (!res.ok) throw new Error(`transcript: ${res.status}`);
+  return (await res.json()).items;
+}
