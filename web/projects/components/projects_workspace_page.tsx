@@ -70,9 +70,17 @@ function tabOf(view: string, projectsTab: string | null): Tab {
 const MINUTE = 60_000;
 
 /** Every project of the member with its tasks, milestones, sprints and latest activity; no project rooms are joined. */
+/**
+ * One list of answers per kind of query. Kept outside the component: with the same function from
+ * render to render, the query library hands back the same combined value until an answer changes,
+ * so the page's lists and sums are not worked out again on every render.
+ */
+function combine<T>(results: UseQueryResult<T>[]) {
+  return { data: results.map((r) => r.data), loaded: results.every((r) => !r.isPending) };
+}
+
 function useProjectData(projects: readonly Project[]) {
   const ids = projects.map((p) => p.id);
-  const combine = <T,>(results: UseQueryResult<T>[]) => ({ data: results.map((r) => r.data), loaded: results.every((r) => !r.isPending) });
   const tasks = useQueries({ queries: ids.map((id) => ({ queryKey: projectKeys.tasks(id), queryFn: () => api.getTasks(id), staleTime: MINUTE })), combine });
   const milestones = useQueries({ queries: ids.map((id) => ({ queryKey: projectKeys.milestones(id), queryFn: () => api.getMilestones(id), staleTime: MINUTE })), combine });
   const sprints = useQueries({ queries: ids.map((id) => ({ queryKey: projectKeys.sprints(id), queryFn: () => api.getSprints(id), staleTime: MINUTE })), combine });

@@ -424,7 +424,10 @@ function VirtualCards(props: {
           const task = props.tasks[item.index]!;
           return (
             <div key={item.key} ref={virtualizer.measureElement} data-index={item.index} className="absolute left-0 top-0 w-full" style={{ transform: `translateY(${item.start}px)` }}>
-              {props.showLineAt === item.index && <div className="mb-2 h-0.5 rounded bg-primary" data-testid="drop-line" />}
+              {/* Drawn in the gap above the card, so no card changes height or moves while the line follows the pointer. */}
+              {props.showLineAt === item.index && (
+                <div className="pointer-events-none absolute left-0 h-0.5 w-full rounded bg-primary" style={{ top: item.index === 0 ? 0 : -5 }} data-testid="drop-line" />
+              )}
               <TaskCard
                 task={task}
                 index={item.index}

@@ -3,7 +3,10 @@
 //   ZO_API_URL=http://localhost:3000 ZO_WEB_URL=http://localhost:4173 node whiteboard/bench/drag_chromium.mjs
 // Builds the board through the REST API, signs in as the seeded member, opens the board fitted to
 // the window (every object drawn), drags one connected object for 120 pointer moves and prints
-// the median and 95th percentile of the frame intervals during the drag.
+// the median and 95th percentile of the frame intervals during the drag. ZO_PROFILE=1 also records
+// a JavaScript profile of the drag (Chromium's profiler through CDP) and prints the functions with
+// the most time of their own; build the client with `--minify false` to read their names. ZO_TRACE=1
+// records a Chromium trace and prints the main thread's time by event (script, style, layout, paint).
 import { createHmac } from 'node:crypto';
 import { chromium } from 'playwright-core';
 
@@ -65,6 +68,42 @@ async function buildBoard() {
   return name;
 }
 
+/** The functions with the most time of their own in a CPU profile, with where they are. */
+function printProfile(profile) {
+  const dt = new Map();
+  for (let i = 0; i < profile.samples.length; i++) dt.set(profile.samples[i], (dt.get(profile.samples[i]) ?? 0) + (profile.timeDeltas[i] ?? 0));
+  const self = new Map();
+  let total = 0;
+  for (const node of profile.nodes) {
+    const us = dt.get(node.id) ?? 0;
+    total += us;
+    const f = node.callFrame;
+    const key = `${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber + 1}`;
+    self.set(key, (self.get(key) ?? 0) + us);
+  }
+  console.log(`profile: ${(total / 1000).toFixed(0)} ms sampled; most time of their own:`);
+  for (const [key, us] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${(us / 1000).toFixed(1).padStart(8)} ms  ${key}`);
+}
+
+/** Where the page's main thread spent the drag, by trace event (time of its own, nested events taken out). */
+function printTrace(trace) {
+  const events = (trace.traceEvents ?? trace).filter((e) => e.ph === 'X' && typeof e.dur === 'number');
+  const main = events.find((e) => e.name === 'UpdateLayoutTree' || e.name === 'Layout');
+  if (!main) return;
+  const mine = events.filter((e) => e.pid === main.pid && e.tid === main.tid).sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  const self = new Map();
+  const stack = [];
+  for (const e of mine) {
+    while (stack.length && stack.at(-1).ts + stack.at(-1).dur <= e.ts) stack.pop();
+    const parent = stack.at(-1);
+    if (parent) self.set(parent.name, (self.get(parent.name) ?? 0) - e.dur);
+    self.set(e.name, (self.get(e.name) ?? 0) + e.dur);
+    stack.push(e);
+  }
+  console.log('main thread by trace event (own time):');
+  for (const [name, us] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 14)) console.log(`  ${(us / 1000).toFixed(1).padStart(8)} ms  ${name}`);
+}
+
 const pct = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((sorted.length * p) / 100))];
 
 const boardName = await buildBoard();
@@ -106,12 +145,21 @@ try {
   const from = { x: target.x + target.width / 2, y: target.y + target.height / 2 };
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
+  if (process.env.ZO_TRACE) await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  const cdp = process.env.ZO_PROFILE ? await page.context().newCDPSession(page) : null;
+  if (cdp) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+  }
   await page.evaluate(() => { window.__dragging = true; });
   for (let i = 1; i <= 120; i++) {
     await page.mouse.move(from.x + i * 3, from.y + Math.sin(i / 10) * 60);
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
   }
   await page.mouse.up();
+  if (cdp) printProfile((await cdp.send('Profiler.stop')).profile);
+  if (process.env.ZO_TRACE) printTrace(JSON.parse((await browser.stopTracing()).toString()));
   const { frames, long } = await page.evaluate(() => {
     window.__stop = true;
     return { frames: window.__frames, long: window.__long };

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import * as api from '../api';
 import { whiteboardStore as store } from '../board_session';
@@ -56,5 +56,17 @@ describe('comment pins', () => {
     store.getState().applyBatch({ update: [{ id: 'a', hidden: true }] });
     renderPins();
     expect(screen.queryByTitle('Open comment thread')).toBeNull();
+  });
+
+  it('a pin follows its object while it is dragged, and stays put while another object is', () => {
+    store.getState().applyBatch({ create: [box('b', 400, 0, 100, 100)] });
+    renderPins();
+    const pin = () => screen.getByTitle('Open comment thread').style;
+    expect([pin().left, pin().top]).toEqual(['32px', '5px']);
+    act(() => store.getState().previewObjectChanges([{ id: 'a', x: 200, y: 100 }]));
+    expect([pin().left, pin().top]).toEqual(['232px', '105px']);
+    act(() => store.getState().commitLiveEdit('move'));
+    act(() => store.getState().previewObjectChanges([{ id: 'b', x: 600 }]));
+    expect([pin().left, pin().top]).toEqual(['232px', '105px']);
   });
 });

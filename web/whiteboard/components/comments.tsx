@@ -5,6 +5,7 @@
  */
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useStore } from 'zustand';
+import { useShallow } from 'zustand/react/shallow';
 import { Bell, BellOff, MoreHorizontal, Pin, Send, Smile, X } from 'lucide-react';
 import { Button, toast, toastError } from '@zentrova-one/ui';
 import { useMembers } from '../../admin';
@@ -18,7 +19,7 @@ import {
   relativeTime, threadOf, toggleCommentReaction, toggled, type CanvasComment, type CommentMetadata, type MemberUser,
 } from '../lib/comments';
 import { boardToScreen } from '../lib/geometry';
-import type { Point } from '../lib/types';
+import type { CanvasObject, Point } from '../lib/types';
 
 export const COMMENT_TEXT = {
   reply: 'Leave a reply. Use @ to mention.',
@@ -121,7 +122,14 @@ export function CommentComposer({ canvasId, place, screen, onClose }: { canvasId
 /** The pins of the board's threads and the open thread's card. */
 export function CommentPins({ canvasId, selfUserId, role }: { canvasId: string; selfUserId: string | null; role: string | undefined }) {
   const comments = useComments();
-  const objects = useStore(store, (s) => s.objects);
+  const threads = useMemo(() => comments.filter((c) => !c.parentId), [comments]);
+  // Only the objects pins hang on are read: a drag elsewhere on the board leaves the pins alone.
+  const anchors = useStore(store, useShallow((s) => threads.map((c) => (c.objectId ? s.objects.get(c.objectId) : undefined))));
+  const objects = useMemo(() => {
+    const m = new Map<string, CanvasObject>();
+    for (const o of anchors) if (o) m.set(o.id, o);
+    return m;
+  }, [anchors]);
   const viewport = useStore(store, (s) => s.viewport);
   const { byId } = useBoardMembers();
   const [openId, setOpenId] = useState<string | null>(null);
@@ -150,7 +158,6 @@ export function CommentPins({ canvasId, selfUserId, role }: { canvasId: string; 
     useAppStore.setState({ pendingCanvasCommentId: null });
   }, [pending, comments]);
 
-  const threads = comments.filter((c) => !c.parentId);
   const opened = threads.find((c) => c.id === openId);
   const openedAt = opened ? pinPoint(opened, objects) : null;
   return (

@@ -68,4 +68,25 @@ describe('object toolbar', () => {
     expect(obj('c').style).toMatchObject({ startArrow: true, startCap: 'arrow' });
     expect(obj('c').metadata).toMatchObject({ startObjectId: 'b', endObjectId: 'a' });
   });
+
+  it('follows its object through a drag, and a later edit keeps where the object went', () => {
+    const { rerender } = render(<ObjectContextToolbar object={obj('s')} viewport={view} selfUserId="me" />);
+    const bar = () => screen.getByRole('toolbar', { name: 'Object toolbar' }).style;
+    expect([bar().left, bar().top]).toEqual(['200px', '134px']);
+    act(() => store.getState().previewObjectChanges([{ id: 's', x: 300, y: 400 }]));
+    rerender(<ObjectContextToolbar object={obj('s')} viewport={view} selfUserId="me" />);
+    expect([bar().left, bar().top]).toEqual(['400px', '334px']);
+    act(() => store.getState().commitLiveEdit('move'));
+    rerender(<ObjectContextToolbar object={obj('s')} viewport={view} selfUserId="me" />);
+    fireEvent.click(screen.getByTitle('Sticky options'));
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Shape' }));
+    expect(obj('s')).toMatchObject({ type: 'SHAPE', x: 300, y: 400 });
+    // What the tools show follows the object's type and style.
+    rerender(<ObjectContextToolbar object={obj('s')} viewport={view} selfUserId="me" />);
+    expect(screen.getByTitle('Shape').textContent).toBe('Rounded');
+    act(() => store.getState().applyBatch({ update: [{ id: 's', style: { ...obj('s').style, scale: 'l' } }] }));
+    rerender(<ObjectContextToolbar object={obj('s')} viewport={view} selfUserId="me" />);
+    expect(screen.getByTitle('Scale').textContent).toBe('L');
+  });
 });
+

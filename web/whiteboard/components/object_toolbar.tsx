@@ -2,10 +2,10 @@
  * The floating toolbars of a single selected object and of a selected connector. Each change is one
  * batch on the store (one undo step, one save) that sends the whole new style or metadata map.
  */
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { memo, useEffect, useRef, useState, type ReactNode } from 'react';
 import { useStore } from 'zustand';
 import { ArrowLeftRight, Bold, Link2, Copy, Italic, Lock, MessageSquarePlus, MoreHorizontal, Smile, Sparkles, Strikethrough, Tag, ThumbsUp, Underline, Unlock } from 'lucide-react';
-import { whiteboardStore as store } from '../board_session';
+import { useSettledObjects, whiteboardStore as store } from '../board_session';
 import { boardToScreen } from '../lib/geometry';
 import {
   addVote, bringToFront, changeType, deleteWithChildren, scaleObject, sendToBack, setConnectorCap, swapConnectorEnds, withMetadata, withStyle, type ScaleKey,
@@ -107,16 +107,46 @@ export interface ObjectToolbarProps {
   onAddComment?(objectId: string): void;
 }
 
+/**
+ * Whether a toolbar's tools would draw the same for both versions of an object: everything but
+ * where the object lies. A dragged object's toolbar only follows it; its tools draw again when
+ * what they show changes.
+ */
+function sameTools(a: CanvasObject, b: CanvasObject): boolean {
+  return a === b || (a.id === b.id && a.type === b.type && a.style === b.style && a.metadata === b.metadata && a.locked === b.locked && a.hidden === b.hidden);
+}
+
 export function ObjectContextToolbar({ object: o, viewport, selfUserId, onAddComment }: ObjectToolbarProps) {
   const [open, setOpen, ref] = useMenu();
-  const [tagText, setTagText] = useState(String(o.metadata?.tag ?? ''));
-  const [link, setLink] = useState(String(o.metadata?.linkUrl ?? ''));
-  const objects = useStore(store, (s) => s.objects);
   const top = boardToScreen({ x: o.x + o.width / 2, y: o.y }, viewport);
   const bottom = boardToScreen({ x: o.x + o.width / 2, y: o.y + o.height }, viewport);
   const below = top.y < 104;
   const x = top.x;
   const y = below ? bottom.y + 30 : top.y - 30 - 36;
+  return (
+    <div ref={ref}>
+      <Bar x={x} y={y} label="Object toolbar">
+        <ObjectTools object={o} open={open} setOpen={setOpen} selfUserId={selfUserId} onAddComment={onAddComment} />
+      </Bar>
+    </div>
+  );
+}
+
+interface ObjectToolsProps {
+  object: CanvasObject;
+  open: string | null;
+  setOpen(id: string | null): void;
+  selfUserId: string | null;
+  onAddComment?(objectId: string): void;
+}
+
+/** The tools of an object's toolbar. Edits read the object as it is now, not as it was drawn. */
+const ObjectTools = memo(function ObjectTools({ object: o, open, setOpen, selfUserId, onAddComment }: ObjectToolsProps) {
+  const [tagText, setTagText] = useState(String(o.metadata?.tag ?? ''));
+  const [link, setLink] = useState(String(o.metadata?.linkUrl ?? ''));
+  // The tags in use change with edits, never with a drag.
+  const objects = useSettledObjects();
+  const live = () => current(o.id) ?? o;
   const s = o.style ?? {};
   const edit = (changes: Record<string, unknown>, label: string) => {
     const now = current(o.id);
@@ -127,11 +157,7 @@ export function ObjectContextToolbar({ object: o, viewport, selfUserId, onAddCom
     if (now) apply(withMetadata(now, changes), label);
   };
   if (o.locked) {
-    return (
-      <div ref={ref}><Bar x={x} y={y} label="Object toolbar">
-        <Tool title="Unlock" onClick={() => apply({ update: [{ id: o.id, locked: false }] }, 'unlock')}><Unlock className="size-4" /></Tool>
-      </Bar></div>
-    );
+    return <Tool title="Unlock" onClick={() => apply({ update: [{ id: o.id, locked: false }] }, 'unlock')}><Unlock className="size-4" /></Tool>;
   }
   const textual = TEXT_TYPES.has(o.type);
   const shapeLike = o.type === 'SHAPE' || o.type === 'DIAGRAM';
@@ -139,111 +165,109 @@ export function ObjectContextToolbar({ object: o, viewport, selfUserId, onAddCom
   for (const other of objects.values()) if (typeof other.metadata?.tag === 'string' && other.metadata.tag) usedTags.set(other.metadata.tag, String(other.metadata.tagColor ?? TAG_COLORS[0]));
   const me = selfUserId ?? 'me';
   return (
-    <div ref={ref}>
-      <Bar x={x} y={y} label="Object toolbar">
-        {o.type === 'STICKY' && (
-          <Menu id="type" open={open} setOpen={setOpen} title="Sticky options" button="Sticky">
-            <Item checked onClick={() => setOpen(null)}>Sticky note</Item>
-            <Item onClick={() => { apply(changeType(o, 'SHAPE'), 'change type'); setOpen(null); }}>Shape</Item>
+    <>
+      {o.type === 'STICKY' && (
+        <Menu id="type" open={open} setOpen={setOpen} title="Sticky options" button="Sticky">
+          <Item checked onClick={() => setOpen(null)}>Sticky note</Item>
+          <Item onClick={() => { apply(changeType(live(), 'SHAPE'), 'change type'); setOpen(null); }}>Shape</Item>
+        </Menu>
+      )}
+      {shapeLike && (
+        <Menu id="type" open={open} setOpen={setOpen} title="Shape" button={shapeLabel(String(s.shape ?? 'rectangle'))}>
+          <Item onClick={() => { apply(changeType(live(), 'STICKY'), 'change type'); setOpen(null); }}>Sticky note</Item>
+          {SHAPE_KINDS.map((k) => <Item key={k} checked={(s.shape ?? 'rectangle') === k} onClick={() => { edit({ shape: k }, 'shape'); setOpen(null); }}>{shapeLabel(k)}</Item>)}
+        </Menu>
+      )}
+      {textual && (
+        <>
+          <Menu id="font" open={open} setOpen={setOpen} title="Font" button="Aa">
+            {FONT_FAMILIES.map((f) => <Item key={f.label} checked={(s.fontFamily ?? null) === f.value} onClick={() => { edit({ fontFamily: f.value }, 'font'); setOpen(null); }}>{f.label}</Item>)}
           </Menu>
-        )}
-        {shapeLike && (
-          <Menu id="type" open={open} setOpen={setOpen} title="Shape" button={shapeLabel(String(s.shape ?? 'rectangle'))}>
-            <Item onClick={() => { apply(changeType(o, 'STICKY'), 'change type'); setOpen(null); }}>Sticky note</Item>
-            {SHAPE_KINDS.map((k) => <Item key={k} checked={(s.shape ?? 'rectangle') === k} onClick={() => { edit({ shape: k }, 'shape'); setOpen(null); }}>{shapeLabel(k)}</Item>)}
+          <Menu id="size" open={open} setOpen={setOpen} title="Text size" button={typeof s.fontSize === 'number' ? String(s.fontSize) : 'Auto'}>
+            <Item checked={s.fontSize === undefined} onClick={() => { edit({ fontSize: null }, 'text size'); setOpen(null); }}>Auto</Item>
+            {OBJECT_TEXT_SIZES.map((n) => <Item key={n} checked={s.fontSize === n} onClick={() => { edit({ fontSize: n }, 'text size'); setOpen(null); }}>{n}</Item>)}
           </Menu>
-        )}
-        {textual && (
-          <>
-            <Menu id="font" open={open} setOpen={setOpen} title="Font" button="Aa">
-              {FONT_FAMILIES.map((f) => <Item key={f.label} checked={(s.fontFamily ?? null) === f.value} onClick={() => { edit({ fontFamily: f.value }, 'font'); setOpen(null); }}>{f.label}</Item>)}
-            </Menu>
-            <Menu id="size" open={open} setOpen={setOpen} title="Text size" button={typeof s.fontSize === 'number' ? String(s.fontSize) : 'Auto'}>
-              <Item checked={s.fontSize === undefined} onClick={() => { edit({ fontSize: null }, 'text size'); setOpen(null); }}>Auto</Item>
-              {OBJECT_TEXT_SIZES.map((n) => <Item key={n} checked={s.fontSize === n} onClick={() => { edit({ fontSize: n }, 'text size'); setOpen(null); }}>{n}</Item>)}
-            </Menu>
-            <Menu id="style" open={open} setOpen={setOpen} title="Text style" button={<Bold className="size-4" />}>
-              <div className="flex gap-0.5">
-                <Tool title="Bold" active={isBold(s.fontWeight)} onClick={() => edit({ fontWeight: isBold(s.fontWeight) ? 'normal' : 'bold' }, 'bold')}><Bold className="size-4" /></Tool>
-                <Tool title="Italic" active={s.fontStyle === 'italic'} onClick={() => edit({ fontStyle: s.fontStyle === 'italic' ? null : 'italic' }, 'italic')}><Italic className="size-4" /></Tool>
-                <Tool title="Underline" active={s.underline === true} onClick={() => edit({ underline: s.underline !== true }, 'underline')}><Underline className="size-4" /></Tool>
-                <Tool title="Strikethrough" active={s.strikethrough === true} onClick={() => edit({ strikethrough: s.strikethrough !== true }, 'strikethrough')}><Strikethrough className="size-4" /></Tool>
-              </div>
-            </Menu>
-            <Menu id="align" open={open} setOpen={setOpen} title="Text align" button="≡">
-              {(['left', 'center', 'right'] as const).map((a) => <Item key={a} checked={s.textAlign === a} onClick={() => edit({ textAlign: a }, 'align')}>{a}</Item>)}
-              {(['top', 'middle', 'bottom'] as const).map((a) => <Item key={a} checked={s.textVAlign === a} onClick={() => edit({ textVAlign: a }, 'align')}>{a}</Item>)}
-            </Menu>
-          </>
-        )}
-        <Menu id="link" open={open} setOpen={setOpen} title="Link" button={<Link2 className="size-4" />}>
+          <Menu id="style" open={open} setOpen={setOpen} title="Text style" button={<Bold className="size-4" />}>
+            <div className="flex gap-0.5">
+              <Tool title="Bold" active={isBold(s.fontWeight)} onClick={() => edit({ fontWeight: isBold(s.fontWeight) ? 'normal' : 'bold' }, 'bold')}><Bold className="size-4" /></Tool>
+              <Tool title="Italic" active={s.fontStyle === 'italic'} onClick={() => edit({ fontStyle: s.fontStyle === 'italic' ? null : 'italic' }, 'italic')}><Italic className="size-4" /></Tool>
+              <Tool title="Underline" active={s.underline === true} onClick={() => edit({ underline: s.underline !== true }, 'underline')}><Underline className="size-4" /></Tool>
+              <Tool title="Strikethrough" active={s.strikethrough === true} onClick={() => edit({ strikethrough: s.strikethrough !== true }, 'strikethrough')}><Strikethrough className="size-4" /></Tool>
+            </div>
+          </Menu>
+          <Menu id="align" open={open} setOpen={setOpen} title="Text align" button="≡">
+            {(['left', 'center', 'right'] as const).map((a) => <Item key={a} checked={s.textAlign === a} onClick={() => edit({ textAlign: a }, 'align')}>{a}</Item>)}
+            {(['top', 'middle', 'bottom'] as const).map((a) => <Item key={a} checked={s.textVAlign === a} onClick={() => edit({ textVAlign: a }, 'align')}>{a}</Item>)}
+          </Menu>
+        </>
+      )}
+      <Menu id="link" open={open} setOpen={setOpen} title="Link" button={<Link2 className="size-4" />}>
+        <input
+          aria-label="Link" placeholder="https://" value={link} autoFocus className="w-56 rounded border border-slate-300 px-2 py-1"
+          onChange={(e) => setLink(e.target.value)}
+          onBlur={() => meta({ linkUrl: link.trim() || null }, 'link')}
+          onKeyDown={(e) => { e.stopPropagation(); if (e.key === 'Enter') (e.target as HTMLInputElement).blur(); if (e.key === 'Escape') setOpen(null); }}
+        />
+      </Menu>
+      {SCALED_TYPES.has(o.type) && (
+        <Menu id="scale" open={open} setOpen={setOpen} title="Scale" button={String(s.scale ?? 'm').toUpperCase()}>
+          {(['s', 'm', 'l'] as ScaleKey[]).map((k) => <Item key={k} checked={(s.scale ?? 'm') === k} onClick={() => { const now = current(o.id); if (now) apply(scaleObject(now, k), 'scale'); setOpen(null); }}>{k.toUpperCase()}</Item>)}
+        </Menu>
+      )}
+      {(o.type === 'STICKY' || FILLED_TYPES.has(o.type) || o.type === 'TEXT') && (
+        <Menu id="color" open={open} setOpen={setOpen} title="Color" button={<span className="size-4 rounded-full border border-slate-300" style={{ background: String(o.type === 'STICKY' ? STICKY_PALETTE[String(s.stickyColor)]?.background ?? '#fff4a6' : s.fill ?? s.color ?? '#eef4ff') }} />}>
+          {o.type === 'STICKY' && <Swatches title="Sticky color" colors={Object.values(STICKY_PALETTE).map((p) => p.background)} value={STICKY_PALETTE[String(s.stickyColor)]?.background}
+            onPick={(c) => edit({ stickyColor: Object.entries(STICKY_PALETTE).find(([, p]) => p.background === c)![0] }, 'sticky color')} />}
+          {FILLED_TYPES.has(o.type) && (
+            <>
+              <div className="px-1 text-[11px] text-slate-500">Fill</div>
+              <Swatches title="Fill" colors={FILL_COLORS} value={s.fill} onPick={(c) => edit({ fill: c }, 'fill')} />
+              <div className="px-1 text-[11px] text-slate-500">Border</div>
+              <Swatches title="Border" colors={FILL_COLORS} value={s.stroke} onPick={(c) => edit({ stroke: c }, 'border color')} />
+            </>
+          )}
+          {o.type === 'TEXT' && <Swatches title="Text color" colors={TEXT_COLORS} value={s.color} onPick={(c) => edit({ color: c }, 'text color')} />}
+        </Menu>
+      )}
+      <Tool title="Vote" onClick={() => { const now = current(o.id); if (now) apply(addVote(now, selfUserId), 'vote'); }}><ThumbsUp className="size-4" /></Tool>
+      {o.type === 'STICKY' && (
+        <Menu id="tag" open={open} setOpen={setOpen} title="Tag" button={<Tag className="size-4" />}>
           <input
-            aria-label="Link" placeholder="https://" value={link} autoFocus className="w-56 rounded border border-slate-300 px-2 py-1"
-            onChange={(e) => setLink(e.target.value)}
-            onBlur={() => meta({ linkUrl: link.trim() || null }, 'link')}
-            onKeyDown={(e) => { e.stopPropagation(); if (e.key === 'Enter') (e.target as HTMLInputElement).blur(); if (e.key === 'Escape') setOpen(null); }}
+            aria-label="Tag" placeholder="Enter tag…" value={tagText} autoFocus className="w-44 rounded border border-slate-300 px-2 py-1"
+            onChange={(e) => setTagText(e.target.value)}
+            onKeyDown={(e) => {
+              e.stopPropagation();
+              if (e.key !== 'Enter') return;
+              const t = tagText.trim();
+              meta(t ? { tag: t, tagColor: o.metadata?.tagColor ?? TAG_COLORS[0] } : { tag: null, tagColor: null }, 'tag');
+              setOpen(null);
+            }}
           />
+          <Swatches title="Tag color" colors={TAG_COLORS} value={o.metadata?.tagColor} onPick={(c) => meta({ tag: tagText.trim() || o.metadata?.tag || null, tagColor: c }, 'tag')} />
+          {[...usedTags].map(([t, c]) => <Item key={t} onClick={() => { meta({ tag: t, tagColor: c }, 'tag'); setOpen(null); }}><span className="rounded px-1" style={{ background: c }}>{t}</span></Item>)}
+          <Item onClick={() => { meta({ tag: null, tagColor: null }, 'tag'); setTagText(''); setOpen(null); }}>Remove tag</Item>
         </Menu>
-        {SCALED_TYPES.has(o.type) && (
-          <Menu id="scale" open={open} setOpen={setOpen} title="Scale" button={String(s.scale ?? 'm').toUpperCase()}>
-            {(['s', 'm', 'l'] as ScaleKey[]).map((k) => <Item key={k} checked={(s.scale ?? 'm') === k} onClick={() => { const now = current(o.id); if (now) apply(scaleObject(now, k), 'scale'); setOpen(null); }}>{k.toUpperCase()}</Item>)}
-          </Menu>
-        )}
-        {(o.type === 'STICKY' || FILLED_TYPES.has(o.type) || o.type === 'TEXT') && (
-          <Menu id="color" open={open} setOpen={setOpen} title="Color" button={<span className="size-4 rounded-full border border-slate-300" style={{ background: String(o.type === 'STICKY' ? STICKY_PALETTE[String(s.stickyColor)]?.background ?? '#fff4a6' : s.fill ?? s.color ?? '#eef4ff') }} />}>
-            {o.type === 'STICKY' && <Swatches title="Sticky color" colors={Object.values(STICKY_PALETTE).map((p) => p.background)} value={STICKY_PALETTE[String(s.stickyColor)]?.background}
-              onPick={(c) => edit({ stickyColor: Object.entries(STICKY_PALETTE).find(([, p]) => p.background === c)![0] }, 'sticky color')} />}
-            {FILLED_TYPES.has(o.type) && (
-              <>
-                <div className="px-1 text-[11px] text-slate-500">Fill</div>
-                <Swatches title="Fill" colors={FILL_COLORS} value={s.fill} onPick={(c) => edit({ fill: c }, 'fill')} />
-                <div className="px-1 text-[11px] text-slate-500">Border</div>
-                <Swatches title="Border" colors={FILL_COLORS} value={s.stroke} onPick={(c) => edit({ stroke: c }, 'border color')} />
-              </>
-            )}
-            {o.type === 'TEXT' && <Swatches title="Text color" colors={TEXT_COLORS} value={s.color} onPick={(c) => edit({ color: c }, 'text color')} />}
-          </Menu>
-        )}
-        <Tool title="Vote" onClick={() => { const now = current(o.id); if (now) apply(addVote(now, selfUserId), 'vote'); }}><ThumbsUp className="size-4" /></Tool>
-        {o.type === 'STICKY' && (
-          <Menu id="tag" open={open} setOpen={setOpen} title="Tag" button={<Tag className="size-4" />}>
-            <input
-              aria-label="Tag" placeholder="Enter tag…" value={tagText} autoFocus className="w-44 rounded border border-slate-300 px-2 py-1"
-              onChange={(e) => setTagText(e.target.value)}
-              onKeyDown={(e) => {
-                e.stopPropagation();
-                if (e.key !== 'Enter') return;
-                const t = tagText.trim();
-                meta(t ? { tag: t, tagColor: o.metadata?.tagColor ?? TAG_COLORS[0] } : { tag: null, tagColor: null }, 'tag');
-                setOpen(null);
-              }}
-            />
-            <Swatches title="Tag color" colors={TAG_COLORS} value={o.metadata?.tagColor} onPick={(c) => meta({ tag: tagText.trim() || o.metadata?.tag || null, tagColor: c }, 'tag')} />
-            {[...usedTags].map(([t, c]) => <Item key={t} onClick={() => { meta({ tag: t, tagColor: c }, 'tag'); setOpen(null); }}><span className="rounded px-1" style={{ background: c }}>{t}</span></Item>)}
-            <Item onClick={() => { meta({ tag: null, tagColor: null }, 'tag'); setTagText(''); setOpen(null); }}>Remove tag</Item>
-          </Menu>
-        )}
-        <Menu id="reaction" open={open} setOpen={setOpen} title="Reaction" button={<Smile className="size-4" />}>
-          <div className="flex gap-0.5">
-            {REACTION_EMOJIS.map((e) => <Tool key={e} title={e} onClick={() => { const now = current(o.id); if (now) apply(toggleReaction(now, e, me), 'reaction'); }}>{e}</Tool>)}
-          </div>
-          <Item onClick={() => { const now = current(o.id); if (now) apply(withoutMyReactions(now, me), 'reaction'); setOpen(null); }}>Remove my reactions</Item>
-        </Menu>
-        <Tool title="Comment" onClick={() => onAddComment?.(o.id)}><MessageSquarePlus className="size-4" /></Tool>
-        <Tool title="Lock" onClick={() => apply({ update: [{ id: o.id, locked: true }] }, 'lock')}><Lock className="size-4" /></Tool>
-        <Tool title="Ask AI" onClick={() => store.getState().setRightPanel(true, 'ai')}><Sparkles className="size-4" /></Tool>
-        <Menu id="more" open={open} setOpen={setOpen} title="More" button={<MoreHorizontal className="size-4" />}>
-          <Item onClick={() => { store.getState().setSelection([o.id]); store.getState().duplicateSelection(); setOpen(null); }}>Duplicate</Item>
-          <Item onClick={() => { store.getState().setSelection([o.id]); store.getState().copySelection(); setOpen(null); }}><Copy className="mr-1 inline size-3" />Copy</Item>
-          <Item onClick={() => { apply(bringToFront(o, store.getState().objects), 'bring to front'); setOpen(null); }}>Bring to front</Item>
-          <Item onClick={() => { apply(sendToBack(o, store.getState().objects), 'send to back'); setOpen(null); }}>Send to back</Item>
-          <Item onClick={() => { apply({ update: [{ id: o.id, hidden: !o.hidden }] }, 'hide'); setOpen(null); }}>{o.hidden ? 'Show' : 'Hide'}</Item>
-          <Item onClick={() => { apply(deleteWithChildren([o.id], store.getState().objects), 'delete'); store.getState().setSelection([]); }}>Delete</Item>
-        </Menu>
-      </Bar>
-    </div>
+      )}
+      <Menu id="reaction" open={open} setOpen={setOpen} title="Reaction" button={<Smile className="size-4" />}>
+        <div className="flex gap-0.5">
+          {REACTION_EMOJIS.map((e) => <Tool key={e} title={e} onClick={() => { const now = current(o.id); if (now) apply(toggleReaction(now, e, me), 'reaction'); }}>{e}</Tool>)}
+        </div>
+        <Item onClick={() => { const now = current(o.id); if (now) apply(withoutMyReactions(now, me), 'reaction'); setOpen(null); }}>Remove my reactions</Item>
+      </Menu>
+      <Tool title="Comment" onClick={() => onAddComment?.(o.id)}><MessageSquarePlus className="size-4" /></Tool>
+      <Tool title="Lock" onClick={() => apply({ update: [{ id: o.id, locked: true }] }, 'lock')}><Lock className="size-4" /></Tool>
+      <Tool title="Ask AI" onClick={() => store.getState().setRightPanel(true, 'ai')}><Sparkles className="size-4" /></Tool>
+      <Menu id="more" open={open} setOpen={setOpen} title="More" button={<MoreHorizontal className="size-4" />}>
+        <Item onClick={() => { store.getState().setSelection([o.id]); store.getState().duplicateSelection(); setOpen(null); }}>Duplicate</Item>
+        <Item onClick={() => { store.getState().setSelection([o.id]); store.getState().copySelection(); setOpen(null); }}><Copy className="mr-1 inline size-3" />Copy</Item>
+        <Item onClick={() => { apply(bringToFront(live(), store.getState().objects), 'bring to front'); setOpen(null); }}>Bring to front</Item>
+        <Item onClick={() => { apply(sendToBack(live(), store.getState().objects), 'send to back'); setOpen(null); }}>Send to back</Item>
+        <Item onClick={() => { apply({ update: [{ id: o.id, hidden: !o.hidden }] }, 'hide'); setOpen(null); }}>{o.hidden ? 'Show' : 'Hide'}</Item>
+        <Item onClick={() => { apply(deleteWithChildren([o.id], store.getState().objects), 'delete'); store.getState().setSelection([]); }}>Delete</Item>
+      </Menu>
+    </>
   );
-}
+}, (a, b) => sameTools(a.object, b.object) && a.open === b.open && a.setOpen === b.setOpen && a.selfUserId === b.selfUserId && a.onAddComment === b.onAddComment);
 
 /** Takes the member out of every reaction list, drops emptied lists and the shown emoji. */
 export function withoutMyReactions(o: CanvasObject, userId: string): ObjectBatch {
@@ -257,7 +281,6 @@ export function withoutMyReactions(o: CanvasObject, userId: string): ObjectBatch
 
 export function ConnectorToolbar({ object: c, viewport }: { object: CanvasObject; viewport: Viewport }) {
   const [open, setOpen, ref] = useMenu();
-  const [label, setLabel] = useState(String(c.style?.label ?? ''));
   const objects = useStore(store, (s) => s.objects);
   const ends = connectorEnds(c, objects);
   const a = boardToScreen(ends.start, viewport);
@@ -265,6 +288,18 @@ export function ConnectorToolbar({ object: c, viewport }: { object: CanvasObject
   const midX = (a.x + b.x) / 2;
   const higher = Math.min(a.y, b.y);
   const y = higher < 72 ? Math.max(a.y, b.y) + 12 : higher - 12 - 36;
+  return (
+    <div ref={ref}>
+      <Bar x={midX} y={y} label="Connector toolbar">
+        <ConnectorTools object={c} open={open} setOpen={setOpen} />
+      </Bar>
+    </div>
+  );
+}
+
+/** The tools of a connector's toolbar; they draw again when the connector's style changes, not when its ends move. */
+const ConnectorTools = memo(function ConnectorTools({ object: c, open, setOpen }: { object: CanvasObject; open: string | null; setOpen(id: string | null): void }) {
+  const [label, setLabel] = useState(String(c.style?.label ?? ''));
   const s = c.style ?? {};
   const edit = (changes: Record<string, unknown>, l: string) => {
     const now = current(c.id);
@@ -276,37 +311,35 @@ export function ConnectorToolbar({ object: c, viewport }: { object: CanvasObject
     </Menu>
   );
   return (
-    <div ref={ref}>
-      <Bar x={midX} y={y} label="Connector toolbar">
-        {capMenu('start', 'Line start')}
-        {capMenu('end', 'Line end')}
-        <Tool title="Swap direction" onClick={() => { const now = current(c.id); if (now) apply(swapConnectorEnds(now), 'swap ends'); }}><ArrowLeftRight className="size-4" /></Tool>
-        <Menu id="type" open={open} setOpen={setOpen} title="Connector type" button="Type">
-          <label className="flex items-center gap-2 px-2 py-1">Weight
-            <input aria-label="Line weight" type="range" min={1} max={8} step={0.5} value={Number(s.strokeWidth ?? 2)} onChange={(e) => edit({ strokeWidth: Number(e.target.value) }, 'line weight')} />
-          </label>
-          {(['straight', 'elbow', 'curved'] as const).map((r, i) => <Item key={r} checked={(s.routing ?? 'elbow') === r} onClick={() => edit({ routing: r }, 'connector type')}>{['Straight', 'Elbowed', 'Curved'][i]}</Item>)}
-          {(['solid', 'dashed', 'dotted'] as const).map((d) => <Item key={d} checked={(s.dash ?? 'solid') === d} onClick={() => edit({ dash: d, dashed: d !== 'solid' }, 'line style')}>{d[0]!.toUpperCase() + d.slice(1)}</Item>)}
-          <Item checked={s.lineJumps === true} onClick={() => edit({ lineJumps: s.lineJumps !== true }, 'line jumps')}>Line jumps</Item>
+    <>
+      {capMenu('start', 'Line start')}
+      {capMenu('end', 'Line end')}
+      <Tool title="Swap direction" onClick={() => { const now = current(c.id); if (now) apply(swapConnectorEnds(now), 'swap ends'); }}><ArrowLeftRight className="size-4" /></Tool>
+      <Menu id="type" open={open} setOpen={setOpen} title="Connector type" button="Type">
+        <label className="flex items-center gap-2 px-2 py-1">Weight
+          <input aria-label="Line weight" type="range" min={1} max={8} step={0.5} value={Number(s.strokeWidth ?? 2)} onChange={(e) => edit({ strokeWidth: Number(e.target.value) }, 'line weight')} />
+        </label>
+        {(['straight', 'elbow', 'curved'] as const).map((r, i) => <Item key={r} checked={(s.routing ?? 'elbow') === r} onClick={() => edit({ routing: r }, 'connector type')}>{['Straight', 'Elbowed', 'Curved'][i]}</Item>)}
+        {(['solid', 'dashed', 'dotted'] as const).map((d) => <Item key={d} checked={(s.dash ?? 'solid') === d} onClick={() => edit({ dash: d, dashed: d !== 'solid' }, 'line style')}>{d[0]!.toUpperCase() + d.slice(1)}</Item>)}
+        <Item checked={s.lineJumps === true} onClick={() => edit({ lineJumps: s.lineJumps !== true }, 'line jumps')}>Line jumps</Item>
+      </Menu>
+      <Menu id="color" open={open} setOpen={setOpen} title="Line style" button={<span className="size-4 rounded-full" style={{ background: String(s.stroke ?? CONNECTOR_COLORS[0]) }} />}>
+        <Swatches title="Line color" colors={CONNECTOR_COLORS} value={s.stroke} onPick={(col) => edit({ stroke: col }, 'line color')} />
+      </Menu>
+      <input
+        aria-label="Caption" placeholder="Text…" value={label} className="w-24 rounded border border-slate-200 px-1.5 py-0.5"
+        onChange={(e) => setLabel(e.target.value)}
+        onKeyDown={(e) => { e.stopPropagation(); if (e.key === 'Enter') (e.target as HTMLInputElement).blur(); }}
+        onBlur={() => { const now = current(c.id); if (now) apply(withStyle(now, { label: label.trim() || null }), 'caption'); }}
+      />
+      {label.trim() && (
+        <Menu id="label" open={open} setOpen={setOpen} title="Text size" button={typeof s.fontSize === 'number' ? String(s.fontSize) : 'Auto'}>
+          <Item onClick={() => edit({ fontSize: null }, 'text size')}>Auto</Item>
+          {LABEL_TEXT_SIZES.map((n) => <Item key={n} checked={s.fontSize === n} onClick={() => edit({ fontSize: n }, 'text size')}>{n}</Item>)}
+          <Swatches title="Text color" colors={CONNECTOR_COLORS} value={s.color} onPick={(col) => edit({ color: col }, 'text color')} />
         </Menu>
-        <Menu id="color" open={open} setOpen={setOpen} title="Line style" button={<span className="size-4 rounded-full" style={{ background: String(s.stroke ?? CONNECTOR_COLORS[0]) }} />}>
-          <Swatches title="Line color" colors={CONNECTOR_COLORS} value={s.stroke} onPick={(col) => edit({ stroke: col }, 'line color')} />
-        </Menu>
-        <input
-          aria-label="Caption" placeholder="Text…" value={label} className="w-24 rounded border border-slate-200 px-1.5 py-0.5"
-          onChange={(e) => setLabel(e.target.value)}
-          onKeyDown={(e) => { e.stopPropagation(); if (e.key === 'Enter') (e.target as HTMLInputElement).blur(); }}
-          onBlur={() => { const now = current(c.id); if (now) apply(withStyle(now, { label: label.trim() || null }), 'caption'); }}
-        />
-        {label.trim() && (
-          <Menu id="label" open={open} setOpen={setOpen} title="Text size" button={typeof s.fontSize === 'number' ? String(s.fontSize) : 'Auto'}>
-            <Item onClick={() => edit({ fontSize: null }, 'text size')}>Auto</Item>
-            {LABEL_TEXT_SIZES.map((n) => <Item key={n} checked={s.fontSize === n} onClick={() => edit({ fontSize: n }, 'text size')}>{n}</Item>)}
-            <Swatches title="Text color" colors={CONNECTOR_COLORS} value={s.color} onPick={(col) => edit({ color: col }, 'text color')} />
-          </Menu>
-        )}
-        <Tool title="Lock" onClick={() => apply({ update: [{ id: c.id, locked: true }] }, 'lock')}><Lock className="size-4" /></Tool>
-      </Bar>
-    </div>
+      )}
+      <Tool title="Lock" onClick={() => apply({ update: [{ id: c.id, locked: true }] }, 'lock')}><Lock className="size-4" /></Tool>
+    </>
   );
-}
+}, (a, b) => sameTools(a.object, b.object) && a.open === b.open && a.setOpen === b.setOpen);

@@ -21,7 +21,7 @@ export interface RouteIndex {
   /** The index of each connector's first segment; its segments follow in order. */
   firstSegment: Map<string, number>;
   /** Crossing parameters of every segment, worked out on first use for the whole board. */
-  crossings?: number[][];
+  crossings?: BoardCrossings;
 }
 
 /** A connector that others can jump over: not hidden, every named end object present and visible. */
@@ -60,22 +60,6 @@ export function buildRouteIndex(byId: ObjectMap): RouteIndex {
   return { tree, ax, ay, bx, by, owner, polylines, firstSegment };
 }
 
-/** Where segment i meets segment j, as [t along i, u along j], or null when they do not cross inside. */
-function meet(index: RouteIndex, i: number, j: number): [number, number] | null {
-  const { ax, ay, bx, by } = index;
-  const rx = bx[i]! - ax[i]!;
-  const ry = by[i]! - ay[i]!;
-  const qx = bx[j]! - ax[j]!;
-  const qy = by[j]! - ay[j]!;
-  const cross = rx * qy - ry * qx;
-  if (Math.abs(cross) < 1e-9) return null;
-  const cx = ax[j]! - ax[i]!;
-  const cy = ay[j]! - ay[i]!;
-  const t = (cx * qy - cy * qx) / cross;
-  const u = (cx * ry - cy * rx) / cross;
-  return t > 0.03 && t < 0.97 && u > 0.03 && u < 0.97 ? [t, u] : null;
-}
-
 /** The crossing parameters along each segment of `pts`, ascending, against the other connectors. */
 function crossings(pts: readonly Point[], selfId: string, index: RouteIndex): number[][] {
   const out: number[][] = [];
@@ -109,46 +93,106 @@ function crossings(pts: readonly Point[], selfId: string, index: RouteIndex): nu
 }
 
 /**
+ * The crossings of every segment of the board, as one flat list: those of segment i are
+ * `ts[start[i]]` up to `ts[start[i + 1]]`, ascending, as parameters along the segment.
+ */
+interface BoardCrossings {
+  start: Int32Array;
+  ts: Float64Array;
+}
+
+const NO_CROSSINGS: readonly number[] = Object.freeze([]) as readonly number[];
+
+/**
  * The crossings of every segment of the board in one pass: each crossing pair is found once and
  * noted on both segments. Horizontal segments never cross horizontal ones, nor vertical ones
  * vertical, so only the segments that are not vertical look for partners, and a horizontal one
  * looks only at partners that are not horizontal; elbow routes, made of such segments, need about
- * half the searches of asking every segment.
+ * half the searches of asking every segment. The hits go into flat typed arrays and are sorted into
+ * place per segment afterwards, so a pass allocates a few arrays, not one per segment and hit.
  */
-function allCrossings(index: RouteIndex): number[][] {
+function allCrossings(index: RouteIndex): BoardCrossings {
   const { tree, ax, ay, bx, by, owner } = index;
   const n = owner.length;
-  const out: number[][] = Array.from({ length: n }, () => []);
-  if (!tree) return out;
-  const kind = new Uint8Array(n); // 0 other, 1 horizontal, 2 vertical
-  for (let i = 0; i < n; i++) kind[i] = ay[i] === by[i] ? 1 : ax[i] === bx[i] ? 2 : 0;
-  for (let i = 0; i < n; i++) {
-    const ki = kind[i]!;
-    if (ki === 2) continue;
-    tree.search(Math.min(ax[i]!, bx[i]!), Math.min(ay[i]!, by[i]!), Math.max(ax[i]!, bx[i]!), Math.max(ay[i]!, by[i]!), (j) => {
-      const kj = kind[j]!;
-      // Each pair once: a horizontal segment finds the vertical and other ones, an other one finds the
-      // vertical ones and the others after it.
-      if (kj === 1 || (kj === 0 && ki === 0 && j <= i) || owner[j] === owner[i]) return false;
-      const hit = meet(index, i, j);
-      if (hit) {
-        out[i]!.push(hit[0]);
-        out[j]!.push(hit[1]);
-      }
-      return false;
-    });
+  let hitSegment = new Int32Array(1024);
+  let hitT = new Float64Array(1024);
+  let hits = 0;
+  const note = (segment: number, t: number) => {
+    if (hits === hitSegment.length) {
+      const segments = new Int32Array(hits * 2);
+      segments.set(hitSegment);
+      hitSegment = segments;
+      const ts = new Float64Array(hits * 2);
+      ts.set(hitT);
+      hitT = ts;
+    }
+    hitSegment[hits] = segment;
+    hitT[hits] = t;
+    hits++;
+  };
+  if (tree) {
+    const kind = new Uint8Array(n); // 0 other, 1 horizontal, 2 vertical
+    for (let i = 0; i < n; i++) kind[i] = ay[i] === by[i] ? 1 : ax[i] === bx[i] ? 2 : 0;
+    for (let i = 0; i < n; i++) {
+      const ki = kind[i]!;
+      if (ki === 2) continue;
+      const x0 = ax[i]!;
+      const y0 = ay[i]!;
+      const rx = bx[i]! - x0;
+      const ry = by[i]! - y0;
+      tree.search(Math.min(x0, bx[i]!), Math.min(y0, by[i]!), Math.max(x0, bx[i]!), Math.max(y0, by[i]!), (j) => {
+        const kj = kind[j]!;
+        // Each pair once: a horizontal segment finds the vertical and other ones, an other one finds the
+        // vertical ones and the others after it.
+        if (kj === 1 || (kj === 0 && ki === 0 && j <= i) || owner[j] === owner[i]) return false;
+        const qx = bx[j]! - ax[j]!;
+        const qy = by[j]! - ay[j]!;
+        const cross = rx * qy - ry * qx;
+        if (Math.abs(cross) < 1e-9) return false;
+        const cx = ax[j]! - x0;
+        const cy = ay[j]! - y0;
+        const t = (cx * qy - cy * qx) / cross;
+        const u = (cx * ry - cy * rx) / cross;
+        if (t > 0.03 && t < 0.97 && u > 0.03 && u < 0.97) {
+          note(i, t);
+          note(j, u);
+        }
+        return false;
+      });
+    }
   }
-  for (const ts of out) if (ts.length > 1) ts.sort((p, q) => p - q);
-  return out;
+  const start = new Int32Array(n + 1);
+  for (let k = 0; k < hits; k++) start[hitSegment[k]! + 1]!++;
+  for (let i = 0; i < n; i++) start[i + 1]! += start[i]!;
+  const next = start.slice(0, n);
+  const ts = new Float64Array(hits);
+  for (let k = 0; k < hits; k++) ts[next[hitSegment[k]!]!++] = hitT[k]!;
+  // Few crossings per segment: an insertion sort of each run.
+  for (let i = 0; i < n; i++) {
+    for (let a = start[i]! + 1; a < start[i + 1]!; a++) {
+      const v = ts[a]!;
+      let b = a - 1;
+      while (b >= start[i]! && ts[b]! > v) {
+        ts[b + 1] = ts[b]!;
+        b--;
+      }
+      ts[b + 1] = v;
+    }
+  }
+  return { start, ts };
 }
 
 /** The crossings along each segment of a connector in the index, from the board's one pass (kept on the index). */
-function indexedCrossings(id: string, index: RouteIndex): number[][] | null {
+function indexedCrossings(id: string, index: RouteIndex): (readonly number[])[] | null {
   const first = index.firstSegment.get(id);
   const pts = index.polylines.get(id);
   if (first === undefined || !pts) return null;
-  index.crossings ??= allCrossings(index);
-  return index.crossings.slice(first, first + pts.length - 1);
+  const { start, ts } = (index.crossings ??= allCrossings(index));
+  const out: (readonly number[])[] = [];
+  for (let k = first; k < first + pts.length - 1; k++) {
+    out.push(start[k] === start[k + 1] ? NO_CROSSINGS : Array.from(ts.subarray(start[k]!, start[k + 1]!)));
+  }
+  return out;
 }
 
 /** The connector's path with a half-circle hop at every crossing; the plain path when nothing crosses. */
@@ -159,7 +203,7 @@ export function lineJumpPath(connector: CanvasObject, byId: ObjectMap, index?: R
   index ??= buildRouteIndex(byId);
   const pts = index.polylines.get(connector.id) ?? connectorPolyline(connector, byId);
   if (pts.length < 2) return connectorPath(connector, byId).path;
-  const perSegment = (shared ? indexedCrossings(connector.id, index) : null) ?? crossings(pts, connector.id, index);
+  const perSegment: (readonly number[])[] = (shared ? indexedCrossings(connector.id, index) : null) ?? crossings(pts, connector.id, index);
   if (perSegment.every((ts) => ts.length === 0)) {
     // Nothing to hop over: the plain path, straight from the route when it is made of lines.
     return routingOf(connector) === 'curved' ? connectorPath(connector, byId).path : polylinePath(pts);
