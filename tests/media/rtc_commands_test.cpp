@@ -29,6 +29,7 @@ struct ScriptedConnection : PeerConnection {
   std::expected<void, std::string> set_track(unsigned, std::optional<TrackSource>) override { return {}; }
   std::expected<void, std::string> set_direction(unsigned, std::string_view) override { return {}; }
   std::expected<void, std::string> set_configuration(const Configuration&) override { return {}; }
+  std::expected<void, std::string> set_playback(std::string_view, bool) override { return {}; }
   Json transceivers() override { return Json::array(); }
   void get_stats(Done d) override { d(Json::array()); }
   void close() override { *closed = true; }
@@ -111,6 +112,27 @@ TEST_F(RtcCommands, QuitClosesEveryConnection) {
     EXPECT_FALSE(flags[0] || flags[1]);
   }
   EXPECT_TRUE(flags[0] && flags[1]);
+}
+
+TEST(RtcSources, TheSyntheticCameraSendsTestBarsAndNothingElseChanges) {
+  struct Case {
+    TrackSource requested;
+    bool synthetic;
+    std::string source;
+    unsigned device;
+  };
+  const Case cases[] = {
+      {{"video", "camera", 2}, true, "test", 0},
+      {{"video", "camera", 2}, false, "camera", 2},
+      {{"video", "screen", 0}, true, "screen", 0},
+      {{"audio", "microphone", 1}, true, "microphone", 1},
+  };
+  for (const auto& c : cases) {
+    TrackSource out = source_to_send(c.requested, c.synthetic);
+    EXPECT_EQ(out.kind, c.requested.kind);
+    EXPECT_EQ(out.source, c.source) << c.requested.source << " synthetic=" << c.synthetic;
+    EXPECT_EQ(out.device, c.device);
+  }
 }
 
 }  // namespace

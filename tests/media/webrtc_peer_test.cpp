@@ -4,10 +4,12 @@
 // closing mid-negotiation).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "media/webrtc/peer_connection.hpp"
 
@@ -43,6 +45,18 @@ struct Recorder {
     std::vector<std::string> out;
     for (auto& [e, p] : events)
       if (e == "statechange" && p["changed"] == "connectionState") out.push_back(p["connectionState"]);
+    return out;
+  }
+  std::size_t size() {
+    std::lock_guard lock(mutex);
+    return events.size();
+  }
+  // The audio levels recorded from event `from` on.
+  std::vector<double> levels_from(std::size_t from) {
+    std::lock_guard lock(mutex);
+    std::vector<double> out;
+    for (std::size_t i = from; i < events.size(); ++i)
+      if (events[i].first == "audiolevel") out.push_back(events[i].second["audioLevel"]);
     return out;
   }
   std::size_t count(std::string_view event) {
@@ -206,6 +220,28 @@ TEST_F(Peers, MediaFlowsBothWaysOverLoopback) {
   auto stats = await([&](Done d) { b->get_stats(d); });
   ASSERT_TRUE(stats) << stats.error();
   EXPECT_FALSE(stats->empty());
+
+  // Silencing the received tone (a call on hold) and playing it again.
+  std::string tone;
+  {
+    std::lock_guard lock(rb.mutex);
+    for (auto& [e, p] : rb.events)
+      if (is(e, p, "track", "kind", "audio")) tone = p["trackId"];
+  }
+  ASSERT_FALSE(tone.empty());
+  ASSERT_TRUE(b->set_playback(tone, false));
+  std::this_thread::sleep_for(600ms);
+  const std::size_t silenced = rb.size();
+  std::this_thread::sleep_for(1s);
+  auto quiet = rb.levels_from(silenced);
+  ASSERT_GE(quiet.size(), 3u);
+  for (double level : quiet) EXPECT_LT(level, 0.001);
+  ASSERT_TRUE(b->set_playback(tone, true));
+  const std::size_t resumed = rb.size();
+  std::this_thread::sleep_for(1s);
+  auto heard = rb.levels_from(resumed);
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](double level) { return level > 0.01; }));
+  EXPECT_FALSE(b->set_playback("", false));
 }
 
 // After a first negotiation in which only A sends, B adds a section of its

@@ -39,6 +39,11 @@ struct TrackSource {
   unsigned device = 0;
 };
 
+// The source a call sends for `requested`: while the camera is the synthetic
+// test camera (development builds, ZENTROVA_ONE_CAMERA), a call's camera is
+// the test bars, as there is no device behind it.
+TrackSource source_to_send(TrackSource requested, bool synthetic_camera);
+
 struct Configuration {
   std::vector<std::string> stun_urls;  // "stun:host:port"
   std::vector<std::string> turn_urls;  // "turn:user:pass@host:port"
@@ -65,6 +70,9 @@ class PeerConnection {
   virtual std::expected<void, std::string> set_track(unsigned index, std::optional<TrackSource> source) = 0;
   virtual std::expected<void, std::string> set_direction(unsigned index, std::string_view direction) = 0;
   virtual std::expected<void, std::string> set_configuration(const Configuration& configuration) = 0;
+  // Plays a received audio track (by the id its "track" event gave), or
+  // silences it (a call on hold); its level then reads as silence too.
+  virtual std::expected<void, std::string> set_playback(std::string_view track_id, bool enabled) = 0;
   // [{index, mid, kind, direction, currentDirection, hasTrack, stopped}]
   virtual Json transceivers() = 0;
   // Standard-shaped reports: [{id, type, timestamp, ...camelCase fields}]

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "media/frame_text.hpp"
 #include "media/webrtc/peer_connection.hpp"
@@ -770,7 +771,7 @@ class Core : public std::enable_shared_from_this<Core> {
     // the link fails and webrtcbin's receive path stops on "not-linked".)
     std::string chain = audio ? std::string(
                                     "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample"
-                                    " ! level interval=200000000 post-messages=true ! ") +
+                                    " ! volume name=gain ! level interval=200000000 post-messages=true ! ") +
                                     (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false")
                               : "queue ! rtpvp8depay request-keyframe=true wait-for-keyframe=true ! vp8dec"
                                 " ! videoconvert ! videoscale ! videorate max-rate=30"
@@ -788,6 +789,12 @@ class Core : public std::enable_shared_from_this<Core> {
         return;
       }
       track_of_bin_[GST_OBJECT_NAME(bin)] = track_id;
+      if (audio) {
+        GstElement* gain = gst_bin_get_by_name(GST_BIN(bin), "gain");
+        g_object_set(gain, "mute", silenced_.contains(track_id), nullptr);
+        if (auto old = gain_of_track_.find(track_id); old != gain_of_track_.end()) gst_object_unref(old->second);
+        gain_of_track_[track_id] = gain;
+      }
     }
     gst_bin_add(GST_BIN(pipeline_), bin);
     if (!audio) {
@@ -822,6 +829,21 @@ class Core : public std::enable_shared_from_this<Core> {
                        {"kind", audio ? "audio" : "video"},
                        {"trackId", track_id},
                        {"streamIds", Json::array({stream_id})}});
+  }
+
+  std::expected<void, std::string> set_playback(std::string_view track_id, bool enabled) {
+    if (track_id.empty() || track_id.size() > 256) return std::unexpected(std::string("A track id is needed."));
+    std::lock_guard lock(mutex_);
+    if (closed_) return std::unexpected(std::string(kClosedText));
+    const std::string id(track_id);
+    // Kept for a track whose media has not arrived yet, too.
+    if (enabled)
+      silenced_.erase(id);
+    else
+      silenced_.insert(id);
+    if (auto it = gain_of_track_.find(id); it != gain_of_track_.end())
+      g_object_set(it->second, "mute", !enabled, nullptr);
+    return {};
   }
 
   void on_frame(const std::string& track_id, GstSample* sample) {
@@ -909,6 +931,8 @@ class Core : public std::enable_shared_from_this<Core> {
         gst_object_unref(sender.webrtc_pad);
       }
     senders_.clear();
+    for (auto& [id, gain] : gain_of_track_) gst_object_unref(gain);
+    gain_of_track_.clear();
     if (pipeline_) gst_object_unref(pipeline_);
     pipeline_ = nullptr;
     webrtc_ = nullptr;
@@ -931,6 +955,8 @@ class Core : public std::enable_shared_from_this<Core> {
   std::map<std::uint64_t, Done> pending_;
   std::map<unsigned, Sender> senders_;
   std::map<std::string, std::string> track_of_bin_;
+  std::map<std::string, GstElement*> gain_of_track_;  // received audio's volume element (owned ref)
+  std::set<std::string> silenced_;                    // received audio tracks the page silenced
 };
 
 class GstPeerConnection final : public PeerConnection {
@@ -978,6 +1004,9 @@ class GstPeerConnection final : public PeerConnection {
   std::expected<void, std::string> set_configuration(const Configuration& c) override {
     if (core_->closed()) return std::unexpected(std::string(kClosedText));
     return core_->configure(c);
+  }
+  std::expected<void, std::string> set_playback(std::string_view track_id, bool enabled) override {
+    return core_->set_playback(track_id, enabled);
   }
   Json transceivers() override { return core_->closed() ? Json::array() : core_->transceivers(); }
   void get_stats(Done done) override {

@@ -1,14 +1,25 @@
 // The page's peer connections: the "rtc-*" commands and the "rtc-event"
 // event. Each connection has an id the shell gives out ("pc-<n>"); every
 // event carries it. Closing a connection (or quitting) ends its media.
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "framework/command_table.hpp"
 #include "media/webrtc/peer_connection.hpp"
 #include "media/webrtc/rtc_commands.hpp"
+#include "platform/test_hooks.hpp"
 
 namespace media::webrtc {
+
+TrackSource source_to_send(TrackSource requested, bool synthetic_camera) {
+  if (synthetic_camera && requested.kind == "video" && requested.source == "camera") {
+    requested.source = "test";
+    requested.device = 0;
+  }
+  return requested;
+}
 
 RtcConnections::RtcConnections(std::unique_ptr<PeerConnectionFactory> factory) : factory_(std::move(factory)) {}
 
@@ -65,6 +76,16 @@ std::size_t RtcConnections::size() {
 }
 
 namespace {
+
+// The camera commands use the synthetic camera under the same setting.
+bool synthetic_camera() {
+  static const bool on = [] {
+    if (!platform::kTestHooks) return false;
+    const char* setting = std::getenv("ZENTROVA_ONE_CAMERA");
+    return setting && std::string_view(setting).starts_with("synthetic");
+  }();
+  return on;
+}
 
 RtcConnections& connections(AppHandle& app) {
   if (auto* c = app.state().try_get<RtcConnections>()) return *c;
@@ -199,8 +220,8 @@ void register_rtc_commands(CommandTable& table) {
     if (!kind) return std::unexpected(kind.error());
     auto device = a.optional_u64("device");
     if (!device) return std::unexpected(device.error());
-    return void_result(
-        pc.set_track(*index, TrackSource{*kind, **source, static_cast<unsigned>(device->value_or(0) & 0xff)}));
+    TrackSource wanted{*kind, **source, static_cast<unsigned>(device->value_or(0) & 0xff)};
+    return void_result(pc.set_track(*index, source_to_send(std::move(wanted), synthetic_camera())));
   });
   add_sync(table, "rtc-set-direction", [](PeerConnection& pc, const CommandArgs& a) -> CommandResult {
     auto index = a.u32("index");
@@ -213,6 +234,13 @@ void register_rtc_commands(CommandTable& table) {
     auto config = configuration_of(a);
     if (!config) return std::unexpected(config.error());
     return void_result(pc.set_configuration(*config));
+  });
+  add_sync(table, "rtc-set-playback", [](PeerConnection& pc, const CommandArgs& a) -> CommandResult {
+    auto track = a.text("trackId");
+    if (!track) return std::unexpected(track.error());
+    auto enabled = a.boolean("enabled");
+    if (!enabled) return std::unexpected(enabled.error());
+    return void_result(pc.set_playback(*track, *enabled));
   });
   add_sync(table, "rtc-transceivers",
            [](PeerConnection& pc, const CommandArgs&) -> CommandResult { return pc.transceivers(); });

@@ -80,6 +80,94 @@ describe('NativeRTCPeerConnection', () => {
     expect(receiver?.getSynchronizationSources()[0]?.audioLevel).toBe(0.4);
   });
 
+  it('gives the slots of a remote offer receiver tracks of their kind at once, and the track event hands out the same one', async () => {
+    const slots = [
+      { index: 0, mid: '0', kind: 'audio', direction: 'recvonly', currentDirection: null, hasTrack: false },
+      { index: 1, mid: '1', kind: 'video', direction: 'recvonly', currentDirection: null, hasTrack: false },
+    ];
+    const draws: Array<ReturnType<typeof vi.fn>> = [];
+    const maker: RemoteTrackMaker = {
+      ...tracks,
+      video: () => {
+        const draw = vi.fn();
+        draws.push(draw);
+        return { track: { kind: 'video' } as MediaStreamTrack, draw };
+      },
+    };
+    const { bridge, emit } = fakeBridge({ 'rtc-transceivers': slots });
+    const pc = new NativeRTCPeerConnection({}, bridge, maker);
+    await pc.setRemoteDescription({ type: 'offer', sdp: 'v=0 offer' });
+    // the call engine looks for a free slot of a kind by its receiver's track before answering
+    expect(pc.getTransceivers().map((t) => [t.mid, t.receiver.track?.kind, t.sender.track])).toEqual([
+      ['0', 'audio', null],
+      ['1', 'video', null],
+    ]);
+    const video = pc.getTransceivers()[1]!.receiver.track;
+    let given: MediaStreamTrack | null = null;
+    pc.ontrack = (e) => (given = (e as RTCTrackEvent).track);
+    emit({ id: 'pc-1', type: 'track', kind: 'video', mid: '1', trackId: 'p1::camera', streamIds: ['p1'] });
+    await settle();
+    await settle();
+    expect(given).toBe(video);
+    expect(video?.id).toBe('p1::camera');
+    emit({ id: 'pc-1', type: 'frame', trackId: 'p1::camera', frame: 'data:image/jpeg;base64,AA' });
+    await settle();
+    await settle();
+    expect(draws).toHaveLength(1);
+    expect(draws[0]).toHaveBeenCalledWith('data:image/jpeg;base64,AA');
+  });
+
+  it('silences received audio natively when its track is turned off (a call on hold), and plays it again', async () => {
+    const { bridge, calls, emit } = fakeBridge();
+    const maker: RemoteTrackMaker = { ...tracks, audio: () => ({ kind: 'audio', enabled: true }) as MediaStreamTrack };
+    const pc = new NativeRTCPeerConnection({}, bridge, maker);
+    let track: MediaStreamTrack | null = null;
+    pc.ontrack = (e) => (track = (e as RTCTrackEvent).track);
+    await settle();
+    emit({ id: 'pc-1', type: 'track', kind: 'audio', mid: '0', trackId: 'p1::microphone', streamIds: ['p1'] });
+    await settle();
+    await settle();
+    track!.enabled = false;
+    track!.enabled = false;
+    track!.enabled = true;
+    await settle();
+    const playback = calls.filter(([name]) => name === 'rtc-set-playback').map(([, args]) => args);
+    expect(playback).toEqual([
+      { trackId: 'p1::microphone', enabled: false, id: 'pc-1' },
+      { trackId: 'p1::microphone', enabled: true, id: 'pc-1' },
+    ]);
+    expect(track!.enabled).toBe(true);
+  });
+
+  it('asks for negotiation as a browser does: for a new transceiver or a changed direction, not for the engine\'s own requests', async () => {
+    const slots = [{ index: 0, mid: '0', kind: 'video', direction: 'recvonly', currentDirection: null, hasTrack: false }];
+    const { bridge, emit } = fakeBridge({ 'rtc-transceivers': slots, 'rtc-add-transceiver': { index: 1 } });
+    const pc = new NativeRTCPeerConnection({}, bridge, tracks);
+    let asked = 0;
+    pc.onnegotiationneeded = () => (asked += 1);
+    await settle();
+    emit({ id: 'pc-1', type: 'negotiationneeded' });
+    await settle();
+    await settle();
+    expect(asked).toBe(0);
+    // a slot of the remote offer turned to sending while it is answered: the answer carries it
+    await pc.setRemoteDescription({ type: 'offer', sdp: 'v=0 offer' });
+    emit({ id: 'pc-1', type: 'statechange', signalingState: 'have-remote-offer' });
+    await settle();
+    await settle();
+    pc.getTransceivers()[0]!.direction = 'sendonly';
+    await settle();
+    expect(asked).toBe(0);
+    emit({ id: 'pc-1', type: 'statechange', signalingState: 'stable' });
+    await settle();
+    await settle();
+    pc.getTransceivers()[0]!.direction = 'inactive';
+    pc.addTransceiver('video', { direction: 'sendonly' });
+    await settle();
+    await settle();
+    expect(asked).toBe(2);
+  });
+
   it('passes a native refusal on as the error and refuses every call once closed', async () => {
     const { bridge, calls } = fakeBridge({ 'rtc-set-remote-description': new Error('The session description is not valid SDP.') });
     const pc = new NativeRTCPeerConnection({}, bridge, tracks);

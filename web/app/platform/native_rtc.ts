@@ -103,10 +103,50 @@ class NativeSender {
   }
 }
 
+/**
+ * The receiving half of a transceiver. As in a browser, its track exists from the start (of the
+ * transceiver's kind, silent or blank until media arrives), and the "track" event hands out that
+ * same object. Received audio plays natively: turning its track's `enabled` off (a call on hold)
+ * silences it there.
+ */
 class NativeReceiver {
-  track: MediaStreamTrack | null = null;
+  private made: MediaStreamTrack | null | undefined;
+  private drawFrame: ((frame: string) => void) | null = null;
   private level = 0;
   private levelAt = 0;
+  constructor(
+    private readonly kind: string,
+    private readonly maker: RemoteTrackMaker,
+    private readonly setPlayback: (trackId: string, enabled: boolean) => void,
+  ) {}
+  get track(): MediaStreamTrack | null {
+    if (this.made === undefined) {
+      if (this.kind === 'video') {
+        const video = this.maker.video();
+        this.made = video?.track ?? null;
+        this.drawFrame = video?.draw ?? null;
+      } else {
+        const track = this.maker.audio();
+        if (track) {
+          let on = track.enabled ?? true;
+          Object.defineProperty(track, 'enabled', {
+            configurable: true,
+            get: () => on,
+            set: (next: boolean) => {
+              if (on === !!next) return;
+              on = !!next;
+              this.setPlayback(track.id, on);
+            },
+          });
+        }
+        this.made = track;
+      }
+    }
+    return this.made;
+  }
+  draw(frame: string): void {
+    this.drawFrame?.(frame);
+  }
   setLevel(level: number): void {
     this.level = level;
     this.levelAt = performance.now();
@@ -119,7 +159,7 @@ class NativeReceiver {
 
 class NativeTransceiver {
   readonly sender: NativeSender;
-  readonly receiver = new NativeReceiver();
+  readonly receiver: NativeReceiver;
   mid: string | null = null;
   currentDirection: RTCRtpTransceiverDirection | null = null;
   stopped = false;
@@ -132,13 +172,19 @@ class NativeTransceiver {
   ) {
     this.dir = direction;
     this.sender = new NativeSender(owner, this);
+    this.receiver = new NativeReceiver(kind, owner.remoteTracks, (trackId, enabled) => {
+      void owner.command('rtc-set-playback', { trackId, enabled }).catch(() => {});
+    });
   }
   get direction(): RTCRtpTransceiverDirection {
     return this.dir;
   }
   set direction(next: RTCRtpTransceiverDirection) {
+    const changed = next !== this.dir;
     this.dir = next;
     void this.owner.command('rtc-set-direction', { index: this.index, direction: next }).catch(() => {});
+    // While a remote offer is being answered, the answer carries the new direction.
+    if (changed && this.owner.signalingState === 'stable' && this.mid !== null) this.owner.needNegotiation();
   }
   setCodecPreferences(): void {
     // The native layer offers its own codecs (Opus, VP8); preferences are accepted and not applied.
@@ -167,16 +213,16 @@ export class NativeRTCPeerConnection extends Emitter {
 
   private readonly id: Promise<string>;
   private readonly transceivers: NativeTransceiver[] = [];
-  private readonly videoByTrack = new Map<string, (frame: string) => void>();
   private readonly receiverByTrack = new Map<string, NativeReceiver>();
   private unlisten: ShellUnlisten | null = null;
   private closed = false;
+  private negotiationQueued = false;
   private config: RTCConfiguration;
 
   constructor(
     config: RTCConfiguration = {},
     private readonly bridge: NativeRtcBridge = shellBridge,
-    private readonly remoteTracks: RemoteTrackMaker = browserRemoteTracks,
+    readonly remoteTracks: RemoteTrackMaker = browserRemoteTracks,
   ) {
     super();
     this.config = config;
@@ -234,6 +280,7 @@ export class NativeRTCPeerConnection extends Emitter {
       if (typeof trackOrKind !== 'string') await t.sender.replaceTrack(trackOrKind);
     });
     added.catch(() => {});
+    void added.finally(() => this.needNegotiation());
     return t;
   }
   addTrack(track: MediaStreamTrack): NativeSender {
@@ -261,7 +308,17 @@ export class NativeRTCPeerConnection extends Emitter {
   restartIce(): void {
     // The native engine has no ICE restart; the next offer asks for one and the call engine's own
     // reconnect (a fresh connection) is the fallback when the relay does not recover.
-    this.fire('negotiationneeded');
+    this.needNegotiation();
+  }
+
+  /** Fires "negotiationneeded" once for changes made together (a new transceiver, a changed direction). */
+  needNegotiation(): void {
+    if (this.closed || this.negotiationQueued) return;
+    this.negotiationQueued = true;
+    queueMicrotask(() => {
+      this.negotiationQueued = false;
+      if (!this.closed) this.fire('negotiationneeded');
+    });
   }
   async getStats(): Promise<Map<string, Record<string, unknown>>> {
     const reports = await this.command<Array<Record<string, unknown>>>('rtc-get-stats');
@@ -305,7 +362,9 @@ export class NativeRTCPeerConnection extends Emitter {
         });
         return;
       case 'negotiationneeded':
-        this.fire('negotiationneeded');
+        // webrtcbin asks again after answers that already carried the change (a track put into a slot
+        // of the remote offer), and each needless offer meets the relay's next one head on, which it
+        // cannot roll back. The page decides as a browser does (see `needNegotiation`).
         return;
       case 'statechange':
         this.applyStates(event);
@@ -314,7 +373,7 @@ export class NativeRTCPeerConnection extends Emitter {
         this.onTrack(event);
         return;
       case 'frame':
-        if (event.trackId && event.frame) this.videoByTrack.get(event.trackId)?.(event.frame);
+        if (event.trackId && event.frame) this.receiverByTrack.get(event.trackId)?.draw(event.frame);
         return;
       case 'audiolevel':
         if (event.trackId && typeof event.audioLevel === 'number') this.receiverByTrack.get(event.trackId)?.setLevel(event.audioLevel);
@@ -338,27 +397,20 @@ export class NativeRTCPeerConnection extends Emitter {
 
   private onTrack(e: NativeEvent): void {
     const trackId = e.trackId ?? `remote-${e.mid ?? ''}`;
-    let track: MediaStreamTrack | null = null;
-    if (e.kind === 'video') {
-      const made = this.remoteTracks.video();
-      if (made) {
-        track = made.track;
-        this.videoByTrack.set(trackId, made.draw);
-      }
-    } else {
-      track = this.remoteTracks.audio();
-    }
-    if (!track) return;
-    Object.defineProperty(track, 'id', { value: trackId, configurable: true });
+    const kind = e.kind === 'video' ? 'video' : 'audio';
     let transceiver = this.transceivers.find((t) => t.mid === e.mid);
     if (!transceiver) {
-      transceiver = new NativeTransceiver(this, e.mlineIndex ?? this.transceivers.length, e.kind ?? 'audio', 'recvonly');
+      transceiver = new NativeTransceiver(this, e.mlineIndex ?? this.transceivers.length, kind, 'recvonly');
       transceiver.mid = e.mid ?? null;
       this.transceivers.push(transceiver);
     }
-    transceiver.receiver.track = track;
+    const track = transceiver.receiver.track;
+    if (!track) return;
+    Object.defineProperty(track, 'id', { value: trackId, configurable: true });
+    // A track silenced before its media arrived (a call held meanwhile) stays silent.
+    if (kind === 'audio' && !track.enabled) void this.command('rtc-set-playback', { trackId, enabled: false }).catch(() => {});
     this.receiverByTrack.set(trackId, transceiver.receiver);
-    const streams = (e.streamIds ?? []).map((sid) => this.remoteTracks.stream(track!, sid));
+    const streams = (e.streamIds ?? []).map((sid) => this.remoteTracks.stream(track, sid));
     this.fire('track', { track, streams, receiver: transceiver.receiver, transceiver });
   }
 }
@@ -388,6 +440,8 @@ function configArgs(config: RTCConfiguration): Record<string, unknown> {
     iceTransportPolicy: config.iceTransportPolicy ?? 'all',
   };
 }
+
+let silentContext: AudioContext | null = null;
 
 /**
  * Remote video reaches the page as JPEG frame texts; each is drawn into a canvas whose capture stream is
@@ -437,8 +491,9 @@ export const browserRemoteTracks: RemoteTrackMaker = {
   audio() {
     const Ctx = (globalThis as { AudioContext?: typeof AudioContext }).AudioContext;
     if (!Ctx) return null;
-    const context = new Ctx();
-    return context.createMediaStreamDestination().stream.getAudioTracks()[0] ?? null;
+    // One context serves every silent stand-in (a page may only have a few).
+    silentContext ??= new Ctx();
+    return silentContext.createMediaStreamDestination().stream.getAudioTracks()[0] ?? null;
   },
   stream(track, id) {
     const stream = new MediaStream([track]);
