@@ -45,14 +45,20 @@ const frameToFeature = {
 };
 
 /**
- * Sub-folders of web/app whose inner files other sub-folders still import (301 imports when the
- * rule came; some of them on purpose, to keep a light module from loading a heavy index). Every
- * other sub-folder is reached through its index.ts only; the list only shrinks.
+ * The only imports inside web/app that reach another sub-folder's inner file, each because that
+ * folder's index would load the importer back (an import cycle at start-up). The list only shrinks.
  */
-const INDEX_DEBT = [
-  'api', 'auth', 'bridge', 'files', 'lib', 'local', 'navigation', 'notifications', 'permissions', 'platform', 'query',
-  'realtime', 'startup', 'testing',
-];
+const INDEX_EXCEPTIONS = {
+  // The session refreshes through the bare transport; the api index sends every request with the session.
+  'auth/session.ts': ['api/config', 'api/transport'],
+  // The token vault keeps tokens in the local database; the local index holds the outbox, which sends through the api.
+  'auth/token_vault.ts': ['local/local_database'],
+  // The local database is the shell's SQL plug-in; the bridge index holds deep-link routing, which opens views.
+  'local/local_database.ts': ['bridge/plugins', 'bridge/shell'],
+  // Signing out and switching organisation live with start-up, whose index holds the root that mounts the frame.
+  'frame/components/phone_layout.tsx': ['startup/sign_out'],
+  'frame/components/user_menu.tsx': ['startup/sign_out', 'startup/use_switch_organisation'],
+};
 
 const restricted = (...patterns) => ['error', { patterns }];
 
@@ -111,7 +117,7 @@ export default tseslint.config(
   {
     files: ['app/**/*.{ts,tsx}'],
     plugins: { app: { rules: { 'index-imports': appIndexImports } } },
-    rules: { 'app/index-imports': ['error', { allow: INDEX_DEBT }] },
+    rules: { 'app/index-imports': ['error', { exceptions: INDEX_EXCEPTIONS }] },
   },
   // The frame composes features only through their definitions, which app/features.ts lists.
   { files: frameFiles, ignores: ['app/features.ts'], rules: { 'no-restricted-imports': restricted(frameToFeature) } },

@@ -43,6 +43,8 @@ describe('the lint walls', () => {
     ['an effect missing a dependency', 'home/components/card.tsx', MISSING_DEPENDENCY, 'react-hooks/exhaustive-deps'],
     ["a sub-folder of app importing another's inner file", 'app/frame/components/rule.tsx', "import type { DetailsSection } from '../../manifest/feature_definition';", 'app/index-imports'],
     ["the foundation importing another sub-folder's inner file", 'app/details/rule.ts', "export { Row } from '../sidebar/sidebar_parts';", 'app/index-imports'],
+    ['an inner file named as an exception, from another file', 'app/auth/jwt.ts', "import { transport } from '../api/transport';", 'app/index-imports'],
+    ['an inner file the exceptions do not name, from a file they do', 'app/auth/session.ts', "import { apiRequest } from '../api/api_request';", 'app/index-imports'],
   ])('reports %s', async (_name, file, code, rule) => {
     expect(await rulesBroken(file, code)).toContain(rule);
   });
@@ -54,6 +56,7 @@ describe('the lint walls', () => {
     ['the feature list taking a definition', 'app/features.ts', "import { messagingFeature } from '../messaging/feature';"],
     ['a sub-folder of app importing another through its index', 'app/frame/components/rule.tsx', "import type { DetailsSection } from '../../manifest';"],
     ['a sub-folder of app importing its own inner files', 'app/frame/components/rule.tsx', "import { CREATE_ACTIONS } from '../feature_registry';"],
+    ['an inner file the exceptions name for the importing file', 'app/auth/session.ts', "import { transport } from '../api/transport';"],
     ['fetch inside the transport', 'app/api/browser_transport.ts', "export const get = () => fetch('/todos');"],
     ['web storage inside its wrapper', 'app/platform/web_storage.ts', "export const read = () => localStorage.getItem('k');"],
     ['the bridge inside the runtime', 'app/platform/runtime.ts', 'export const bridge = () => (window as any).__ZENTROVA_ONE__;'],

@@ -26,7 +26,7 @@ import {
   registerWorkspacesHook,
 } from './frame/runtime_registry';
 import type { FeatureDefinition } from './manifest';
-import { registerViews } from './navigation';
+import { registerFeatureStores, registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
 import { registerRealtimeHandlers } from './realtime';
 import { registerGuestScreen } from './startup/guest_screen_registry';
@@ -50,8 +50,10 @@ export const FEATURES: readonly FeatureDefinition[] = [
   adminFeature,
 ];
 
-// The foundation's view access and notification routing learn the features' views here, once.
+// The foundation's view access and notification routing learn the features' views here, once, and
+// the app store which features' own UI stores to clear with it when the organisation changes.
 registerViews(FEATURES.flatMap((feature) => feature.views));
+registerFeatureStores(FEATURES.flatMap((feature) => (feature.store ? [feature.store] : [])));
 registerNotificationRoutes({
   linkableViews: FEATURES.flatMap((feature) => feature.views.filter((view) => view.linkable).map((view) => view.id)),
   resourceTypeViews: Object.assign({}, ...FEATURES.map((feature) => feature.notificationRoutes ?? {})),

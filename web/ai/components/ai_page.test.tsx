@@ -2,14 +2,17 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { AiPage } from './ai_page';
 
 const askAI = vi.fn();
-vi.mock('../../app/query/ai_action_calls', () => ({ askAI: (q: string) => askAI(q) }));
-vi.mock('../../app/query/ai_action_queries', () => ({ usePendingAIActions: () => ({ data: [{ id: 'a1' }] }) }));
-vi.mock('../../app/query/account_queries', () => ({ useMe: () => ({ data: { id: 'me', email: 'mike@acme.test', firstName: 'Mike' } }) }));
+vi.mock('../../app/query', async (original) => ({
+  ...(await original<object>()),
+  askAI: (q: string) => askAI(q),
+  usePendingAIActions: () => ({ data: [{ id: 'a1' }] }),
+  useMe: () => ({ data: { id: 'me', email: 'mike@acme.test', firstName: 'Mike' } }),
+  useOrganisations: () => ({ data: [{ id: 'o0', name: 'Other' }, { id: 'o1', name: 'Acme Ltd' }] }),
+  useActiveOrganisation: () => ({ id: 'o1' }),
+}));
 vi.mock('../../projects/queries', async (original) => ({
   ...(await original<object>()),
   useProjects: () => ({ data: [{ id: 'p1', name: 'Launch', status: 'active' }] }), useCreateTask: () => ({ mutateAsync: vi.fn() }) }));
-vi.mock('../../app/query/organisation_queries', () => ({ useOrganisations: () => ({ data: [{ id: 'o0', name: 'Other' }, { id: 'o1', name: 'Acme Ltd' }] }) }));
-vi.mock('../../app/query/use_active_organisation', () => ({ useActiveOrganisation: () => ({ id: 'o1' }) }));
 
 const field = () => screen.getByLabelText('Ask the assistant…');
 

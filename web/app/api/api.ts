@@ -1,12 +1,13 @@
-import { getActiveOrganisation, setActiveOrganisation } from '../auth/active_organisation';
 import {
+  getActiveOrganisation,
+  setActiveOrganisation,
   clearAccessToken,
   getAccessToken,
   getValidAccessToken,
   hasStoredSession,
   refreshAccessToken,
   setOnSessionCleared,
-} from '../auth/session';
+} from '../auth';
 import { ApiError } from './api_error';
 import { apiRequest } from './api_request';
 import { sessionDeviceLabel } from './device_label';

@@ -1,5 +1,4 @@
-import { getActiveOrganisation } from '../auth/active_organisation';
-import { getValidAccessToken } from '../auth/session';
+import { getActiveOrganisation, getValidAccessToken } from '../auth';
 import { ApiError } from './api_error';
 import { unsafePathReason } from './api_path';
 import { API_BASE_URL } from './config';

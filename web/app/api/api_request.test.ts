@@ -1,6 +1,11 @@
-import { setActiveOrganisation } from '../auth/active_organisation';
-import { getAccessToken, hasStoredSession, setOnSessionCleared } from '../auth/session';
-import { ACCESS_TOKEN_ACCOUNT, REFRESH_TOKEN_ACCOUNT } from '../auth/token_vault';
+import {
+  setActiveOrganisation,
+  getAccessToken,
+  hasStoredSession,
+  setOnSessionCleared,
+  ACCESS_TOKEN_ACCOUNT,
+  REFRESH_TOKEN_ACCOUNT,
+} from '../auth';
 import {
   answer,
   fakeJwt,
@@ -8,7 +13,7 @@ import {
   installFakeTransport,
   installMemoryVault,
   resetFakes,
-} from '../testing/fake_network';
+} from '../testing';
 import { apiRequest } from './api_request';
 import { ApiError } from './api_error';
 

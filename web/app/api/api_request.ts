@@ -1,6 +1,12 @@
-import { getActiveOrganisation } from '../auth/active_organisation';
-import { clearAccessToken, getAccessToken, getValidAccessToken, readRefreshToken, refreshAccessToken } from '../auth/session';
-import { clock } from '../platform/clock';
+import {
+  getActiveOrganisation,
+  clearAccessToken,
+  getAccessToken,
+  getValidAccessToken,
+  readRefreshToken,
+  refreshAccessToken,
+} from '../auth';
+import { clock } from '../platform';
 import { ApiError } from './api_error';
 import { unsafePathReason } from './api_path';
 import { API_BASE_URL } from './config';

@@ -1,6 +1,5 @@
-import { setActiveOrganisation } from '../auth/active_organisation';
-import { ACCESS_TOKEN_ACCOUNT } from '../auth/token_vault';
-import { answer, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../testing/fake_network';
+import { setActiveOrganisation, ACCESS_TOKEN_ACCOUNT } from '../auth';
+import { answer, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../testing';
 import { ApiError } from './api_error';
 import { apiGetBlob } from './api_get_blob';
 import { apiRequest } from './api_request';

@@ -1,4 +1,4 @@
-import { invokeShell } from '../platform/runtime';
+import { invokeShell } from '../platform';
 import type { Transport, TransportRequest, TransportResponse } from './transport';
 
 /**

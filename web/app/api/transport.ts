@@ -1,4 +1,4 @@
-import { isDesktopShell } from '../platform/runtime';
+import { isDesktopShell } from '../platform';
 import { browserTransport } from './browser_transport';
 import { shellHttpTransport } from './shell_http_transport';
 

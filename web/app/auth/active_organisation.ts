@@ -1,4 +1,4 @@
-import { readStoredValue, writeStoredValue } from '../platform/web_storage';
+import { readStoredValue, writeStoredValue } from '../platform';
 
 /** The organisation whose data the client shows; memory first, then web storage (one launch). */
 

@@ -9,9 +9,16 @@ export {
   storeSessionTokens,
   subscribeSession,
   type SessionEvent,
+  resetSessionMemory,
   type TokenSet,
 } from './session';
-export { logout } from './logout';
+export {
+  tokenVault,
+  setTokenVault,
+  ACCESS_TOKEN_ACCOUNT,
+  REFRESH_TOKEN_ACCOUNT,
+  type TokenVault,
+} from './token_vault';
 export {
   ACTIVE_ORGANISATION_KEY,
   activeOrganisationKey,

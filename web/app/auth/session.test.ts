@@ -1,5 +1,5 @@
 import { ACTIVE_ORGANISATION_KEY, getActiveOrganisation, setActiveOrganisation } from './active_organisation';
-import { logout } from './logout';
+import { logout } from '../api';
 import {
   clearAccessToken,
   getAccessToken,
@@ -9,8 +9,8 @@ import {
   storeSessionTokens,
 } from './session';
 import { ACCESS_TOKEN_ACCOUNT, REFRESH_TOKEN_ACCOUNT, createShellTokenVault, setTokenVault } from './token_vault';
-import { answer, fakeJwt, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../testing/fake_network';
-import { readStoredValue } from '../platform/web_storage';
+import { answer, fakeJwt, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../testing';
+import { readStoredValue } from '../platform';
 
 const NOW_S = 1_700_000_000;
 const tokens = (n: number, expiresIn?: number) => ({ accessToken: `access-${n}`, refreshToken: `refresh-${n}`, expiresIn });

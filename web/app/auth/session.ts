@@ -1,6 +1,6 @@
 import { API_BASE_URL } from '../api/config';
 import { transport } from '../api/transport';
-import { clock } from '../platform/clock';
+import { clock } from '../platform';
 import { decodeTokenPayload } from './jwt';
 import { ACCESS_TOKEN_ACCOUNT, REFRESH_TOKEN_ACCOUNT, tokenVault } from './token_vault';
 

@@ -1,5 +1,5 @@
 import { localDatabase } from '../local/local_database';
-import { invokeShell, isDesktopShell } from '../platform/runtime';
+import { invokeShell, isDesktopShell } from '../platform';
 
 /**
  * Where session tokens persist between launches: the shell's secure-token

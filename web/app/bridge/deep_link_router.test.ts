@@ -1,6 +1,5 @@
-import { installFakeClock } from '../testing/fake_network';
-import { installFakeShell, removeFakeShell } from '../testing/fake_shell';
-import { readStoredValue } from '../platform/web_storage';
+import { installFakeClock, installFakeShell, removeFakeShell } from '../testing';
+import { readStoredValue } from '../platform';
 import { acceptConnectFlow, beginConnectFlow, CONNECT_FLOW_LIFETIME_MS } from './connect_flows';
 import { handleDeepLinks, resetDeepLinkRouting, startDeepLinkRouting, type DeepLinkTargets } from './deep_link_router';
 import { PENDING_EMAIL_CONNECT_KEY, PROVIDER_CONNECT_ERROR_REASONS, UNREQUESTED_CONNECT_TEXT } from './deep_link_texts';

@@ -1,7 +1,7 @@
 import { toast } from '@zentrova-one/ui';
-import { setActiveViewByName, useAppStore } from '../navigation/app_store';
-import type { ViewParams } from '../navigation/view_params';
-import { writeStoredValue } from '../platform/web_storage';
+import { setActiveViewByName, useAppStore } from '../navigation';
+import type { ViewParams } from '../navigation';
+import { writeStoredValue } from '../platform';
 import { acceptConnectFlow } from './connect_flows';
 import {
   CONNECT_RETRY_TEXT,

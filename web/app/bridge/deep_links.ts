@@ -1,4 +1,4 @@
-import type { ViewParams } from '../navigation/view_params';
+import type { ViewParams } from '../navigation';
 import { extractMeetingJoinToken } from './meeting_join_token';
 
 /**

@@ -1,4 +1,4 @@
-import { installFakeShell, removeFakeShell } from '../testing/fake_shell';
+import { installFakeShell, removeFakeShell } from '../testing';
 import { copyToClipboard } from './clipboard';
 import { openExternalUrl } from './external_url';
 

@@ -1,5 +1,4 @@
-import { installFakeClock } from '../testing/fake_network';
-import { installFakeShell, removeFakeShell } from '../testing/fake_shell';
+import { installFakeClock, installFakeShell, removeFakeShell } from '../testing';
 import {
   createScreenFrameStream,
   resetScreenShare,

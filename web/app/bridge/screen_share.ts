@@ -1,4 +1,4 @@
-import { clock } from '../platform/clock';
+import { clock } from '../platform';
 import { invoke, isDesktopShell, listen, type Unlisten } from './shell';
 
 /**

@@ -5,7 +5,7 @@ import {
   type ShellArgs,
   type ShellInvokeOptions,
   type ShellUnlisten,
-} from '../platform/runtime';
+} from '../platform';
 
 /**
  * The page's side of the desktop bridge: named commands with one answer or

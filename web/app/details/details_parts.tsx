@@ -4,7 +4,7 @@ import { Badge, cn } from '@zentrova-one/ui';
 import type { FileRecord } from '../api';
 import { openExternalUrl } from '../bridge';
 import { useAppStore } from '../navigation';
-import { presenceDotClass } from '../realtime/presence';
+import { presenceDotClass } from '../realtime';
 import { detailsDate, type FoundLink } from './details_format';
 
 export const DETAILS_TEXT = {

@@ -1,9 +1,7 @@
-import { apiGetBlob } from '../api/api_get_blob';
-import { path } from '../api/api_path';
-import { apiRequest } from '../api/api_request';
+import { apiGetBlob, apiRequest, fileCalls, path } from '../api';
 import type { FileRecord, MultipartSession, PresignedUpload, PreviewKind, UploadDescription, UploadedPart } from './types';
 
-export { getFile, getFiles, deleteFile } from '../api/calls/file_calls';
+export const { getFile, getFiles, deleteFile } = fileCalls;
 
 export const presignUpload = (body: UploadDescription) =>
   apiRequest<PresignedUpload>('/files/presign-upload', { method: 'POST', body });

@@ -1,6 +1,12 @@
 import { toastStore } from '@zentrova-one/ui';
-import { answer, installFakeTransport, installMemoryVault, resetFakes } from '../testing/fake_network';
-import { installFakeShell, removeFakeShell } from '../testing/fake_shell';
+import {
+  answer,
+  installFakeTransport,
+  installMemoryVault,
+  resetFakes,
+  installFakeShell,
+  removeFakeShell,
+} from '../testing';
 import { downloadFileToDisk, saveBlobToDisk } from './downloads';
 
 const toasts = () => toastStore.getState().toasts.map((t) => [t.kind, t.message]);

@@ -1,5 +1,5 @@
 import { toast, toastError } from '@zentrova-one/ui';
-import { invoke, invokeWithBody, isDesktopShell } from '../bridge/shell';
+import { invoke, invokeWithBody, isDesktopShell } from '../bridge';
 import { downloadFile, getFile } from './api';
 import { DOWNLOAD_LINK_UNAVAILABLE_TEXT, SAVE_FAILED_TEXT, savedToText } from './upload_texts';
 

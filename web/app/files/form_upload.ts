@@ -1,9 +1,5 @@
-import { ApiError } from '../api/api_error';
-import { API_BASE_URL } from '../api/config';
-import { errorFromResponse, jsonFromResponse } from '../api/error_body';
-import { UNREACHABLE_MESSAGE } from '../api/error_messages';
-import { getActiveOrganisation } from '../auth/active_organisation';
-import { getValidAccessToken } from '../auth/session';
+import { ApiError, API_BASE_URL, errorFromResponse, jsonFromResponse, UNREACHABLE_MESSAGE } from '../api';
+import { getActiveOrganisation, getValidAccessToken } from '../auth';
 import { uploadNetwork } from './upload_network';
 import { uploadName, type DrivePlacement, type FileRecord, type UploadTarget } from './types';
 

@@ -1,4 +1,4 @@
-import { ApiError } from '../api/api_error';
+import { ApiError } from '../api';
 import { abortMultipartUpload, completeMultipartUpload, initMultipartUpload, reportUploadedParts, signUploadParts } from './api';
 import { partBatches, partRange, uploadPercent } from './lib/multipart_plan';
 import { cancelledError, uploadNetwork } from './upload_network';

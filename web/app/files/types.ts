@@ -1,4 +1,4 @@
-import type { FileRecord } from '../api/records';
+import type { FileRecord } from '../api';
 
 export type { FileRecord };
 

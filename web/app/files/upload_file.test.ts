@@ -1,6 +1,6 @@
-import type { TransportRequest } from '../api/transport';
-import { setActiveOrganisation } from '../auth/active_organisation';
-import { answer, installFakeTransport, installMemoryVault, resetFakes, toResponse, type FakeAnswer } from '../testing/fake_network';
+import type { TransportRequest } from '../api';
+import { setActiveOrganisation } from '../auth';
+import { answer, installFakeTransport, installMemoryVault, resetFakes, toResponse, type FakeAnswer } from '../testing';
 import { setUploadNetwork, type PutOptions, type PutResult } from './upload_network';
 import { uploadFile } from './upload_file';
 import { sha256OfBlob } from './lib/sha256';

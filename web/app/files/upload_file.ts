@@ -1,4 +1,4 @@
-import { ApiError, isApiError } from '../api/api_error';
+import { ApiError, isApiError } from '../api';
 import { completeUpload, presignUpload } from './api';
 import { formUpload } from './form_upload';
 import { MULTIPART_THRESHOLD, uploadPercent } from './lib/multipart_plan';

@@ -1,6 +1,5 @@
-import { ApiError } from '../api/api_error';
-import { browserTransport } from '../api/browser_transport';
-import type { TransportResponse } from '../api/transport';
+import { ApiError, browserTransport } from '../api';
+import type { TransportResponse } from '../api';
 import { UPLOAD_CANCELLED_TEXT, UPLOAD_NETWORK_TEXT } from './upload_texts';
 
 /**

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
-import { activeOrganisationKey } from '../auth/active_organisation';
-import { fileKeys } from '../query/query_keys';
+import { activeOrganisationKey } from '../auth';
+import { fileKeys } from '../query';
 import { uploadFile } from './upload_file';
 import type { DrivePlacement, FileRecord, UploadTarget } from './types';
 

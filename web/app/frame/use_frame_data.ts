@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import type { Organisation, User } from '../api/records';
+import type { Organisation, User } from '../api';
 import { useAppStore } from '../navigation';
 import { registeredWorkspacesHook } from './runtime_registry';
 

@@ -1,6 +1,11 @@
-import { installFakeClock, resetFakes } from '../testing/fake_network';
-import { installFakeShell, removeFakeShell } from '../testing/fake_shell';
-import { createSqlPluginDouble, type SqlPluginDouble } from '../testing/shell_sql_double';
+import {
+  installFakeClock,
+  resetFakes,
+  installFakeShell,
+  removeFakeShell,
+  createSqlPluginDouble,
+  type SqlPluginDouble,
+} from '../testing';
 import { LocalCache } from './local_cache';
 import { resetLocalDatabase } from './local_database';
 

@@ -1,5 +1,4 @@
-import { clock } from '../platform/clock';
-import { readStoredValue, writeStoredValue } from '../platform/web_storage';
+import { clock, readStoredValue, writeStoredValue } from '../platform';
 import { withLocalDatabase } from './local_database';
 
 /**

@@ -1,6 +1,4 @@
-import { subscribeSession } from '../auth/session';
-import { tokenIdentity } from '../auth/jwt';
-import { ACCESS_TOKEN_ACCOUNT, tokenVault } from '../auth/token_vault';
+import { subscribeSession, tokenIdentity, ACCESS_TOKEN_ACCOUNT, tokenVault } from '../auth';
 
 /**
  * Who the local data belongs to: the signed-in member's user id (`sub` of the

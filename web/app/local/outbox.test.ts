@@ -1,10 +1,16 @@
-import { ApiError } from '../api/api_error';
-import { setActiveOrganisation } from '../auth/active_organisation';
-import { clearAccessToken, storeSessionTokens } from '../auth/session';
-import { fakeJwt, installFakeClock, installMemoryVault, resetFakes } from '../testing/fake_network';
-import { installFakeShell, removeFakeShell } from '../testing/fake_shell';
-import { createSqlPluginDouble, type SqlPluginDouble } from '../testing/shell_sql_double';
-import { readStoredValue, writeStoredValue } from '../platform/web_storage';
+import { ApiError } from '../api';
+import { setActiveOrganisation, clearAccessToken, storeSessionTokens } from '../auth';
+import {
+  fakeJwt,
+  installFakeClock,
+  installMemoryVault,
+  resetFakes,
+  installFakeShell,
+  removeFakeShell,
+  createSqlPluginDouble,
+  type SqlPluginDouble,
+} from '../testing';
+import { readStoredValue, writeStoredValue } from '../platform';
 import { resetLocalDatabase } from './local_database';
 import { outbox, type Outbox } from './outbox';
 import { OUTBOX_STORAGE_KEY, type OutboxItem } from './outbox_store';

@@ -1,8 +1,7 @@
-import { activeOrganisationKey } from '../auth/active_organisation';
-import { isApiError } from '../api/api_error';
-import { humanizeError } from '../api/humanize_error';
-import { clock } from '../platform/clock';
-import type { OutboxAccess } from '../realtime/registrations';
+import { activeOrganisationKey } from '../auth';
+import { isApiError, humanizeError } from '../api';
+import { clock } from '../platform';
+import type { OutboxAccess } from '../realtime';
 import { belongsTo, currentMemberId } from './member_identity';
 import { listItems, refusedType, removeItem, setItemState, storeItem, type OutboxItem, type OutboxRefusal } from './outbox_store';
 

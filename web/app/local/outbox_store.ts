@@ -1,4 +1,4 @@
-import { readStoredValue, writeStoredValue } from '../platform/web_storage';
+import { readStoredValue, writeStoredValue } from '../platform';
 import { withLocalDatabase } from './local_database';
 
 /**

@@ -1,6 +1,5 @@
-import { activeOrganisationKey, subscribeActiveOrganisation } from '../auth/active_organisation';
-import { isDesktopShell } from '../platform/runtime';
-import { readStoredValue, writeStoredValue } from '../platform/web_storage';
+import { activeOrganisationKey, subscribeActiveOrganisation } from '../auth';
+import { isDesktopShell, readStoredValue, writeStoredValue } from '../platform';
 import { withLocalDatabase } from './local_database';
 import { belongsTo, memberSource } from './member_identity';
 import { ScopedRecords, type RecordsBackend, type ScopeSource } from './scoped_records';

@@ -1,8 +1,8 @@
 import type { ComponentType, ReactNode } from 'react';
 import type { LucideIcon } from 'lucide-react';
 import type { PermissionUser } from '@zentrova-one/authorization';
-import type { ParamsOf, ViewId, ViewParams } from '../navigation';
-import type { NotificationRule } from '../notifications/lib/notification_router';
+import type { OrganisationScopedStore, ParamsOf, ViewId, ViewParams } from '../navigation';
+import type { NotificationRule } from '../notifications';
 import type { RealtimeHandlers } from '../realtime';
 import type { CreateKind } from './create_dialog_store';
 import type { HelpTab } from './help_tabs';
@@ -236,10 +236,11 @@ export interface FeatureRuntime {
   useWorkspaces?: (organisationId: string | null | undefined) => readonly { id: string; name: string }[] | undefined;
 }
 
-/** A feature's UI state: a store and how it is cleared when the organisation changes. */
-export interface FeatureStore {
-  resetForOrganisation(): void;
-}
+/**
+ * A feature's own UI state: how it is cleared when the organisation changes (the frame clears it just
+ * before the app store's reset). Navigation state stays in the app store, which one navigation updates at once.
+ */
+export type FeatureStore = OrganisationScopedStore;
 
 /** What the start-up root hands the guest call screen: the join token (empty for the paste-a-link form) and the way out of guest mode. */
 export interface GuestScreenProps {

@@ -31,7 +31,7 @@ export {
 } from './feature_definition';
 export { openCreateDialog, useCreateDialogStore, type CreateKind, type CreateKinds } from './create_dialog_store';
 export { HELP_TABS, type HelpTab } from './help_tabs';
-export { LINK_ID, linkPath, linkSegment } from '../notifications/lib/link_patterns';
-export type { NotificationRule, NotificationRouteFn } from '../notifications/lib/notification_router';
+export { LINK_ID, linkPath, linkSegment } from './link_patterns';
+export type { NotificationRule, NotificationRouteFn } from '../notifications';
 export type NoParams = Record<string, never>;
 export type { ViewId, ViewParamsByView, ParamsOf, ViewTarget } from '../navigation';

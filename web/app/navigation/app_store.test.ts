@@ -1,4 +1,4 @@
-import { useAppStore, initialAppState } from './app_store';
+import { useAppStore, initialAppState, registerFeatureStores } from './app_store';
 
 const store = () => useAppStore.getState();
 
@@ -97,6 +97,16 @@ describe('panels, organisation and cards', () => {
       unreadByChannel: {},
       activeWorkspaceId: 'w2',
     });
+  });
+
+  it("clears the features' own stores before its own reset, until they are taken back", () => {
+    useAppStore.setState({ organisationId: 'o1' });
+    const clearedIn: (string | null)[] = [];
+    const off = registerFeatureStores([{ resetForOrganisation: () => clearedIn.push(store().organisationId) }]);
+    store().setOrganisation('o2');
+    off();
+    store().setOrganisation('o3');
+    expect(clearedIn).toEqual(['o1']);
   });
 
   it('replaces a notification card with the same id', () => {

@@ -1,7 +1,6 @@
 import { create } from 'zustand';
-import { getActiveOrganisation } from '../auth/active_organisation';
-import { readStoredValue, writeStoredValue } from '../platform/web_storage';
-import { viewportWidth } from '../platform/viewport';
+import { getActiveOrganisation } from '../auth';
+import { readStoredValue, writeStoredValue, viewportWidth } from '../platform';
 import { navigate, type NavigationFields } from './navigation';
 import type {
   CallKind,
@@ -85,6 +84,25 @@ const workspaceKey = (organisationId: string | null) => `zentrova-one:${organisa
 const clamp = (value: number, min: number, max: number) => Math.min(Math.max(value, min), max);
 const randomSuffix = () => Math.random().toString(36).slice(2, 8);
 
+/** A feature's own UI state, cleared whenever the organisation changes. */
+export interface OrganisationScopedStore {
+  resetForOrganisation(): void;
+}
+
+let featureStores: readonly OrganisationScopedStore[] = [];
+
+/**
+ * Features' own UI stores, cleared by `setOrganisation` just before the app store's own reset, so a
+ * screen that re-renders for the new organisation finds them cleared already. Answers the function
+ * that takes them back.
+ */
+export function registerFeatureStores(stores: readonly OrganisationScopedStore[]): () => void {
+  featureStores = [...featureStores, ...stores];
+  return () => {
+    featureStores = featureStores.filter((store) => !stores.includes(store));
+  };
+}
+
 /** The per-organisation navigation and call state that `setOrganisation` resets. */
 function organisationReset(): Partial<AppState> {
   return {
@@ -149,8 +167,10 @@ export const useAppStore = create<AppStore>()((set, get) => ({
 
   setActiveView: (view, params) => set((state) => navigate(state, view, params as ViewParams | undefined)),
 
-  setOrganisation: (id) =>
-    set({ ...organisationReset(), organisationId: id, activeWorkspaceId: readStoredValue(workspaceKey(id)) }),
+  setOrganisation: (id) => {
+    featureStores.forEach((store) => store.resetForOrganisation());
+    set({ ...organisationReset(), organisationId: id, activeWorkspaceId: readStoredValue(workspaceKey(id)) });
+  },
 
   setActiveWorkspace: (id) => {
     writeStoredValue(workspaceKey(get().organisationId), id);

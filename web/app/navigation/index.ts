@@ -1,4 +1,14 @@
-export { useAppStore, setActiveView, setActiveViewByName, initialAppState, type AppStore, type AppState, type AppActions } from './app_store';
+export {
+  useAppStore,
+  setActiveView,
+  setActiveViewByName,
+  initialAppState,
+  registerFeatureStores,
+  type AppStore,
+  type AppState,
+  type AppActions,
+  type OrganisationScopedStore,
+} from './app_store';
 export { registerViews, viewIds, viewAccess, HOME_VIEW, canAccessView, isViewId, type ViewAccessRule } from './view_access';
 export type { ViewParamsByView, ViewId, ParamsOf, ViewTarget } from './view_ids';
 export type * from './view_params';

@@ -1,9 +1,8 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { SOUND_URLS, playSound } from '../lib/sounds';
-import { useAppStore } from '../navigation/app_store';
-import { clock } from '../platform/clock';
-import { notificationKeys } from '../query/query_keys';
-import { channelKeys } from '../realtime/keys';
+import { SOUND_URLS, playSound } from '../lib';
+import { useAppStore } from '../navigation';
+import { clock } from '../platform';
+import { channelKeys, notificationKeys } from '../query';
 import type { ChannelLike } from './lib/channel_references';
 import { NEW_MESSAGE_TITLE, type ArrivalEffects } from './lib/notification_arrivals';
 import { presentNotification } from './lib/presentation';

@@ -1,5 +1,5 @@
-import { getActiveOrganisation, setActiveOrganisation } from '../auth/active_organisation';
-import { setActiveViewByName, useAppStore } from '../navigation/app_store';
+import { getActiveOrganisation, setActiveOrganisation } from '../auth';
+import { setActiveViewByName, useAppStore } from '../navigation';
 import type { ChannelLike } from './lib/channel_references';
 import { routeNotification } from './lib/notification_router';
 

@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { useNotificationCounts } from '../query/notification_queries';
+import { useNotificationCounts } from '../query';
 import { ICON_SIZE, badgeLabel, drawBadgedIcon, windowTitle } from './lib/unread_badge';
 
 const ICON_SELECTOR = 'link[rel~="icon"]';

@@ -2,9 +2,8 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { render, renderHook, screen } from '@testing-library/react';
 import type { PermissionUser } from '@zentrova-one/authorization';
 import type { ReactNode } from 'react';
-import { setActiveOrganisation } from '../auth/active_organisation';
-import { createAppQueryClient } from '../query/query_client';
-import { meContextKeys } from '../query/query_keys';
+import { setActiveOrganisation } from '../auth';
+import { createAppQueryClient, meContextKeys } from '../query';
 import { PermissionProvider } from './permission_context';
 import { PermissionGate, useAiFeatureEnabled, useHomeRoleClass, usePermissions } from './permission_hooks';
 

@@ -12,7 +12,7 @@ import {
   type PermissionUser,
   type ScopeContext,
 } from '@zentrova-one/authorization';
-import { useMyContext } from '../query/organisation_queries';
+import { useMyContext } from '../query';
 import { usePermissionContext } from './permission_context';
 
 export function useHasPermission(permission: string): boolean {

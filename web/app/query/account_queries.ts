@@ -1,6 +1,6 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import * as calls from '../api/calls/auth_calls';
-import type { User, UserPreferences } from '../api/records';
+import { authCalls as calls } from '../api';
+import type { User, UserPreferences } from '../api';
 import { meKeys, mfaKeys, preferenceKeys, sessionKeys, userKeys } from './query_keys';
 
 const FIVE_MINUTES = 300_000;

@@ -1,5 +1,5 @@
 import { apiRequest, path, withQuery } from '../api';
-import type { AiAnswer } from '../api/records';
+import type { AiAnswer } from '../api';
 
 export interface AiPendingAction {
   id: string;

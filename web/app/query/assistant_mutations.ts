@@ -1,5 +1,5 @@
 import { useMutation } from '@tanstack/react-query';
-import * as calls from '../api/calls/assistant_calls';
+import { assistantCalls as calls } from '../api';
 
 /** Search, questions to the assistant and the daily brief: asked on demand, nothing cached. */
 export function useSearch() {

@@ -1,5 +1,5 @@
 import type { InfiniteData } from '@tanstack/react-query';
-import type { CursorPage } from '../api/records';
+import type { CursorPage } from '../api';
 
 export type { CursorPage };
 

@@ -1,5 +1,4 @@
-import { DEFAULT_ERROR_MESSAGE } from '../api/error_messages';
-import { humanizeError } from '../api/humanize_error';
+import { DEFAULT_ERROR_MESSAGE, humanizeError } from '../api';
 
 /**
  * The seam through which the query cache reports failures. The start-up code

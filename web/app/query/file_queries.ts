@@ -1,5 +1,5 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import * as calls from '../api/calls/file_calls';
+import { fileCalls as calls } from '../api';
 import { useActiveOrganisation } from './use_active_organisation';
 import { fileKeys } from './query_keys';
 

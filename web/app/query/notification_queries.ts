@@ -1,5 +1,5 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import * as calls from '../api/calls/notification_calls';
+import { notificationCalls as calls } from '../api';
 import { useActiveOrganisation } from './use_active_organisation';
 import { notificationKeys } from './query_keys';
 

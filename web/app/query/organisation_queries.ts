@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import * as calls from '../api/calls/organisation_calls';
+import { organisationCalls as calls } from '../api';
 import { useActiveOrganisation } from './use_active_organisation';
 import { meContextKeys, organisationKeys } from './query_keys';
 

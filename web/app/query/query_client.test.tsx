@@ -1,8 +1,8 @@
 import { QueryClientProvider, useMutation, useQuery } from '@tanstack/react-query';
 import { renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
-import { ApiError } from '../api/api_error';
-import { answer, installFakeTransport, installMemoryVault, resetFakes } from '../testing/fake_network';
+import { ApiError } from '../api';
+import { answer, installFakeTransport, installMemoryVault, resetFakes } from '../testing';
 import { useUsers } from './account_queries';
 import { appendToNewestPage, flattenCursorPages } from './cursor_pages';
 import { setErrorToaster, type ErrorToaster } from './error_toasts';

@@ -1,5 +1,5 @@
 import { MutationCache, QueryCache, QueryClient } from '@tanstack/react-query';
-import { DEFAULT_ERROR_MESSAGE } from '../api/error_messages';
+import { DEFAULT_ERROR_MESSAGE } from '../api';
 import { notifyError, notifyErrorThrottled } from './error_toasts';
 
 /** Query metadata a hook may set. */

@@ -28,6 +28,11 @@ export const notificationKeys = {
   unreadCount: (org: string) => ['unread-count', org] as const,
   counts: (org: string) => ['notification-counts', org] as const,
 };
+/** The channel list as messaging caches it; notifications read channel names from it. */
+export const channelKeys = {
+  all: () => ['channels'] as const,
+  list: (org: string) => ['channels', org] as const,
+};
 export const fileKeys = {
   file: (id: string) => ['file', id] as const,
   usage: (org: string) => ['file-usage', org] as const,

@@ -1,5 +1,5 @@
 import { useSyncExternalStore } from 'react';
-import { getActiveOrganisation, setActiveOrganisation, subscribeActiveOrganisation } from '../auth/active_organisation';
+import { getActiveOrganisation, setActiveOrganisation, subscribeActiveOrganisation } from '../auth';
 
 /** The active organisation and its setter; re-renders when it changes. */
 export function useActiveOrganisation(): { id: string | null; set: (id: string | null) => void } {

@@ -1,8 +1,7 @@
 import type { QueryClient, QueryKey } from '@tanstack/react-query';
-import type { BoundedIdSet } from './bounded_id_set';
-import type { SoundGate } from './sound_gate';
+import type { BoundedIdSet, SoundGate } from '../lib';
 import { presenceStatusOf } from './presence';
-import type { PresenceStatus } from '../navigation/view_params';
+import type { PresenceStatus } from '../navigation';
 
 /**
  * What the connection itself does with each server event before the

@@ -2,7 +2,7 @@ import { QueryClient } from '@tanstack/react-query';
 import { RealtimeConnection, type ConnectionEnvironment, type RealtimeSocket } from './connection';
 import { registerRealtimeHandlers } from './feature_handlers';
 import { registerOutbox } from './registrations';
-import type { ConnectionState } from '../navigation/view_params';
+import type { ConnectionState } from '../navigation';
 
 /** A socket that records what is sent and lets the test play the server. */
 class FakeSocket implements RealtimeSocket {

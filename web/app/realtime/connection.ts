@@ -1,15 +1,14 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { io, type ManagerOptions, type SocketOptions } from 'socket.io-client';
-import { clock, type Clock } from '../platform/clock';
-import { BoundedIdSet } from './bounded_id_set';
+import { clock, type Clock } from '../platform';
 import type { CallRingSignal, OutgoingCall } from './call_signals';
 import { registeredRealtimeHandlers, type ConnectionPart, type FeatureEventHandler, type RealtimeHandlerContext } from './feature_handlers';
 import { SERVER_EVENTS, handleBuiltInEvent, type EventContext } from './built_in_events';
 import { registeredOutbox } from './registrations';
-import { SoundGate } from './sound_gate';
+import { BoundedIdSet, SoundGate } from '../lib';
 import { syncKeys } from './sync_tags';
 import { trustedPayload } from './sender_trust';
-import type { ConnectionState, PresenceStatus } from '../navigation/view_params';
+import type { ConnectionState, PresenceStatus } from '../navigation';
 
 /**
  * The one socket.io connection of an organisation, without React: connects

@@ -1,19 +1,12 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { API_BASE_URL } from '../api/config';
-import { checkedOrigin } from '../api/origin_rule';
-import { getMe, getUsers } from '../api/calls/auth_calls';
-import { markNotificationRead } from '../api/calls/notification_calls';
-import { logout } from '../auth/logout';
-import { realtimeAuth, sessionIdentity } from '../auth/realtime_handoff';
-import { refreshAccessToken } from '../auth/session';
-import { getUserDisplayName } from '../lib/display_names';
-import { useAppStore } from '../navigation/app_store';
-import { clock } from '../platform/clock';
-import { userKeys } from '../query/query_keys';
-import { SOUND_URLS, playSound } from '../lib/sounds';
+import { API_BASE_URL, authCalls, checkedOrigin, logout, notificationCalls } from '../api';
+import { realtimeAuth, sessionIdentity, refreshAccessToken } from '../auth';
+import { getUserDisplayName, SOUND_URLS, playSound } from '../lib';
+import { useAppStore } from '../navigation';
+import { clock } from '../platform';
+import { userKeys } from '../query';
 import type { OutgoingCall } from './call_signals';
-import { NotificationArrivals } from '../notifications/lib/notification_arrivals';
-import { notificationArrivalEffects } from '../notifications/arrival_effects';
+import { NotificationArrivals, notificationArrivalEffects } from '../notifications';
 import type { ConnectionEnvironment } from './connection';
 
 /** Where the realtime server lives: the API origin unless the build names another (same origin rule). */
@@ -37,7 +30,7 @@ export function unreadEffects(): Pick<ConnectionEnvironment, 'channelOnScreen' |
 
 async function displayNames(client: QueryClient, ids: string[]): Promise<Array<string | null>> {
   try {
-    const users = await client.fetchQuery({ queryKey: userKeys.byIds(ids), queryFn: () => getUsers(ids), staleTime: 300_000 });
+    const users = await client.fetchQuery({ queryKey: userKeys.byIds(ids), queryFn: () => authCalls.getUsers(ids), staleTime: 300_000 });
     return ids.map((id) => {
       const user = users.find((u) => u.id === id);
       return user ? getUserDisplayName(user, '') || null : null;
@@ -56,7 +49,7 @@ export function pageEnvironment(
   const store = () => useAppStore.getState();
   const arrivals = new NotificationArrivals(notificationArrivalEffects(client, organisationId ?? 'none', {
     channelOnScreen,
-    markRead: markNotificationRead,
+    markRead: notificationCalls.markNotificationRead,
     displayName: async (id) => (await displayNames(client, [id]))[0] ?? null,
   }));
   return {
@@ -66,7 +59,7 @@ export function pageEnvironment(
     auth: realtimeAuth,
     identity: sessionIdentity,
     refreshToken: refreshAccessToken,
-    getMe,
+    getMe: authCalls.getMe,
     signOut: () => void logout(),
     setConnection: (state) => store().setConnection(state),
     setPendingCount: (count) => store().setPendingCount(count),

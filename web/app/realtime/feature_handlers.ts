@@ -1,5 +1,5 @@
 import type { QueryClient } from '@tanstack/react-query';
-import type { Clock } from '../platform/clock';
+import type { Clock } from '../platform';
 import type { CallRingSignal, OutgoingCall } from './call_signals';
 
 /**

@@ -1,6 +1,6 @@
-import type { PresenceStatus } from '../navigation/view_params';
+import type { PresenceStatus } from '../navigation';
 import { PRESENCE_INTERVAL_MS, ownPresenceStatus } from './presence';
-import type { Clock } from '../platform/clock';
+import type { Clock } from '../platform';
 
 /**
  * Keeps the member's own presence: activity anywhere in the window marks

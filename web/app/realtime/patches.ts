@@ -1,5 +1,5 @@
 import type { InfiniteData, QueryClient, QueryKey } from '@tanstack/react-query';
-import { appendToNewestPage, type CursorPage } from '../query/cursor_pages';
+import { appendToNewestPage, type CursorPage } from '../query';
 
 /**
  * Changes to cached cursor-paged lists (conversations, threads, meeting chat)

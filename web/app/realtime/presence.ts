@@ -1,4 +1,4 @@
-import type { Presence, PresenceStatus } from '../navigation/view_params';
+import type { Presence, PresenceStatus } from '../navigation';
 
 /** The member's own presence and how others' presence is read. */
 

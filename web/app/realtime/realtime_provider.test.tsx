@@ -1,8 +1,8 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, render } from '@testing-library/react';
 import { useEffect } from 'react';
-import { installMemoryVault, resetFakes } from '../testing/fake_network';
-import { initialAppState, useAppStore } from '../navigation/app_store';
+import { installMemoryVault, resetFakes } from '../testing';
+import { initialAppState, useAppStore } from '../navigation';
 import type { RealtimeSocket, SocketFactory } from './connection';
 import { RealtimeProvider } from './realtime_provider';
 import { useRealtime, type RealtimeValue } from './realtime_context';

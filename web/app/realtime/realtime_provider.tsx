@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
-import { useAppStore } from '../navigation/app_store';
-import { clock } from '../platform/clock';
+import { useAppStore } from '../navigation';
+import { clock } from '../platform';
 import type { OutgoingCall } from './call_signals';
 import { RealtimeConnection, type SocketFactory } from './connection';
 import { pageEnvironment } from './connection_environment';

@@ -1,6 +1,5 @@
 import { QueryClient } from '@tanstack/react-query';
-import { BoundedIdSet } from './bounded_id_set';
-import { SoundGate } from './sound_gate';
+import { BoundedIdSet, SoundGate } from '../lib';
 import type { EventContext } from './built_in_events';
 
 /** An event context over a fresh cache, with every effect recorded. */

@@ -1,7 +1,8 @@
 export { SettingsPage } from './components/settings_page';
 export { AboutPage } from './components/about_page';
 export { UpdatePrompt, UpdateDialog, createUpdateController, updatesActive } from './components/update_prompt';
-export { ThemeSync, isDarkTheme } from './theme_sync';
+export { ThemeSync } from './theme_sync';
+export { useDocumentTheme, isDarkTheme, prefersDark } from './use_document_theme';
 export { registerSettingsSection, type HostedSectionId } from './hosted_sections';
 export { SETTINGS_TABS, type SettingsTabId } from './lib/settings_tabs';
 export { sessionDeviceLabel } from './lib/session_device_label';

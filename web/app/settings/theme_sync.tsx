@@ -1,6 +1,4 @@
-import { isDarkTheme, useDocumentTheme } from '../startup/use_document_theme';
-
-export { isDarkTheme };
+import { useDocumentTheme } from './use_document_theme';
 
 /** Keeps the `.dark` class on <html> in step with the chosen theme (for pages mounted outside AppRoot). */
 export function ThemeSync() {

@@ -1,4 +1,4 @@
-import { invokeShell, isDesktopShell, listenShell } from '../platform/runtime';
+import { invokeShell, isDesktopShell, listenShell } from '../platform';
 
 /**
  * The shell's updater and process plug-ins, called through the runtime's

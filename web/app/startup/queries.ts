@@ -1,9 +1,8 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { toast } from '@zentrova-one/ui';
-import { getMe } from '../api/calls/auth_calls';
-import * as calls from '../api/calls/organisation_calls';
-import { getValidAccessToken, hasStoredSession } from '../auth/session';
-import { meContextKeys, meKeys, organisationKeys } from '../query/query_keys';
+import { authCalls, organisationCalls as calls } from '../api';
+import { getValidAccessToken, hasStoredSession } from '../auth';
+import { meContextKeys, meKeys, organisationKeys } from '../query';
 import { startupKeys } from './keys';
 import { organisationSlug } from './lib/choose_organisation';
 
@@ -35,7 +34,7 @@ export function useGateOrganisations(enabled: boolean) {
 }
 
 export function useGateMe(enabled: boolean) {
-  return useQuery({ queryKey: meKeys.me(), queryFn: getMe, enabled, staleTime: 60_000, retry: false });
+  return useQuery({ queryKey: meKeys.me(), queryFn: authCalls.getMe, enabled, staleTime: 60_000, retry: false });
 }
 
 export function useMeContextQuery(organisationId: string) {

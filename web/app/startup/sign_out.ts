@@ -1,7 +1,6 @@
-import { logout } from '../auth/logout';
-import { dialog } from '../bridge/plugins';
-import { isDesktopShell } from '../bridge/shell';
-import { useAppStore } from '../navigation/app_store';
+import { logout } from '../api';
+import { dialog, isDesktopShell } from '../bridge';
+import { useAppStore } from '../navigation';
 import { reloadPage } from './page_reload';
 
 export const SIGN_OUT_TEXT = {

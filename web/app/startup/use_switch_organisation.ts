@@ -1,7 +1,7 @@
 import { useCallback } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
-import { getActiveOrganisation, setActiveOrganisation } from '../auth/active_organisation';
-import { useAppStore } from '../navigation/app_store';
+import { getActiveOrganisation, setActiveOrganisation } from '../auth';
+import { useAppStore } from '../navigation';
 
 /**
  * Switches the active organisation: a different id clears the whole query

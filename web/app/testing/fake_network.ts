@@ -1,8 +1,7 @@
-import { setTransport, type TransportRequest, type TransportResponse } from '../api/transport';
-import { setTokenVault, type TokenVault } from '../auth/token_vault';
-import { resetSessionMemory } from '../auth/session';
-import { resetMemberIdentity } from '../local/member_identity';
-import { setClock, type Clock } from '../platform/clock';
+import { setTransport, type TransportRequest, type TransportResponse } from '../api';
+import { setTokenVault, type TokenVault, resetSessionMemory } from '../auth';
+import { resetMemberIdentity } from '../local';
+import { setClock, type Clock } from '../platform';
 
 /** Test doubles for the network, the secure-token store and time. */
 

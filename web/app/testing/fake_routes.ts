@@ -1,4 +1,4 @@
-import type { TransportRequest } from '../api/transport';
+import type { TransportRequest } from '../api';
 import { answer, installFakeTransport, type FakeAnswer } from './fake_network';
 
 export interface SentRequest {

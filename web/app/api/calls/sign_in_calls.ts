@@ -1,5 +1,4 @@
-import { setActiveOrganisation } from '../../auth/active_organisation';
-import { storeSessionTokens, type TokenSet } from '../../auth/session';
+import { setActiveOrganisation, storeSessionTokens, type TokenSet } from '../../auth';
 import { apiRequest } from '../api_request';
 import type { User } from '../records';
 

@@ -1,5 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
-import { humanizeError } from '../../api/humanize_error';
+import { humanizeError } from '../../api';
 import { PAGE_TEXT as T } from './page_texts';
 
 interface Props {

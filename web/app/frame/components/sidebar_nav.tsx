@@ -5,8 +5,7 @@ import { Tooltip, TooltipContent, TooltipTrigger, cn } from '@zentrova-one/ui';
 import { useShallow } from 'zustand/react/shallow';
 import { canAccessView, useAppStore } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
-import { useUserPreferences } from '../../query/account_queries';
-import { useMyContext } from '../../query/organisation_queries';
+import { useUserPreferences, useMyContext } from '../../query';
 import { isNavItemActive, navigationFor, type NavItem } from '../lib/nav_groups';
 import { viewIcon } from './view_icons';
 

@@ -1,6 +1,6 @@
 import { RefreshCw } from 'lucide-react';
 import { cn } from '@zentrova-one/ui';
-import type { Organisation } from '../../api/records';
+import type { Organisation } from '../../api';
 import { useAppStore } from '../../navigation';
 import type { ConnectionState } from '../../navigation';
 import { organisationSlugOf, useWorkspaceName } from '../use_frame_data';

@@ -1,5 +1,5 @@
 import { act, renderHook } from '@testing-library/react';
-import { getAppliedTimeZone } from '../../lib/time_zone';
+import { getAppliedTimeZone } from '../../lib';
 import { initialAppState, useAppStore } from '../../navigation';
 import { OWN_PRESENCE_TICK_MS, useOrganisationTimeZone, useOwnPresence } from './use_frame_sync';
 

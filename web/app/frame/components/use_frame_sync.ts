@@ -1,8 +1,8 @@
 import { useEffect, useState } from 'react';
-import { setAppliedTimeZone } from '../../lib/time_zone';
+import { setAppliedTimeZone } from '../../lib';
 import { useAppStore } from '../../navigation';
-import type { PresenceStatus } from '../../navigation/view_params';
-import { effectivePresence, PRESENCE_FRESH_MS } from '../../realtime/presence';
+import type { PresenceStatus } from '../../navigation';
+import { effectivePresence, PRESENCE_FRESH_MS } from '../../realtime';
 
 /** Dates follow the organisation's time zone; one without a zone clears it. */
 export function useOrganisationTimeZone(timezone: string | null | undefined): void {

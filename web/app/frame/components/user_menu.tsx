@@ -1,13 +1,13 @@
 import { LogOut, Settings } from 'lucide-react';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuSeparator, DropdownMenuTrigger, useAvatarUrl } from '@zentrova-one/ui';
-import { getUserDisplayName } from '../../lib/display_names';
+import { getUserDisplayName } from '../../lib';
 import { setActiveView } from '../../navigation';
 import { usePermissionContext } from '../../permissions';
 import { signOutAndReload } from '../../startup/sign_out';
 import { useSwitchOrganisation } from '../../startup/use_switch_organisation';
 import type { FrameIdentity } from '../use_frame_data';
 import { FRAME_TEXT as T } from './frame_texts';
-import { presenceDotClass } from '../../realtime/presence';
+import { presenceDotClass } from '../../realtime';
 import { useOwnPresence } from './use_frame_sync';
 
 /** The member's initial: of the display name, "?" while loading. */

@@ -1,5 +1,5 @@
 import { useQuery, type QueryClient } from '@tanstack/react-query';
-import { useActiveOrganisationKey } from '../../query/use_active_organisation';
+import { useActiveOrganisationKey } from '../../query';
 import { getTutorialCatalog } from './api';
 
 export const tutorialKeys = {

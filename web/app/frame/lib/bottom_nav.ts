@@ -1,6 +1,6 @@
 import { canAny, type PermissionUser } from '@zentrova-one/authorization';
 import { canAccessView, type ViewId } from '../../navigation';
-import { hasOrganisationWideCollaboration } from '../../permissions/collaboration_scope';
+import { hasOrganisationWideCollaboration } from '../../permissions';
 
 export interface BottomNavItem {
   id: string;

@@ -1,4 +1,4 @@
-import { devicePlatform, formFactor } from '../../bridge/device';
+import { devicePlatform, formFactor } from '../../bridge';
 import { layoutOf } from './layout_choice';
 
 const IPHONE = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X)';

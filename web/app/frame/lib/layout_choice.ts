@@ -1,4 +1,4 @@
-import type { Viewport } from '../../bridge/use_viewport';
+import type { Viewport } from '../../bridge';
 
 export type FrameLayout = 'desktop' | 'tablet' | 'phone';
 

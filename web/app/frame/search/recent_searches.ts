@@ -1,4 +1,4 @@
-import { readStoredValue, writeStoredValue } from '../../platform/web_storage';
+import { readStoredValue, writeStoredValue } from '../../platform';
 
 const keyOf = (organisationId: string | null) => `zentrova-one:${organisationId ?? 'none'}:recentSearches`;
 

@@ -2,12 +2,12 @@ import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
 import type { PermissionUser } from '@zentrova-one/authorization';
-import { setActiveOrganisation } from '../../auth/active_organisation';
+import { setActiveOrganisation } from '../../auth';
 import type { SearchSource } from '../../manifest';
+import { answer, installFakeRoutes, installMemoryVault, resetFakes } from '../../testing';
 import { registerSearchSources, searchSources, usePaletteFiles } from './search_sources';
 
-const getFiles = vi.fn(async () => [{ id: 'f1', originalName: 'plan.pdf', mimeType: 'application/pdf', size: 10 }]);
-vi.mock('../../api/calls/file_calls', async (original) => ({ ...(await original<object>()), getFiles: () => getFiles() }));
+const PLAN = { id: 'f1', originalName: 'plan.pdf', mimeType: 'application/pdf', size: 10 };
 
 const member = (permissions: string[]): PermissionUser => ({
   id: 'u1', organisationId: 'org-1', permissions, dataScopes: [], isSuperAdmin: false, roleName: 'Member', roleCategory: 'member',
@@ -20,19 +20,24 @@ function render(user: PermissionUser, open: boolean) {
 }
 
 describe('the files the palette lists', () => {
+  let server: ReturnType<typeof installFakeRoutes>;
+  const getFiles = () => server.to('GET /files');
   beforeEach(() => {
-    getFiles.mockClear();
+    resetFakes();
+    installMemoryVault();
+    server = installFakeRoutes({ 'GET /files': answer(200, [PLAN]) });
     setActiveOrganisation('org-1');
   });
   afterEach(() => {
     cleanup();
     setActiveOrganisation(null);
+    resetFakes();
   });
 
   it('reads nothing while the palette is closed', async () => {
     const { result } = render(member(['collaboration.file.view']), false);
     await act(async () => {});
-    expect(getFiles).not.toHaveBeenCalled();
+    expect(getFiles()).toEqual([]);
     expect(result.current).toEqual([]);
   });
 
@@ -42,7 +47,7 @@ describe('the files the palette lists', () => {
   ])('%s', async (_case, permissions, names) => {
     const { result } = render(member(permissions), true);
     await waitFor(() => expect(result.current.map((f) => f.originalName)).toEqual(names));
-    expect(getFiles).toHaveBeenCalledTimes(names.length);
+    expect(getFiles()).toHaveLength(names.length);
   });
 });
 

@@ -1,10 +1,9 @@
 import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { setActiveOrganisation } from '../../auth/active_organisation';
+import { setActiveOrganisation } from '../../auth';
 import { initialAppState, useAppStore } from '../../navigation';
-import { answer, installFakeClock, installMemoryVault, resetFakes } from '../../testing/fake_network';
-import { installFakeRoutes } from '../../testing/fake_routes';
+import { answer, installFakeClock, installMemoryVault, resetFakes, installFakeRoutes } from '../../testing';
 import { InboxView } from './inbox_view';
 
 const NOW = Date.parse('2030-01-01T12:00:00Z');

@@ -1,18 +1,18 @@
 import { useMemo, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { Button, cn } from '@zentrova-one/ui';
-import type { AppNotification } from '../../api/records';
-import { getUserDisplayName } from '../../lib/display_names';
-import { useUsers } from '../../query/account_queries';
+import type { AppNotification } from '../../api';
+import { getUserDisplayName } from '../../lib';
 import {
+  useUsers,
   useMarkAllNotificationsRead,
   useMarkNotificationRead,
   useNotificationCounts,
   useNotifications,
-} from '../../query/notification_queries';
-import { useActiveOrganisationKey } from '../../query/use_active_organisation';
-import { clock } from '../../platform/clock';
-import { channelKeys } from '../../realtime/keys';
+  useActiveOrganisationKey,
+  channelKeys,
+} from '../../query';
+import { clock } from '../../platform';
 import type { ChannelLike } from '../lib/channel_references';
 import { notificationAge, presentNotification } from '../lib/presentation';
 import { NotificationRouter } from '../notification_router';

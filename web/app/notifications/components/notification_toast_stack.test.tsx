@@ -1,6 +1,6 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { initialAppState, useAppStore } from '../../navigation/app_store';
+import { initialAppState, useAppStore } from '../../navigation';
 import { NotificationToastStack } from './notification_toast_stack';
 
 const renderStack = () =>

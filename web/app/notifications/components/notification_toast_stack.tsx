@@ -1,8 +1,7 @@
 import { useCallback } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
-import { useAppStore } from '../../navigation/app_store';
-import { useActiveOrganisationKey } from '../../query/use_active_organisation';
-import { channelKeys } from '../../realtime/keys';
+import { useAppStore } from '../../navigation';
+import { channelKeys, useActiveOrganisationKey } from '../../query';
 import type { ChannelLike } from '../lib/channel_references';
 import type { NotificationCard } from '../lib/notification_arrivals';
 import { NotificationRouter } from '../notification_router';

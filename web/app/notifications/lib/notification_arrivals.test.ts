@@ -1,4 +1,4 @@
-import { SoundGate } from '../../realtime/sound_gate';
+import { SoundGate } from '../../lib';
 import { BURST_CARD_ID, NotificationArrivals, type NotificationCard } from './notification_arrivals';
 
 function setUp(onScreen: string | null = null) {

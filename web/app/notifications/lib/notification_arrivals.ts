@@ -1,5 +1,4 @@
-import { BoundedIdSet } from '../../realtime/bounded_id_set';
-import type { SoundGate } from '../../realtime/sound_gate';
+import { BoundedIdSet, type SoundGate } from '../../lib';
 import { channelIdOfLink } from './channel_references';
 
 /**

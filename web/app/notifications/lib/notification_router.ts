@@ -1,5 +1,5 @@
-import type { ViewParams } from '../../navigation/view_params';
-import { LINK_ID, linkPath, linkSegment } from './link_patterns';
+import type { ViewParams } from '../../navigation';
+import { LINK_ID, linkPath, linkSegment } from '../../manifest';
 
 /**
  * Where a notification leads: from its link (a path of the web application)

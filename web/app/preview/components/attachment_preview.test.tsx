@@ -1,8 +1,8 @@
 import { QueryClientProvider } from '@tanstack/react-query';
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { createAppQueryClient } from '../../query/query_client';
-import { answer, installFakeTransport, resetFakes } from '../../testing/fake_network';
+import { createAppQueryClient } from '../../query';
+import { answer, installFakeTransport, resetFakes } from '../../testing';
 import { AttachmentPreview } from './attachment_preview';
 
 const files = vi.hoisted(() => ({

@@ -1,9 +1,9 @@
 import { useState } from 'react';
 import { Archive, Download, File, FileText, Film, Image as ImageIcon, Music, Play } from 'lucide-react';
 import { Button, formatAttachmentSize } from '@zentrova-one/ui';
-import type { FileRecord } from '../../api/records';
+import type { FileRecord } from '../../api';
 import { downloadFile, fetchFilePreview } from '../../files';
-import { useFile } from '../../query/file_queries';
+import { useFile } from '../../query';
 import { previewKind, type PreviewKind } from '../lib/preview_kind';
 import { PREVIEW_TEXT } from '../texts';
 import { FilePreviewDialog, useDownloadToDisk } from './file_preview_dialog';

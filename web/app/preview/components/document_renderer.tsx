@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import type { FileRecord } from '../../api/records';
+import type { FileRecord } from '../../api';
 import { downloadFile } from '../../files';
 import { convertDocument, type ConvertedDocument } from '../lib/convert_document';
 import { documentFormat, MAX_CONVERTED_BYTES } from '../lib/preview_kind';

@@ -1,6 +1,6 @@
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { FileRecord } from '../../api/records';
+import type { FileRecord } from '../../api';
 import { FilePreviewDialog } from './file_preview_dialog';
 
 const files = vi.hoisted(() => ({

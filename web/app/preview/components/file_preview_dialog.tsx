@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { Download } from 'lucide-react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, formatAttachmentSize, toastError } from '@zentrova-one/ui';
-import type { FileRecord } from '../../api/records';
+import type { FileRecord } from '../../api';
 import { downloadFile, downloadFileToDisk, fetchFilePreview } from '../../files';
 import { previewKind } from '../lib/preview_kind';
 import { PREVIEW_TEXT } from '../texts';

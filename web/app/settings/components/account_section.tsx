@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { Button, toast, toastError } from '@zentrova-one/ui';
-import { useMe, useUpdateProfile } from '../../query/account_queries';
+import { useMe, useUpdateProfile } from '../../query';
 import { SETTINGS_TEXT } from '../lib/settings_texts';
 import { Field, SectionFrame } from './section_frame';
 

@@ -1,8 +1,8 @@
 import { Monitor, Moon, Sun } from 'lucide-react';
 import { cn, toastError } from '@zentrova-one/ui';
-import { useAppStore } from '../../navigation/app_store';
-import type { Theme } from '../../navigation/view_params';
-import { useUpdateUserPreferences, useUserPreferences } from '../../query/account_queries';
+import { useAppStore } from '../../navigation';
+import type { Theme } from '../../navigation';
+import { useUpdateUserPreferences, useUserPreferences } from '../../query';
 import { SETTINGS_TEXT } from '../lib/settings_texts';
 import { SectionFrame, Toggle } from './section_frame';
 

@@ -1,6 +1,6 @@
 import { toastError } from '@zentrova-one/ui';
-import { useAiFeatureEnabled } from '../../permissions/permission_hooks';
-import { useUpdateUserPreferences, useUserPreferences } from '../../query/account_queries';
+import { useAiFeatureEnabled } from '../../permissions';
+import { useUpdateUserPreferences, useUserPreferences } from '../../query';
 import { SETTINGS_TEXT } from '../lib/settings_texts';
 import { SectionFrame, Toggle } from './section_frame';
 

@@ -1,5 +1,5 @@
 import { toastError } from '@zentrova-one/ui';
-import { useNotificationPreference, useSetNotificationPreference } from '../../query/notification_queries';
+import { useNotificationPreference, useSetNotificationPreference } from '../../query';
 import { SETTINGS_TEXT } from '../lib/settings_texts';
 import { SectionFrame, Toggle } from './section_frame';
 

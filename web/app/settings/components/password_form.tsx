@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { Button, toast, toastError } from '@zentrova-one/ui';
-import { useChangePassword } from '../../query/account_queries';
+import { useChangePassword } from '../../query';
 import { SETTINGS_TEXT } from '../lib/settings_texts';
 import { Field } from './section_frame';
 

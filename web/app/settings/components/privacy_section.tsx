@@ -1,4 +1,4 @@
-import { useMfaStatus } from '../../query/account_queries';
+import { useMfaStatus } from '../../query';
 import { SETTINGS_TEXT } from '../lib/settings_texts';
 import { PasswordForm } from './password_form';
 import { SectionFrame } from './section_frame';

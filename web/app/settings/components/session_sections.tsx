@@ -1,7 +1,7 @@
 import { Laptop } from 'lucide-react';
 import { Button, toastError } from '@zentrova-one/ui';
-import type { AuthSession } from '../../api/records';
-import { useRevokeSession, useSessions } from '../../query/account_queries';
+import type { AuthSession } from '../../api';
+import { useRevokeSession, useSessions } from '../../query';
 import { sessionDeviceLabel } from '../lib/session_device_label';
 import { SETTINGS_TEXT } from '../lib/settings_texts';
 import { SectionFrame } from './section_frame';

@@ -1,10 +1,10 @@
 import { QueryClientProvider } from '@tanstack/react-query';
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { TransportRequest } from '../../api/transport';
-import { useAppStore } from '../../navigation/app_store';
-import { createAppQueryClient } from '../../query/query_client';
-import { answer, installFakeTransport, resetFakes, type FakeAnswer } from '../../testing/fake_network';
+import type { TransportRequest } from '../../api';
+import { useAppStore } from '../../navigation';
+import { createAppQueryClient } from '../../query';
+import { answer, installFakeTransport, resetFakes, type FakeAnswer } from '../../testing';
 import { ThemeSync } from '../theme_sync';
 import { SettingsPage } from './settings_page';
 

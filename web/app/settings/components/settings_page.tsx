@@ -1,7 +1,7 @@
 import type { ComponentType } from 'react';
 import { cn } from '@zentrova-one/ui';
-import { useAppStore } from '../../navigation/app_store';
-import { usePermissions } from '../../permissions/permission_hooks';
+import { useAppStore } from '../../navigation';
+import { usePermissions } from '../../permissions';
 import { hostedSection, type HostedSectionId } from '../hosted_sections';
 import { shownSection, visibleTabs, type SettingsTabId } from '../lib/settings_tabs';
 import { SETTINGS_TEXT } from '../lib/settings_texts';

@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import { Button, toastError } from '@zentrova-one/ui';
-import type { MfaStatus } from '../../api/records';
+import type { MfaStatus } from '../../api';
 import { copyToClipboard } from '../../bridge';
-import { useBeginMfaSetup, useDisableMfa, useEnableMfa, useMfaStatus, useRegenerateMfaRecoveryCodes } from '../../query/account_queries';
+import { useBeginMfaSetup, useDisableMfa, useEnableMfa, useMfaStatus, useRegenerateMfaRecoveryCodes } from '../../query';
 import { SETTINGS_TEXT } from '../lib/settings_texts';
 import { Field } from './section_frame';
 

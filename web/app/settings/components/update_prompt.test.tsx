@@ -1,6 +1,6 @@
 import { act, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { readStoredValue, writeStoredValue } from '../../platform/web_storage';
+import { readStoredValue, writeStoredValue } from '../../platform';
 import { CHECK_FOR_UPDATES_EVENT, DISMISSED_UPDATE_KEY, UPDATE_CHECK_RESULT_EVENT } from '../lib/update_texts';
 import { UPDATER_PROGRESS_EVENT } from '../updater_client';
 import { createUpdateController, UpdatePrompt } from './update_prompt';

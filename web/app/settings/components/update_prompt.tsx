@@ -1,9 +1,7 @@
 import { useEffect, useSyncExternalStore } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from '@zentrova-one/ui';
-import { humanizeError } from '../../api/humanize_error';
-import { clock } from '../../platform/clock';
-import { isDesktopShell } from '../../platform/runtime';
-import { readStoredValue, writeStoredValue } from '../../platform/web_storage';
+import { humanizeError } from '../../api';
+import { clock, isDesktopShell, readStoredValue, writeStoredValue } from '../../platform';
 import { downloadPercent, formatMegabytes } from '../lib/megabytes';
 import { UpdateController, type UpdateState } from '../lib/update_controller';
 import {

@@ -1,4 +1,4 @@
-import { deviceLabel } from '../../api/device_label';
+import { deviceLabel } from '../../api';
 
 /** How the shell's own HTTP clients begin their user agents (the HTTP plug-in's, the downloader's). */
 export const SHELL_HTTP_AGENT_PREFIXES = ['zentrova one', 'zentrova-one'] as const;

@@ -1,13 +1,10 @@
 import { QueryClientProvider } from '@tanstack/react-query';
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { User } from '../../api/records';
-import { setOnSessionCleared, storeSessionTokens } from '../../auth/session';
-import { createAppQueryClient } from '../../query/query_client';
-import { meKeys } from '../../query/query_keys';
-import { answer, installMemoryVault, resetFakes } from '../../testing/fake_network';
-import { installFakeRoutes } from '../../testing/fake_routes';
-import { recordToasts } from '../../testing/toast_log';
+import type { User } from '../../api';
+import { setOnSessionCleared, storeSessionTokens } from '../../auth';
+import { createAppQueryClient, meKeys } from '../../query';
+import { answer, installMemoryVault, resetFakes, installFakeRoutes, recordToasts } from '../../testing';
 
 vi.setConfig({ testTimeout: 20_000 });
 let log = recordToasts();

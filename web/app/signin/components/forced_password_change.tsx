@@ -1,12 +1,10 @@
 import { useState, type FormEvent } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, toast } from '@zentrova-one/ui';
-import { isApiError } from '../../api/api_error';
-import { friendlyAuthMessage } from '../../api/humanize_error';
-import { changePassword, getMe } from '../../api/calls/auth_calls';
-import type { User } from '../../api/records';
-import { clearAccessToken } from '../../auth/session';
-import { meKeys } from '../../query/query_keys';
+import { authCalls, friendlyAuthMessage, isApiError } from '../../api';
+import type { User } from '../../api';
+import { clearAccessToken } from '../../auth';
+import { meKeys } from '../../query';
 import { passwordChangeProblem, PASSWORD_CHANGE_MESSAGES as M, type PasswordChangeForm } from '../lib/password_change_checks';
 import { sixDigits } from '../lib/sign_in_state';
 import { PasswordField, TextField } from './password_field';
@@ -55,7 +53,7 @@ export function ForcedPasswordChange({ user }: { user: User }) {
     }
     setBusy(true);
     try {
-      await changePassword(form.temporary, form.next, mfaEnabled ? form.code.trim() : undefined);
+      await authCalls.changePassword(form.temporary, form.next, mfaEnabled ? form.code.trim() : undefined);
     } catch (error) {
       const wrong = isApiError(error) && /current password is incorrect/i.test(error.rawMessage);
       toast.error(wrong ? M.temporaryWrong : friendlyAuthMessage(error, M.failed));
@@ -64,7 +62,7 @@ export function ForcedPasswordChange({ user }: { user: User }) {
     }
     let fresh: User | undefined;
     try {
-      fresh = await getMe();
+      fresh = await authCalls.getMe();
     } catch {
       fresh = undefined;
     }

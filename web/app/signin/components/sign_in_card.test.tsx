@@ -1,9 +1,7 @@
 import { act, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { getActiveOrganisation, setActiveOrganisation } from '../../auth/active_organisation';
-import { answer, installMemoryVault, resetFakes } from '../../testing/fake_network';
-import { installFakeRoutes } from '../../testing/fake_routes';
-import { recordToasts } from '../../testing/toast_log';
+import { getActiveOrganisation, setActiveOrganisation } from '../../auth';
+import { answer, installMemoryVault, resetFakes, installFakeRoutes, recordToasts } from '../../testing';
 
 vi.setConfig({ testTimeout: 20_000 });
 let log = recordToasts();

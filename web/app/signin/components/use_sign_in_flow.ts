@@ -1,8 +1,7 @@
 import { useCallback, useRef, useState } from 'react';
 import { toast } from '@zentrova-one/ui';
-import { isApiError } from '../../api/api_error';
-import { friendlyAuthMessage } from '../../api/humanize_error';
-import * as calls from '../../api/calls/sign_in_calls';
+import { isApiError, friendlyAuthMessage } from '../../api';
+import { signInCalls as calls } from '../../api';
 import { signInProblem } from '../lib/sign_in_checks';
 import { initialSignInState, type SignInState } from '../lib/sign_in_state';
 import { SIGN_IN_MESSAGES as M } from '../lib/sign_in_texts';

@@ -1,10 +1,9 @@
 import { QueryClientProvider } from '@tanstack/react-query';
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { useAppStore } from '../../navigation/app_store';
-import { createAppQueryClient } from '../../query/query_client';
-import { installFakeClock, installMemoryVault, resetFakes } from '../../testing/fake_network';
-import { installFakeRoutes } from '../../testing/fake_routes';
+import { useAppStore } from '../../navigation';
+import { createAppQueryClient } from '../../query';
+import { installFakeClock, installMemoryVault, resetFakes, installFakeRoutes } from '../../testing';
 import { registerGuestScreen } from '../guest_screen_registry';
 import { AppRoot } from './app_root';
 

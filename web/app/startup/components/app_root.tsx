@@ -1,8 +1,8 @@
 import { Suspense, useCallback, useState } from 'react';
 import { extractMeetingJoinToken, useDeepLinks } from '../../bridge';
-import { useAppStore } from '../../navigation/app_store';
+import { useAppStore } from '../../navigation';
 import { UpdatePrompt } from '../../settings';
-import { useDocumentTheme } from '../use_document_theme';
+import { useDocumentTheme } from '../../settings';
 import { registeredGuestScreen } from '../guest_screen_registry';
 import { GuestCallPlaceholder } from './guest_call_placeholder';
 import { SplashGate } from './splash_gate';

@@ -1,8 +1,8 @@
 import { useEffect, useState } from 'react';
-import { humanizeError } from '../../api/humanize_error';
-import { setActiveOrganisation } from '../../auth/active_organisation';
-import { useAppStore } from '../../navigation/app_store';
-import { useActiveOrganisation } from '../../query/use_active_organisation';
+import { humanizeError } from '../../api';
+import { setActiveOrganisation } from '../../auth';
+import { useAppStore } from '../../navigation';
+import { useActiveOrganisation } from '../../query';
 import { RealtimeProvider } from '../../realtime';
 import { ForcedPasswordChange } from '../../signin';
 import { chooseActiveOrganisation } from '../lib/choose_organisation';

@@ -1,7 +1,7 @@
 import { useMemo, useState, type FormEvent } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input, toast } from '@zentrova-one/ui';
-import { humanizeError } from '../../api/humanize_error';
-import type { Organisation } from '../../api/records';
+import { humanizeError } from '../../api';
+import type { Organisation } from '../../api';
 import { companyDetailsProblem, trimmedCompanyDetails, type CompanyDetails } from '../lib/company_details_checks';
 import { defaultTimeZone, deviceTimeZone, platformTimeZones, timeZoneChoices, timeZoneLabel } from '../lib/time_zones';
 import { useUpdateOrganisationProfile } from '../queries';

@@ -1,12 +1,20 @@
 import { QueryClientProvider } from '@tanstack/react-query';
 import { act, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { getActiveOrganisation, setActiveOrganisation } from '../../auth/active_organisation';
-import { useAppStore } from '../../navigation/app_store';
-import { createAppQueryClient } from '../../query/query_client';
-import { answer, fakeJwt, installFakeClock, installMemoryVault, resetFakes, type FakeAnswer } from '../../testing/fake_network';
-import { installFakeRoutes, type SentRequest } from '../../testing/fake_routes';
-import { recordToasts } from '../../testing/toast_log';
+import { getActiveOrganisation, setActiveOrganisation } from '../../auth';
+import { useAppStore } from '../../navigation';
+import { createAppQueryClient } from '../../query';
+import {
+  answer,
+  fakeJwt,
+  installFakeClock,
+  installMemoryVault,
+  resetFakes,
+  type FakeAnswer,
+  installFakeRoutes,
+  type SentRequest,
+  recordToasts,
+} from '../../testing';
 
 vi.setConfig({ testTimeout: 20_000 });
 let log = recordToasts();

@@ -1,10 +1,9 @@
 import { lazy, Suspense, useState, type FormEvent, type KeyboardEvent } from 'react';
 import { Building2, UserPlus } from 'lucide-react';
 import { Button, Input } from '@zentrova-one/ui';
-import { isApiError } from '../../api/api_error';
-import { humanizeError } from '../../api/humanize_error';
-import type { Organisation, User } from '../../api/records';
-import { getUserDisplayName } from '../../lib/display_names';
+import { isApiError, humanizeError } from '../../api';
+import type { Organisation, User } from '../../api';
+import { getUserDisplayName } from '../../lib';
 import { useAcceptInvitation, useCreateOrganisation } from '../queries';
 import { signOutAndReload } from '../sign_out';
 import { CompanyDetailsDialog } from './company_details_dialog';

@@ -1,6 +1,6 @@
 import { toPermissionUser } from '@zentrova-one/authorization';
-import { humanizeError } from '../../api/humanize_error';
-import type { Organisation, User } from '../../api/records';
+import { humanizeError } from '../../api';
+import type { Organisation, User } from '../../api';
 import { MainApp } from '../../frame';
 import { PermissionProvider } from '../../permissions';
 import { useMeContextQuery } from '../queries';

@@ -1,6 +1,6 @@
 import { SignInCard } from '../../signin';
-import { useAppStore } from '../../navigation/app_store';
-import { prefersDark } from '../use_document_theme';
+import { useAppStore } from '../../navigation';
+import { prefersDark } from '../../settings';
 
 const LIGHT_BACKGROUND = '/Dreamy%20Blue-Purple%20Abstract%20Tech%20Waves.png';
 const DARK_BACKGROUND = '/Neon%20Orbital%20Wavescape.png';

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
-import { setOnSessionCleared } from '../../auth/session';
-import { clock } from '../../platform/clock';
+import { setOnSessionCleared } from '../../auth';
+import { clock } from '../../platform';
 import { AuthGate } from './auth_gate';
 import { SplashScreen } from './splash_screen';
 

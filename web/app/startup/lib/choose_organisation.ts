@@ -10,4 +10,4 @@ export function chooseActiveOrganisation(list: ReadonlyArray<{ id: string }>, st
   return list[0]!.id;
 }
 
-export { organisationSlug } from '../../lib/organisation_slug';
+export { organisationSlug } from '../../lib';

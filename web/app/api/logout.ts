@@ -1,6 +1,5 @@
-import { apiRequest } from '../api/api_request';
-import { setActiveOrganisation } from './active_organisation';
-import { clearAccessToken, readRefreshToken } from './session';
+import { clearAccessToken, readRefreshToken, setActiveOrganisation } from '../auth';
+import { apiRequest } from './api_request';
 
 /**
  * Signs out: tells the server (failures ignored), ends the session here and forgets the organisation.

@@ -1,6 +1,5 @@
 import { useEffect, useState } from 'react';
-import { useAppStore } from '../navigation/app_store';
-import type { Theme } from '../navigation/view_params';
+import { useAppStore, type Theme } from '../navigation';
 
 const DARK_QUERY = '(prefers-color-scheme: dark)';
 
