@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
 import { homeRoleClass } from '@zentrova-one/authorization';
-import type { FileRecord } from '../../api/records';
+import type { FileRecord } from '../../api';
 import type { PaletteEntry, SearchContext, SearchFindings, SearchSource } from '../../manifest';
 import { canAccessView, type ViewId } from '../../navigation';
 import { useActiveOrganisation, useFiles } from '../../query';
