@@ -13,7 +13,8 @@ const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 export const KEY = { tab: '\uE004', enter: '\uE007' };
 const PREVIEW_PORT = 4175;
 
-async function element(app, script, args, what) {
+// Waits up to 15 s for `script` to return an element, and answers its WebDriver id.
+export async function element(app, script, args, what) {
   for (let i = 0; i < 300; i++) {
     const found = await app.execute(script, args);
     if (found && found[ELEMENT]) return found[ELEMENT];
@@ -22,7 +23,7 @@ async function element(app, script, args, what) {
   throw new Error(`timed out waiting for ${what}`);
 }
 
-const click = async (app, id) => app.command('POST', `/element/${id}/click`, {});
+export const click = async (app, id) => app.command('POST', `/element/${id}/click`, {});
 
 // Opens the channel `name` from the navigation, as a member would.
 export async function openChannelInApp(app, name) {

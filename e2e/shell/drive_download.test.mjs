@@ -10,19 +10,7 @@ import { describe, it } from 'node:test';
 import { freshEnv, sleep, withRunningApp } from './launch_env.mjs';
 import { ACME, forgetSession, landing, members, screenshot, serverForSuite, signInThroughCard } from './road_steps.mjs';
 import { launchApp } from './webdriver.mjs';
-
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-
-async function element(app, script, args, what) {
-  for (let i = 0; i < 300; i++) {
-    const found = await app.execute(script, args);
-    if (found && found[ELEMENT]) return found[ELEMENT];
-    await sleep(50);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
-
-const click = async (app, id) => app.command('POST', `/element/${id}/click`, {});
+import { click, element } from './channel_steps.mjs';
 
 // Puts a file in the member's My Drive through the service, as another device of theirs would.
 async function uploadToMyDrive(baseUrl, accessToken, name, bytes) {
