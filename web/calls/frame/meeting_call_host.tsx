@@ -14,7 +14,7 @@ import { PrejoinScreen, type JoinChoice } from '../prejoin/prejoin_screen';
 import { CallRoom } from '../room/call_room';
 import { SfuClient } from '../sfu/sfu_client';
 import { useSfuState } from '../sfu/use_sfu_state';
-import { watchCallEnd } from './call_end';
+import { watchCallEnd, type CallEndWatch } from './call_end';
 import { useCallBackGuard } from './use_call_back_guard';
 
 export const HOST_TEXT = {
@@ -113,19 +113,18 @@ export function MeetingCallHost({ meetingId: given, held = false, variant = MEET
 
   useEffect(() => () => client.dispose(), [client]);
 
+  // How the call ends, heard from the relay and from the realtime "meeting.ended"; one per meeting.
+  const callEndRef = useRef<CallEndWatch | null>(null);
+
   useEffect(() => {
     if (!meetingId) return;
     let gone = false;
-    realtime?.joinRealtimeMeeting(meetingId);
     const callEnd = watchCallEnd(TEXT, (notice) => {
       toast.info(notice);
       client.leave();
       cleanUp();
     });
-    const offEnded = realtime?.onRealtimeEvent('meeting.ended', (payload) => {
-      const p = (payload ?? {}) as Record<string, unknown>;
-      if ((p.id ?? p.meetingId) === meetingId) callEnd.ended(p.reason);
-    });
+    callEndRef.current = callEnd;
     const offTerminated = client.onTerminated(() => callEnd.terminated());
     setLoading(true);
     setError(null);
@@ -152,14 +151,32 @@ export function MeetingCallHost({ meetingId: given, held = false, variant = MEET
     })();
     return () => {
       gone = true;
-      realtime?.leaveRealtimeMeeting(meetingId);
-      offEnded?.();
+      if (callEndRef.current === callEnd) callEndRef.current = null;
       offTerminated();
       callEnd.dispose();
       client.leave();
       stopNativeWhenNoCall();
     };
-  }, [meetingId, realtime, client, cleanUp, queryClient, variant, TEXT]);
+  }, [meetingId, client, cleanUp, queryClient, variant, TEXT]);
+
+  // The realtime value changes with every ring sent, answered or cancelled: the meeting's realtime
+  // room follows the connection only, and the relay call is never left for it.
+  const realtimeRef = useRef(realtime);
+  realtimeRef.current = realtime;
+  const realtimeSocket = realtime?.socket ?? null;
+  useEffect(() => {
+    const connection = realtimeRef.current;
+    if (!meetingId || !connection) return;
+    connection.joinRealtimeMeeting(meetingId);
+    const offEnded = connection.onRealtimeEvent('meeting.ended', (payload) => {
+      const p = (payload ?? {}) as Record<string, unknown>;
+      if ((p.id ?? p.meetingId) === meetingId) callEndRef.current?.ended(p.reason);
+    });
+    return () => {
+      connection.leaveRealtimeMeeting(meetingId);
+      offEnded();
+    };
+  }, [meetingId, realtimeSocket]);
 
   // The relay's hold follows the held flag, also after each reconnection.
   useEffect(() => {

@@ -104,6 +104,19 @@ describe('negotiation', () => {
     expect(socket.ofType('offer').map((m) => m.sdp)).toEqual(['local-offer-1', 'local-offer-2']);
   });
 
+  it('reconnects when its own offer cannot be applied, as after a glare the web view refuses the change', async () => {
+    const { socket, pc, client, sockets } = await joined();
+    withSlots(pc);
+    pc.offerError = new Error("Failed to set local offer sdp: Failed to apply demuxer criteria for '2'");
+    socket.receive({ type: 'offer', sdp: relayOffer('a0', 'v1') });
+    await flush();
+    expect(socket.ofType('answer')).toHaveLength(1);
+    expect(socket.ofType('offer')).toHaveLength(0);
+    expect(client.getState().error).toBe(SFU_TEXT.reconnecting(1));
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(sockets).toHaveLength(2);
+  });
+
   it('retries a relay offer every 500 ms while the local offer cannot be rolled back, and reconnects on the tenth try', async () => {
     const { socket, pc, client } = await joined();
     pc.onnegotiationneeded?.();

@@ -511,8 +511,17 @@ export class SfuClient {
         return;
       }
       this.applyCodecPreference(pc);
-      const offer = await pc.createOffer();
-      await pc.setLocalDescription(offer);
+      let offer: RTCSessionDescriptionInit;
+      try {
+        offer = await pc.createOffer();
+        await pc.setLocalDescription(offer);
+      } catch (error) {
+        // The change would never reach the relay, and nothing else offers it again: start afresh.
+        console.error('SFU local offer failed:', error);
+        sfuDebug('makeOffer-failed', { message: error instanceof Error ? error.message : String(error), signalingState: pc.signalingState });
+        this.scheduleReconnect('make-offer');
+        return;
+      }
       this.send({ type: 'offer', target: 'sfu', sdp: pc.localDescription?.sdp ?? offer.sdp });
       this.offerSentAt = Date.now();
     });

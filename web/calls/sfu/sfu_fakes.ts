@@ -100,6 +100,8 @@ export class FakePeerConnection {
   /** Refuses rollbacks (a web view stuck in have-local-offer). */
   stuck = false;
   answerError: Error | null = null;
+  /** Refuses the member's own offers (a web view that cannot apply its offer). */
+  offerError: Error | null = null;
   private offers = 0;
   onconnectionstatechange: (() => void) | null = null;
   oniceconnectionstatechange: (() => void) | null = null;
@@ -118,6 +120,7 @@ export class FakePeerConnection {
       if (!this.stuck) this.signalingState = 'stable';
       return;
     }
+    if (d.type === 'offer' && this.offerError) throw this.offerError;
     this.localDescription = d;
     this.signalingState = d.type === 'offer' ? 'have-local-offer' : 'stable';
   }
