@@ -10,7 +10,8 @@ build: bootstrap
 run: build
 	bash scripts/run.sh
 
-test: build
+# The tests build what they need themselves, in an order that lets the browser suite start early.
+test: bootstrap
 	bash scripts/test.sh
 
 install: build

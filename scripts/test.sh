@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: C++ (CTest), web and development server (Vitest), end to end.
+# Builds what is not built yet, then runs every test: C++ (CTest), web and development server
+# (Vitest), end to end.
 # Starts its own display, D-Bus session, keyring and sound server (scripts/harness.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +18,10 @@ step() {
   summary+=("$result $(( SECONDS - started )) s: $*")
 }
 
-# The browser tests drive one Chromium a step at a time, mostly waiting on it: they run beside the
-# suites below, with their output kept apart and printed when they end.
+# The browser tests need only the web client, and drive one Chromium a step at a time, mostly
+# waiting on it: they start as soon as the client is built and run beside the shell's compilation
+# and the suites below, with their output kept apart and printed when they end.
+bash scripts/build.sh web
 browser_log=$(mktemp /tmp/zentrova-browser.XXXXXX)
 browser_started=$SECONDS
 (bash e2e/run-browser.sh >"$browser_log" 2>&1; echo $? >"$browser_log.rc") &
@@ -26,6 +29,7 @@ browser_pid=$!
 
 # C++ layout (.clang-format); scripts/format.sh applies it.
 step bash scripts/format.sh --check
+step bash scripts/build.sh shell
 step ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
 # The release flavour carries its own hosts (a small configure beside the development build).
 step bash scripts/check_release_flavour.sh
