@@ -182,8 +182,7 @@ export function registerFileRoutes(router: Router, app: App): void {
       fileId: file.id, organisationId: who.organisation.id, uploaderId: who.user.id, partSize: config.partSize, partCount,
       parts: {}, reported: {}, expiresAt: new Date(Date.now() + 86400_000).toISOString(),
     });
-    // Reserved, not yet touched: pages are taken as the parts arrive.
-    store.assemblies.set(session.id, { bytes: Buffer.allocUnsafeSlow(file.size), held: new Set(), receiving: new Set(), next: 1, hash: createHash('sha256') });
+    store.assemblies.set(session.id, { bytes: null, held: new Set(), receiving: new Set(), next: 1, hash: createHash('sha256') });
     return { sessionId: session.id, partCount, partSize: config.partSize };
   });
 
@@ -207,6 +206,8 @@ export function registerFileRoutes(router: Router, app: App): void {
     if (!assembly) throw notFound('Upload part not found');
     const expected = partLength(session, file, n);
     const start = (n - 1) * session.partSize;
+    // The file's room is reserved when its first part comes; pages are taken as the parts fill them.
+    assembly.bytes ??= Buffer.allocUnsafeSlow(file.size);
     // A part's first arrival is written straight into its place in the file; a part sent again
     // (or while it is still arriving) waits aside until it is whole, so a failed resend spoils nothing.
     const direct = !assembly.held.has(n) && !assembly.receiving.has(n);
@@ -267,7 +268,8 @@ export function registerFileRoutes(router: Router, app: App): void {
     for (let n = 1; n <= session.partCount; n++) {
       if (!session.reported[n] || !assembly?.held.has(n)) throw badRequest(`Part ${n} of ${session.partCount} is missing`, 'PART_MISSING');
     }
-    const { bytes, hash, next } = assembly!;
+    const { hash, next } = assembly!;
+    const bytes = assembly!.bytes!;
     // The parts not yet in the carried digest (all of them once it was dropped) are hashed here.
     const sha = hash ? hash.copy() : createHash('sha256');
     sha.update(bytes.subarray(hash ? (next - 1) * session.partSize : 0));

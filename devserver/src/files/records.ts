@@ -46,7 +46,8 @@ export interface MultipartSession {
  * arrives, and the SHA-256 of parts 1 … `next` − 1 carried along while they arrive in order.
  */
 export interface PartAssembly {
-  bytes: Buffer;
+  /** The whole file's room, taken when the first part arrives. */
+  bytes: Buffer | null;
   /** Parts whose bytes are in place. */
   held: Set<number>;
   /** Parts being received straight into their place. */
