@@ -6,22 +6,37 @@
 //   http-chunks  the same, with the body taken chunk by chunk into one buffer sized from
 //             Content-Length (no accumulation in libsoup)
 //   scheme    a POST to a custom URI scheme, read from WebKit's body stream (the bridge's path)
+//   socket    a cross-origin POST to a listening socket of our own on 127.0.0.1 (CORS preflight,
+//             the page's origin and a secret of this launch checked), each connection served on a
+//             thread of its own that reads the body straight into one buffer sized from
+//             Content-Length, hands it to the main loop and answers what the main loop says
+//   socket-blob  the same with the bytes wrapped in a Blob inside the timed call (a Blob body
+//             to the custom scheme crashed this program in WebKitGTK 2.50, so it is not measured)
 // Usage (needs a display):  build/bench/raw_body_transports [MiB] [rounds]
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr const char* kPage = R"HTML(<!doctype html><html><body><script>
 const port = window.webkit.messageHandlers.bench;
-const [mib, rounds] = location.hash.slice(1).split(',').map(Number);
+const [mib, rounds, socketPort] = location.hash.slice(1).split(',').map(Number);
+const secret = location.hash.slice(1).split(',')[3];
 const size = mib * 1024 * 1024;
 const body = new Uint8Array(size);
 for (let i = 0; i < size; i += 4096) body[i] = i & 255;
@@ -40,6 +55,11 @@ async function time(name, bytes, send) {
   await time('http', size, () => fetch('/keep', { method: 'POST', body }).then((r) => r.text()));
   await time('http-chunks', size, () => fetch('/chunks', { method: 'POST', body }).then((r) => r.text()));
   await time('scheme', size, () => fetch('bench://localhost/x', { method: 'POST', body }).then((r) => r.text()));
+  const own = `http://127.0.0.1:${socketPort}/body`;
+  await time('socket', size, () => fetch(own, { method: 'POST', body, headers: { 'x-bridge-secret': secret } }).then((r) => r.text()));
+  await time('socket-blob', size, () => fetch(own, { method: 'POST', body: new Blob([body]), headers: { 'x-bridge-secret': secret } }).then((r) => r.text()));
+  const refused = await fetch(own, { method: 'POST', body: small, headers: { 'x-bridge-secret': 'wrong' } }).then((r) => r.status);
+  say(`socket with a wrong secret: ${refused}`);
   port.postMessage('done');
 })();
 </script></body></html>)HTML";
@@ -76,6 +96,124 @@ void serve(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, g
   (void)path;
   soup_server_message_set_status(msg, 200, nullptr);
   soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_STATIC, kPage, std::strlen(kPage));
+}
+
+// "socket": our own listener; the page's origin is fixed once the soup server knows its port.
+struct OwnListener {
+  int fd = -1;
+  int port = 0;
+  std::string secret;
+  std::string origin;
+};
+
+std::string header_value(const std::string& head, const std::string& name) {
+  for (std::size_t at = head.find("\r\n"); at != std::string::npos; at = head.find("\r\n", at + 2)) {
+    const std::size_t colon = head.find(':', at + 2);
+    const std::size_t eol = head.find("\r\n", at + 2);
+    if (colon == std::string::npos || colon > eol) continue;
+    if (g_ascii_strncasecmp(head.c_str() + at + 2, name.c_str(), name.size()) != 0 || colon - at - 2 != name.size())
+      continue;
+    std::string value = head.substr(colon + 1, eol - colon - 1);
+    value.erase(0, value.find_first_not_of(' '));
+    return value;
+  }
+  return {};
+}
+
+bool send_all(int fd, const std::string& text) {
+  for (std::size_t sent = 0; sent < text.size();) {
+    const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool reply(int fd, const char* status, const std::string& cors, const std::string& extra, const std::string& body) {
+  return send_all(fd, std::string("HTTP/1.1 ") + status + "\r\n" + cors + extra +
+                          "Content-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                          body);
+}
+
+// The secret compared without stopping at the first difference.
+bool same_secret(const std::string& given, const std::string& secret) {
+  unsigned char diff = given.size() == secret.size() ? 0 : 1;
+  for (std::size_t i = 0; i < secret.size(); ++i) diff |= secret[i] ^ (i < given.size() ? given[i] : 0);
+  return diff == 0;
+}
+
+struct Hop {
+  std::size_t size;
+  std::promise<std::string> answer;
+};
+
+void serve_connection(int fd, const OwnListener* own) {
+  std::vector<char> block(64 << 10);
+  std::string pending;
+  for (;;) {
+    std::size_t end;
+    while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
+      const ssize_t n = ::recv(fd, block.data(), block.size(), 0);
+      if (n <= 0 || pending.size() > (64 << 10)) return (void)::close(fd);
+      pending.append(block.data(), static_cast<std::size_t>(n));
+    }
+    const std::string head = pending.substr(0, end + 4);
+    pending.erase(0, end + 4);
+    const std::string method = head.substr(0, head.find(' '));
+    const std::string origin = header_value(head, "Origin");
+    if (origin != own->origin)
+      return reply(fd, "403 Forbidden", "", "Connection: close\r\n", "origin"), (void)::close(fd);
+    const std::string cors = "Access-Control-Allow-Origin: " + origin + "\r\nVary: Origin\r\n";
+    if (method == "OPTIONS") {
+      reply(fd, "204 No Content", cors,
+            "Access-Control-Allow-Methods: POST\r\nAccess-Control-Allow-Headers: x-bridge-secret, content-type\r\n"
+            "Access-Control-Max-Age: 600\r\n",
+            "");
+      continue;
+    }
+    if (method != "POST" || !same_secret(header_value(head, "x-bridge-secret"), own->secret))
+      return reply(fd, "403 Forbidden", cors, "Connection: close\r\n", "secret"), (void)::close(fd);
+    const std::size_t length = std::strtoull(header_value(head, "Content-Length").c_str(), nullptr, 10);
+    std::vector<char> body(length);
+    std::size_t have = std::min(pending.size(), length);
+    std::memcpy(body.data(), pending.data(), have);
+    pending.erase(0, have);
+    while (have < length) {
+      const ssize_t n = ::recv(fd, body.data() + have, length - have, 0);
+      if (n <= 0) return (void)::close(fd);
+      have += static_cast<std::size_t>(n);
+    }
+    // The command itself runs on the main loop, as the bridge's commands do.
+    Hop hop{body.size(), {}};
+    g_main_context_invoke(
+        nullptr,
+        [](gpointer data) -> gboolean {
+          auto* h = static_cast<Hop*>(data);
+          h->answer.set_value("socket " + std::to_string(h->size));
+          return G_SOURCE_REMOVE;
+        },
+        &hop);
+    if (!reply(fd, "200 OK", cors, "", hop.answer.get_future().get())) return (void)::close(fd);
+  }
+}
+
+bool listen_own(OwnListener& own) {
+  own.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (own.fd < 0 || ::bind(own.fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(own.fd, 8) != 0 ||
+      ::getsockname(own.fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    return false;
+  own.port = ntohs(address.sin_port);
+  g_autofree char* secret = g_uuid_string_random();
+  own.secret = secret;
+  std::thread([&own] {
+    for (int fd; (fd = ::accept4(own.fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+      std::thread(serve_connection, fd, &own).detach();
+  }).detach();
+  return true;
 }
 
 void scheme(WebKitURISchemeRequest* request, gpointer) {
@@ -127,9 +265,12 @@ int main(int argc, char** argv) {
   soup_server_add_early_handler(server, "/chunks", early, nullptr, nullptr);
   soup_server_add_handler(server, "/chunks", serve, nullptr, nullptr);
   if (!soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, nullptr)) return 1;
+  static OwnListener own;
+  if (!listen_own(own)) return 1;
   GSList* uris = soup_server_get_uris(server);
-  const std::string url = "http://localhost:" + std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data))) + "/#" +
-                          std::to_string(mib) + "," + std::to_string(rounds);
+  own.origin = "http://localhost:" + std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data)));
+  const std::string url = own.origin + "/#" + std::to_string(mib) + "," + std::to_string(rounds) + "," +
+                          std::to_string(own.port) + "," + own.secret;
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
 
   WebKitWebContext* context = webkit_web_context_get_default();

@@ -5,7 +5,7 @@ import { AREAS } from './areas.ts';
 import { checkAccessToken } from './auth/guard.ts';
 import type { App, Interceptor, ServerConfig, UpgradeHandler } from './core/app.ts';
 import { applyCors } from './core/cors.ts';
-import { ANSWERED, type Body, type Ctx, HttpError, notFound, parseJsonObject, readBody, sendError, sendJson } from './core/http.ts';
+import { ANSWERED, type Body, type Ctx, HttpError, notFound, parseJsonObject, readBody, sendError, streamBody, sendJson } from './core/http.ts';
 import { TokenSigner } from './core/jwt.ts';
 import { RateLimiter } from './core/rate_limit.ts';
 import { RealtimeHub } from './core/realtime.ts';
@@ -110,11 +110,19 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
       if ('allowed' in match) throw new HttpError(405, `Method ${method} is not allowed on ${path}`, 'METHOD_NOT_ALLOWED', { Allow: match.allowed.join(', ') });
       const limit = path.startsWith('/storage/') || path === '/files/upload' || MEETING_ATTACHMENT_PATH.test(path) ? config.uploadLimit + 1024 * 1024 : config.bodyLimit;
       let body: Promise<Buffer> | undefined;
+      let streamed: Promise<number> | undefined;
       let parsed: Body | undefined;
       const ctx: Ctx = {
         req, res, method, path, query: url.searchParams, params: match.params,
         ip: req.socket.remoteAddress ?? 'unknown',
-        rawBody: () => (body ??= readBody(req, limit)),
+        rawBody: () => {
+          if (streamed) throw new Error('The body was already read as a stream');
+          return (body ??= readBody(req, limit));
+        },
+        streamBody: (onChunk) => {
+          if (body || streamed) throw new Error('The body was already read');
+          return (streamed = streamBody(req, limit, onChunk));
+        },
         json: async () => (parsed ??= parseJsonObject(await ctx.rawBody(), req.headers['content-type'])),
       };
       const result = await match.handler(ctx);

@@ -14,7 +14,7 @@ import { chromium } from 'playwright-core';
 const MiB = 1024 * 1024;
 const SIZE = 256 * MiB;
 const RUNS = Number(process.argv[2] ?? 3);
-const API_PORT = 3107;
+const API_PORT = Number(process.env.BENCH_API_PORT ?? 3107);
 const API = `http://localhost:${API_PORT}`;
 const webRoot = resolve(fileURLToPath(import.meta.url), '../..');
 const repoRoot = resolve(webRoot, '..');
@@ -80,7 +80,7 @@ await makeFile();
 const devserver = await startDevserver();
 process.env.VITE_API_BASE_URL = API;
 const { createServer } = await import('vite');
-const vite = await createServer({ root: webRoot, logLevel: 'error', server: { port: 4317, strictPort: false, host: 'localhost', hmr: false, watch: { ignored: ['**/*'] } } });
+const vite = await createServer({ root: webRoot, logLevel: 'error', server: { port: Number(process.env.BENCH_WEB_PORT ?? 4317), strictPort: false, host: 'localhost', hmr: false, watch: { ignored: ['**/*'] } } });
 await vite.listen();
 const base = `http://localhost:${vite.httpServer.address().port}`;
 const browser = await chromium.launch({

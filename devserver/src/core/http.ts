@@ -32,6 +32,11 @@ export interface Ctx {
   ip: string;
   /** Raw body bytes, read once with the size limit. */
   rawBody(): Promise<Buffer>;
+  /**
+   * The body handed block by block to `onChunk` as it arrives and kept nowhere, with the size
+   * limit; answers its length. A body is read once, either this way or by `rawBody`.
+   */
+  streamBody(onChunk: (chunk: Buffer) => void): Promise<number>;
   /** Body parsed as a JSON object; anything else is a 400. */
   json(): Promise<Body>;
 }
@@ -56,7 +61,7 @@ export function sendError(res: ServerResponse, error: HttpError): void {
   sendJson(res, error.status, { message: error.message, code: error.code }, error.headers);
 }
 
-export function readBody(req: IncomingMessage, limit: number): Promise<Buffer> {
+export function streamBody(req: IncomingMessage, limit: number, onChunk: (chunk: Buffer) => void): Promise<number> {
   return new Promise((resolve, reject) => {
     const declared = Number(req.headers['content-length']);
     if (Number.isFinite(declared) && declared > limit) {
@@ -64,7 +69,6 @@ export function readBody(req: IncomingMessage, limit: number): Promise<Buffer> {
       reject(new HttpError(413, 'Payload too large', 'PAYLOAD_TOO_LARGE'));
       return;
     }
-    const chunks: Buffer[] = [];
     let size = 0;
     let failed = false;
     req.on('data', (chunk: Buffer) => {
@@ -75,11 +79,17 @@ export function readBody(req: IncomingMessage, limit: number): Promise<Buffer> {
         reject(new HttpError(413, 'Payload too large', 'PAYLOAD_TOO_LARGE'));
         return;
       }
-      chunks.push(chunk);
+      onChunk(chunk);
     });
-    req.on('end', () => failed || resolve(Buffer.concat(chunks)));
+    req.on('end', () => failed || resolve(size));
     req.on('error', (error) => failed || reject(new HttpError(400, `Request body could not be read: ${error.message}`, 'BAD_REQUEST')));
   });
+}
+
+export async function readBody(req: IncomingMessage, limit: number): Promise<Buffer> {
+  const chunks: Buffer[] = [];
+  const size = await streamBody(req, limit, (chunk) => chunks.push(chunk));
+  return Buffer.concat(chunks, size);
 }
 
 export function parseJsonObject(buffer: Buffer, contentType: string | undefined): Body {

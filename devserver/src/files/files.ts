@@ -1,3 +1,4 @@
+import { createHash } from 'node:crypto';
 import type { ServerResponse } from 'node:http';
 import type { App } from '../core/app.ts';
 import { ANSWERED, type Ctx, HttpError, badRequest, forbidden, notFound } from '../core/http.ts';
@@ -6,7 +7,7 @@ import { canRead } from '../messaging/channels.ts';
 import { canReadProject } from '../projects/projects.ts';
 import { holds } from '../organisations/roles.ts';
 import type { Router } from '../core/router.ts';
-import { UrlSigner, etagOf, sha256Hex } from './storage.ts';
+import { UrlSigner, sha256Hex } from './storage.ts';
 import type { MultipartSession, StoredFile } from './records.ts';
 import { Fields, ID_PATTERN, MEDIA_TYPE_PATTERN, SHA256_PATTERN } from '../core/validate.ts';
 import { RANK, drivePlacement, isPlacedInDrive, rankOn } from '../drive/access.ts';
@@ -138,10 +139,17 @@ export function registerFileRoutes(router: Router, app: App): void {
     if (!urls.verify('PUT', `/storage/uploads/${ctx.params.fileId}`, ctx.query)) throw forbidden('Invalid or expired upload signature', 'SIGNATURE_INVALID');
     const file = store.files.get(ctx.params.fileId);
     if (!file || file.status !== 'pending') throw notFound('Upload not found');
-    const bytes = await ctx.rawBody();
+    // The ETag's digest is taken as the body arrives, as for the parts of a multipart upload.
+    const md5 = createHash('md5');
+    const chunks: Buffer[] = [];
+    const size = await ctx.streamBody((chunk) => {
+      chunks.push(chunk);
+      md5.update(chunk);
+    });
+    const bytes = Buffer.concat(chunks, size);
     if (bytes.length !== file.size) throw badRequest(`Uploaded size ${bytes.length} does not match the declared size ${file.size}`, 'SIZE_MISMATCH');
     store.blobs.set(`upload:${file.id}`, bytes);
-    ctx.res.writeHead(200, { ETag: etagOf(bytes), 'Content-Length': 0 }).end();
+    ctx.res.writeHead(200, { ETag: `"${md5.digest('hex')}"`, 'Content-Length': 0 }).end();
     return ANSWERED;
   });
 
@@ -174,6 +182,7 @@ export function registerFileRoutes(router: Router, app: App): void {
       fileId: file.id, organisationId: who.organisation.id, uploaderId: who.user.id, partSize: config.partSize, partCount,
       parts: {}, reported: {}, expiresAt: new Date(Date.now() + 86400_000).toISOString(),
     });
+    store.assemblies.set(session.id, { bytes: null, held: new Set(), receiving: new Set(), next: 1, hash: createHash('sha256') });
     return { sessionId: session.id, partCount, partSize: config.partSize };
   });
 
@@ -193,13 +202,42 @@ export function registerFileRoutes(router: Router, app: App): void {
     const n = Number(partNumber);
     const file = session && store.files.get(session.fileId);
     if (!session || !file || !Number.isInteger(n) || n < 1 || n > session.partCount) throw notFound('Upload part not found');
-    const bytes = await ctx.rawBody();
+    const assembly = store.assemblies.get(sessionId);
+    if (!assembly) throw notFound('Upload part not found');
     const expected = partLength(session, file, n);
-    if (bytes.length !== expected) throw badRequest(`Part ${n} has ${bytes.length} bytes; expected ${expected}`, 'SIZE_MISMATCH');
-    const etag = etagOf(bytes);
-    store.blobs.set(`${session.id}:${n}`, bytes);
+    const start = (n - 1) * session.partSize;
+    // The file's room is reserved when its first part comes; pages are taken as the parts fill them.
+    assembly.bytes ??= Buffer.allocUnsafeSlow(file.size);
+    // A part's first arrival is written straight into its place in the file; a part sent again
+    // (or while it is still arriving) waits aside until it is whole, so a failed resend spoils nothing.
+    const direct = !assembly.held.has(n) && !assembly.receiving.has(n);
+    const into = direct ? assembly.bytes.subarray(start, start + expected) : Buffer.allocUnsafe(expected);
+    // The ETag's digest is taken as the part arrives, and so is — for the part next in order — the
+    // whole file's SHA-256, carried on from the parts before it, so the completion has (nearly)
+    // nothing left to hash.
+    const md5 = createHash('md5');
+    const carried = assembly.next === n ? assembly.hash : null;
+    const sha = carried?.copy();
+    let length = 0;
+    if (direct) assembly.receiving.add(n);
+    try {
+      length = await ctx.streamBody((chunk) => {
+        if (length + chunk.length <= expected) chunk.copy(into, length);
+        length += chunk.length;
+        md5.update(chunk);
+        sha?.update(chunk);
+      });
+    } finally {
+      if (direct) assembly.receiving.delete(n);
+    }
+    if (length !== expected) throw badRequest(`Part ${n} has ${length} bytes; expected ${expected}`, 'SIZE_MISMATCH');
+    if (!direct) into.copy(assembly.bytes, start);
+    assembly.held.add(n);
+    if (n < assembly.next) assembly.hash = null;
+    else if (sha && assembly.hash === carried) Object.assign(assembly, { next: n + 1, hash: sha });
+    const etag = `"${md5.digest('hex')}"`;
     const latest = store.multipart.get(sessionId);
-    if (latest) store.multipart.update(sessionId, { parts: { ...latest.parts, [n]: { etag, size: bytes.length } } });
+    if (latest) store.multipart.update(sessionId, { parts: { ...latest.parts, [n]: { etag, size: length } } });
     ctx.res.writeHead(200, { ETag: etag, 'Content-Length': 0 }).end();
     return ANSWERED;
   });
@@ -226,20 +264,22 @@ export function registerFileRoutes(router: Router, app: App): void {
     const session = sessionOf(await access(ctx), ctx.params.sessionId);
     await ctx.json();
     const file = store.files.get(session.fileId)!;
-    const chunks: Buffer[] = [];
+    const assembly = store.assemblies.get(session.id);
     for (let n = 1; n <= session.partCount; n++) {
-      const bytes = store.blobs.get(`${session.id}:${n}`);
-      if (!session.reported[n] || !bytes) throw badRequest(`Part ${n} of ${session.partCount} is missing`, 'PART_MISSING');
-      chunks.push(bytes);
+      if (!session.reported[n] || !assembly?.held.has(n)) throw badRequest(`Part ${n} of ${session.partCount} is missing`, 'PART_MISSING');
     }
-    const whole = Buffer.concat(chunks);
-    if (whole.length !== file.size || sha256Hex(whole) !== file.sha256) throw checksumMismatch();
+    const { hash, next } = assembly!;
+    const bytes = assembly!.bytes!;
+    // The parts not yet in the carried digest (all of them once it was dropped) are hashed here.
+    const sha = hash ? hash.copy() : createHash('sha256');
+    sha.update(bytes.subarray(hash ? (next - 1) * session.partSize : 0));
+    if (sha.digest('hex') !== file.sha256) throw checksumMismatch();
     dropSession(session);
-    return finish(file, whole);
+    return finish(file, bytes);
   });
 
   function dropSession(session: MultipartSession) {
-    for (let n = 1; n <= session.partCount; n++) store.blobs.delete(`${session.id}:${n}`);
+    store.assemblies.delete(session.id);
     store.multipart.remove(session.id);
   }
 

@@ -1,4 +1,5 @@
 /** Records of files: file records, multipart upload sessions and the stored bytes. */
+import type { Hash } from 'node:crypto';
 import { Collection } from '../core/collection.ts';
 import type { Store } from '../core/store.ts';
 
@@ -40,12 +41,30 @@ export interface MultipartSession {
   expiresAt: string;
 }
 
+/**
+ * A multipart upload being put together: the file's bytes, each part written in its place as it
+ * arrives, and the SHA-256 of parts 1 … `next` − 1 carried along while they arrive in order.
+ */
+export interface PartAssembly {
+  /** The whole file's room, taken when the first part arrives. */
+  bytes: Buffer | null;
+  /** Parts whose bytes are in place. */
+  held: Set<number>;
+  /** Parts being received straight into their place. */
+  receiving: Set<number>;
+  next: number;
+  /** Null once a part already in the digest was sent again: the completion hashes from the start. */
+  hash: Hash | null;
+}
+
 declare module '../core/store.ts' {
   interface Collections {
     files: Collection<StoredFile>;
     multipart: Collection<MultipartSession>;
-    /** File id, "upload:<file id>" or "<session>:<part>" → bytes. */
+    /** File id or "upload:<file id>" → bytes. */
     blobs: Map<string, Buffer>;
+    /** Multipart session id → its parts so far. */
+    assemblies: Map<string, PartAssembly>;
   }
 }
 
@@ -53,4 +72,5 @@ export function registerCollections(store: Store): void {
   store.add('files', new Collection<StoredFile>());
   store.add('multipart', new Collection<MultipartSession>());
   store.add('blobs', new Map());
+  store.add('assemblies', new Map());
 }

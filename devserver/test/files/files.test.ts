@@ -90,6 +90,40 @@ describe('multipart upload', () => {
     expect((await api('/files')).body).toEqual([]);
   });
 
+  // The whole file's digest is carried along as parts arrive in order; any other order, a part sent
+  // again or a refused part must still leave the completion checking the bytes it holds.
+  const A = Buffer.from('a'.repeat(PART));
+  const B = Buffer.from('b'.repeat(PART));
+  const T = Buffer.from('tail');
+  it.each([
+    ['in order', [[1, A], [2, B], [3, T]], Buffer.concat([A, B, T])],
+    ['out of order', [[3, T], [2, B], [1, A]], Buffer.concat([A, B, T])],
+    ['with a hashed part sent again with other bytes', [[1, A], [2, B], [3, T], [1, B]], Buffer.concat([B, B, T])],
+    ['with a part refused for its size, then sent whole', [[1, A], [2, Buffer.from('short')], [2, B], [3, T]], Buffer.concat([A, B, T])],
+  ] as [string, [number, Buffer][], Buffer][])('completes parts sent %s with the digest of the bytes held last', async (_case, puts, stored) => {
+    const firstSent = Buffer.concat([A, B, T]);
+    const other = stored.equals(firstSent) ? Buffer.concat([firstSent, Buffer.from('x')]).subarray(1) : firstSent;
+    for (const declared of [stored, other]) {
+      const init = await api('/files/multipart/init', { body: describeFile(stored, { sha256: sha256(declared) }) });
+      const { sessionId } = init.body;
+      const urls = (await api(`/files/multipart/${sessionId}/sign-parts`, { body: { partNumbers: [1, 2, 3] } })).body;
+      const etags = new Map<number, string | null>();
+      for (const [n, bytes] of puts) {
+        const response = await put(urls[String(n)], bytes);
+        if (response.ok) etags.set(n, response.headers.get('etag'));
+      }
+      const parts = [1, 2, 3].map((n) => ({ partNumber: n, etag: etags.get(n), size: n === 3 ? T.length : PART }));
+      expect((await api(`/files/multipart/${sessionId}/parts`, { method: 'PUT', body: { parts } })).status).toBe(204);
+      const complete = await api(`/files/multipart/${sessionId}/complete`, { body: {} });
+      if (declared !== stored) {
+        expect(complete).toMatchObject({ status: 400, body: { code: 'CHECKSUM_MISMATCH' } });
+        continue;
+      }
+      expect(complete).toMatchObject({ status: 200, body: { status: 'processed', size: stored.length } });
+      expect((await api(`/files/${complete.body.id}/download`)).body).toBe(stored.toString());
+    }
+  });
+
   it.each([
     ['a part never uploaded', async (id: string) => api(`/files/multipart/${id}/parts`, { method: 'PUT', body: { parts: [{ partNumber: 1, etag: '"x"', size: PART }] } })],
     ['completion before any part', async (id: string) => api(`/files/multipart/${id}/complete`, { body: {} })],

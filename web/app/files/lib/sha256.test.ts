@@ -1,6 +1,6 @@
 import { Blob as NodeBlob } from 'node:buffer';
 import { createHash } from 'node:crypto';
-import { sha256OfBlob } from './sha256';
+import { HASH_BUFFER_BYTES, sha256OfBlob } from './sha256';
 
 /** A blob that refuses to be read whole, as a multi-gigabyte file should never be, and has no stream. */
 class WholeReadRefused extends Blob {
@@ -23,11 +23,12 @@ describe('incremental SHA-256', () => {
     expect(read.length).toBe(Math.ceil(1000 / chunk));
   });
 
-  it('reads a streamable file into one reused buffer', async () => {
-    const big = Uint8Array.from({ length: 3 * 1024 * 1024 + 5 }, (_, i) => i % 256);
+  it('reads a streamable file into two buffers taken in turn', async () => {
+    const big = Uint8Array.from({ length: 3 * HASH_BUFFER_BYTES + 5 }, (_, i) => (i * 7) % 256);
     const blob = new NodeBlob([big]) as unknown as Blob;
     const read: number[] = [];
     await expect(sha256OfBlob(blob, (n) => read.push(n))).resolves.toBe(createHash('sha256').update(big).digest('hex'));
+    expect(read.length).toBeGreaterThanOrEqual(4);
     expect(read[read.length - 1]).toBe(big.length);
   });
 

@@ -1,11 +1,14 @@
 /** Bytes read at a time while hashing: the file is never held whole. */
 export const HASH_CHUNK_BYTES = 4 * 1024 * 1024;
-/** Size of the one buffer that is read into again and again where the platform can. */
-export const HASH_BUFFER_BYTES = 1024 * 1024;
+/**
+ * Size of each of the two buffers read into again and again where the platform can: one is
+ * being filled from the file while the other is hashed, so reading costs (nearly) no time of its own.
+ */
+export const HASH_BUFFER_BYTES = 4 * 1024 * 1024;
 
 type Hasher = Awaited<ReturnType<typeof import('hash-wasm').createSHA256>>;
 
-/** A reader that fills a buffer of ours (so memory stays flat), where the platform has one. */
+/** A reader that fills buffers of ours (so memory stays flat), where the platform has one. */
 function bufferReader(blob: Blob): ReadableStreamBYOBReader | null {
   try {
     return blob.stream().getReader({ mode: 'byob' });
@@ -14,20 +17,23 @@ function bufferReader(blob: Blob): ReadableStreamBYOBReader | null {
   }
 }
 
-async function hashIntoBuffer(reader: ReadableStreamBYOBReader, hasher: Hasher, onProgress?: (n: number) => void, signal?: AbortSignal) {
-  let buffer = new ArrayBuffer(HASH_BUFFER_BYTES);
+async function hashIntoBuffers(reader: ReadableStreamBYOBReader, hasher: Hasher, onProgress?: (n: number) => void, signal?: AbortSignal) {
+  let spare = new ArrayBuffer(HASH_BUFFER_BYTES);
+  let pending = reader.read(new Uint8Array(new ArrayBuffer(HASH_BUFFER_BYTES)));
   let hashed = 0;
   for (;;) {
+    const { done, value } = await pending;
     if (signal?.aborted) {
       void reader.cancel().catch(() => {});
       return false;
     }
-    const { done, value } = await reader.read(new Uint8Array(buffer));
     if (done || !value) return true;
+    // The next block is read while this one is hashed.
+    pending = reader.read(new Uint8Array(spare));
     hasher.update(value);
     hashed += value.byteLength;
     onProgress?.(hashed);
-    buffer = value.buffer as ArrayBuffer;
+    spare = value.buffer as ArrayBuffer;
   }
 }
 
@@ -43,8 +49,8 @@ async function hashSlices(blob: Blob, hasher: Hasher, chunkBytes: number, onProg
 
 /**
  * The SHA-256 of a file as lower-case hex, read piece by piece, so a file of
- * several gigabytes needs no more memory than one piece: into one reused
- * buffer where the platform's file streams allow it, else slice by slice.
+ * several gigabytes needs no more memory than one piece: into a reused
+ * pair of buffers where the platform's file streams allow it, else slice by slice.
  * Null when the platform cannot hash (no WebAssembly) or `signal` stopped it.
  */
 export async function sha256OfBlob(
@@ -63,7 +69,7 @@ export async function sha256OfBlob(
   hasher.init();
   const reader = bufferReader(blob);
   const finished = reader
-    ? await hashIntoBuffer(reader, hasher, onProgress, signal)
+    ? await hashIntoBuffers(reader, hasher, onProgress, signal)
     : await hashSlices(blob, hasher, chunkBytes, onProgress, signal);
   return finished ? hasher.digest('hex') : null;
 }
