@@ -742,7 +742,7 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
           </div>
         ))}
       </div>
-      {/* The toolbar of a dragged object stays where it was at the lift and slides with the drag. */}
+      {/* The toolbar of a dragged object stays where it was at the lift and slides with the drag (the bar sizes to its tools, not to this box). */}
       <div ref={toolbarLayer} className="absolute left-0 top-0" style={{ zIndex: 20, willChange: 'transform' }}>
         {single && !readOnly && !presenting && !editingId && (
           isLineObject(single)
