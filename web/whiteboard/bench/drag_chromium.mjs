@@ -7,6 +7,7 @@
 // a JavaScript profile of the drag (Chromium's profiler through CDP) and prints the functions with
 // the most time of their own; build the client with `--minify false` to read their names. ZO_TRACE=1
 // records a Chromium trace and prints the main thread's time by event (script, style, layout, paint).
+// ZO_SHOT=file.png saves a screenshot halfway through the drag (its time is counted in the frames).
 import { createHmac } from 'node:crypto';
 import { chromium } from 'playwright-core';
 
@@ -156,6 +157,7 @@ try {
   for (let i = 1; i <= 120; i++) {
     await page.mouse.move(from.x + i * 3, from.y + Math.sin(i / 10) * 60);
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    if (process.env.ZO_SHOT && i === 60) await page.screenshot({ path: process.env.ZO_SHOT });
   }
   await page.mouse.up();
   if (cdp) printProfile((await cdp.send('Profiler.stop')).profile);

@@ -31,7 +31,7 @@ function Bar({ x, y, children, label }: { x: number; y: number; children: ReactN
   return (
     <div
       data-ui role="toolbar" aria-label={label}
-      className="absolute z-[20] flex -translate-x-1/2 items-center gap-0.5 rounded-lg border border-slate-200 bg-white px-1 py-1 text-[12px] text-slate-700 shadow-lg"
+      className="absolute z-[20] flex w-max -translate-x-1/2 items-center gap-0.5 rounded-lg border border-slate-200 bg-white px-1 py-1 text-[12px] text-slate-700 shadow-lg"
       style={{ left: x, top: y }}
       onPointerDown={(e) => e.stopPropagation()}
       onDoubleClick={(e) => e.stopPropagation()}

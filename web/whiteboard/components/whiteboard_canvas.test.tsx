@@ -53,24 +53,50 @@ describe('the canvas', () => {
     expect(store.getState().objects.get('a')).toMatchObject({ x: 0, y: 0 });
   });
 
-  it('draws the dragged object and its connector on a layer of their own while the rest stays, other members\' edits included', () => {
+  it('draws the dragged object on a sliding layer and its bent connector anew while the rest stays, other members\' edits included', () => {
     store.getState().hydrate({ objects: [box('a', 0, 0, 100, 100), box('b', 300, 0, 100, 100), connector('ab', 'a', 'b'), box('c', 150, 150, 40, 40)] });
     render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
-    const inLayer = () => [...screen.getByTestId('drag-layer').querySelectorAll('[data-object-id],[data-connector-id]')]
+    const inLayer = (testId: string) => [...screen.getByTestId(testId).querySelectorAll('[data-object-id],[data-connector-id]')]
       .map((el) => el.getAttribute('data-object-id') ?? el.getAttribute('data-connector-id')).sort();
+    const path = () => document.querySelector('[data-connector-id="ab"] path')!.getAttribute('d');
     pointer('pointerDown', 50, 50);
     pointer('pointerMove', 60, 100);
-    expect(inLayer()).toEqual(['a', 'ab']);
+    expect(inLayer('drag-layer')).toEqual(['a']);
+    expect(inLayer('drag-lines')).toEqual(['ab']);
     expect(document.querySelectorAll('[data-object-id="a"]')).toHaveLength(1);
+    const bent = path();
     act(() => store.getState().applyRemote({ updated: [{ id: 'c', x: 160 }] }));
     pointer('pointerMove', 65, 105);
     expect((document.querySelector('[data-object-id="c"]') as HTMLElement).style.left).toBe('160px');
-    expect((document.querySelector('[data-object-id="a"]') as HTMLElement).style.left).toBe(`${store.getState().objects.get('a')!.x}px`);
-    expect(store.getState().objects.get('a')!.x).not.toBe(0);
+    // Drawn where it was at the lift, slid by the drag: where the store has it now.
+    const a = store.getState().objects.get('a')!;
+    expect(a.x).toBe(15);
+    expect((document.querySelector('[data-object-id="a"]') as HTMLElement).style.left).toBe('0px');
+    expect(screen.getByTestId('drag-layer').style.transform).toBe(`translate(${a.x}px, ${a.y}px)`);
+    expect(path()).not.toBe(bent);
     pointer('pointerUp', 65, 105);
     expect(screen.queryByTestId('drag-layer')).toBeNull();
-    expect(document.querySelectorAll('[data-object-id="a"]')).toHaveLength(1);
+    expect((document.querySelector('[data-object-id="a"]') as HTMLElement).style.left).toBe('15px');
+    expect(document.querySelector('[data-object-id="a"]')!.closest('[data-testid="drag-layer"]')).toBeNull();
     expect(document.querySelector('[data-connector-id="ab"]')).not.toBeNull();
+  });
+
+  it('slides a connector between two dragged objects, and their selection frame, without drawing them again', () => {
+    render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
+    act(() => store.getState().setSelection(['a', 'b']));
+    pointer('pointerDown', 50, 50, { shiftKey: false });
+    pointer('pointerMove', 80, 90);
+    const layer = screen.getByTestId('drag-layer');
+    expect([...layer.querySelectorAll('[data-object-id],[data-connector-id]')].map((el) => el.getAttribute('data-object-id') ?? el.getAttribute('data-connector-id')).sort()).toEqual(['a', 'ab', 'b']);
+    expect(screen.getByTestId('drag-lines').querySelector('[data-connector-id]')).toBeNull();
+    const frame = layer.querySelector<HTMLElement>('[data-selection-frame]');
+    const drawn = document.querySelector('[data-connector-id="ab"] path')!.getAttribute('d');
+    pointer('pointerMove', 120, 140);
+    expect(layer.style.transform).toBe('translate(70px, 90px)');
+    expect(document.querySelector('[data-connector-id="ab"] path')!.getAttribute('d')).toBe(drawn);
+    expect(frame?.style.left).toBe('-20px');
+    pointer('pointerUp', 120, 140);
+    expect(store.getState().objects.get('b')).toMatchObject({ x: 370, y: 90 });
   });
 
   it.each([

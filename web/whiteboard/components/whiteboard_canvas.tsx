@@ -122,12 +122,26 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
   const [pickerId, setPickerId] = useState<string | null>(null);
   const [spaceHeld, setSpaceHeld] = useState(false);
   /**
-   * While objects are dragged they and the connectors touching them are lifted onto a layer of
-   * their own; the rest of the board stays drawn from the objects as they were at the lift, so a
-   * pointer move neither renders nor repaints the whole board.
+   * While objects are dragged they and the connectors touching them are lifted off the board; the
+   * rest of the board stays drawn from the objects as they were at the lift, so a pointer move
+   * neither renders nor repaints the whole board. The dragged objects, the connectors between
+   * them and their selection marks are drawn where they were at the lift, on a layer that slides
+   * by the drag's offset; only the connectors bent by the drag (one end staying) are drawn anew.
    */
-  const [lifted, setLifted] = useState<{ ids: ReadonlySet<string>; board: ObjectMap } | null>(null);
+  const [lifted, setLifted] = useState<Lift | null>(null);
   const liftBase = useRef<ObjectMap | null>(null);
+  const dragOffset = useRef<Point>({ x: 0, y: 0 });
+  const dragLayer = useRef<HTMLDivElement | null>(null);
+  const toolbarLayer = useRef<HTMLDivElement | null>(null);
+  const slideLayers = (offset: Point, z: number) => {
+    dragOffset.current = offset;
+    slide(dragLayer.current, offset.x, offset.y);
+    slide(toolbarLayer.current, offset.x * z, offset.y * z);
+  };
+  const onDragLayer = useCallback((el: HTMLDivElement | null) => {
+    dragLayer.current = el;
+    if (el) slide(el, dragOffset.current.x, dragOffset.current.y);
+  }, []);
   const { zoom } = viewport;
 
   // The canvas's place on the page, read at a press and on resize: reading it on every move would
@@ -400,12 +414,17 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
       case 'move': {
         const at = toScreen(e);
         if (!g.moved && Math.hypot(at.x - g.startScreen.x, at.y - g.startScreen.y) < MOVE_THRESHOLD_PX) return;
-        if (!g.moved) setLifted({ ids: liftedIds(s.objects, g.origin.keys()), board: s.objects });
+        if (!g.moved) {
+          dragOffset.current = { x: 0, y: 0 };
+          setLifted(liftOf(s.objects, g.origin.keys()));
+        }
         g.moved = true;
         const dx = p.x - g.start.x;
         const dy = p.y - g.start.y;
         const snap = snapBounds({ ...g.bounds, x: g.bounds.x + dx, y: g.bounds.y + dy }, g.candidates, SNAP_PX / z);
-        s.previewObjectChanges([...g.origin].map(([id, r]) => ({ id, x: r.x + dx + snap.dx, y: r.y + dy + snap.dy })));
+        const offset = { x: dx + snap.dx, y: dy + snap.dy };
+        slideLayers(offset, z);
+        s.previewObjectChanges([...g.origin].map(([id, r]) => ({ id, x: r.x + offset.x, y: r.y + offset.y })));
         setGuides({ vertical: snap.vertical, horizontal: snap.horizontal });
         return;
       }
@@ -457,6 +476,7 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
     gesture.current = null;
     setGuides(NO_GUIDES);
     setLifted(null);
+    unslide(toolbarLayer.current);
     rootRef.current?.releasePointerCapture?.(e.pointerId);
     if (!g) return;
     const s = store.getState();
@@ -594,18 +614,49 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
     // The view rectangle is recomputed from these on every render.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [layerObjects, lifted, viewport.x, viewport.y, zoom, boardSize.w, boardSize.h]);
-  const liftedNow = lifted ? [...lifted.ids].map((id) => objects.get(id)).filter((o): o is CanvasObject => !!o && !o.hidden) : [];
-  const liftedLines = liftedNow.filter(isLineObject).sort((a, c) => a.zIndex - c.zIndex);
+  // What slides with the drag is drawn as it was at the lift, the rest of the lifted as it is now.
+  const atLift = (id: string) => (lifted ? shownAtLift(objects.get(id), lifted.board.get(id)) : objects.get(id));
+  const byZ = (a: CanvasObject, c: CanvasObject) => a.zIndex - c.zIndex;
+  const sliding = lifted ? [...lifted.rigid].map(atLift).filter((o): o is CanvasObject => !!o && !o.hidden) : [];
+  const slidingLines = sliding.filter(isLineObject).sort(byZ);
+  const slidingBoxes = sliding.filter((o) => !isLineObject(o));
+  const bentLines = lifted ? [...lifted.ids].filter((id) => !lifted.rigid.has(id)).map((id) => objects.get(id)).filter((o): o is CanvasObject => !!o && !o.hidden).sort(byZ) : [];
 
   const selected = selection.map((id) => objects.get(id)).filter((o): o is CanvasObject => !!o);
   const single = selected.length === 1 ? selected[0]! : null;
-  const frame = !readOnly && selected.length ? boundsOf(objects, selection) : null;
+  // The selection's frame slides with the drag when everything in it does.
+  const frameSlides = !!lifted && selection.length > 0 && selection.every((id) => lifted.rigid.has(id));
+  const frame = !readOnly && selected.length ? boundsOf(frameSlides ? lifted!.board : objects, selection) : null;
   const pad = 20 / zoom;
   const showDots = tool === 'select' && !readOnly && !presenting;
   const dotObjects = showDots
     ? [...new Set([...(single && !isLineObject(single) ? [single.id] : []), ...(hoverId ? [hoverId] : [])])]
-      .map((id) => objects.get(id)).filter((o): o is CanvasObject => !!o && !o.locked && !o.hidden && !isLineObject(o) && o.id !== editingId)
+      .map((id) => (lifted?.rigid.has(id) ? atLift(id) : objects.get(id))).filter((o): o is CanvasObject => !!o && !o.locked && !o.hidden && !isLineObject(o) && o.id !== editingId)
     : [];
+  const slidingDots = dotObjects.filter((o) => lifted?.rigid.has(o.id));
+  const stillDots = dotObjects.filter((o) => !lifted?.rigid.has(o.id));
+  const frameMarks = frame && (
+    <>
+      <div data-selection-frame className="pointer-events-none absolute" style={{ left: frame.x - pad, top: frame.y - pad, width: frame.w + 2 * pad, height: frame.h + 2 * pad, border: `${2 / zoom}px solid ${SELECTION}b3`, borderRadius: 6 / zoom, zIndex: 3_000_000 }} />
+      {single && !single.locked && !isLineObject(single) && (
+        <Handles rect={{ x: frame.x - pad, y: frame.y - pad, w: frame.w + 2 * pad, h: frame.h + 2 * pad }} zoom={zoom} />
+      )}
+    </>
+  );
+  const dots = (of: CanvasObject[]) => of.map((o) => SIDES.map((side) => {
+    const anchor = sideEndPoint(o, side);
+    const d = DOT_OFFSET_PX / zoom - 20;
+    const dir = { n: [0, -1], e: [1, 0], s: [0, 1], w: [-1, 0] }[side];
+    const hot = hoverDot?.objectId === o.id && hoverDot.side === side;
+    const size = (hot ? 16 : 12) / zoom;
+    return (
+      <div
+        key={`${o.id}${side}`} data-dot={`${o.id}:${side}`} aria-label="Connect"
+        className="absolute rounded-full"
+        style={{ left: anchor.x + dir![0]! * d - size / 2, top: anchor.y + dir![1]! * d - size / 2, width: size, height: size, zIndex: 3_000_001, background: hot ? SELECTION : '#fff', border: `${1.5 / zoom}px solid ${SELECTION}`, cursor: 'crosshair' }}
+      />
+    );
+  }));
 
   // Dashed previews: the connector being dragged out, or the ghost of quick-connect.
   const previews: string[] = [];
@@ -660,35 +711,25 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
     >
       <div className="absolute left-0 top-0" style={{ transform: `translate(${viewport.x}px, ${viewport.y}px) scale(${zoom})`, transformOrigin: '0 0' }}>
         <BoardLayer boxes={boxes} lines={lines} byId={layerObjects} editingId={editingId} context={renderContext} zoom={zoom} />
-        <VectorLayer lines={NO_LINES} byId={objects} penDraft={penDraft} previews={previews} guides={guides} zoom={zoom} />
+        <VectorLayer lines={NO_LINES} byId={objects} penDraft={penDraft} previews={previews} guides={lifted ? NO_GUIDES : guides} zoom={zoom} />
         {lifted && (
-          <div data-testid="drag-layer" className="pointer-events-none absolute left-0 top-0" style={{ zIndex: 2_500_000, willChange: 'transform' }}>
-            <VectorLayer lines={liftedLines} byId={objects} penDraft={null} previews={NO_PREVIEWS} guides={NO_GUIDES} zoom={zoom} />
-            {liftedNow.filter((o) => !isLineObject(o)).map((o) => <ObjectBox key={o.id} object={o} editing={false} context={renderContext} />)}
-          </div>
+          <>
+            {/* Drawn anew on every move, on a layer of its own so that only it is painted again. */}
+            <div data-testid="drag-lines" className="pointer-events-none absolute left-0 top-0" style={{ ...OWN_LAYER, zIndex: 2_400_000 }}>
+              <VectorLayer lines={bentLines} byId={objects} penDraft={null} previews={NO_PREVIEWS} guides={guides} zoom={zoom} />
+            </div>
+            <div ref={onDragLayer} data-testid="drag-layer" className="pointer-events-none absolute left-0 top-0" style={{ ...OWN_LAYER, zIndex: 2_500_000 }}>
+              <VectorLayer lines={slidingLines} byId={lifted.board} penDraft={null} previews={NO_PREVIEWS} guides={NO_GUIDES} zoom={zoom} />
+              {slidingBoxes.map((o) => <ObjectBox key={o.id} object={o} editing={false} context={renderContext} />)}
+              {frameSlides && frameMarks}
+              {dots(slidingDots)}
+            </div>
+          </>
         )}
         {boxes.filter((o) => o.id === single?.id || o.metadata?.reactions || o.metadata?.emoji).map((o) => <Reactions key={`r${o.id}`} object={o} selfUserId={selfUserId} selected={!readOnly && single?.id === o.id} pickerOpen={pickerId === o.id} onPicker={setPickerId} readOnly={readOnly} />)}
         {ghost && <div className="pointer-events-none absolute opacity-45" style={{ left: ghost.x, top: ghost.y, width: ghost.width, height: ghost.height, zIndex: stackLevel(ghost) + 10 }}><ObjectBox object={{ ...ghost, x: 0, y: 0 }} editing={false} /></div>}
-        {frame && (
-          <div className="pointer-events-none absolute" style={{ left: frame.x - pad, top: frame.y - pad, width: frame.w + 2 * pad, height: frame.h + 2 * pad, border: `${2 / zoom}px solid ${SELECTION}b3`, borderRadius: 6 / zoom, zIndex: 3_000_000 }} />
-        )}
-        {frame && single && !single.locked && !isLineObject(single) && (
-          <Handles rect={{ x: frame.x - pad, y: frame.y - pad, w: frame.w + 2 * pad, h: frame.h + 2 * pad }} zoom={zoom} />
-        )}
-        {dotObjects.map((o) => SIDES.map((side) => {
-          const anchor = sideEndPoint(o, side);
-          const d = DOT_OFFSET_PX / zoom - 20;
-          const dir = { n: [0, -1], e: [1, 0], s: [0, 1], w: [-1, 0] }[side];
-          const hot = hoverDot?.objectId === o.id && hoverDot.side === side;
-          const size = (hot ? 16 : 12) / zoom;
-          return (
-            <div
-              key={`${o.id}${side}`} data-dot={`${o.id}:${side}`} aria-label="Connect"
-              className="absolute rounded-full"
-              style={{ left: anchor.x + dir![0]! * d - size / 2, top: anchor.y + dir![1]! * d - size / 2, width: size, height: size, zIndex: 3_000_001, background: hot ? SELECTION : '#fff', border: `${1.5 / zoom}px solid ${SELECTION}`, cursor: 'crosshair' }}
-            />
-          );
-        }))}
+        {!frameSlides && frameMarks}
+        {dots(stillDots)}
         {ends && (['start', 'end'] as const).map((end) => (
           <div key={end} data-end={end} className="absolute rounded-full bg-white" style={{ left: ends[end].x - 6, top: ends[end].y - 6, width: 12, height: 12, border: `2px solid ${SELECTION}`, zIndex: 3_000_002, cursor: 'move' }} />
         ))}
@@ -701,11 +742,14 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
           </div>
         ))}
       </div>
-      {single && !readOnly && !presenting && !editingId && (
-        isLineObject(single)
-          ? (isConnector(single) && !single.locked && <ConnectorToolbar key={single.id} object={single} viewport={viewport} />)
-          : <ObjectContextToolbar key={single.id} object={single} viewport={viewport} selfUserId={selfUserId} onAddComment={onAddComment} />
-      )}
+      {/* The toolbar of a dragged object stays where it was at the lift and slides with the drag (the bar sizes to its tools, not to this box). */}
+      <div ref={toolbarLayer} className="absolute left-0 top-0" style={{ zIndex: 20, willChange: 'transform' }}>
+        {single && !readOnly && !presenting && !editingId && (
+          isLineObject(single)
+            ? (isConnector(single) && !single.locked && <ConnectorToolbar key={single.id} object={single} viewport={viewport} />)
+            : <ObjectContextToolbar key={single.id} object={(lifted?.rigid.has(single.id) ? atLift(single.id) : null) ?? single} viewport={viewport} selfUserId={selfUserId} onAddComment={onAddComment} />
+        )}
+      </div>
       {overlay}
     </div>
   );
@@ -713,21 +757,71 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
 
 const NO_LINES: CanvasObject[] = [];
 const NO_PREVIEWS: string[] = [];
+/** A layer the browser composites apart: painting inside it leaves the board alone, and laying it out lays out nothing else. */
+const OWN_LAYER = { width: 1, height: 1, contain: 'layout size style', willChange: 'transform' } as const;
+
+/** What a drag lifts: every id off the board, those that slide unchanged with it, and the board at the lift. */
+interface Lift {
+  ids: ReadonlySet<string>;
+  rigid: ReadonlySet<string>;
+  board: ObjectMap;
+}
+
+/**
+ * Slides an element by a translation the compositor applies: an animation held at one value whose
+ * keyframes change per move. Setting `transform` itself would make the browser sort every paint
+ * chunk of the board into layers again on each move; an animated transform does not.
+ */
+function slide(el: HTMLElement | null, x: number, y: number) {
+  if (!el) return;
+  const transform = `translate(${x}px, ${y}px)`;
+  const held = slides.get(el);
+  if (held) (held.effect as KeyframeEffect).setKeyframes([{ transform }, { transform }]);
+  else if (typeof el.animate === 'function') slides.set(el, el.animate([{ transform }, { transform }], { duration: 1e9, fill: 'forwards' }));
+  else el.style.transform = transform;
+}
+
+function unslide(el: HTMLElement | null) {
+  if (!el) return;
+  slides.get(el)?.cancel();
+  slides.delete(el);
+  el.style.transform = '';
+}
+
+const slides = new WeakMap<HTMLElement, Animation>();
+
+/** The object as it is now, placed where it was at the lift; the lift's own version when nothing else changed. */
+function shownAtLift(now: CanvasObject | undefined, then: CanvasObject | undefined): CanvasObject | undefined {
+  if (!now || !then || now === then) return now;
+  for (const key of Object.keys(now) as (keyof CanvasObject)[]) {
+    if (key !== 'x' && key !== 'y' && now[key] !== then[key]) return { ...now, x: then.x, y: then.y };
+  }
+  return then;
+}
 
 function unchangedOutside(now: ObjectMap, before: ObjectMap, ids: ReadonlySet<string>): boolean {
   for (const [id, o] of now) if (before.get(id) !== o && !ids.has(id)) return false;
   return true;
 }
 
-/** The objects being dragged and every connector with an end on one of them. */
-function liftedIds(all: ObjectMap, moved: Iterable<string>): Set<string> {
-  const ids = new Set(moved);
+/**
+ * The objects being dragged and every connector with an end on one of them; of those, the dragged
+ * objects and the connectors with both ends on them slide unchanged (connectors that jump over
+ * others are drawn anew, as their crossings change).
+ */
+function liftOf(all: ObjectMap, moved: Iterable<string>): Lift {
+  const moving = new Set(moved);
+  const ids = new Set(moving);
+  const rigid = new Set(moving);
   for (const o of all.values()) {
     if (!isConnector(o) || ids.has(o.id)) continue;
     const m = o.metadata ?? {};
-    if (ids.has(String(m.startObjectId ?? '')) || ids.has(String(m.endObjectId ?? ''))) ids.add(o.id);
+    const start = moving.has(String(m.startObjectId ?? ''));
+    const end = moving.has(String(m.endObjectId ?? ''));
+    if (start || end) ids.add(o.id);
+    if (start && end && !o.style?.lineJumps) rigid.add(o.id);
   }
-  return ids;
+  return { ids, rigid, board: all };
 }
 
 /** The board's lines and boxes; skipped as a whole while its inputs stay the same, as during a drag. */
