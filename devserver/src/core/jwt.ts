@@ -1,4 +1,4 @@
-import { randomBytes } from 'node:crypto';
+import { createSecretKey, randomBytes } from 'node:crypto';
 import { SignJWT, jwtVerify, errors } from 'jose';
 
 export interface AccessClaims {
@@ -14,7 +14,8 @@ export type VerifyResult = { ok: true; claims: AccessClaims } | { ok: false; rea
 
 /** Signs and checks access tokens with a key made when the server starts; it is never stored. */
 export class TokenSigner {
-  private readonly key = new Uint8Array(randomBytes(32));
+  // A key object made once: raw bytes would be imported again on every sign and check.
+  private readonly key = createSecretKey(randomBytes(32));
 
   constructor(private readonly issuer = 'zentrova-one-devserver') {}
 

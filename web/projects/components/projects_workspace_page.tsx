@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'react';
+import { memo, useEffect, useMemo, useState } from 'react';
 import { Briefcase, CircleCheck, Clock, FolderKanban, TrendingUp, Bug } from 'lucide-react';
 import { useQueries, type UseQueryResult } from '@tanstack/react-query';
 import { Badge, Button, Card, EmptyState, ErrorState, Input, ListSkeleton, PageHeader, cn, formatDate } from '@zentrova-one/ui';
@@ -260,7 +260,6 @@ function ProjectsTab(props: ProjectsTabProps) {
       (!needle || p.name.toLowerCase().includes(needle) || (p.description ?? '').toLowerCase().includes(needle)) &&
       (health === T.healthFilter[0] || projectHealth(p, now) === health),
   );
-  const open = (p: Project) => setActiveView('project', { projectId: p.id });
   const stats = [props.projects.filter((p) => p.status === 'active').length, props.myOpenTasks, props.openBugs.length, `${average}%`, formatLoggedTime(props.loggedMinutes)];
   const name = (id: string | null | undefined) => {
     const user = id ? props.usersById.get(id) : undefined;
@@ -309,28 +308,9 @@ function ProjectsTab(props: ProjectsTabProps) {
         <EmptyState icon={Briefcase} title={T.noneFound} />
       ) : (
         <div className={cn(grid ? 'grid grid-cols-1 gap-3 md:grid-cols-2 xl:grid-cols-3' : 'flex flex-col gap-2')}>
-          {shown.map((p) => {
-            const h = projectHealth(p, now);
-            const pct = progress(p);
-            return (
-              <Card key={p.id} className="cursor-pointer overflow-hidden p-0 hover:border-primary" onClick={() => open(p)} data-project-id={p.id}>
-                {grid && <div className={cn('flex h-14 items-center justify-between bg-gradient-to-r px-4 text-white', ACCENTS[projectAccent(p.id)])}><FolderKanban className="size-5" /><Badge variant={HEALTH_BADGE[h]}>{h}</Badge></div>}
-                <div className="flex flex-col gap-2 p-4">
-                  <div className="flex items-center gap-2">
-                    <span className="font-semibold">{p.name}</span>
-                    {!grid && <Badge variant={HEALTH_BADGE[h]}>{h}</Badge>}
-                  </div>
-                  <p className="line-clamp-2 text-sm text-text-muted">{p.description || T.noDescription}</p>
-                  <div className="flex items-center gap-2 text-xs">
-                    <span>{T.progress}</span>
-                    <div className="h-1.5 flex-1 rounded bg-border"><div className={cn('h-full rounded', h === 'At Risk' ? 'bg-error' : 'bg-primary')} style={{ width: `${pct}%` }} /></div>
-                    <span>{pct}%</span>
-                  </div>
-                  {grid && <div className="text-xs text-text-muted">{formatDate(p.startDate)} – {formatDate(p.targetDate)}</div>}
-                </div>
-              </Card>
-            );
-          })}
+          {shown.map((p) => (
+            <ProjectCard key={p.id} project={p} health={projectHealth(p, now)} progress={progress(p)} grid={grid} />
+          ))}
         </div>
       )}
       <div className="grid grid-cols-1 gap-3 lg:grid-cols-3">
@@ -382,6 +362,33 @@ function ProjectsTab(props: ProjectsTabProps) {
     </div>
   );
 }
+
+const openProject = (project: Project) => setActiveView('project', { projectId: project.id });
+
+/**
+ * One project in the grid or the list. Drawn again only when its figures change: the page renders
+ * once per batch of answers while about 200 queries come in, and most batches touch a few projects.
+ */
+const ProjectCard = memo(function ProjectCard({ project: p, health: h, progress: pct, grid }: { project: Project; health: ProjectHealth; progress: number; grid: boolean }) {
+  return (
+    <Card className="cursor-pointer overflow-hidden p-0 hover:border-primary" onClick={() => openProject(p)} data-project-id={p.id}>
+      {grid && <div className={cn('flex h-14 items-center justify-between bg-gradient-to-r px-4 text-white', ACCENTS[projectAccent(p.id)])}><FolderKanban className="size-5" /><Badge variant={HEALTH_BADGE[h]}>{h}</Badge></div>}
+      <div className="flex flex-col gap-2 p-4">
+        <div className="flex items-center gap-2">
+          <span className="font-semibold">{p.name}</span>
+          {!grid && <Badge variant={HEALTH_BADGE[h]}>{h}</Badge>}
+        </div>
+        <p className="line-clamp-2 text-sm text-text-muted">{p.description || T.noDescription}</p>
+        <div className="flex items-center gap-2 text-xs">
+          <span>{T.progress}</span>
+          <div className="h-1.5 flex-1 rounded bg-border"><div className={cn('h-full rounded', h === 'At Risk' ? 'bg-error' : 'bg-primary')} style={{ width: `${pct}%` }} /></div>
+          <span>{pct}%</span>
+        </div>
+        {grid && <div className="text-xs text-text-muted">{formatDate(p.startDate)} – {formatDate(p.targetDate)}</div>}
+      </div>
+    </Card>
+  );
+});
 
 function MilestoneRow({ milestone, projectName, withStatus = false }: { milestone: Milestone; projectName: string | undefined; withStatus?: boolean }) {
   return (

@@ -104,3 +104,37 @@ it('renders only the visible part of a long column, each card with its place in 
   expect(cards.length).toBeLessThan(120);
   expect(cards[0]!.getAttribute('data-card-index')).toBe('0');
 });
+
+it('shows the drop line at the place under the pointer and the ring of that column only, and hides both when the drag ends', () => {
+  installFakeRoutes({});
+  renderBoard();
+  const todo = screen.getByRole('region', { name: 'To Do' });
+  const review = screen.getByRole('region', { name: 'Review' });
+  const lineOf = (column: HTMLElement) => within(column).getByTestId('drop-line');
+  const ringShown = (column: HTMLElement) => (column.querySelector(':scope > [aria-hidden]') as HTMLElement).style.opacity === '1';
+  const data = new Map<string, string>();
+  const dataTransfer = { setData: (k: string, v: string) => data.set(k, v), getData: (k: string) => data.get(k) ?? '', effectAllowed: '' };
+  const over = (title: string, clientY: number) => {
+    const card = screen.getByText(title).closest('article')!;
+    vi.spyOn(card, 'getBoundingClientRect').mockReturnValue({ top: 0, height: 100 } as DOMRect);
+    const event = createEvent.dragOver(card, { dataTransfer });
+    Object.defineProperty(event, 'clientY', { value: clientY });
+    act(() => void fireEvent(card, event));
+  };
+
+  act(() => void fireEvent.dragStart(screen.getByText('gamma').closest('article')!, { dataTransfer }));
+  expect(lineOf(todo).style.opacity).toBe('0');
+  // Below the middle of "alpha" (place 0) is place 1; above the middle of "beta" is place 1 too, below it place 2.
+  for (const [title, y, place] of [['alpha', 90, '1'], ['beta', 10, '1'], ['beta', 90, '2']] as const) {
+    over(title, y);
+    expect(lineOf(todo).style.opacity).toBe('1');
+    expect(lineOf(todo).dataset.lineAt).toBe(place);
+  }
+  expect(ringShown(todo)).toBe(true);
+  expect(ringShown(review)).toBe(false);
+  expect(lineOf(review).style.opacity).toBe('0');
+
+  act(() => void fireEvent.dragEnd(screen.getByText('gamma').closest('article')!, { dataTransfer }));
+  expect(lineOf(todo).style.opacity).toBe('0');
+  expect(ringShown(todo)).toBe(false);
+});

@@ -355,7 +355,8 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
       aria-label={props.title}
       data-column={props.column}
       data-count={props.tasks.length}
-      className={cn('flex w-72 shrink-0 flex-col gap-2 rounded-lg border border-border bg-surface-elevated p-2', over && 'ring-2 ring-primary')}
+      data-over={over || undefined}
+      className="relative flex w-72 shrink-0 flex-col gap-2 rounded-lg border border-border bg-surface-elevated p-2 [contain:layout_style]"
       onDragOver={overCard}
       onDragLeave={(event) => {
         const to = event.relatedTarget as Node | null;
@@ -363,6 +364,8 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
       }}
       onDrop={(event) => props.onDrop(props.column, event)}
     >
+      {/* The ring of the column under the pointer: a layer of its own that only fades in and out, so showing it paints nothing again. */}
+      <div aria-hidden className="pointer-events-none absolute -inset-px z-10 rounded-lg ring-2 ring-primary" style={{ opacity: over ? 1 : 0, willChange: 'opacity' }} />
       <header className="flex items-center gap-2 px-1 text-sm font-medium text-text">
         <Icon className="size-4" />
         <span>{props.title}</span>
@@ -389,6 +392,8 @@ const BoardColumnView = memo(function BoardColumnView(props: ColumnProps) {
 /** What a column is taken to be tall before the browser has laid it out (and in pages without layout). */
 const UNMEASURED_COLUMN_HEIGHT = 720;
 const ESTIMATED_CARD_HEIGHT = 128;
+/** Room under the last card for the drop line at the column's end. */
+const END_GAP = 8;
 
 /** Keeps a zero height (no layout yet) from rendering an empty column. */
 const observeColumnRect: typeof observeElementRect<HTMLDivElement> = (instance, cb) =>
@@ -417,17 +422,19 @@ function VirtualCards(props: {
     getItemKey: (index) => props.tasks[index]!.id,
     observeElementRect: observeColumnRect,
   });
+  // The drop line is one element per column, moved and shown as a layer of its own: following the
+  // pointer changes its transform and opacity only, which the compositor draws without painting the
+  // cards again. It sits in the gap above the card at its place, or in the gap after the last card.
+  const line = props.showLineAt;
+  const total = virtualizer.getTotalSize();
+  const lineTop = line === null ? 0 : line >= props.tasks.length ? total + 3 : line === 0 ? 0 : (virtualizer.measurementsCache[line]?.start ?? 0) - 5;
   return (
     <div ref={scroller} className="max-h-[70vh] min-h-4 overflow-y-auto" data-testid="column-cards">
-      <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+      <div className="relative w-full" style={{ height: total + END_GAP }}>
         {virtualizer.getVirtualItems().map((item) => {
           const task = props.tasks[item.index]!;
           return (
             <div key={item.key} ref={virtualizer.measureElement} data-index={item.index} className="absolute left-0 top-0 w-full" style={{ transform: `translateY(${item.start}px)` }}>
-              {/* Drawn in the gap above the card, so no card changes height or moves while the line follows the pointer. */}
-              {props.showLineAt === item.index && (
-                <div className="pointer-events-none absolute left-0 h-0.5 w-full rounded bg-primary" style={{ top: item.index === 0 ? 0 : -5 }} data-testid="drop-line" />
-              )}
               <TaskCard
                 task={task}
                 index={item.index}
@@ -440,8 +447,14 @@ function VirtualCards(props: {
             </div>
           );
         })}
+        <div
+          aria-hidden
+          data-testid="drop-line"
+          data-line-at={line ?? undefined}
+          className="pointer-events-none absolute left-0 top-0 z-10 h-0.5 w-full rounded bg-primary"
+          style={{ transform: `translateY(${lineTop}px)`, opacity: line === null ? 0 : 1, willChange: 'transform, opacity' }}
+        />
       </div>
-      {props.showLineAt === props.tasks.length && <div className="mt-2 h-0.5 rounded bg-primary" data-testid="drop-line" />}
     </div>
   );
 }
