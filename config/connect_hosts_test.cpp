@@ -1,6 +1,7 @@
-// The page's connect-src for each flavour: the compiled-in hosts are those of
-// the flavour the build was configured with, and each flavour's policy names
-// every service origin it talks to.
+// The page's connect-src and media-src for each flavour: the compiled-in hosts
+// are those of the flavour the build was configured with, each flavour's policy
+// names every service origin it talks to, and media plays from the file store
+// and from nowhere else outside the app.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -25,12 +26,19 @@ std::vector<std::string> service_origins(const std::string& flavour) {
   return out;
 }
 
-std::string connect_src(const std::string& policy) {
-  const std::string name = "connect-src ";
+std::string directive(const std::string& policy, const std::string& directive_name) {
+  const std::string name = directive_name + " ";
   auto at = policy.find(name);
   if (at == std::string::npos) return {};
   auto end = policy.find(';', at);
   return policy.substr(at + name.size(), end == std::string::npos ? std::string::npos : end - at - name.size());
+}
+
+std::string connect_src(const std::string& policy) { return directive(policy, "connect-src"); }
+
+std::string storage_origin(const std::string& flavour) {
+  std::ifstream in(std::string(ZO_FLAVOURS_DIR) + "/" + flavour + ".json");
+  return nlohmann::json::parse(in).at("object_storage_origin").get<std::string>();
 }
 
 std::string expected_connect_src(const std::vector<std::string>& origins) {
@@ -51,6 +59,7 @@ TEST(FlavourPolicy, CompiledInHostsAreThoseOfTheConfiguredFlavour) {
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << kServiceKeys[i];
   auto policy = build_content_security_policy(app_policy_settings(), {});
   EXPECT_EQ(connect_src(policy), expected_connect_src(want));
+  EXPECT_EQ(directive(policy, "media-src"), "'self' blob: " + storage_origin(ZO_FLAVOUR_NAME));
 }
 
 class EachFlavour : public testing::TestWithParam<const char*> {};
@@ -59,7 +68,11 @@ TEST_P(EachFlavour, PolicyConnectsToEveryServiceOnce) {
   const std::string flavour = GetParam();
   auto origins = service_origins(flavour);
   std::vector<std::string_view> views(origins.begin(), origins.end());
-  auto policy = build_content_security_policy(policy_settings_for(views), {});
+  const std::string storage = storage_origin(flavour);
+  const std::string_view media[] = {storage, storage};
+  auto policy = build_content_security_policy(policy_settings_for(views, media), {});
+  // Media from the app itself, object addresses and the file store (listed once), nothing else.
+  EXPECT_EQ(directive(policy, "media-src"), "'self' blob: " + storage) << flavour;
   auto sources = connect_src(policy);
   EXPECT_EQ(sources, expected_connect_src(origins)) << flavour;
   for (const auto& o : origins) {

@@ -12,6 +12,9 @@ const server = await startServer({
   accessTtl: number('ZO_ACCESS_TTL'),
   callSecret: process.env.ZO_CALL_SECRET || undefined,
   callLeaveGraceMs: number('ZO_CALL_LEAVE_GRACE_MS'),
+  // The address clients reach the server by, when it is not the port itself (a proxy in front);
+  // the file store's signed addresses are made on it.
+  publicUrl: process.env.ZO_PUBLIC_URL || undefined,
 });
 console.log(`devserver listening on http://localhost:${server.port}${server.app.config.testControl ? ' (test control on)' : ''}`);
 

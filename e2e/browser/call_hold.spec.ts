@@ -49,6 +49,10 @@ test('a call from a direct message rings, is answered, is held for a second call
   await expect(shownCallRoom(owner)).toBeVisible({ timeout: 30_000 });
   await expect(shownCallRoom(owner).getByText("You're the only one here")).toBeHidden({ timeout: 30_000 });
   await mona.screenshot({ path: resolve(shots, 'call-held-chip.png') });
+  // The chip stands above the live call, not over its title.
+  const chip = (await heldVideo.boundingBox())!;
+  const title = (await shownCallRoom(mona).locator('header p').first().boundingBox())!;
+  expect(chip.y + chip.height).toBeLessThanOrEqual(title.y);
   // Mike, held, no longer receives Mona's microphone.
   await expect(shownCallRoom(mike).getByLabel('Microphone off')).toBeVisible({ timeout: 15_000 });
 

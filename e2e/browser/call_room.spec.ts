@@ -67,8 +67,8 @@ test('two members: prejoin with the page camera, chat, reactions, hands, muting,
   await player.getByRole('button', { name: 'Play' }).first().click();
   await player.waitForFunction(() => {
     const video = document.querySelector('[data-testid="recording-video"]') as HTMLVideoElement | null;
-    // The uploaded bytes are a video the browser reads (its length and picture size known).
-    return !!video && video.src.startsWith('blob:') && video.readyState >= 1;
+    // The uploaded file is a video the browser streams from the file store (its length and picture size known).
+    return !!video && video.src.includes('/storage/files/') && video.readyState >= 1;
   }, undefined, { timeout: 20_000 });
 });
 

@@ -98,7 +98,9 @@ export async function startServer() {
   const out = await import('node:fs').then((fs) => fs.openSync(log, 'a'));
   const child = spawn('npm', ['start', '-w', 'devserver'], {
     cwd: root,
-    env: { ...process.env, ZO_TEST_CONTROL: '1', PORT: String(port) },
+    // The app reaches the server on :3000 (the page policy lists that origin for media): the file
+    // store's signed addresses are made on it too.
+    env: { ...process.env, ZO_TEST_CONTROL: '1', PORT: String(port), ZO_PUBLIC_URL: api },
     detached: true,
     stdio: ['ignore', out, out],
   });

@@ -215,16 +215,17 @@ TEST(AssetServer, AnnouncedStyleNoncesAreExactlyThoseOfThisResponse) {
 TEST(ContentSecurityPolicy, ElevenDirectivesInOrder) {
   std::string_view hashes[] = {"'sha256-A='", "'sha256-B='"};
   PageSources page{hashes, {"s1"}, {"y1", "y2"}};
-  PolicySettings sound{{"http://localhost:3000", "ws://localhost:3000"}, StyleNonces::kOmit};
+  PolicySettings sound{{"http://localhost:3000", "ws://localhost:3000"}, StyleNonces::kOmit, {"https://files.test"}};
   EXPECT_EQ(build_content_security_policy(sound, page),
             "default-src 'self'; object-src 'none'; script-src 'self' 'sha256-A=' 'sha256-B=' 'nonce-s1'; "
-            "style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; media-src 'self' blob:; "
+            "style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; media-src 'self' blob: https://files.test; "
             "connect-src 'self' blob: ipc: http://localhost:3000 ws://localhost:3000; font-src 'self'; "
             "frame-ancestors 'none'; base-uri 'self'; form-action 'self'");
   PolicySettings announce{{}, StyleNonces::kAnnounce};
   EXPECT_EQ(directive(build_content_security_policy(announce, page), "style-src"),
             "'self' 'unsafe-inline' 'nonce-y1' 'nonce-y2'");
   EXPECT_EQ(directive(build_content_security_policy(announce, page), "connect-src"), "'self' blob: ipc:");
+  EXPECT_EQ(directive(build_content_security_policy(announce, page), "media-src"), "'self' blob:");
 }
 
 // --- the table compiled into this build ------------------------------------
@@ -276,6 +277,9 @@ TEST(EmbeddedAssets, PolicyListsExactlyTheHashesOfTheTablesScripts) {
   for (auto host : configured_connect_hosts())
     if (seen.insert(host).second) connect += " " + std::string(host);
   EXPECT_EQ(directive(*page.content_security_policy, "connect-src"), connect);
+  std::string media = "'self' blob:";
+  for (auto host : configured_media_hosts()) media += " " + std::string(host);
+  EXPECT_EQ(directive(*page.content_security_policy, "media-src"), media);
 }
 
 TEST(EmbeddedAssets, OurOwnImagesAndSoundsAreServedByKind) {

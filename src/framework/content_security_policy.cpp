@@ -31,19 +31,16 @@ std::string build_content_security_policy(const PolicySettings& settings, const 
     connect += ' ';
     connect += host;
   }
+  std::string media = "'self' blob:";
+  for (const auto& host : settings.media_hosts) {
+    media += ' ';
+    media += host;
+  }
 
   const std::pair<std::string_view, std::string_view> directives[] = {
-      {"default-src", "'self'"},
-      {"object-src", "'none'"},
-      {"script-src", script},
-      {"style-src", style},
-      {"img-src", "'self' data: blob:"},
-      {"media-src", "'self' blob:"},
-      {"connect-src", connect},
-      {"font-src", "'self'"},
-      {"frame-ancestors", "'none'"},
-      {"base-uri", "'self'"},
-      {"form-action", "'self'"},
+      {"default-src", "'self'"},         {"object-src", "'none'"}, {"script-src", script},    {"style-src", style},
+      {"img-src", "'self' data: blob:"}, {"media-src", media},     {"connect-src", connect},  {"font-src", "'self'"},
+      {"frame-ancestors", "'none'"},     {"base-uri", "'self'"},   {"form-action", "'self'"},
   };
   std::string policy;
   for (const auto& [name, sources] : directives) {
@@ -55,17 +52,27 @@ std::string build_content_security_policy(const PolicySettings& settings, const 
   return policy;
 }
 
-PolicySettings policy_settings_for(std::span<const std::string_view> connect_hosts) {
+namespace {
+
+// The development flavour names one server for several services; list it once.
+std::vector<std::string> each_once(std::span<const std::string_view> hosts) {
+  std::vector<std::string> out;
+  for (auto host : hosts)
+    if (std::find(out.begin(), out.end(), host) == out.end()) out.emplace_back(host);
+  return out;
+}
+
+}  // namespace
+
+PolicySettings policy_settings_for(std::span<const std::string_view> connect_hosts,
+                                   std::span<const std::string_view> media_hosts) {
   PolicySettings s;
-  for (auto host : connect_hosts) {
-    // The development flavour names one server for several services; list it once.
-    if (std::find(s.connect_hosts.begin(), s.connect_hosts.end(), host) == s.connect_hosts.end())
-      s.connect_hosts.emplace_back(host);
-  }
+  s.connect_hosts = each_once(connect_hosts);
+  s.media_hosts = each_once(media_hosts);
   return s;
 }
 
 const PolicySettings& app_policy_settings() {
-  static const PolicySettings settings = policy_settings_for(configured_connect_hosts());
+  static const PolicySettings settings = policy_settings_for(configured_connect_hosts(), configured_media_hosts());
   return settings;
 }

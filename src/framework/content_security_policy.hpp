@@ -19,6 +19,10 @@ struct PolicySettings {
   // Bare origins added to "connect-src" after "'self' blob: ipc:" (a build setting).
   std::vector<std::string> connect_hosts;
   StyleNonces style_nonces = StyleNonces::kOmit;
+  // Bare origins added to "media-src" after "'self' blob:": the file store, so that a
+  // video or sound file plays straight from its signed address and streams (ranges,
+  // seeking) instead of being read whole into the page first.
+  std::vector<std::string> media_hosts;
 };
 
 // What one response of the page contributes.
@@ -33,9 +37,13 @@ std::string build_content_security_policy(const PolicySettings& settings, const 
 // The connect-src origins this build was configured with (compiled in from config/).
 std::span<const std::string_view> configured_connect_hosts();
 
-// Settings with these connect-src origins, each listed once in the given order,
-// style nonces omitted.
-PolicySettings policy_settings_for(std::span<const std::string_view> connect_hosts);
+// The media-src origins this build was configured with: the file store's.
+std::span<const std::string_view> configured_media_hosts();
+
+// Settings with these connect-src and media-src origins, each listed once in the
+// given order, style nonces omitted.
+PolicySettings policy_settings_for(std::span<const std::string_view> connect_hosts,
+                                   std::span<const std::string_view> media_hosts = {});
 
 // The settings the local asset server uses: the configured hosts, style nonces omitted.
 const PolicySettings& app_policy_settings();

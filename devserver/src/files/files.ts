@@ -25,6 +25,36 @@ function sendBytes(res: ServerResponse, bytes: Buffer, headers: Record<string, s
 }
 
 /**
+ * The object store's answer to a read: the whole file, or the one byte range asked for (206), as a
+ * media element asks while it streams and seeks; a range past the end is refused (416).
+ */
+function sendRange(res: ServerResponse, bytes: Buffer, range: string | undefined, headers: Record<string, string>): typeof ANSWERED {
+  const asked = range?.match(/^bytes=(\d*)-(\d*)$/);
+  if (!asked || (asked[1] === '' && asked[2] === '')) {
+    res.writeHead(200, { ...headers, 'Accept-Ranges': 'bytes', 'Content-Length': bytes.length, 'X-Content-Type-Options': 'nosniff' });
+    res.end(bytes);
+    return ANSWERED;
+  }
+  // "bytes=-N" is the last N bytes; an end past the file stops at its last byte.
+  const start = asked[1] === '' ? Math.max(0, bytes.length - Number(asked[2])) : Number(asked[1]);
+  const end = asked[1] === '' || asked[2] === '' ? bytes.length - 1 : Math.min(Number(asked[2]), bytes.length - 1);
+  if (start >= bytes.length || start > end) {
+    res.writeHead(416, { 'Content-Range': `bytes */${bytes.length}` });
+    res.end();
+    return ANSWERED;
+  }
+  res.writeHead(206, {
+    ...headers,
+    'Accept-Ranges': 'bytes',
+    'Content-Range': `bytes ${start}-${end}/${bytes.length}`,
+    'Content-Length': end - start + 1,
+    'X-Content-Type-Options': 'nosniff',
+  });
+  res.end(bytes.subarray(start, end + 1));
+  return ANSWERED;
+}
+
+/**
  * Whether a member may read a file: any member of its organisation, except that a file filed
  * under a channel or a project is read only by those who may read that channel or project.
  */
@@ -374,7 +404,7 @@ export function registerFileRoutes(router: Router, app: App): void {
     if (!ID_PATTERN.test(ctx.params.id) || !urls.verify('GET', `/storage/files/${ctx.params.id}`, ctx.query)) throw forbidden('Invalid or expired download signature', 'SIGNATURE_INVALID');
     const file = store.files.get(ctx.params.id);
     if (!file) throw notFound('File not found');
-    return sendBytes(ctx.res, storedBytes(file), attachment(file));
+    return sendRange(ctx.res, storedBytes(file), ctx.req.headers.range, attachment(file));
   });
 
   router.get('/files/:id/preview', async (ctx) => {

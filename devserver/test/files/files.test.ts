@@ -62,6 +62,24 @@ describe('presigned single upload', () => {
     expect((await api(`/files?resourceType=channel&resourceId=${CHANNELS.general}`)).body).toHaveLength(1);
   });
 
+  it.each([
+    ['a range from the start', 'bytes=0-3', 206, 'bytes 0-3/10', '0123'],
+    ['a range from the middle to the end', 'bytes=6-', 206, 'bytes 6-9/10', '6789'],
+    ['the last bytes', 'bytes=-3', 206, 'bytes 7-9/10', '789'],
+    ['an end past the file', 'bytes=8-99', 206, 'bytes 8-9/10', '89'],
+    ['a start past the file', 'bytes=10-', 416, 'bytes */10', ''],
+    ['several ranges (answered whole)', 'bytes=0-1,4-5', 200, null, '0123456789'],
+  ])('the store answers %s for a media element that streams', async (_case, range, status, contentRange, body) => {
+    const bytes = Buffer.from('0123456789');
+    const presign = await api('/files/presign-upload', { body: describeFile(bytes) });
+    await put(presign.body.uploadUrl, bytes);
+    await api(`/files/${presign.body.id}/complete`, { body: { sha256: sha256(bytes) } });
+    const res = await fetch((await api(`/files/${presign.body.id}`)).body.downloadUrl, { headers: { range } });
+    expect(res.status).toBe(status);
+    expect(res.headers.get('content-range')).toBe(contentRange);
+    expect(await res.text()).toBe(body);
+  });
+
   it('refuses a completion whose checksum differs, and a PUT with a forged signature', async () => {
     const bytes = Buffer.from('some bytes');
     const presign = await api('/files/presign-upload', { body: describeFile(bytes) });

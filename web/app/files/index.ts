@@ -2,6 +2,7 @@ export { uploadFile } from './upload_file';
 export { multipartUpload } from './multipart_upload';
 export { formUpload } from './form_upload';
 export { useUploadFile, type UploadState } from './use_upload_file';
+export { useFileMediaSource, type FileMediaSource } from './use_file_media_source';
 export { saveBlobToDisk, downloadFileToDisk, startBrowserDownload, DOWNLOAD_URL_LIFETIME_MS } from './downloads';
 export {
   getFile,

@@ -1,11 +1,12 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MeetingRecordingsList, recordingGroups } from './meeting_recordings_list';
 
-const files = vi.hoisted(() => ({ downloads: [] as string[] }));
+const files = vi.hoisted(() => ({ downloads: [] as string[], failing: false }));
 vi.mock('../../app/files', () => ({
-  downloadFile: async (id: string) => {
-    files.downloads.push(id);
-    return new Blob(['video bytes'], { type: 'video/webm' });
+  // Where a file plays from is the files hook's business (its own tests); here it answers the store's address.
+  useFileMediaSource: (id: string) => {
+    if (!files.downloads.includes(id)) files.downloads.push(id);
+    return { src: files.failing ? null : `https://store.example/${id}?sig=x`, error: files.failing ? new Error('gone') : null, onError: () => {}, onLoadedMetadata: () => {} };
   },
   downloadFileToDisk: async () => null,
 }));
@@ -27,19 +28,26 @@ it('groups files by meeting, newest group first', () => {
 beforeEach(() => {
   listed.data = FILES;
   files.downloads.length = 0;
-  // jsdom has no object URLs
-  URL.createObjectURL = () => 'blob:http://localhost/recording';
-  URL.revokeObjectURL = () => {};
+  files.failing = false;
 });
 
-it('plays a recording from its bytes through a blob address, never from the store host, which the shell page may not load', async () => {
+it('plays a recording from the address its file source gives, with controls, at once', async () => {
   render(<MeetingRecordingsList meetings={[{ id: 'm1', title: 'Standup', status: 'ended' }]} />);
   expect(screen.getByText('Standup')).toBeTruthy();
   expect(screen.getAllByRole('button', { name: 'Play' })).toHaveLength(1);
   fireEvent.click(screen.getByRole('button', { name: 'Play' }));
   const video = (await screen.findByTestId('recording-video')) as HTMLVideoElement;
-  expect(video.getAttribute('src')).toMatch(/^blob:/);
+  expect(video.getAttribute('src')).toBe('https://store.example/f1?sig=x');
+  expect(video.controls && video.autoplay).toBe(true);
   expect(files.downloads).toEqual(['f1']);
+});
+
+it('closes the player when the recording cannot be loaded', async () => {
+  files.failing = true;
+  render(<MeetingRecordingsList meetings={[{ id: 'm1', title: 'Standup', status: 'ended' }]} />);
+  fireEvent.click(screen.getByRole('button', { name: 'Play' }));
+  await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+  expect(screen.queryByTestId('recording-video')).toBeNull();
 });
 
 it.each([

@@ -2,7 +2,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { Loader2 } from 'lucide-react';
 import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, EmptyState, toastError } from '@zentrova-one/ui';
-import { downloadFile, downloadFileToDisk, type FileRecord } from '../../app/files';
+import { downloadFileToDisk, useFileMediaSource, type FileRecord } from '../../app/files';
 import { useMeetingRecordings } from '../../app/query';
 import type { Meeting } from '../api';
 import { fileSizeText } from '../lib/meetings_page_rules';
@@ -30,44 +30,33 @@ export function recordingGroups(files: readonly Recording[]): { meetingId: strin
 
 /**
  * A video whose bytes can be fetched: the list of files carries no download address (only a
- * single file's record does), so a processed file counts as well; the player fetches the bytes itself.
+ * single file's record does), so a processed file counts as well; the player reads the record itself.
  */
 const playable = (f: Recording) => f.mimeType.startsWith('video/') && (!!f.downloadUrl || f.status === 'processed');
 
 /**
- * Plays a recording from its bytes through an object URL: the page's media
- * policy inside the shell admits blob: addresses, not the file store's host.
+ * Plays a recording from the file store's signed address, so that a long recording streams
+ * instead of being read whole first (the shell's page policy admits the store's host for media);
+ * a record without one is played from its bytes.
  */
 function RecordingPlayer({ file, onClose }: { file: Recording; onClose(): void }) {
-  const [url, setUrl] = useState<string | null>(null);
+  const { src, error, onError, onLoadedMetadata } = useFileMediaSource(file.id);
   useEffect(() => {
-    let made: string | null = null;
-    let gone = false;
-    downloadFile(file.id).then(
-      (blob) => {
-        if (gone) return;
-        made = URL.createObjectURL(blob);
-        setUrl(made);
-      },
-      (e: unknown) => {
-        if (!gone) {
-          toastError(e, T.downloadFailed);
-          onClose();
-        }
-      },
-    );
-    return () => {
-      gone = true;
-      if (made) URL.revokeObjectURL(made);
-    };
-  }, [file.id, onClose]);
+    if (!error) return;
+    toastError(error, T.downloadFailed);
+    onClose();
+  }, [error, onClose]);
   return (
     <Dialog open onOpenChange={(o) => !o && onClose()}>
       <DialogContent className="max-w-3xl">
         <DialogHeader>
           <DialogTitle>{file.originalName || T.fallbackTitle}</DialogTitle>
         </DialogHeader>
-        {url ? <video data-testid="recording-video" src={url} controls autoPlay className="w-full rounded-md bg-black" /> : <Loader2 className="mx-auto size-6 animate-spin" aria-hidden />}
+        {src ? (
+          <video data-testid="recording-video" src={src} controls autoPlay onError={onError} onLoadedMetadata={onLoadedMetadata} className="w-full rounded-md bg-black" />
+        ) : (
+          <Loader2 className="mx-auto size-6 animate-spin" aria-hidden />
+        )}
       </DialogContent>
     </Dialog>
   );

@@ -73,7 +73,7 @@ export function CallOverlay() {
   };
 
   return (
-    <div className={`fixed inset-0 z-40 ${callMinimized ? 'pointer-events-none' : 'bg-surface'}`} data-testid="call-overlay">
+    <div className={`fixed inset-0 z-40 flex flex-col ${callMinimized ? 'pointer-events-none' : 'bg-surface'}`} data-testid="call-overlay">
       {calls.map((call) => {
         const host = <MeetingCallHost meetingId={call.meetingId} held={call.held} variant={call.kind === 'voice' ? VOICE_HOST : MEETING_HOST} />;
         if (call.held) {
@@ -97,16 +97,20 @@ export function CallOverlay() {
             {host}
           </div>
         ) : (
-          <div key={call.meetingId} className="absolute inset-0">
+          <div key={call.meetingId} className="relative min-h-0 flex-1">
             {host}
           </div>
         );
       })}
-      <div className="absolute top-3 left-3 flex flex-col gap-2">
-        {heldCalls.map((call) => (
-          <HeldCallChip key={call.meetingId} meetingId={call.meetingId} />
-        ))}
-      </div>
+      {heldCalls.length > 0 && (
+        // Over a full call the chips take a band of their own above it, so the call's title stays in
+        // sight; over a minimised call they float at the top left of the page.
+        <div className={callMinimized ? 'absolute top-3 left-3 flex flex-col items-start gap-2' : 'order-first flex flex-col items-start gap-2 px-3 pt-3 pb-1'} data-testid="held-calls">
+          {heldCalls.map((call) => (
+            <HeldCallChip key={call.meetingId} meetingId={call.meetingId} />
+          ))}
+        </div>
+      )}
     </div>
   );
 }

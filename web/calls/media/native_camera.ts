@@ -1,5 +1,6 @@
 import { humanizeError } from '../../app/api';
 import { invoke, listen, type Unlisten } from '../../app/bridge';
+import { BLUR_FILTER, CAMERA_CANVAS, type VideoEffect } from './camera_effect';
 import type { MediaDevice } from './native_device_list';
 import { NativeDeviceStore, type NativeStoreState } from './native_store';
 
@@ -9,9 +10,7 @@ import { NativeDeviceStore, type NativeStoreState } from './native_store';
  * while one is decoding are dropped, so the picture never lags.
  */
 
-export const CAMERA_CANVAS = { width: 640, height: 480, fps: 30 } as const;
-export const BLUR_FILTER = 'blur(10px)';
-export type VideoEffect = 'none' | 'blur';
+export { BLUR_FILTER, CAMERA_CANVAS, type VideoEffect };
 
 export interface NativeCameraState extends NativeStoreState {
   running: boolean;

@@ -32,6 +32,15 @@ const microphone = {
   resumeContext: vi.fn(),
 };
 vi.mock('../media/native_sources', () => ({ useNativeCamera: () => camera, useNativeMicrophone: () => microphone }));
+// The blurred copy of a page camera (drawn through the blur filter; its own tests): here a track of its own.
+const blurs = vi.hoisted(() => ({ made: [] as { of: unknown; track: { kind: string; readyState: string; enabled: boolean }; disposed: boolean }[] }));
+vi.mock('../media/blurred_track', () => ({
+  blurTrack: (of: unknown) => {
+    const copy = { of, track: { kind: 'video', readyState: 'live', enabled: true }, disposed: false };
+    blurs.made.push(copy);
+    return { track: copy.track, dispose: () => void (copy.disposed = true) };
+  },
+}));
 vi.mock('../../app/query', async (original) => ({
   ...(await original<typeof import('../../app/query')>()),
   useUsers: (ids: string[]) => ({ data: ids[0] === 'u-host' ? [{ id: 'u-host', email: 'h@x.io', firstName: 'Hana', lastName: 'Host' }] : [] }),
@@ -180,6 +189,29 @@ describe('the prejoin screen in a plain browser', () => {
     // The tracks handed over outlive the screen.
     view.unmount();
     expect(last.map((t) => t.stopped)).toEqual([false, false]);
+  });
+
+  it('with Blur the call gets the blurred copy of the camera; None drops the copy, and a copy handed to the call outlives the screen', async () => {
+    blurs.made.length = 0;
+    const onJoin = vi.fn();
+    const view = render(wrap(<PrejoinScreen meeting={{ id: 'm1', title: 'Standup', status: 'started' }} user={null} callType="video" onJoin={onJoin} onCancel={() => undefined} />));
+    await waitFor(() => expect(screen.getByText('Camera is on')).toBeTruthy(), { timeout: 3000 });
+    const cameraTrack = granted.at(-1)!.find((t) => t.kind === 'video');
+    fireEvent.click(screen.getByRole('button', { name: 'Blur' }));
+    await waitFor(() => expect(blurs.made).toHaveLength(1));
+    expect(blurs.made[0]!.of).toBe(cameraTrack);
+    fireEvent.click(screen.getByRole('button', { name: 'None' }));
+    await waitFor(() => expect(blurs.made[0]!.disposed).toBe(true));
+    fireEvent.click(screen.getByRole('button', { name: 'Blur' }));
+    await waitFor(() => expect(blurs.made).toHaveLength(2));
+
+    fireEvent.click(screen.getByRole('button', { name: 'Join Now' }));
+    await waitFor(() => expect(onJoin).toHaveBeenCalled());
+    const sent = (onJoin.mock.calls[0]![0].stream as FakeStream).getTracks();
+    expect(sent.filter((t) => t.kind === 'video')).toEqual([blurs.made[1]!.track]);
+    view.unmount();
+    expect(blurs.made[1]!.disposed).toBe(false);
+    expect(cameraTrack!.stopped).toBe(false);
   });
 
   it('an audio call asks for the microphone alone, and switching the microphone off drops it', async () => {

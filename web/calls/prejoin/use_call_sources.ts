@@ -1,5 +1,6 @@
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { isDesktopShell } from '../../app/platform';
+import { blurTrack } from '../media/blurred_track';
 import type { VideoEffect } from '../media/native_camera';
 import type { MediaDevice } from '../media/native_device_list';
 import { useNativeCamera, useNativeMicrophone } from '../media/native_sources';
@@ -47,10 +48,33 @@ function tracksOf(stream: MediaStream | null, kind: 'audio' | 'video'): MediaStr
   return tracks && tracks.length > 0 ? new MediaStream(tracks) : null;
 }
 
+/**
+ * The page camera as the call will send it: with the blur effect, a blurred copy of its picture
+ * (inside the shell the native camera draws its frames blurred already). The copy ends when the
+ * effect is switched off, the camera changes or the screen closes, unless the join has taken it.
+ */
+function useEffectOnCamera(camera: MediaStream | null, effect: VideoEffect): { stream: MediaStream | null; handOver(): void } {
+  const [blurred, setBlurred] = useState<MediaStream | null>(null);
+  const handedOver = useRef(false);
+  const track = camera?.getVideoTracks()[0] ?? null;
+  useEffect(() => {
+    if (effect !== 'blur' || !track) return;
+    const copy = blurTrack(track);
+    setBlurred(new MediaStream([copy.track]));
+    return () => {
+      setBlurred(null);
+      if (!handedOver.current) copy.dispose();
+    };
+  }, [track, effect]);
+  return { stream: effect === 'blur' && blurred ? blurred : camera, handOver: () => void (handedOver.current = true) };
+}
+
 function usePageSources(): CallSources {
   const media = useMediaDevices({ audioEnabled: false, videoEnabled: false });
   const [videoEffect, setVideoEffect] = useState<VideoEffect>('none');
-  const videoStream = useMemo(() => tracksOf(media.stream, 'video'), [media.stream]);
+  const pageCamera = useMemo(() => tracksOf(media.stream, 'video'), [media.stream]);
+  const sent = useEffectOnCamera(pageCamera, videoEffect);
+  const videoStream = sent.stream;
   const audioStream = useMemo(() => tracksOf(media.stream, 'audio'), [media.stream]);
   const cameras = media.videoDevices;
   const microphones = media.audioInputDevices;
@@ -88,7 +112,10 @@ function usePageSources(): CallSources {
     microphone,
     media,
     inputIds: { audioInputId: media.audioInputId || undefined, videoInputId: media.videoInputId || undefined },
-    release: () => void media.releaseStream(),
+    release: () => {
+      sent.handOver();
+      void media.releaseStream();
+    },
   };
 }
 

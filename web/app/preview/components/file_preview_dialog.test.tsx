@@ -7,6 +7,8 @@ const files = vi.hoisted(() => ({
   downloadFile: vi.fn<(id: string) => Promise<Blob>>(),
   fetchFilePreview: vi.fn<(id: string, kind: string) => Promise<Blob>>(),
   downloadFileToDisk: vi.fn<(id: string, name: string) => Promise<string | null>>(),
+  // Where a video or sound plays from is the files hook's business (its own tests).
+  useFileMediaSource: vi.fn((id: string) => ({ src: `https://store.test/${id}?sig=s`, error: null, onError: () => {}, onLoadedMetadata: () => {} })),
 }));
 vi.mock('../../files', () => files);
 vi.mock('mammoth', () => {
@@ -35,6 +37,17 @@ beforeEach(() => {
 });
 
 describe('the file preview dialog', () => {
+  it.each([
+    ['video/webm', 'video'],
+    ['audio/ogg', 'audio'],
+  ])('plays a %s file from its file source, never reading its bytes into the page', async (mimeType, tag) => {
+    const { container } = show(record({ id: 'f7', originalName: 'recording', mimeType }));
+    const media = container.ownerDocument.querySelector(tag)!;
+    expect(media.getAttribute('src')).toBe('https://store.test/f7?sig=s');
+    expect(files.useFileMediaSource).toHaveBeenCalledWith('f7');
+    expect(files.downloadFile).not.toHaveBeenCalled();
+  });
+
   it('names the file, its size and type', () => {
     show(record({ originalName: 'notes.bin', size: 500 }));
     expect(screen.getByRole('heading', { name: 'notes.bin' })).toBeTruthy();

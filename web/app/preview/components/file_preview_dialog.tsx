@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { Download } from 'lucide-react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, formatAttachmentSize, toastError } from '@zentrova-one/ui';
 import type { FileRecord } from '../../api';
-import { downloadFile, downloadFileToDisk, fetchFilePreview } from '../../files';
+import { downloadFile, downloadFileToDisk, fetchFilePreview, useFileMediaSource } from '../../files';
 import { previewKind } from '../lib/preview_kind';
 import { PREVIEW_TEXT } from '../texts';
 import { DocumentRenderer, ExtractedText, PreviewSpinner, textPreviewOf } from './document_renderer';
@@ -33,14 +33,20 @@ export function ArchiveListing({ file }: { file: FileRecord }) {
   );
 }
 
-function MediaPreview({ file, kind }: { file: FileRecord; kind: 'image' | 'video' | 'audio' }) {
-  const loaders = kind === 'image' ? [() => fetchFilePreview(file.id, 'preview'), () => downloadFile(file.id)] : [() => downloadFile(file.id)];
-  const { url, loading, failed } = useBlobUrl(file.id, loaders);
+function ImagePreview({ file }: { file: FileRecord }) {
+  const { url, loading, failed } = useBlobUrl(file.id, [() => fetchFilePreview(file.id, 'preview'), () => downloadFile(file.id)]);
   if (loading) return <PreviewSpinner />;
   if (failed || !url) return <p className="py-6 text-center text-sm text-text-secondary">{PREVIEW_TEXT.noPreview}</p>;
-  if (kind === 'image') return <img src={url} alt={file.originalName} className="mx-auto max-h-[70vh] max-w-full rounded-md object-contain" />;
-  if (kind === 'video') return <video src={url} controls className="max-h-[70vh] w-full rounded-md bg-black" />;
-  return <audio src={url} controls className="w-full" />;
+  return <img src={url} alt={file.originalName} className="mx-auto max-h-[70vh] max-w-full rounded-md object-contain" />;
+}
+
+/** A video or sound streams from the file store's signed address (a meeting recording can be long). */
+function StreamedMedia({ file, kind }: { file: FileRecord; kind: 'video' | 'audio' }) {
+  const { src, error, onError, onLoadedMetadata } = useFileMediaSource(file.id);
+  if (error) return <p className="py-6 text-center text-sm text-text-secondary">{PREVIEW_TEXT.noPreview}</p>;
+  if (!src) return <PreviewSpinner />;
+  if (kind === 'video') return <video src={src} controls onError={onError} onLoadedMetadata={onLoadedMetadata} className="max-h-[70vh] w-full rounded-md bg-black" />;
+  return <audio src={src} controls onError={onError} onLoadedMetadata={onLoadedMetadata} className="w-full" />;
 }
 
 /** The preview body by the file's kind. */
@@ -48,9 +54,10 @@ export function PreviewBody({ file }: { file: FileRecord }) {
   const kind = previewKind(file);
   switch (kind) {
     case 'image':
+      return <ImagePreview file={file} />;
     case 'video':
     case 'audio':
-      return <MediaPreview file={file} kind={kind} />;
+      return <StreamedMedia file={file} kind={kind} />;
     case 'pdf':
       return <PdfPages fileId={file.id} name={file.originalName} load={() => downloadFile(file.id)} />;
     case 'document':
