@@ -379,6 +379,7 @@ class Core : public std::enable_shared_from_this<Core> {
     // transceiver serves yet gets a "recvonly" one (with its sink pad), so
     // the page can fill it with a track before answering.
     if (!local && type == GST_WEBRTC_SDP_TYPE_OFFER) prepare_slots(message);
+    if (!local && type != GST_WEBRTC_SDP_TYPE_ROLLBACK) keep_remote_ids(message);
     GstWebRTCSessionDescription* desc = gst_webrtc_session_description_new(type, message);
     run_promise(PromiseTag::Kind::set_description, std::move(done), [&](GstPromise* p) {
       g_signal_emit_by_name(webrtc_, local ? "set-local-description" : "set-remote-description", desc, p);
@@ -721,26 +722,30 @@ class Core : public std::enable_shared_from_this<Core> {
   }
 
   // The remote track id and stream id that the remote description gives the
-  // media section, "remote-<mid>" when it names none.
+  // media section, "remote-<mid>" when it names none. Read from the ids kept
+  // when the description was set: this runs on a streaming thread, and
+  // webrtcbin's description properties take its connection lock, which an
+  // operation in progress (setting the answer while the far side's media
+  // already flows) can hold while it waits on that very thread.
   std::pair<std::string, std::string> remote_ids(guint mline, const std::string& mid) {
-    std::pair<std::string, std::string> out = {"remote-" + mid, "remote-stream"};
-    GstWebRTCSessionDescription* remote = nullptr;
-    g_object_get(webrtc_, "current-remote-description", &remote, nullptr);
-    if (!remote) g_object_get(webrtc_, "pending-remote-description", &remote, nullptr);
-    if (!remote) return out;
-    if (mline < gst_sdp_message_medias_len(remote->sdp)) {
-      const GstSDPMedia* m = gst_sdp_message_get_media(remote->sdp, mline);
-      if (const char* msid = gst_sdp_media_get_attribute_val(m, "msid")) {
-        std::string_view text = msid;
-        auto space = text.find(' ');
-        if (space != std::string_view::npos) {
-          out.second = std::string(text.substr(0, space));
-          out.first = std::string(text.substr(space + 1));
-        }
-      }
+    std::lock_guard lock(mutex_);
+    if (auto it = remote_msids_.find(mline); it != remote_msids_.end()) return it->second;
+    return {"remote-" + mid, "remote-stream"};
+  }
+
+  // Keeps the (track id, stream id) each section of a remote description names by "msid".
+  void keep_remote_ids(const GstSDPMessage* remote) {
+    std::map<guint, std::pair<std::string, std::string>> ids;
+    for (guint i = 0; i < gst_sdp_message_medias_len(remote); ++i) {
+      const char* msid = gst_sdp_media_get_attribute_val(gst_sdp_message_get_media(remote, i), "msid");
+      if (!msid) continue;
+      std::string_view text = msid;
+      auto space = text.find(' ');
+      if (space == std::string_view::npos) continue;
+      ids[i] = {std::string(text.substr(space + 1)), std::string(text.substr(0, space))};
     }
-    gst_webrtc_session_description_free(remote);
-    return out;
+    std::lock_guard lock(mutex_);
+    remote_msids_ = std::move(ids);
   }
 
   void on_pad(GstPad* pad) {
@@ -955,8 +960,9 @@ class Core : public std::enable_shared_from_this<Core> {
   std::map<std::uint64_t, Done> pending_;
   std::map<unsigned, Sender> senders_;
   std::map<std::string, std::string> track_of_bin_;
-  std::map<std::string, GstElement*> gain_of_track_;  // received audio's volume element (owned ref)
-  std::set<std::string> silenced_;                    // received audio tracks the page silenced
+  std::map<std::string, GstElement*> gain_of_track_;                   // received audio's volume element (owned ref)
+  std::set<std::string> silenced_;                                     // received audio tracks the page silenced
+  std::map<guint, std::pair<std::string, std::string>> remote_msids_;  // section → (track id, stream id)
 };
 
 class GstPeerConnection final : public PeerConnection {

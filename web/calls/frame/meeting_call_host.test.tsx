@@ -5,7 +5,7 @@ import { RealtimeContext, type RealtimeValue } from '../../app/realtime';
 import { MeetingCallHost } from './meeting_call_host';
 
 /** The host's relay client: what it was asked to do, in order. */
-const relay = vi.hoisted(() => ({ steps: [] as string[], terminated: [] as (() => void)[], queryClient: { invalidateQueries: async () => {} } }));
+const relay = vi.hoisted(() => ({ steps: [] as string[], terminated: [] as (() => void)[], queryClient: { invalidateQueries: async () => {} }, sourcesHeld: false }));
 
 vi.mock('../sfu/sfu_client', () => ({
   SfuClient: class {
@@ -36,6 +36,9 @@ vi.mock('../../app/query', () => ({ useMe: () => ({ data: { id: 'u-mona', firstN
 vi.mock('../media/native_sources', () => ({
   nativeCamera: { stop() {}, getSnapshot: () => ({ videoStream: null }) },
   nativeMicrophone: { stop() {}, resumeContext: async () => {} },
+  useNativeSourcesInCall: (inCall: boolean) => {
+    relay.sourcesHeld = inCall;
+  },
 }));
 vi.mock('../prejoin/prejoin_screen', () => ({ PrejoinScreen: () => <span data-testid="prejoin" /> }));
 vi.mock('../room/call_room', () => ({ CallRoom: (props: { connected: boolean }) => <span data-testid="room">{props.connected ? 'live' : 'waiting'}</span> }));
@@ -74,6 +77,8 @@ it('a caller who joined stays in the relay call when the ring is answered and th
   const { rerender } = render(wrap(realtimeValue(rooms, handlers, { outgoingCall: outgoing })));
   await waitFor(() => expect(screen.getByTestId('room')).toBeTruthy());
   expect(relay.steps).toEqual(['join m1']);
+  // The call keeps the native camera and microphone running while it lasts.
+  expect(relay.sourcesHeld).toBe(true);
 
   // The callee answers: the outgoing call goes, and with it the realtime value the host was given.
   rerender(wrap(realtimeValue(rooms, handlers)));
@@ -85,6 +90,7 @@ it('a caller who joined stays in the relay call when the ring is answered and th
   act(() => handlers.get('meeting.ended')?.({ id: 'm1', reason: 'participant_left' }));
   expect(relay.steps).toEqual(['join m1', 'leave']);
   expect(useAppStore.getState().activeMeetingId).toBeNull();
+  expect(relay.sourcesHeld).toBe(false);
 });
 
 it('a new realtime connection moves the meeting room over to it', async () => {

@@ -9,7 +9,7 @@ import { useMe } from '../../app/query';
 import { RealtimeContext } from '../../app/realtime';
 import * as api from '../api';
 import { calendarKeys, meetingKeys } from '../keys';
-import { nativeCamera, nativeMicrophone } from '../media/native_sources';
+import { nativeCamera, nativeMicrophone, useNativeSourcesInCall } from '../media/native_sources';
 import { PrejoinScreen, type JoinChoice } from '../prejoin/prejoin_screen';
 import { CallRoom } from '../room/call_room';
 import { SfuClient } from '../sfu/sfu_client';
@@ -98,6 +98,8 @@ export function MeetingCallHost({ meetingId: given, held = false, variant = MEET
   const onRoomEvent = useCallback((handler: Parameters<SfuClient['onRoomEvent']>[0]) => client.onRoomEvent(handler), [client]);
   const heldRef = useRef(held);
   heldRef.current = held;
+  // From the join on, the call keeps the native sources the prejoin started.
+  useNativeSourcesInCall(!!choice || joined);
 
   const cleanUp = useCallback(() => {
     setMeeting(null);

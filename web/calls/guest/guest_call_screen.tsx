@@ -8,7 +8,7 @@ import { extractMeetingJoinToken } from '../../app/bridge';
 import { useAppStore } from '../../app/navigation';
 import { getMeeting } from '../api';
 import { getGuestMeetingInfo, joinMeetingAsGuest, joinTokenMeetingId, type GuestMeetingInfo, type GuestRoomTicket } from '../guest_api';
-import { nativeCamera, nativeMicrophone } from '../media/native_sources';
+import { nativeCamera, nativeMicrophone, useNativeSourcesInCall } from '../media/native_sources';
 import type { JoinChoice } from '../prejoin/prejoin_screen';
 import { SfuClient } from '../sfu/sfu_client';
 import { useSfuState } from '../sfu/use_sfu_state';
@@ -60,6 +60,8 @@ export function GuestCallScreen({ initialToken, onExit }: GuestCallScreenProps) 
   const [name, setName] = useState('');
   const [email, setEmail] = useState('');
   const [ticket, setTicket] = useState<GuestRoomTicket | null>(null);
+  // Once in the room, the call keeps the native sources the prejoin started.
+  useNativeSourcesInCall(!!ticket);
   const [attempt, setAttempt] = useState(0);
   const [client] = useState(() => new SfuClient());
   const sfu = useSfuState(client);

@@ -1,6 +1,10 @@
+import { act, renderHook } from '@testing-library/react';
 import { NativeCameraSource, type CameraCanvas } from './native_camera';
 import { chooseDevice } from './native_device_list';
 import { decodeChunk, drain, enqueue, NativeMicrophoneSource } from './native_microphone';
+import { useNativeSourcesInCall } from './native_sources';
+
+vi.mock('../../app/platform', async (actual) => ({ ...(await actual<object>()), isDesktopShell: () => true }));
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
@@ -77,6 +81,26 @@ describe('the native camera', () => {
     again();
     await vi.advanceTimersByTimeAsync(300);
     expect([source.getSnapshot().running, commands.at(-1)?.[0]]).toEqual([false, 'stop-camera']);
+  });
+
+  it('stays running for the call when the prejoin that started it closes, and stops once the call is left', async () => {
+    const { source, commands, pending } = cameraFakes();
+    const prejoin = source.subscribe(() => undefined);
+    await vi.advanceTimersByTimeAsync(0);
+    pending[0]!();
+    await vi.advanceTimersByTimeAsync(0);
+    const [track] = source.getSnapshot().videoStream!.getVideoTracks();
+    // Joining: the prejoin closes as the call takes the sources, in one step.
+    const call = renderHook(({ inCall }) => useNativeSourcesInCall(inCall, [source]), { initialProps: { inCall: false } });
+    act(() => {
+      prejoin();
+      call.rerender({ inCall: true });
+    });
+    await vi.advanceTimersByTimeAsync(1000);
+    expect([source.getSnapshot().running, track!.readyState, commands.filter(([c]) => c === 'start-camera')]).toEqual([true, 'live', [['start-camera', { index: 0 }]]]);
+    call.rerender({ inCall: false });
+    await vi.advanceTimersByTimeAsync(300);
+    expect([source.getSnapshot().running, track!.readyState, commands.at(-1)?.[0]]).toEqual([false, 'ended', 'stop-camera']);
   });
 
   it('drops frames while one decodes, and blurs from the next frame on', async () => {

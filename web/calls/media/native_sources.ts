@@ -1,4 +1,5 @@
 import { useEffect, useSyncExternalStore } from 'react';
+import { isDesktopShell } from '../../app/platform';
 import { NativeCameraSource } from './native_camera';
 import { NativeMicrophoneSource } from './native_microphone';
 
@@ -10,6 +11,23 @@ export const nativeMicrophone = new NativeMicrophoneSource();
 export function stopNativeSourceOf(track: MediaStreamTrack): void {
   if (nativeCamera.ownsTrack(track)) nativeCamera.stop();
   if (nativeMicrophone.ownsTrack(track)) nativeMicrophone.stop();
+}
+
+const keepRunning = () => undefined;
+
+/**
+ * Keeps the native camera and microphone running while `inCall` holds, whichever screen shows: the
+ * call's tracks are theirs, and the prejoin that started them closes once the call is joined (its
+ * leaving would otherwise stop them, ending the tracks the call is about to publish). Only inside
+ * the shell; leaving the call lets them stop.
+ */
+export function useNativeSourcesInCall(inCall: boolean, sources: ReadonlyArray<{ subscribe(listener: () => void): () => void }> = [nativeCamera, nativeMicrophone]): void {
+  useEffect(() => {
+    if (!inCall || !isDesktopShell()) return;
+    const leave = sources.map((source) => source.subscribe(keepRunning));
+    return () => leave.forEach((off) => off());
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [inCall]);
 }
 
 /** The native camera while the screen is shown; its device list is asked for once. */
