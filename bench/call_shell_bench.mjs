@@ -202,7 +202,11 @@ const WATCH_DRAWING = `
           m.zeros += 1;
           if (++run >= 8) padded = true;
         } else run = 0;
-        if (data[i] > 0.3 && (i === 0 || data[i - 1] <= 0.3)) m.pulses.push({ handed: at + (i / context.sampleRate) * 1000 });
+        // a pulse's first sample: after at least 10 ms of tone, so one split by padding counts once
+        if (data[i] > 0.3) {
+          if (m.sinceHigh > context.sampleRate / 100) m.pulses.push({ handed: at + (i / context.sampleRate) * 1000 });
+          m.sinceHigh = 0;
+        } else if (data[i] !== 0) m.sinceHigh = (m.sinceHigh ?? Infinity) + 1;
       }
       if (padded) m.underruns += 1;
     };
