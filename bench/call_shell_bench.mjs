@@ -1,0 +1,454 @@
+// Calls inside the shell, measured from outside the client (page scripts through WebDriver wrap the
+// browser's own drawing and audio objects; nothing in the client is changed). Prints figures, asserts none.
+//   1. prejoin (native camera and microphone running): the synthetic camera's 640×480 frames drawn
+//      into the camera canvas per second; the microphone path's delay, from a pulse written into the
+//      harness's pipe source to the same pulse leaving the page's Web Audio processor; underruns (a
+//      processor buffer that ran out of samples and was padded with silence) over the window;
+//   2. in a call with a member in headless Chromium through the development server's media relay:
+//      remote frame latency (Chromium draws the send time into its picture, the app's page reads it
+//      back when it draws the frame into the remote track's canvas); audio mouth-to-ear (clicks
+//      made by Chromium at known times, heard in what the app plays into the null sink); processor
+//      time and memory of the app's processes over the window;
+//   3. the same call with the built client in a Chromium of its own (a guest by the meeting's share
+//      link, served by vite preview) in place of the app: its processor time and memory.
+// Run under the harness with port 3000 free (needs dist/ and build/zentrova-one):
+//   flock /work/wt/port3000.lock bash -c "source scripts/harness.sh; harness_start; node bench/call_shell_bench.mjs"
+// ZO_BENCH_SECONDS (60) sets the prejoin window, ZO_BENCH_CALL_SECONDS (20) the call windows;
+// ZO_PREVIEW_PORT (4201) the port for the built client's preview.
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { ChromiumMember, meetingOf, plainMemberId, until } from '../e2e/shell/call_steps.mjs';
+import { freshEnv, press, sleep, typeInto } from '../e2e/shell/launch_env.mjs';
+import { ACME, appPidsUnder, forgetSession, members, root, signInDirect, signInThroughCard, startServer } from '../e2e/shell/road_steps.mjs';
+import { launchApp } from '../e2e/shell/webdriver.mjs';
+
+const PREJOIN_S = Number(process.env.ZO_BENCH_SECONDS ?? 60);
+const CALL_S = Number(process.env.ZO_BENCH_CALL_SECONDS ?? 20);
+const PREVIEW_PORT = Number(process.env.ZO_PREVIEW_PORT ?? 4201);
+const RATE = 48000;
+const fifo = path.join(process.env.XDG_RUNTIME_DIR ?? '/nonexistent', 'pipe');
+
+const load = () => os.loadavg().map((l) => l.toFixed(1)).join(' ');
+const q = (xs, p) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length ? s[Math.min(s.length - 1, Math.floor(p * s.length))] : NaN;
+};
+const summary = (xs) => `median ${q(xs, 0.5).toFixed(1)} ms, p95 ${q(xs, 0.95).toFixed(1)} ms, max ${Math.max(...xs).toFixed(1)} ms (${xs.length} samples)`;
+
+// ---- processes: processor time and memory ----
+function descendants(pid) {
+  let out = [];
+  try {
+    for (const c of execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number)) out = out.concat([c], descendants(c));
+  } catch {}
+  return out;
+}
+const TICK = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
+function cpuMs(pid) {
+  try {
+    const f = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+    return ((Number(f[11]) + Number(f[12])) * 1000) / TICK;
+  } catch {
+    return 0;
+  }
+}
+function memKb(pid) {
+  try {
+    const t = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    const pss = Number(/^Pss:\s+(\d+)/m.exec(t)?.[1] ?? 0);
+    const uss = [...t.matchAll(/^Private_(?:Clean|Dirty):\s+(\d+)/gm)].reduce((n, m) => n + Number(m[1]), 0);
+    return { pss, uss };
+  } catch {
+    return { pss: 0, uss: 0 };
+  }
+}
+/** The Chromium browsers Playwright started from this process (their main processes). */
+const chromiumsOfThisProcess = () => descendants(process.pid).filter((p) => comm(p) === 'chromium' && comm(ppid(p)) !== 'chromium');
+function ppid(pid) {
+  try {
+    return Number(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+  } catch {
+    return 0;
+  }
+}
+const comm = (pid) => {
+  try {
+    return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+  } catch {
+    return '?';
+  }
+};
+/** Processor time (ms of CPU per second) and memory of `pids()` over `seconds`. */
+async function measureProcesses(pids, seconds) {
+  const before = new Map(pids().map((p) => [p, cpuMs(p)]));
+  const t0 = Date.now();
+  await sleep(seconds * 1000);
+  const elapsed = (Date.now() - t0) / 1000;
+  const now = pids();
+  let cpu = 0;
+  let pss = 0;
+  let uss = 0;
+  const parts = [];
+  for (const p of now) {
+    const used = cpuMs(p) - (before.get(p) ?? 0);
+    const m = memKb(p);
+    cpu += used;
+    pss += m.pss;
+    uss += m.uss;
+    parts.push(`${comm(p)} ${(used / elapsed).toFixed(0)} ms/s ${(m.pss / 1024).toFixed(0)} MiB`);
+  }
+  return { cpuPerS: cpu / elapsed, pssMiB: pss / 1024, ussMiB: uss / 1024, processes: now.length, parts };
+}
+
+// ---- the harness's microphone: a tone with a pulse every second ----
+/**
+ * Writes the pipe source in 10 ms chunks paced to the wall clock: a quiet 440 Hz tone (so padding
+ * with silence shows as exact zeros), and every second a 5 ms pulse at the start of a chunk, whose
+ * write time is noted.
+ */
+function feedMicrophone() {
+  const fd = fs.openSync(fifo, fs.constants.O_RDWR | fs.constants.O_NONBLOCK);
+  const frames = RATE / 100;
+  const pulses = [];
+  let n = 0;
+  let chunkNo = 0;
+  const start = Date.now();
+  let stopped = false;
+  const tick = () => {
+    if (stopped) return;
+    while (start + chunkNo * 10 <= Date.now()) {
+      const chunk = new Float32Array(frames);
+      const pulse = chunkNo % 100 === 50;
+      for (let i = 0; i < frames; i++, n++) chunk[i] = pulse && i < RATE / 200 ? 0.95 : 0.1 * Math.sin((2 * Math.PI * 440 * n) / RATE) + 0.01;
+      try {
+        fs.writeSync(fd, Buffer.from(chunk.buffer));
+        if (pulse) pulses.push(Date.now());
+      } catch (e) {
+        if (e.code !== 'EAGAIN') throw e;
+      }
+      chunkNo++;
+    }
+    setTimeout(tick, 2);
+  };
+  tick();
+  return {
+    pulses,
+    stop() {
+      stopped = true;
+      fs.closeSync(fd);
+    },
+  };
+}
+
+// ---- page-side watches, installed through WebDriver ----
+// Counts the frames drawn into the camera canvas (640×480, from a decoded frame), and reads the time
+// stamp out of every frame drawn into a remote track's canvas (640×360).
+const WATCH_DRAWING = `
+  if (window.__bench) return;
+  const b = (window.__bench = { camera: [], cameraDraws: [], cameraEventTimes: [], cameraEvents: 0, remote: [], remoteEvents: 0, sizes: {}, mic: { buffers: 0, underruns: 0, zeros: 0, pulses: [] } });
+  // the frames the shell sends, counted beside the client's own listeners
+  window.__ZENTROVA_ONE__.listen('camera-frame', (e) => { b.cameraEvents += 1; b.cameraEventTimes.push(performance.now()); });
+  b.remoteBySource = {};
+  window.__ZENTROVA_ONE__.listen('rtc-event', (e) => {
+    if (!e.payload || e.payload.type !== 'frame') return;
+    b.remoteEvents += 1;
+    const key = e.payload.id + '/' + e.payload.trackId;
+    b.remoteBySource[key] = (b.remoteBySource[key] ?? 0) + 1;
+  });
+  const draw = CanvasRenderingContext2D.prototype.drawImage;
+  CanvasRenderingContext2D.prototype.drawImage = function (image, ...rest) {
+    const out = draw.call(this, image, ...rest);
+    if (image instanceof HTMLImageElement) {
+      const at = Date.now();
+      const c = this.canvas;
+      const size = image.width + 'x' + image.height + ' on ' + c.width + 'x' + c.height;
+      b.sizes[size] = (b.sizes[size] ?? 0) + 1;
+      if (c.width === 640 && c.height === 480) {
+        b.camera.push(at);
+        b.cameraDraws.push(performance.now());
+      }
+      else if (c.width === 640 && c.height === 360 && b.readStamps) {
+        const d = this.getImageData(0, 32, 640, 1).data;
+        let stamp = 0;
+        for (let bit = 0; bit < 24; bit++) {
+          const x = bit * 26 + 20;
+          stamp = stamp * 2 + (d[x * 4] + d[x * 4 + 1] + d[x * 4 + 2] > 384 ? 1 : 0);
+        }
+        b.remote.push((at - stamp) & 0xffffff);
+      }
+    }
+    return out;
+  };
+  // The microphone's processor: after the client's handler fills a buffer, note padding and pulses.
+  const make = AudioContext.prototype.createScriptProcessor;
+  const attr = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = make.apply(this, args);
+    const context = this;
+    b.mic.format = { rate: this.sampleRate, args };
+    const measure = (e) => {
+      const at = Date.now();
+      const data = e.outputBuffer.getChannelData(0);
+      const m = b.mic;
+      m.buffers += 1;
+      for (let i = 0; i < data.length; i++) if (data[i] > (m.peak ?? 0)) m.peak = data[i];
+      let run = 0;
+      let padded = false;
+      for (let i = 0; i < data.length; i++) {
+        if (data[i] === 0) {
+          m.zeros += 1;
+          if (++run >= 8) padded = true;
+        } else run = 0;
+        // a pulse's first sample: after at least 10 ms of tone, so one split by padding counts once
+        if (data[i] > 0.3) {
+          if (m.sinceHigh > context.sampleRate / 100) m.pulses.push({ handed: at + (i / context.sampleRate) * 1000 });
+          m.sinceHigh = 0;
+        } else if (data[i] !== 0) m.sinceHigh = (m.sinceHigh ?? Infinity) + 1;
+      }
+      if (padded) m.underruns += 1;
+    };
+    if (!attr) {
+      // no accessor to wrap: listen after the client's handler, which the first set puts ahead
+      b.mic.unwrapped = true;
+      setTimeout(() => node.addEventListener('audioprocess', measure), 0);
+      return node;
+    }
+    Object.defineProperty(node, 'onaudioprocess', {
+      configurable: true,
+      get: () => attr.get.call(node),
+      set: (fn) => attr.set.call(node, fn && ((e) => { fn(e); measure(e); })),
+    });
+    return node;
+  };
+  return true;`;
+
+async function openMeeting(app, title) {
+  await app.execute(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'k', ctrlKey: true, bubbles: true }));`);
+  await typeInto(app, 'Search messages, channels, files, tasks, members...', title);
+  await app.waitFor(
+    `const o = [...document.querySelectorAll('[data-testid="search-palette"] [role="option"]')].find((o) => o.textContent.includes(${JSON.stringify(title)}));
+     if (o) o.click();
+     return !!o;`,
+    `"${title}" in the palette`,
+  );
+  await app.waitFor(`return !!document.querySelector('[data-testid="prejoin"]')`, 'the prejoin screen');
+}
+
+// ---- sound the app plays: click onsets in the null sink's monitor ----
+function recordOnsets() {
+  const rec = spawn('parec', ['--device=null.monitor', '--format=float32le', `--rate=${RATE}`, '--channels=1', '--latency-msec=10'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  const onsets = [];
+  let quiet = 0;
+  let carry = Buffer.alloc(0);
+  rec.stdout.on('data', (chunk) => {
+    const at = Date.now();
+    const bytes = Buffer.concat([carry, chunk]);
+    const n = Math.floor(bytes.length / 4);
+    carry = bytes.subarray(n * 4);
+    for (let i = 0; i < n; i++) {
+      const s = Math.abs(bytes.readFloatLE(i * 4));
+      if (s > 0.05) {
+        if (quiet > RATE * 0.3) onsets.push(at - ((n - i) / RATE) * 1000);
+        quiet = 0;
+      } else quiet++;
+    }
+  });
+  return {
+    onsets,
+    stop: () => rec.kill('SIGTERM'),
+  };
+}
+
+// In the Chromium member's page: its microphone becomes a 1 kHz click of 30 ms every second. The time
+// each click enters the sent track is read from the track itself (a track processor reading a clone
+// of it), into window.__clicks.
+async function startClicks() {
+  const ctx = new AudioContext();
+  const osc = ctx.createOscillator();
+  osc.frequency.value = 1000;
+  const gain = ctx.createGain();
+  gain.gain.value = 0;
+  const dest = ctx.createMediaStreamDestination();
+  osc.connect(gain).connect(dest);
+  osc.start();
+  window.__clicks = [];
+  window.__clickTimer = setInterval(() => {
+    const t = ctx.currentTime + 0.1;
+    gain.gain.setValueAtTime(0.8, t);
+    gain.gain.setValueAtTime(0, t + 0.03);
+  }, 1000);
+  const [track] = dest.stream.getAudioTracks();
+  const reader = new MediaStreamTrackProcessor({ track: track.clone() }).readable.getReader();
+  let quiet = 0;
+  (async () => {
+    for (;;) {
+      const { value: data, done } = await reader.read();
+      if (done) return;
+      const now = Date.now();
+      const samples = new Float32Array(data.numberOfFrames);
+      data.copyTo(samples, { planeIndex: 0, format: 'f32-planar' });
+      for (let i = 0; i < samples.length; i++) {
+        if (Math.abs(samples[i]) > 0.05) {
+          if (quiet > data.sampleRate * 0.3) window.__clicks.push(now - ((samples.length - i) / data.sampleRate) * 1000);
+          quiet = 0;
+        } else quiet++;
+      }
+      data.close();
+    }
+  })();
+  await window.__call.senders.audio.replaceTrack(track);
+}
+
+async function main() {
+  if (!fs.existsSync(fifo)) throw new Error(`no pipe source at ${fifo}: run under the harness`);
+  const server = await startServer();
+  const results = [];
+  const say = (line) => {
+    results.push(line);
+    console.log(`[bench] ${line}`);
+  };
+  let app = null;
+  let member = null;
+  let feed = null;
+  let preview = null;
+  let guestBrowser = null;
+  try {
+    await server.control('reset');
+    const mona = await signInDirect(server.direct, members.mona);
+    const title = 'Call bench';
+    const meetingId = await meetingOf(mona, title, [await plainMemberId(mona)]);
+
+    // 1. prejoin: camera and microphone
+    feed = feedMicrophone();
+    const env = { ...freshEnv(), ZENTROVA_ONE_CAMERA: 'synthetic' };
+    app = await launchApp({ env, output: fs.openSync(`${env.XDG_CONFIG_HOME}.out.log`, 'a') });
+    await app.ready();
+    await signInThroughCard(app, members.mike);
+    await app.execute(WATCH_DRAWING);
+    await openMeeting(app, title);
+    await app.waitFor(`return [...document.querySelectorAll('[data-testid="prejoin"] video')].some((v) => v.videoWidth > 0)`, 'the camera in the prejoin');
+    await sleep(2000);
+    await app.execute(`const b = window.__bench; b.camera.length = 0; b.cameraEvents = 0; b.cameraDraws = []; b.cameraEventTimes = []; b.mic = { ...b.mic, peak: 0, buffers: 0, underruns: 0, zeros: 0, pulses: [] }; return true;`);
+    const from = Date.now();
+    const pulsesBefore = feed.pulses.length;
+    await sleep(PREJOIN_S * 1000);
+    const seen = await app.execute(`return { camera: window.__bench.camera, cameraEvents: window.__bench.cameraEvents, eventTimes: window.__bench.cameraEventTimes, draws: window.__bench.cameraDraws, mic: window.__bench.mic, sizes: window.__bench.sizes };`);
+    const span = (Date.now() - from) / 1000;
+    const gaps = seen.camera.slice(1).map((t, i) => t - seen.camera[i]);
+    say(`native camera 640×480 (synthetic, 30 fps offered), prejoin, ${span.toFixed(0)} s: ${(seen.camera.length / span).toFixed(1)} frames drawn a second (${(seen.cameraEvents / span).toFixed(1)} frame events a second from the shell); gap between draws ${summary(gaps)}`);
+    // Each draw after the frame event it came from (frames are drawn in order; one arriving while one decodes is dropped).
+    const toDraw = [];
+    for (const d of seen.draws) {
+      const e = seen.eventTimes.filter((t) => t <= d).at(-1);
+      if (e !== undefined) toDraw.push(d - e);
+    }
+    say(`  frame event to drawn in the page: ${summary(toDraw)}`);
+    const written = feed.pulses.slice(pulsesBefore);
+    const handed = [];
+    for (const p of seen.mic.pulses) {
+      const source = written.filter((w) => w <= p.handed).at(-1);
+      if (source === undefined || p.handed - source > 900) continue;
+      handed.push(p.handed - source);
+    }
+    say(`native microphone path, pulse into the pipe source to the page's audio processor output: ${summary(handed)}; ${written.length} pulses written, ${seen.mic.pulses.length} seen`);
+    console.log(`(microphone peak ${seen.mic.peak}, graph ${JSON.stringify(seen.mic.format)}${seen.mic.unwrapped ? ', measured by a listener' : ''}; pulses ${handed.map((x) => x.toFixed(0)).join(' ')})`);
+    say(`native microphone underruns over ${span.toFixed(0)} s: ${seen.mic.underruns} of ${seen.mic.buffers} processor buffers (${((100 * seen.mic.underruns) / Math.max(1, seen.mic.buffers)).toFixed(2)} %); ${seen.mic.zeros} samples of padding`);
+    say(`load average ${load()}`);
+
+    // 2. the call with a member in Chromium
+    await press(app, 'Join Now');
+    await app.waitFor(`return !!document.querySelector('[data-testid="call-room"]')`, 'the call room');
+    member = await ChromiumMember.join({ tokens: mona, meetingId, name: 'Mona Manager', stamped: true });
+    await app.execute(`window.__bench.readStamps = true; return true;`);
+    const joinedAt = Date.now();
+    await until(() => app.execute(`return window.__bench.remote.length`), (n) => n > 30, 90_000);
+    await app.execute(`const b = window.__bench; b.remote.length = 0; b.remoteEvents = 0; b.remoteBySource = {}; return true;`);
+    console.log(`(the member's picture drawn 30 times in the app ${Date.now() - joinedAt} ms after the member joined)`);
+    const [appPid] = appPidsUnder(app.driver.pid);
+    const appPids = () => [appPid, ...descendants(appPid)];
+    const appSide = await measureProcesses(appPids, CALL_S);
+    const drawn = await app.execute(`window.__bench.readStamps = false; return { remote: window.__bench.remote, events: window.__bench.remoteEvents, sizes: window.__bench.sizes, bySource: window.__bench.remoteBySource };`);
+    const remote = drawn.remote.filter((x) => x < 10_000);
+    console.log(`(images drawn, by size: ${JSON.stringify(drawn.sizes)}; frame events by connection/track: ${JSON.stringify(drawn.bySource)})`);
+    say(`remote frame, Chromium's send time to the app's page drawing it into the remote track's canvas, ${CALL_S} s: ${summary(remote)}; ${(remote.length / CALL_S).toFixed(1)} frames drawn a second of ${(drawn.events / CALL_S).toFixed(1)} frame events`);
+    say(`app in a two-party call (receiving 640×360 and sound; its own camera and microphone are not sent yet): ${appSide.cpuPerS.toFixed(0)} ms of processor a second, Pss ${appSide.pssMiB.toFixed(0)} MiB (private ${appSide.ussMiB.toFixed(0)} MiB), ${appSide.processes} processes: ${appSide.parts.join('; ')}`);
+    const memberPids = chromiumsOfThisProcess();
+    const memberSide = await measureProcesses(() => memberPids.flatMap((p) => [p, ...descendants(p)]), 5);
+    say(`  (the cut-down Chromium member on the other side: ${memberSide.cpuPerS.toFixed(0)} ms/s, Pss ${memberSide.pssMiB.toFixed(0)} MiB)`);
+    say(`load average ${load()}`);
+
+    // mouth to ear: Chromium's clicks in what the app plays
+    await member.page.evaluate(startClicks);
+    await sleep(1500);
+    const rec = recordOnsets();
+    await sleep(Math.max(10, CALL_S) * 1000);
+    rec.stop();
+    const clicks = await member.page.evaluate(() => window.__clicks);
+    const delays = [];
+    for (const o of rec.onsets) {
+      const c = clicks.filter((t) => t <= o).at(-1);
+      if (c !== undefined && o - c < 900) delays.push(o - c);
+    }
+    const t0 = clicks[0] ?? 0;
+    console.log(`(clicks at ${clicks.map((c) => (c - t0).toFixed(0)).join(' ')}; heard at ${rec.onsets.map((c) => (c - t0).toFixed(0)).join(' ')})`);
+    say(`audio mouth to ear, Chromium's click into its stream to the app's sound in the null sink (parec at 10 ms): ${delays.length ? summary(delays) : 'no click heard'}; ${rec.onsets.length} onsets, ${clicks.length} clicks`);
+    say(`load average ${load()}`);
+    await forgetSession(app).catch(() => {});
+    await app.close();
+    app = null;
+    feed.stop();
+    feed = null;
+
+    // 3. the same call with the built client in Chromium as a guest
+    const link = await (await fetch(`${server.direct}/meetings/${meetingId}/share-link`, { method: 'POST', headers: { authorization: `Bearer ${mona.accessToken}`, 'x-organisation-id': ACME } })).json();
+    const token = new URL(link.url).pathname.split('/join/')[1];
+    preview = spawn(path.join(root, 'node_modules/.bin/vite'), ['preview', '--outDir', path.join(root, 'dist'), '--port', String(PREVIEW_PORT), '--strictPort'], { cwd: path.join(root, 'web'), detached: true, stdio: 'ignore' });
+    const web = `http://localhost:${PREVIEW_PORT}`;
+    await until(() => fetch(web).then((r) => r.ok).catch(() => false), (ok) => ok, 20_000);
+    for (const sending of [false, true]) {
+      const others = new Set(chromiumsOfThisProcess());
+      guestBrowser = await chromium.launch({
+        executablePath: '/usr/bin/chromium',
+        args: ['--no-sandbox', '--disable-gpu', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', '--disable-features=WebRtcHideLocalIpsWithMdns', '--autoplay-policy=no-user-gesture-required'],
+      });
+      const page = await guestBrowser.newPage({ viewport: { width: 1280, height: 800 } });
+      await page.goto(`${web}/join/${token}`);
+      await page.getByTestId('guest-prejoin').waitFor({ timeout: 30_000 });
+      await page.getByLabel('Your name').fill('Gil Guest');
+      await page.getByLabel('Email address').fill('gil@example.test');
+      await page.getByRole('button', { name: 'Join Now' }).click();
+      await page.waitForFunction(() => [...document.querySelectorAll('video')].some((v) => !v.muted && v.videoWidth > 0), undefined, { timeout: 40_000 });
+      if (!sending) {
+        await page.getByRole('button', { name: 'Stop video' }).click();
+        await page.getByRole('button', { name: 'Mute' }).click();
+      }
+      await sleep(3000);
+      const guestPids = chromiumsOfThisProcess().filter((p) => !others.has(p));
+      const side = await measureProcesses(() => guestPids.flatMap((p) => [p, ...descendants(p)]), CALL_S);
+      say(`Chromium with the built client in the same call (${sending ? 'sending its made-up camera and microphone' : 'camera stopped and muted, as the app is'}): ${side.cpuPerS.toFixed(0)} ms of processor a second, Pss ${side.pssMiB.toFixed(0)} MiB (private ${side.ussMiB.toFixed(0)} MiB), ${side.processes} processes`);
+      await guestBrowser.close();
+      guestBrowser = null;
+    }
+    say(`load average ${load()}`);
+  } finally {
+    feed?.stop();
+    await member?.close().catch(() => {});
+    await guestBrowser?.close().catch(() => {});
+    if (preview) {
+      try {
+        process.kill(-preview.pid, 'SIGTERM');
+      } catch {}
+    }
+    if (app) {
+      await forgetSession(app).catch(() => {});
+      await app.close();
+    }
+    await server.stop();
+  }
+  console.log(`\n${results.join('\n')}`);
+}
+
+await main();
