@@ -112,6 +112,11 @@ async function scrollRound(b) {
   const main = mainThreadEvents(trace);
   const tasks = main.filter((e) => e.name === 'RunTask').map((e) => e.dur / 1000);
   const byName = Object.fromEntries(ROW_SUMS.map((n) => [n, main.filter((e) => e.name === n).reduce((s, e) => s + e.dur, 0) / 1000]));
+  if (process.env.ZO_TRACE) {
+    const all = new Map();
+    for (const e of main) if (e.name !== 'RunTask') all.set(e.name, (all.get(e.name) ?? 0) + e.dur / 1000);
+    console.log(`  every event: ${[...all.entries()].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ')}`);
+  }
   await page.close();
   return { openMs, deltas, tasks, byName, reached };
 }

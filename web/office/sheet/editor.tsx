@@ -744,8 +744,10 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const colorsRef = useRef<GridColors>(FALLBACK_COLORS);
   const pictureMerge = visibleRows ? () => undefined : mergeAt;
-  // What the canvas shows besides the scroll position: while it stays the same, a scroll copies
-  // the painted cells and paints only the uncovered strips, and a render paints nothing again.
+  // What the canvas shows besides the scroll position: a render that changes neither (the one
+  // after scrolling settles, say) paints nothing again. Scrolled frames are painted whole: copying
+  // the painted cells onto the canvas itself and painting only the uncovered strips was measured
+  // slower in Chromium, whose commit of a canvas drawn onto itself cost more than the painting saved.
   const pictureKey = useMemo(() => ({}), [looks, geometry, merges, visibleRows, JSON.stringify(selectedAll), src.r1, src.c1, src.r2, src.c2]); // eslint-disable-line react-hooks/exhaustive-deps
   const painted = useRef<{ key: object; colors: GridColors; dpr: number; at: ScrollPos } | null>(null);
   paintRef.current = (at: ScrollPos) => {
@@ -763,10 +765,11 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
       canvas.style.height = `${at.height}px`;
       kept = false;
     }
+    if (kept && last!.at.top === at.top && last!.at.left === at.left) return;
     paintGrid(ctx, {
       geometry, rowAt, look: lookAt, selected: isSelected, mergeAt: pictureMerge, merges, highlight: src,
       colors: colorsRef.current, font: GRID_FONT,
-    }, at, dpr, kept ? last!.at : undefined);
+    }, at, dpr);
     painted.current = { key: pictureKey, colors: colorsRef.current, dpr, at };
   };
   useLayoutEffect(() => {

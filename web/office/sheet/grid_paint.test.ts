@@ -6,14 +6,12 @@ import type { CellRange } from './model';
 function recordingContext() {
   const texts: Array<{ text: string; x: number; y: number; font: string; color: string; align: string }> = [];
   const fills: Array<{ x: number; y: number; w: number; h: number; color: string }> = [];
-  const copies: number[][] = [];
   const state = { font: '', fillStyle: '' as unknown, textAlign: 'left' };
   const ctx = new Proxy(state, {
     get(target, key) {
       if (key === 'fillText') return (text: string, x: number, y: number) => texts.push({ text, x, y, font: target.font, color: String(target.fillStyle), align: target.textAlign });
       if (key === 'fillRect') return (x: number, y: number, w: number, h: number) => fills.push({ x, y, w, h, color: String(target.fillStyle) });
       if (key === 'measureText') return (text: string) => ({ width: text.length * 7 });
-      if (key === 'drawImage') return (...args: unknown[]) => copies.push(args.slice(1) as number[]);
       if (key in target) return target[key as keyof typeof target];
       return () => undefined;
     },
@@ -22,7 +20,7 @@ function recordingContext() {
       return true;
     },
   }) as unknown as CanvasRenderingContext2D;
-  return { ctx, texts, fills, copies };
+  return { ctx, texts, fills };
 }
 
 function offsets(count: number, size: number) {
@@ -108,65 +106,5 @@ describe('grid painting', () => {
     const win = visibleWindow(pic.geometry, { top: 28 * 100, left: 96 * 10, width: 48 + 96 * 3, height: 28 + 28 * 4 });
     expect(win.cols).toEqual([0, 11, 12]);
     expect(win.rows).toEqual([0, 1, 102, 103]);
-  });
-
-  // A scroll from a painted frame copies the moved cells and paints only what the scroll uncovered:
-  // each cell text it draws is where a whole paint of the new position draws it, and every cell
-  // inside an uncovered strip is drawn.
-  it.each([
-    ['down', { top: 10 * 28, left: 0 }, { top: 13 * 28 + 10, left: 0 }],
-    ['up and to the left', { top: 40 * 28, left: 20 * 96 }, { top: 37 * 28, left: 19 * 96 - 30 }],
-    ['down and to the right, with frozen rows and columns', { top: 200, left: 300 }, { top: 260, left: 350 }],
-  ])('scrolling %s paints only the uncovered strips', (_, from, to) => {
-    const looks: Record<string, CellLook> = {};
-    for (let r = 0; r < 80; r++) for (let c = 0; c < 40; c++) looks[`${r},${c}`] = { text: `${r}:${c}`, align: 'left' };
-    const frozen = _.includes('frozen');
-    const pic = picture(looks);
-    if (frozen) pic.geometry = { ...pic.geometry, freezeR: 1, freezeC: 1 };
-    const size = { width: 48 + 96 * 6 + 20, height: 28 + 28 * 12 + 5 };
-    const whole = recordingContext();
-    paintGrid(whole.ctx, pic, { ...size, ...to }, 1);
-    const moved = recordingContext();
-    paintGrid(moved.ctx, pic, { ...size, ...to }, 1, { ...size, ...from });
-    const dx = to.left - from.left, dy = to.top - from.top;
-    const bx = 48 + (frozen ? 96 : 0), by = 28 + (frozen ? 28 : 0);
-    const bw = size.width - bx, bh = size.height - by;
-    expect(moved.copies).toEqual([[bx, by, bw, bh, bx - dx, by - dy, bw, bh]]);
-    const cellTexts = (list: typeof whole.texts) => list.filter((t) => t.text.includes(':'));
-    const wholeCells = cellTexts(whole.texts);
-    const movedCells = cellTexts(moved.texts);
-    for (const t of movedCells) expect(wholeCells).toContainEqual(t);
-    // A cell (its text drawn 4 px in from the left, mid-height) in an uncovered strip of the body.
-    const uncovered = (t: { x: number; y: number }) => {
-      const left = t.x - 4, top = t.y - 14;
-      if (left < bx || top < by) return false;
-      const inX = dx > 0 ? left + 96 > size.width - dx : dx < 0 && left < bx - dx;
-      const inY = dy > 0 ? top + 28 > size.height - dy : dy < 0 && top < by - dy;
-      return inX || inY;
-    };
-    const expected = wholeCells.filter(uncovered);
-    expect(expected.length).toBeGreaterThan(0);
-    for (const t of expected) expect(movedCells).toContainEqual(t);
-    // Far fewer cells than a whole paint (frozen panes are painted whole).
-    expect(movedCells.length).toBeLessThan(wholeCells.length);
-    // Headers are painted again.
-    expect(moved.texts.map((t) => t.text)).toEqual(expect.arrayContaining(whole.texts.filter((t) => !t.text.includes(':')).map((t) => t.text)));
-  });
-
-  it('paints a whole frame after a jump longer than the body, and nothing when the position is the same', () => {
-    const pic = picture({ '100,0': { text: 'far', align: 'left' } });
-    const far = recordingContext();
-    paintGrid(far.ctx, pic, { ...view, top: 100 * 28 }, 1, view);
-    expect(far.copies).toEqual([]);
-    expect(far.texts.some((t) => t.text === 'far')).toBe(true);
-    const still = recordingContext();
-    paintGrid(still.ctx, pic, view, 1, view);
-    expect(still.texts).toEqual([]);
-    expect(still.fills).toEqual([]);
-    // Half a device pixel cannot be copied sharply: a whole paint.
-    const half = recordingContext();
-    paintGrid(half.ctx, pic, { ...view, top: 10.25 }, 2, view);
-    expect(half.copies).toEqual([]);
-    expect(half.fills[0]).toMatchObject({ x: 0, y: 0, w: view.width, h: view.height });
   });
 });

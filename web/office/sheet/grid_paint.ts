@@ -93,20 +93,7 @@ function textWidth(ctx: CanvasRenderingContext2D, font: string, text: string): n
   return width;
 }
 
-/** The index range [from, to] of the rows or columns under screen pixels [a, b) of a scrolled pane. */
-function spanOver(offs: Float64Array, a: number, b: number, shift: number, first: number): number[] {
-  if (b <= a) return [];
-  const from = Math.max(first, indexAt(offs, a + shift));
-  const to = Math.min(offs.length - 2, indexAt(offs, b - 1 + shift));
-  return Array.from({ length: Math.max(0, to - from + 1) }, (_, k) => from + k);
-}
-
-/**
- * Paints one frame of the grid. Given the scroll position of the frame already on the canvas
- * (`previous`, painted from this same picture at this size), the scrolled cells are moved by
- * copying the canvas onto itself and only the strips the scroll uncovered are painted.
- */
-export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scroll: ScrollPos, dpr: number, previous?: ScrollPos): void {
+export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scroll: ScrollPos, dpr: number): void {
   const g = pic.geometry;
   const { width, height } = scroll;
   const { xOf, yOf } = gridPlaces(g, scroll);
@@ -116,18 +103,9 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
   const win = visibleWindow(g, scroll);
   const colors = pic.colors;
   const bx = g.headerW + frozenW, by = g.headerH + frozenH;
-  const bodyW = width - bx, bodyH = height - by;
-  const dx = previous ? scroll.left - previous.left : 0;
-  const dy = previous ? scroll.top - previous.top : 0;
-  // Whole device pixels only: a copy by a fraction of a pixel would blur the cells.
-  const copies = !!previous && previous.width === width && previous.height === height
-    && Number.isInteger(dx * dpr) && Number.isInteger(dy * dpr) && Math.abs(dx) < bodyW && Math.abs(dy) < bodyH;
-  if (copies && dx === 0 && dy === 0) return;
   ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
-  if (!copies) {
-    ctx.fillStyle = colors.surface;
-    ctx.fillRect(0, 0, width, height);
-  }
+  ctx.fillStyle = colors.surface;
+  ctx.fillRect(0, 0, width, height);
 
   let font = '';
   const setFont = (f: string) => { if (f !== font) { ctx.font = f; font = f; } };
@@ -184,10 +162,8 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
   };
 
   // One pane: the cells of the given row indices and columns, clipped to its rectangle.
-  const pane = (rowIdx: number[], cols: number[], clipX: number, clipY: number, clipW: number, clipH: number, fillFirst = copies) => {
-    if (clipW <= 0 || clipH <= 0) return;
-    if (fillFirst) { ctx.fillStyle = colors.surface; ctx.fillRect(clipX, clipY, clipW, clipH); }
-    if (!rowIdx.length || !cols.length) return;
+  const pane = (rowIdx: number[], cols: number[], clipX: number, clipY: number, clipW: number, clipH: number) => {
+    if (clipW <= 0 || clipH <= 0 || !rowIdx.length || !cols.length) return;
     ctx.save();
     ctx.beginPath();
     ctx.rect(clipX, clipY, clipW, clipH);
@@ -236,37 +212,10 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
   const bodyRows = win.rows.filter((i) => i >= g.freezeR);
   const frozenCols = win.cols.filter((c) => c < g.freezeC);
   const bodyCols = win.cols.filter((c) => c >= g.freezeC);
-  if (copies) {
-    // The body's cells move by the scroll: copied in device pixels, then the uncovered strips painted.
-    if (bodyW > 0 && bodyH > 0) {
-      ctx.save();
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.beginPath();
-      ctx.rect(bx * dpr, by * dpr, bodyW * dpr, bodyH * dpr);
-      ctx.clip();
-      ctx.drawImage(ctx.canvas, bx * dpr, by * dpr, bodyW * dpr, bodyH * dpr, (bx - dx) * dpr, (by - dy) * dpr, bodyW * dpr, bodyH * dpr);
-      ctx.restore();
-      const colsIn = (x0: number, x1: number) => spanOver(g.colOffs, x0 - g.headerW, x1 - g.headerW, scroll.left, g.freezeC);
-      const rowsIn = (y0: number, y1: number) => spanOver(g.rowOffs, y0 - g.headerH, y1 - g.headerH, scroll.top, g.freezeR);
-      const strip = (x0: number, y0: number, x1: number, y1: number) => pane(rowsIn(y0, y1), colsIn(x0, x1), x0, y0, x1 - x0, y1 - y0);
-      if (dx > 0) strip(width - dx, by, width, height);
-      else if (dx < 0) strip(bx, by, bx - dx, height);
-      if (dy > 0) strip(bx, height - dy, width, height);
-      else if (dy < 0) strip(bx, by, width, by - dy);
-    }
-    // The frozen panes are painted whole: the frozen-pane lines over them are translucent.
-    pane(bodyRows, frozenCols, g.headerW, by, frozenW, height - by);
-    pane(frozenRows, bodyCols, bx, g.headerH, width - bx, frozenH);
-    pane(frozenRows, frozenCols, g.headerW, g.headerH, frozenW, frozenH);
-    ctx.fillStyle = colors.surface;
-    ctx.fillRect(0, 0, width, g.headerH);
-    ctx.fillRect(0, 0, g.headerW, height);
-  } else {
-    pane(bodyRows, bodyCols, bx, by, width - bx, height - by);
-    pane(bodyRows, frozenCols, g.headerW, by, frozenW, height - by);
-    pane(frozenRows, bodyCols, bx, g.headerH, width - bx, frozenH);
-    pane(frozenRows, frozenCols, g.headerW, g.headerH, frozenW, frozenH);
-  }
+  pane(bodyRows, bodyCols, bx, by, width - bx, height - by);
+  pane(bodyRows, frozenCols, g.headerW, by, frozenW, height - by);
+  pane(frozenRows, bodyCols, bx, g.headerH, width - bx, frozenH);
+  pane(frozenRows, frozenCols, g.headerW, g.headerH, frozenW, frozenH);
 
   // Headers: column letters along the top, row numbers down the side, the corner over both.
   setFont(`11px ${pic.font.replace(/^\d+px /, '')}`);
@@ -301,7 +250,6 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
   ctx.strokeStyle = colors.headerLine;
   ctx.strokeRect(-0.5, -0.5, g.headerW, g.headerH);
   ctx.fillStyle = colors.frozen;
-  // Inside the frozen panes, so the body's pixels that a scroll copies never hold them.
-  if (g.freezeC > 0) ctx.fillRect(bx - 2, 0, 2, height);
-  if (g.freezeR > 0 && frozenH > 0) ctx.fillRect(0, by - 2, width, 2);
+  if (g.freezeC > 0) ctx.fillRect(bx - 1, 0, 2, height);
+  if (g.freezeR > 0 && frozenH > 0) ctx.fillRect(0, by - 1, width, 2);
 }
