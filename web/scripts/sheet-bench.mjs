@@ -128,11 +128,12 @@ async function editRound(b) {
     if (where === 'bottom') {
       grid.scrollTop = grid.scrollHeight;
       grid.dispatchEvent(new Event('scroll'));
-      await new Promise((r) => setTimeout(r, 600));
     }
     // The cell whose text shows the edit: A1 at the top; at the bottom the last row's running total (F10000).
     const target = where === 'top' ? 'A1' : 'F10000';
     const cell = () => document.querySelector(`[data-cell="${target}"]`);
+    // The cells' accessible layer follows once the scrolling settles.
+    for (let waited = 0; !cell() && waited < 10_000; waited += 100) await new Promise((r) => setTimeout(r, 100));
     if (!cell()) return { error: `no ${target} in view` };
     const doc = window.sheetDocs[0];
     const out = [];
