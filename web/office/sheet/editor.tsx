@@ -3,7 +3,7 @@
  * sheet tabs, toolbar, find and replace, filter, validation, conditional formats, column charts,
  * presence of the other members, and import and export.
  */
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type * as Y from 'yjs';
 import {
   cellKey, columnLetters, createSheetEvaluator, formatCellValue, NumberFormatCatalogue, parseCellRef, SHEET_COLUMNS, SHEET_ROWS,
@@ -202,19 +202,22 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
   const frozenW = colOffs[freezeC]!;
   const frozenH = rowOffs[Math.min(freezeR, rowCount)]!;
 
-  // Scrolling paints the canvas at once and moves the overlays (selection, editor, frames, charts),
-  // which follow the live position; the rest of the editor, and the cells' accessible layer, catch
-  // up once the scrolling settles.
+  // Scrolling paints the canvas once per animation frame and moves the overlays (selection, editor,
+  // frames, charts) through two CSS variables of their layer, both without React; the rest of the
+  // editor, and the cells' accessible layer, catch up once the scrolling settles.
   const live = useRef(scroll);
-  const scrollListeners = useRef(new Set<() => void>());
   const paintRef = useRef<(at: ScrollPos) => void>(() => undefined);
+  const overlayRef = useRef<HTMLDivElement>(null);
   const settleTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  const subscribeScroll = useCallback((listener: () => void) => {
-    scrollListeners.current.add(listener);
-    return () => { scrollListeners.current.delete(listener); };
-  }, []);
-  const readScroll = useCallback(() => live.current, []);
-  const onScroll = () => {
+  const frameAsked = useRef(0);
+  const placeOverlays = (at: ScrollPos) => {
+    const el = overlayRef.current;
+    if (!el) return;
+    el.style.setProperty('--sheet-scroll-x', `${at.left}px`);
+    el.style.setProperty('--sheet-scroll-y', `${at.top}px`);
+  };
+  const scrollFrame = () => {
+    frameAsked.current = 0;
     const el = scrollRef.current;
     if (!el) return;
     // A grid not laid out yet (or in a page without layout) is taken at a usual size.
@@ -224,19 +227,25 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
     if (prev.top === next.top && prev.left === next.left && prev.width === next.width && prev.height === next.height) return;
     live.current = next;
     paintRef.current(next);
-    scrollListeners.current.forEach((listener) => listener());
+    placeOverlays(next);
     clearTimeout(settleTimer.current);
     if (prev.width !== next.width || prev.height !== next.height) setScroll(next);
     else settleTimer.current = setTimeout(() => setScroll(live.current), 120);
   };
+  // Several scroll events can arrive within one frame: the frame is painted once, for the last.
+  const onScroll = () => {
+    if (typeof requestAnimationFrame !== 'function') scrollFrame();
+    else if (!frameAsked.current) frameAsked.current = requestAnimationFrame(scrollFrame);
+  };
   useEffect(() => {
-    onScroll();
+    scrollFrame();
     const el = scrollRef.current;
-    if (!el || typeof ResizeObserver === 'undefined') return () => clearTimeout(settleTimer.current);
-    const observer = new ResizeObserver(onScroll);
+    const stop = () => { clearTimeout(settleTimer.current); if (frameAsked.current) cancelAnimationFrame(frameAsked.current); frameAsked.current = 0; };
+    if (!el || typeof ResizeObserver === 'undefined') return stop;
+    const observer = new ResizeObserver(scrollFrame);
     observer.observe(el);
-    return () => { observer.disconnect(); clearTimeout(settleTimer.current); };
-  }, []);
+    return () => { observer.disconnect(); stop(); };
+  }, []); // eslint-disable-line react-hooks/exhaustive-deps
   const geometry: GridGeometry = useMemo(() => ({ headerW: HEADER_W, headerH: HEADER_H, colOffs, rowOffs, freezeR, freezeC }), [colOffs, rowOffs, freezeR, freezeC]);
 
   // ---- writes ----
@@ -703,8 +712,21 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
     };
   }, [valueAt]);
 
+  // Looks worked out once per cell while the cells, rules and values stay the same, so a scroll
+  // back over cells already seen neither formats nor evaluates them again.
+  const looks = useMemo(() => new Map<number, CellLook | null>(), [cells, evaluator, validations, cfRules, cfExtent]); // eslint-disable-line react-hooks/exhaustive-deps
   /** How a cell looks, for the canvas and for the cells' accessible layer alike. */
   const lookAt = (r: number, c: number): CellLook | null => {
+    const at = r * SHEET_COLUMNS + c;
+    let look = looks.get(at);
+    if (look === undefined) {
+      if (looks.size >= 50_000) looks.clear();
+      look = workOutLook(r, c);
+      looks.set(at, look);
+    }
+    return look;
+  };
+  const workOutLook = (r: number, c: number): CellLook | null => {
     const key = cellKey(r, c);
     const s = cells.styles.get(key);
     const stored = cells.raw.has(key);
@@ -722,26 +744,41 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const colorsRef = useRef<GridColors>(FALLBACK_COLORS);
   const pictureMerge = visibleRows ? () => undefined : mergeAt;
+  // What the canvas shows besides the scroll position: a render that changes neither (the one
+  // after scrolling settles, say) paints nothing again. Scrolled frames are painted whole: copying
+  // the painted cells onto the canvas itself and painting only the uncovered strips was measured
+  // slower in Chromium, whose commit of a canvas drawn onto itself cost more than the painting saved.
+  const pictureKey = useMemo(() => ({}), [looks, geometry, merges, visibleRows, JSON.stringify(selectedAll), src.r1, src.c1, src.r2, src.c2]); // eslint-disable-line react-hooks/exhaustive-deps
+  const painted = useRef<{ key: object; colors: GridColors; dpr: number; at: ScrollPos } | null>(null);
   paintRef.current = (at: ScrollPos) => {
     const canvas = canvasRef.current;
     const ctx = canvas ? canvasContext(canvas) : null;
     if (!canvas || !ctx) return;
     const dpr = window.devicePixelRatio || 1;
     const w = Math.round(at.width * dpr), h = Math.round(at.height * dpr);
+    const last = painted.current;
+    let kept = !!last && last.key === pictureKey && last.colors === colorsRef.current && last.dpr === dpr;
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
       canvas.style.width = `${at.width}px`;
       canvas.style.height = `${at.height}px`;
+      kept = false;
     }
+    if (kept && last!.at.top === at.top && last!.at.left === at.left) return;
     paintGrid(ctx, {
       geometry, rowAt, look: lookAt, selected: isSelected, mergeAt: pictureMerge, merges, highlight: src,
       colors: colorsRef.current, font: GRID_FONT,
     }, at, dpr);
+    painted.current = { key: pictureKey, colors: colorsRef.current, dpr, at };
   };
   useLayoutEffect(() => {
-    if (scrollRef.current) colorsRef.current = gridColors(scrollRef.current);
+    if (scrollRef.current) {
+      const colors = gridColors(scrollRef.current);
+      if (JSON.stringify(colors) !== JSON.stringify(colorsRef.current)) colorsRef.current = colors;
+    }
     paintRef.current(live.current);
+    placeOverlays(live.current);
   });
 
   // The cells' accessible layer: the cells in view as grid cells with their shown texts, laid over
@@ -850,6 +887,20 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
   };
 
   const activeBox = mergeAt(active.ar, active.ac) ?? { r1: active.ar, c1: active.ac, r2: active.ar, c2: active.ac };
+  // Overlays are placed on the sheet, less the live scroll for the columns and rows that scroll:
+  // a scroll sets the two variables on their layer instead of drawing them again.
+  const sheetX = (c: number, extra = 0): number | string => (c < freezeC ? HEADER_W + colOffs[c]! + extra : `calc(${HEADER_W + colOffs[c]! + extra}px - var(--sheet-scroll-x))`);
+  const sheetY = (i: number, extra = 0): number | string => (i < freezeR ? HEADER_H + rowOffs[i]! + extra : `calc(${HEADER_H + rowOffs[i]! + extra}px - var(--sheet-scroll-y))`);
+  const rectOf = (b: CellRange) => {
+    const ia = rowIndexOf(b.r1), ib = rowIndexOf(b.r2);
+    if (ia < 0 || ib < 0) return null;
+    const width = colOffs[b.c2 + 1]! - colOffs[b.c1]!, height = rowOffs[ib + 1]! - rowOffs[ia]!;
+    return { left: sheetX(b.c1), top: sheetY(ia), width, height, corner: { left: sheetX(b.c1, width - 4), top: sheetY(ia, height - 4) } };
+  };
+  const boxStyle = (rc: NonNullable<ReturnType<typeof rectOf>>) => ({ left: rc.left, top: rc.top, width: rc.width, height: rc.height });
+  const activeRect = rectOf(activeBox);
+  const srcRect = rectOf(src);
+  const fillRect = fill ? rectOf(fill.range) : null;
   const totalW = HEADER_W + colOffs[SHEET_COLUMNS]!;
   const totalH = HEADER_H + rowOffs[rowCount]!;
   const editRule = editing ? validationAt(active.ar, active.ac) : undefined;
@@ -959,32 +1010,22 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
           <div role="grid" aria-label={`Sheet ${sheets.find((x) => x.id === sheetId)?.name ?? ''}`} aria-rowcount={SHEET_ROWS} aria-colcount={SHEET_COLUMNS} aria-multiselectable="true">
             {accessibleRows}
           </div>
-          <ScrollLayer subscribe={subscribeScroll} read={readScroll}>{(at) => {
-            const { xOf, yOf } = gridPlaces(geometry, at);
-            const rectOf = (b: CellRange) => {
-              const ia = rowIndexOf(b.r1), ib = rowIndexOf(b.r2);
-              if (ia < 0 || ib < 0) return null;
-              return { left: xOf(b.c1), top: yOf(ia), width: colOffs[b.c2 + 1]! - colOffs[b.c1]!, height: rowOffs[ib + 1]! - rowOffs[ia]! };
-            };
-            const activeRect = rectOf(activeBox);
-            const srcRect = rectOf(src);
-            const fillRect = fill ? rectOf(fill.range) : null;
-            return <>
+          <div ref={overlayRef} className="absolute left-0 top-0">
           {/* selection, fill handle, fill target */}
-          {selectedAll.length > 1 && selectedAll.map((b, k) => { const rc = rectOf(b); return rc && <div key={`s${k}`} className="pointer-events-none absolute z-[5] border border-primary" style={rc} />; })}
-          {srcRect && <div className="pointer-events-none absolute z-[5] border border-primary/70" style={srcRect} />}
-          {activeRect && <div className="pointer-events-none absolute z-[6] border-2 border-primary" style={activeRect} />}
-          {canWrite && srcRect && !editing && !visibleRows && <div title="Fill" className="absolute z-[7] size-2 cursor-crosshair border border-white bg-primary" style={{ left: srcRect.left + srcRect.width - 4, top: srcRect.top + srcRect.height - 4 }}
+          {selectedAll.length > 1 && selectedAll.map((b, k) => { const rc = rectOf(b); return rc && <div key={`s${k}`} className="pointer-events-none absolute z-[5] border border-primary" style={boxStyle(rc)} />; })}
+          {srcRect && <div className="pointer-events-none absolute z-[5] border border-primary/70" style={boxStyle(srcRect)} />}
+          {activeRect && <div className="pointer-events-none absolute z-[6] border-2 border-primary" style={boxStyle(activeRect)} />}
+          {canWrite && srcRect && !editing && !visibleRows && <div title="Fill" className="absolute z-[7] size-2 cursor-crosshair border border-white bg-primary" style={srcRect.corner}
             onMouseDown={(e) => { e.stopPropagation(); e.preventDefault(); dragging.current = 'fill'; }} />}
-          {fillRect && <div className="pointer-events-none absolute z-[6] border border-dashed border-primary" style={fillRect} />}
+          {fillRect && <div className="pointer-events-none absolute z-[6] border border-dashed border-primary" style={boxStyle(fillRect)} />}
           {/* other members */}
           {peers.map((p) => { const rc = rectOf({ r1: p.r, c1: p.c, r2: p.r, c2: p.c }); return rc && (
-            <div key={p.clientId} data-testid="peer-frame" className="pointer-events-none absolute z-[8]" style={{ ...rc, border: `2px solid ${p.color}` }}>
+            <div key={p.clientId} data-testid="peer-frame" className="pointer-events-none absolute z-[8]" style={{ ...boxStyle(rc), border: `2px solid ${p.color}` }}>
               <span className="absolute -top-4 left-0 whitespace-nowrap rounded px-1 text-[10px] text-white" style={{ background: p.color }}>{p.name}</span>
             </div>); })}
           {/* charts */}
           {charts.map((ch) => { const i = rowIndexOf(ch.r1); if (i < 0) return null; return (
-            <ColumnChart key={ch.id} left={xOf(ch.c1)} top={yOf(i)} canWrite={canWrite} onRemove={() => removeChart(doc, ch.id)}
+            <ColumnChart key={ch.id} left={sheetX(ch.c1)} top={sheetY(i)} canWrite={canWrite} onRemove={() => removeChart(doc, ch.id)}
               bars={Array.from({ length: ch.r2 - ch.r1 + 1 }, (_, k) => {
                 const r = ch.r1 + k;
                 const label = shownAt(r, ch.c1) || `Item ${k + 1}`;
@@ -993,7 +1034,7 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
               })} />); })}
           {/* in-cell editor */}
           {editing && activeRect && (editRule?.kind === 'list'
-            ? <select autoFocus className="absolute z-20 border-2 border-primary bg-surface text-[13px]" style={activeRect} value={editing.text}
+            ? <select autoFocus className="absolute z-20 border-2 border-primary bg-surface text-[13px]" style={boxStyle(activeRect)} value={editing.text}
               onChange={(e) => { commit(active.ar, active.ac, e.target.value, true); setEditing(null); scrollRef.current?.focus(); }}
               onBlur={() => setEditing(null)} onKeyDown={(e) => { if (e.key === 'Escape') finishEdit(false); }}>
               <option value="">—</option>
@@ -1005,7 +1046,7 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
                 return out;
               }).map((o) => <option key={o} value={o}>{o}</option>)}
             </select>
-            : <input autoFocus type={editRule?.kind === 'date' ? 'date' : 'text'} aria-label="Cell editor" className="absolute z-20 border-2 border-primary bg-surface px-1 text-[13px] outline-none" style={activeRect} value={editing.text}
+            : <input autoFocus type={editRule?.kind === 'date' ? 'date' : 'text'} aria-label="Cell editor" className="absolute z-20 border-2 border-primary bg-surface px-1 text-[13px] outline-none" style={boxStyle(activeRect)} value={editing.text}
               onFocus={(e) => { if (e.target.type === 'text' && !editing.typed) e.target.select(); }}
               onChange={(e) => setEditing({ text: e.target.value, typed: editing.typed })}
               onKeyDown={(e) => {
@@ -1014,8 +1055,7 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
                 else if (e.key === 'Escape') { e.preventDefault(); finishEdit(false); }
               }}
               onBlur={() => { if (editing) finishEdit(true); }} />)}
-            </>;
-          }}</ScrollLayer>
+          </div>
         </div>
       </div>
 
@@ -1042,12 +1082,6 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
       </div>}
     </div>
   );
-}
-
-/** The overlays of the grid, drawn again on each scrolled frame without the rest of the editor. */
-function ScrollLayer({ subscribe, read, children }: { subscribe(listener: () => void): () => void; read(): ScrollPos; children(at: ScrollPos): ReactNode }) {
-  const at = useSyncExternalStore(subscribe, read);
-  return children(at);
 }
 
 const GRID_FONT = '13px ui-sans-serif, system-ui, sans-serif';
@@ -1163,7 +1197,7 @@ function CfBar({ label, rules, onAdd, onRemove }: { label: string; rules: CfRule
   );
 }
 
-function ColumnChart({ left, top, bars, canWrite, onRemove }: { left: number; top: number; bars: Array<{ label: string; value: number }>; canWrite: boolean; onRemove(): void }) {
+function ColumnChart({ left, top, bars, canWrite, onRemove }: { left: number | string; top: number | string; bars: Array<{ label: string; value: number }>; canWrite: boolean; onRemove(): void }) {
   const largest = Math.max(...bars.map((b) => Math.abs(b.value)), 0) || 1;
   const slot = 270 / Math.max(1, bars.length);
   return (

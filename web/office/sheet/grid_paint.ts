@@ -80,6 +80,19 @@ export function visibleWindow(g: GridGeometry, scroll: ScrollPos, margin = { x: 
   return { cols: [...span(0, g.freezeC - 1), ...span(c0, c1)], rows: [...span(0, Math.min(g.freezeR, rows) - 1), ...span(i0, i1)], c0, c1, i0, i1 };
 }
 
+/** Widths of texts by font, kept while a page scrolls back and forth over the same cells. */
+const measured = new Map<string, number>();
+function textWidth(ctx: CanvasRenderingContext2D, font: string, text: string): number {
+  const key = `${font}\u0000${text}`;
+  let width = measured.get(key);
+  if (width === undefined) {
+    if (measured.size >= 20_000) measured.clear();
+    width = ctx.measureText(text).width;
+    measured.set(key, width);
+  }
+  return width;
+}
+
 export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scroll: ScrollPos, dpr: number): void {
   const g = pic.geometry;
   const { width, height } = scroll;
@@ -89,6 +102,7 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
   const frozenH = g.rowOffs[Math.min(g.freezeR, rowCount)]!;
   const win = visibleWindow(g, scroll);
   const colors = pic.colors;
+  const bx = g.headerW + frozenW, by = g.headerH + frozenH;
   ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
   ctx.fillStyle = colors.surface;
   ctx.fillRect(0, 0, width, height);
@@ -118,7 +132,7 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
     ctx.fillStyle = look.text.startsWith('#') ? colors.error : look.color ?? colors.text;
     const room = w - 8;
     // No glyph of the 13 px font is wider than 13 px, so a short text is drawn without measuring it.
-    const fits = look.text.length * 13 <= room || ctx.measureText(look.text).width <= room;
+    const fits = look.text.length * 13 <= room || textWidth(ctx, font, look.text) <= room;
     if (fits) {
       if (look.align === 'right') { ctx.textAlign = 'right'; ctx.fillText(look.text, x + w - 4, y + h / 2); ctx.textAlign = 'left'; }
       else if (look.align === 'center') { ctx.textAlign = 'center'; ctx.fillText(look.text, x + w / 2, y + h / 2); ctx.textAlign = 'left'; }
@@ -198,7 +212,6 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
   const bodyRows = win.rows.filter((i) => i >= g.freezeR);
   const frozenCols = win.cols.filter((c) => c < g.freezeC);
   const bodyCols = win.cols.filter((c) => c >= g.freezeC);
-  const bx = g.headerW + frozenW, by = g.headerH + frozenH;
   pane(bodyRows, bodyCols, bx, by, width - bx, height - by);
   pane(bodyRows, frozenCols, g.headerW, by, frozenW, height - by);
   pane(frozenRows, bodyCols, bx, g.headerH, width - bx, frozenH);
@@ -237,6 +250,6 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
   ctx.strokeStyle = colors.headerLine;
   ctx.strokeRect(-0.5, -0.5, g.headerW, g.headerH);
   ctx.fillStyle = colors.frozen;
-  if (g.freezeC > 0) ctx.fillRect(g.headerW + frozenW - 1, 0, 2, height);
-  if (g.freezeR > 0 && frozenH > 0) ctx.fillRect(0, g.headerH + frozenH - 1, width, 2);
+  if (g.freezeC > 0) ctx.fillRect(bx - 1, 0, 2, height);
+  if (g.freezeR > 0 && frozenH > 0) ctx.fillRect(0, by - 1, width, 2);
 }
