@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import {
-  boardToScreen, connectorEndPoint, connectorSide, handlePoint, nearestAnchor, objectAnchors, penPath, pointInRect,
+  boardToScreen, connectorEndPoint, connectorSide, handlePoint, nearestAnchor, num, objectAnchors, penPath, pointInRect,
   rectsOverlap, resizeRect, screenToBoard, unionBounds, type ResizeHandle,
 } from './geometry';
 import { box } from './test_objects';
@@ -115,4 +115,17 @@ describe('penPath', () => {
     [[{ x: 0, y: 0 }, { x: 10, y: 0 }], 'M0 0 L10 0'],
     [[{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }, { x: 20, y: 10 }], 'M0 0 Q10 0 10 5 Q10 10 15 10 L20 10'],
   ])('%j gives %s', (points, want) => expect(penPath(points)).toBe(want));
+});
+
+describe('num', () => {
+  it.each<[number, string]>([
+    [0, '0'], [-0.004, '0'], [0.005, '0.01'], [-0.005, '0'], [-0.006, '-0.01'], [0.1 + 0.2, '0.3'], [1.005, '1'],
+    [12.5, '12.5'], [-3.07, '-3.07'], [40.1, '40.1'], [5842.25, '5842.25'], [-99.995, '-99.99'], [99.996, '100'],
+    [2 ** 31 + 0.5, '2147483648.5'], [9_999_999_999.99, '9999999999.99'], [-9_999_999_999.99, '-9999999999.99'],
+    // From 1e10 up, and for what is not a finite number, the number's own text.
+    [10_000_000_000.25, '10000000000.25'], [1e15 + 0.5, '1000000000000000.5'], [5e21, '5e+21'], [-3e21, '-3e+21'],
+    [Number.NaN, 'NaN'], [Number.POSITIVE_INFINITY, 'Infinity'],
+  ])('%d is written %s', (v, want) => {
+    expect(num(v)).toBe(want);
+  });
 });

@@ -177,9 +177,24 @@ export function boardToScreen(p: Point, viewport: Viewport): Point {
   return { x: p.x * viewport.zoom + viewport.x, y: p.y * viewport.zoom + viewport.y };
 }
 
+/** The written tail of a number's hundredths: "" for none, ".5" for 50, ".05" for 5, ".25" for 25. */
+const HUNDREDTHS: readonly string[] = Array.from({ length: 100 }, (_, f) =>
+  f === 0 ? '' : f % 10 === 0 ? `.${f / 10}` : f < 10 ? `.0${f}` : `.${f}`,
+);
+
 /** A number for path text: at most two decimals, no "-0". */
 export function num(v: number): string {
-  const r = Math.round(v * 100) / 100;
+  const n = Math.round(v * 100);
+  // Below 1e10 doubles lie far closer together than 0.01, so the shortest text of n / 100 is its exact
+  // two-place decimal: written from the whole hundredths it is the same text, without a costly
+  // conversion of a fraction (paths of a whole board write tens of thousands of these).
+  if (n > -1e12 && n < 1e12) {
+    if (n === 0) return '0';
+    const a = n < 0 ? -n : n;
+    const f = a % 100;
+    return (n < 0 ? '-' : '') + (a - f) / 100 + HUNDREDTHS[f]!;
+  }
+  const r = n / 100;
   return String(r === 0 ? 0 : r);
 }
 

@@ -166,6 +166,14 @@ describe('line jumps', () => {
     expect(lineJumpPath(byId.get('h')!, byId)).toBe('M0 0 L200 0');
   });
 
+  it('a connector with a coordinate that is not a number crosses nothing and leaves the other hops alone', () => {
+    const bad = connector('bad', null, null, { x: 120, y: Number.NaN, height: 100 });
+    const byId = new Map([['bad', bad], ...crossingBoard([100, 150])]);
+    const want = 'M0 0 L94 0 A6 6 0 0 1 106 0 L144 0 A6 6 0 0 1 156 0 L200 0';
+    expect(lineJumpPaths(byId).get('h')).toBe(want);
+    expect(lineJumpPath(byId.get('h')!, byId)).toBe(want);
+  });
+
   it('one shared index gives the same paths as an index per connector', () => {
     const byId = crossingBoard([30, 60, 100, 150]);
     const index = buildRouteIndex(byId);
