@@ -14,7 +14,7 @@
 // Run under the harness with port 3000 free (needs dist/ and build/zentrova-one):
 //   flock /work/wt/port3000.lock bash -c "source scripts/harness.sh; harness_start; node bench/call_shell_bench.mjs"
 // ZO_BENCH_SECONDS (60) sets the prejoin window, ZO_BENCH_CALL_SECONDS (20) the call windows;
-// ZO_PREVIEW_PORT (4201) the port for the built client's preview.
+// ZO_PREVIEW_PORT (4201) the port for the built client's preview; ZO_BENCH_PREJOIN_ONLY=1 stops after 1.
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -28,6 +28,7 @@ import { launchApp } from '../e2e/shell/webdriver.mjs';
 const PREJOIN_S = Number(process.env.ZO_BENCH_SECONDS ?? 60);
 const CALL_S = Number(process.env.ZO_BENCH_CALL_SECONDS ?? 20);
 const PREVIEW_PORT = Number(process.env.ZO_PREVIEW_PORT ?? 4201);
+const PREJOIN_ONLY = process.env.ZO_BENCH_PREJOIN_ONLY === '1';
 const RATE = 48000;
 const fifo = path.join(process.env.XDG_RUNTIME_DIR ?? '/nonexistent', 'pipe');
 
@@ -357,6 +358,7 @@ async function main() {
     console.log(`(microphone peak ${seen.mic.peak}, graph ${JSON.stringify(seen.mic.format)}${seen.mic.unwrapped ? ', measured by a listener' : ''}; pulses ${handed.map((x) => x.toFixed(0)).join(' ')})`);
     say(`native microphone underruns over ${span.toFixed(0)} s: ${seen.mic.underruns} of ${seen.mic.buffers} processor buffers (${((100 * seen.mic.underruns) / Math.max(1, seen.mic.buffers)).toFixed(2)} %); ${seen.mic.zeros} samples of padding`);
     say(`load average ${load()}`);
+    if (PREJOIN_ONLY) return;
 
     // 2. the call with a member in Chromium
     await press(app, 'Join Now');

@@ -3,11 +3,14 @@
 // left after each command.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numeric>
 
+#include "framework/command_table.hpp"
 #include "media/base64.hpp"
 #include "media/media_commands.hpp"
 #include "media/microphone_state.hpp"
+#include "support/fake_app_handle.hpp"
 #include "support/fake_audio_host.hpp"
 
 namespace media {
@@ -204,6 +207,48 @@ TEST_F(MicrophoneCommands, ListMarksTheDefaultAndReportsAListingFailure) {
             R"([{"id":"0","name":"Built-in","isDefault":true},{"id":"1","name":"Microphone","isDefault":false}])");
   host->list_error = "A backend-specific error has occurred: Connection refused";
   EXPECT_EQ(list_microphones(*host).error(), "A backend-specific error has occurred: Connection refused");
+}
+
+// "get-microphone-chunk" through the command table: `chunkSize` counts sample
+// values (32-bit floats, channels interleaved), not bytes, so the page's
+// request of 1024 × channels × 4 takes four 1024-frame processor buffers.
+TEST(MicrophoneChunkCommand, ChunkSizeCountsSampleValues) {
+  FakeAppHandle app;
+  auto state = std::make_shared<MicrophoneState>(std::make_shared<FakeAudioHost>());
+  app.state().manage(state);
+  CommandTable table;
+  register_commands(table);
+  auto call = [&](Json args) {
+    Invocation inv{"get-microphone-chunk", std::move(args), {}, "main", "http://127.0.0.1/"};
+    CommandResult out = std::unexpected(std::string("no answer"));
+    EXPECT_TRUE(table.dispatch(app, inv, Responder([&](CommandResult r) { out = std::move(r); })));
+    return out;
+  };
+  struct Case {
+    Json args;
+    std::size_t values;  // taken from 10,000 buffered
+  };
+  const Case cases[] = {
+      {Json{{"chunkSize", 1024 * 1 * 4}}, 4096},  // mono: four buffers
+      {Json{{"chunkSize", 1024 * 2 * 4}}, 8192},  // stereo: four buffers of two channels
+      {Json{{"chunkSize", 1}}, 1},
+      {Json::object(), 2048},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> held(10'000);
+    std::iota(held.begin(), held.end(), 1.0f);
+    *state->samples->lock_even_if_poisoned() = held;
+    auto chunk = call(c.args);
+    ASSERT_TRUE(chunk) << chunk.error();
+    auto bytes = base64_decode(chunk->get<std::string>());
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(bytes->size(), c.values * 4) << c.args.dump();
+    EXPECT_EQ(std::memcmp(bytes->data(), held.data(), bytes->size()), 0);
+    EXPECT_EQ(state->samples->lock_even_if_poisoned()->size(), held.size() - c.values);
+  }
+  EXPECT_FALSE(call(Json{{"chunkSize", "4096"}}));
+  EXPECT_FALSE(call(Json{{"chunkSize", -1}}));
+  EXPECT_EQ(state->samples->lock_even_if_poisoned()->size(), 10'000u - 2048u);
 }
 
 }  // namespace

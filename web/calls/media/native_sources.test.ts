@@ -1,7 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { NativeCameraSource, type CameraCanvas } from './native_camera';
 import { chooseDevice } from './native_device_list';
-import { decodeChunk, drain, enqueue, NativeMicrophoneSource } from './native_microphone';
+import { decodeChunk, drain, enqueue, NativeMicrophoneSource, PROCESSOR_FRAMES } from './native_microphone';
 import { useNativeSourcesInCall } from './native_sources';
 
 vi.mock('../../app/platform', async (actual) => ({ ...(await actual<object>()), isDesktopShell: () => true }));
@@ -160,6 +160,37 @@ describe('the native microphone', () => {
     const right = new Float32Array(3);
     const rest = drain(new Float32Array([1, -1, 2, -2, 3]), [left, right]);
     expect([[...left], [...right], [...rest]]).toEqual([[1, 2, 3], [-1, -2, 0], []]);
+  });
+
+  // The shell's `chunkSize` counts sample values, not bytes: each poll may take up to four
+  // processor buffers, and what comes back is queued and played as that many samples.
+  it.each([1, 2])('asks for four processor buffers of samples with %i channel(s) and queues them whole', async (channels) => {
+    const asked: unknown[] = [];
+    let reply: ((text: string) => void) | null = null;
+    let fill: ((outputs: Float32Array[]) => void) | null = null;
+    const mic = new NativeMicrophoneSource({
+      invoke: (command, args) => {
+        if (command === 'start-microphone') return Promise.resolve({ sample_rate: 48000, channels });
+        if (command !== 'get-microphone-chunk') return Promise.resolve(null);
+        asked.push(args);
+        return new Promise((r) => (reply = r as never));
+      },
+      makeGraph: (_format, f) => {
+        fill = f;
+        return { stream: {} as MediaStream, resume: async () => undefined, suspended: () => false, close: () => undefined };
+      },
+    });
+    await mic.start(0);
+    await vi.advanceTimersByTimeAsync(20);
+    const values = PROCESSOR_FRAMES * channels * 4;
+    expect(asked).toEqual([{ chunkSize: values }]);
+    reply!(floats(...Array.from({ length: values }, (_, i) => i + 1)));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(mic.queuedSamples()).toBe(values);
+    const outputs = Array.from({ length: channels }, () => new Float32Array(PROCESSOR_FRAMES));
+    fill!(outputs);
+    expect([outputs[0]![0], outputs[channels - 1]![PROCESSOR_FRAMES - 1], mic.queuedSamples()]).toEqual([1, PROCESSOR_FRAMES * channels, values - PROCESSOR_FRAMES * channels]);
+    mic.stop();
   });
 
   it('polls every 20 ms with one request at a time and plays what comes', async () => {
