@@ -68,6 +68,13 @@ const REMOTE_PICTURE = `
   for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
   return { width: video.videoWidth, height: video.videoHeight, sum };`;
 
+// What the app's call room shows: each tile's video, its size and its stream's tracks.
+const TILES = `return [...document.querySelectorAll('[data-testid^="tile-"]')].map((t) => {
+  const v = t.querySelector('video');
+  const tracks = v?.srcObject?.getTracks?.().map((k) => k.kind + ':' + k.id + ':' + k.readyState + (k.muted ? ':muted' : '')) ?? [];
+  return { tile: t.dataset.testid, video: !!v, width: v?.videoWidth ?? 0, tracks };
+});`;
+
 // The relay client's trail in the app's local database, for a failure's message.
 const trail = (app) =>
   app
@@ -107,7 +114,7 @@ describe('a call in the shell', () => {
 
       // Chromium's picture reaches the app's page and keeps changing.
       const picture = await until(() => app.execute(REMOTE_PICTURE), (p) => p !== null, 20_000);
-      assert.ok(picture, `no remote picture in the app; the app's relay trail: ${JSON.stringify(await trail(app))}`);
+      assert.ok(picture, `no remote picture in the app; the app's relay trail: ${JSON.stringify(await trail(app))}; the tiles: ${JSON.stringify(await app.execute(TILES).catch(() => null))}; the relay: ${JSON.stringify(await server.control('relay', undefined, 'GET').catch(() => null))}`);
       assert.deepEqual([picture.width, picture.height], [640, 360]);
       const later = await until(() => app.execute(REMOTE_PICTURE), (p) => p && p.sum !== picture.sum, 5000);
       assert.ok(later && later.sum !== picture.sum, `the remote picture does not keep changing (${JSON.stringify(later)}); the app's relay trail: ${JSON.stringify(await trail(app))}`);

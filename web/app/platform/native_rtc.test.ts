@@ -168,6 +168,49 @@ describe('NativeRTCPeerConnection', () => {
     expect(asked).toBe(2);
   });
 
+  /** A connection negotiated once (the relay's offer answered), with the native commands it sent since. */
+  async function negotiated() {
+    const fake = fakeBridge({ 'rtc-create-offer': { type: 'offer', sdp: 'v=0 second' }, 'rtc-create-answer': { type: 'answer', sdp: 'v=0 answer' }, 'rtc-transceivers': [] });
+    const pc = new NativeRTCPeerConnection({}, fake.bridge, tracks);
+    await pc.setRemoteDescription({ type: 'offer', sdp: 'v=0 relay 1' });
+    await pc.setLocalDescription(await pc.createAnswer());
+    await settle();
+    const states: string[] = [];
+    pc.onsignalingstatechange = () => states.push(pc.signalingState);
+    fake.calls.length = 0;
+    const sent = () => fake.calls.filter(([c]) => c.startsWith('rtc-set-')).map(([c, a]) => `${c}:${String(a.type)}`);
+    return { ...fake, pc, states, sent };
+  }
+
+  it.each([
+    ['a rollback', (pc: NativeRTCPeerConnection) => pc.setLocalDescription({ type: 'rollback' })],
+    ["the other side's offer", (pc: NativeRTCPeerConnection) => pc.setRemoteDescription({ type: 'offer', sdp: 'v=0 relay 2' })],
+  ])('keeps a renegotiation offer from the native connection, so that %s rolls it back as a browser does', async (_, meet) => {
+    const { pc, states, sent, emit } = await negotiated();
+    await pc.setLocalDescription(await pc.createOffer());
+    expect(pc.signalingState).toBe('have-local-offer');
+    expect(pc.localDescription?.sdp).toBe('v=0 second');
+    // the native connection, still stable, says so meanwhile: the page's state stands
+    emit({ id: 'pc-1', type: 'statechange', signalingState: 'stable' });
+    await settle();
+    expect(pc.signalingState).toBe('have-local-offer');
+    await meet(pc);
+    expect(pc.localDescription?.sdp).toBe('v=0 answer');
+    expect(states.slice(0, 2)).toEqual(['have-local-offer', 'stable']);
+    expect(sent().filter((c) => c.startsWith('rtc-set-local-description'))).toEqual([]);
+  });
+
+  it("gives the native connection a held offer together with its answer", async () => {
+    const { pc, states, sent } = await negotiated();
+    await pc.setLocalDescription(await pc.createOffer());
+    await pc.setRemoteDescription({ type: 'answer', sdp: 'v=0 relay answer' });
+    expect(sent()).toEqual(['rtc-set-local-description:offer', 'rtc-set-remote-description:answer']);
+    expect(pc.signalingState).toBe('stable');
+    expect(states).toEqual(['have-local-offer', 'stable']);
+    expect(pc.localDescription?.sdp).toBe('v=0 second');
+    expect(pc.remoteDescription?.sdp).toBe('v=0 relay answer');
+  });
+
   it('passes a native refusal on as the error and refuses every call once closed', async () => {
     const { bridge, calls } = fakeBridge({ 'rtc-set-remote-description': new Error('The session description is not valid SDP.') });
     const pc = new NativeRTCPeerConnection({}, bridge, tracks);

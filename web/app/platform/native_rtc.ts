@@ -218,6 +218,8 @@ export class NativeRTCPeerConnection extends Emitter {
   private closed = false;
   private negotiationQueued = false;
   private config: RTCConfiguration;
+  /** A local offer the native connection has not been given yet (see `setLocalDescription`). */
+  private heldOffer: { previous: NativeRTCSessionDescription | null } | null = null;
 
   constructor(
     config: RTCConfiguration = {},
@@ -250,16 +252,47 @@ export class NativeRTCPeerConnection extends Emitter {
   async createAnswer(): Promise<RTCSessionDescriptionInit> {
     return this.command('rtc-create-answer');
   }
+  /**
+   * webrtcbin cannot roll a local offer back, and a browser's offer is rolled back whenever the
+   * other side's offer meets it (the relay drops ours then). So once the connection has been
+   * negotiated, a local offer stays with the page until its answer comes: the native connection
+   * takes the offer and the answer together, and a rollback only forgets the offer.
+   */
   async setLocalDescription(description?: RTCSessionDescriptionInit): Promise<void> {
     let d = description;
     if (!d || !d.type) d = this.signalingState === 'have-remote-offer' ? await this.createAnswer() : await this.createOffer();
+    if (d.type === 'rollback' && this.heldOffer) {
+      this.forgetHeldOffer();
+      return;
+    }
+    if (d.type === 'offer' && this.signalingState === 'stable' && this.remoteDescription && !this.closed) {
+      this.heldOffer = { previous: this.localDescription };
+      this.localDescription = new NativeRTCSessionDescription(d);
+      this.setSignalingState('have-local-offer');
+      return;
+    }
     await this.command('rtc-set-local-description', { type: d.type, sdp: d.sdp ?? '' });
     this.localDescription = d.type === 'rollback' ? null : new NativeRTCSessionDescription(d);
     await this.refreshTransceivers();
   }
   async setRemoteDescription(description: RTCSessionDescriptionInit): Promise<void> {
+    const held = this.heldOffer;
+    if (held && description.type === 'offer') {
+      // The other side's offer rolls ours back, as it does in a browser.
+      this.forgetHeldOffer();
+    } else if (held && description.type === 'answer' && this.localDescription) {
+      const offer = this.localDescription;
+      try {
+        await this.command('rtc-set-local-description', { type: 'offer', sdp: offer.sdp });
+      } catch (error) {
+        this.forgetHeldOffer();
+        throw error;
+      }
+      this.heldOffer = null;
+    }
     await this.command('rtc-set-remote-description', { type: description.type, sdp: description.sdp ?? '' });
     this.remoteDescription = new NativeRTCSessionDescription(description);
+    if (held && description.type === 'answer') this.setSignalingState('stable');
     await this.refreshTransceivers();
   }
   async addIceCandidate(candidate?: RTCIceCandidateInit | null): Promise<void> {
@@ -338,6 +371,19 @@ export class NativeRTCPeerConnection extends Emitter {
     await this.command('rtc-set-track', track ? { index, ...nativeSourceFor(track) } : { index });
   }
 
+  private forgetHeldOffer(): void {
+    if (!this.heldOffer) return;
+    this.localDescription = this.heldOffer.previous;
+    this.heldOffer = null;
+    this.setSignalingState('stable');
+  }
+
+  private setSignalingState(state: RTCSignalingState): void {
+    if (this.closed || this.signalingState === state) return;
+    this.signalingState = state;
+    this.fire('signalingstatechange');
+  }
+
   private async refreshTransceivers(): Promise<void> {
     const list = await this.command<NativeTransceiverInfo[]>('rtc-transceivers');
     for (const info of list) {
@@ -390,6 +436,8 @@ export class NativeRTCPeerConnection extends Emitter {
     ];
     for (const [key, value, type] of pairs) {
       if (!value || (this as unknown as Record<string, unknown>)[key] === value) continue;
+      // While the page holds an offer, the page's signalling state is the one that counts.
+      if (key === 'signalingState' && this.heldOffer) continue;
       (this as unknown as Record<string, unknown>)[key] = value;
       this.fire(type);
     }
