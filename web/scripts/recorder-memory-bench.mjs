@@ -79,7 +79,8 @@ function sample(browserPid) {
 const server = await createServer({
   root,
   configFile: resolve(root, 'vite.harness.config.ts'),
-  server: { port, strictPort: true },
+  // No watching: a change to the checkout during a long run must not reload the page.
+  server: { port, strictPort: true, watch: null, hmr: false },
   optimizeDeps: { entries: ['e2e-harness/recorder.html'] },
   logLevel: 'warn',
 });
