@@ -1,4 +1,4 @@
-import { BLUR_FILTER, CAMERA_CANVAS } from './camera_effect';
+import { BLUR_FILTER, CAMERA_CANVAS, cameraCanvas } from './camera_effect';
 
 /**
  * A page camera's picture blurred for sending: the camera plays in a detached video element,
@@ -48,32 +48,8 @@ function pagePlayer(track: MediaStreamTrack) {
 }
 
 function pageSurface(): BlurSurface {
-  const canvas = document.createElement('canvas');
-  canvas.width = CAMERA_CANVAS.width;
-  canvas.height = CAMERA_CANVAS.height;
-  const context = canvas.getContext('2d');
-  const track = canvas.captureStream(CAMERA_CANVAS.fps).getVideoTracks()[0]!;
-  return {
-    get width() {
-      return canvas.width;
-    },
-    set width(v) {
-      canvas.width = v;
-    },
-    get height() {
-      return canvas.height;
-    },
-    set height(v) {
-      canvas.height = v;
-    },
-    draw: (source, filter) => {
-      if (!context) return;
-      context.filter = filter;
-      context.drawImage(source, 0, 0, canvas.width, canvas.height);
-      context.filter = 'none';
-    },
-    track,
-  };
+  const canvas = cameraCanvas();
+  return Object.assign(canvas, { track: canvas.stream.getVideoTracks()[0]! });
 }
 
 const pageDeps: BlurDeps = {

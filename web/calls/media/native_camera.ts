@@ -1,6 +1,6 @@
 import { humanizeError } from '../../app/api';
 import { invoke, listen, type Unlisten } from '../../app/bridge';
-import { BLUR_FILTER, CAMERA_CANVAS, type VideoEffect } from './camera_effect';
+import { BLUR_FILTER, CAMERA_CANVAS, cameraCanvas, type CameraCanvas, type VideoEffect } from './camera_effect';
 import type { MediaDevice } from './native_device_list';
 import { NativeDeviceStore, type NativeStoreState } from './native_store';
 
@@ -10,7 +10,7 @@ import { NativeDeviceStore, type NativeStoreState } from './native_store';
  * while one is decoding are dropped, so the picture never lags.
  */
 
-export { BLUR_FILTER, CAMERA_CANVAS, type VideoEffect };
+export { BLUR_FILTER, CAMERA_CANVAS, type CameraCanvas, type VideoEffect };
 
 export interface NativeCameraState extends NativeStoreState {
   running: boolean;
@@ -18,13 +18,6 @@ export interface NativeCameraState extends NativeStoreState {
   videoEffect: VideoEffect;
 }
 
-/** The drawing surface; tests give a stand-in. */
-export interface CameraCanvas {
-  width: number;
-  height: number;
-  draw(image: CanvasImageSource, filter: string): void;
-  stream: MediaStream;
-}
 
 export interface NativeCameraDeps {
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
@@ -33,34 +26,6 @@ export interface NativeCameraDeps {
   decode(src: string): Promise<CanvasImageSource & { width: number; height: number }>;
 }
 
-function pageCanvas(): CameraCanvas {
-  const canvas = document.createElement('canvas');
-  canvas.width = CAMERA_CANVAS.width;
-  canvas.height = CAMERA_CANVAS.height;
-  const context = canvas.getContext('2d');
-  const stream = canvas.captureStream(CAMERA_CANVAS.fps);
-  return {
-    get width() {
-      return canvas.width;
-    },
-    set width(v) {
-      canvas.width = v;
-    },
-    get height() {
-      return canvas.height;
-    },
-    set height(v) {
-      canvas.height = v;
-    },
-    draw: (image, filter) => {
-      if (!context) return;
-      context.filter = filter;
-      context.drawImage(image, 0, 0, canvas.width, canvas.height);
-      context.filter = 'none';
-    },
-    stream,
-  };
-}
 
 function decodeImage(src: string): Promise<HTMLImageElement> {
   return new Promise((resolve, reject) => {
@@ -72,7 +37,7 @@ function decodeImage(src: string): Promise<HTMLImageElement> {
 }
 
 // Read when first used, so merely importing the store touches nothing of the page or the shell.
-const pageDeps = (): NativeCameraDeps => ({ invoke, listen, makeCanvas: pageCanvas, decode: decodeImage });
+const pageDeps = (): NativeCameraDeps => ({ invoke, listen, makeCanvas: cameraCanvas, decode: decodeImage });
 
 export class NativeCameraSource extends NativeDeviceStore<NativeCameraState> {
   protected readonly listFailedText = "Couldn't list cameras.";
