@@ -16,7 +16,7 @@ import { deleteWithChildren, addVote, bringToFront, sendToBack } from '../lib/ob
 import { frameTitle, headerAvatars, minimapLayout, minimapPoint, MINIMAP, presentedFrame, presentedFrames, slideObjects, slideScale, tabCounts } from '../lib/frame';
 import { openCommentCount, memberName, type CanvasComment, type MemberUser } from '../lib/comments';
 import { SHAPE_PATHS, searchShapes, shapeLabel, STICKY_PALETTE, STICKY_TYPES } from '../lib/shapes';
-import type { CanvasObject } from '../lib/types';
+import type { CanvasObject, ObjectMap } from '../lib/types';
 import { fitView, zoomAt } from '../lib/viewport';
 import { useUpdateCanvas } from '../queries';
 import { ObjectBox } from './object_box';
@@ -352,9 +352,12 @@ export function WhiteboardContextMenu({ selfUserId, readOnly, onConvertToTask, o
 
 /* ---------------------------------------------------------------- presenter */
 
+const NOT_PRESENTING: ObjectMap = new Map();
+
 export function WhiteboardPresenter() {
   const presenting = useStore(store, (s) => s.presenting);
-  const objects = useStore(store, (s) => s.objects);
+  // Only a presentation reads the objects: otherwise edits and drags leave this alone.
+  const objects = useStore(store, (s) => (s.presenting ? s.objects : NOT_PRESENTING));
   const [win, setWin] = useState({ w: window.innerWidth, h: window.innerHeight });
   useEffect(() => {
     const onResize = () => setWin({ w: window.innerWidth, h: window.innerHeight });

@@ -1,8 +1,26 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { Profiler } from 'react';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { whiteboardStore as store } from '../board_session';
+import { connectorDrawing } from '../lib/drawing';
 import { box, connector } from '../lib/test_objects';
 import { WhiteboardCanvas } from './whiteboard_canvas';
+
+/** What the drag canvas was asked to draw: jsdom has no 2D context, so one that records its calls. */
+const drawn: { name: string; args: unknown[]; style: unknown }[] = [];
+class RecordedPath { constructor(readonly d: string) {} }
+function recordingContext() {
+  const state: Record<string | symbol, unknown> = {};
+  return new Proxy(state, {
+    get: (target, key) => (key in target ? target[key] : (...args: unknown[]) => { drawn.push({ name: String(key), args, style: target.strokeStyle }); }),
+    set: (target, key, value) => { target[key] = value; return true; },
+  });
+}
+/** The paths the drag canvas stroked in its latest drawing, with their colour. */
+const canvasPaths = () => {
+  const last = drawn.map((c) => c.name).lastIndexOf('clearRect');
+  return drawn.slice(last).filter((c) => c.name === 'stroke' && c.args[0] instanceof RecordedPath).map((c) => ({ d: (c.args[0] as RecordedPath).d, stroke: c.style }));
+};
 
 beforeAll(() => {
   // jsdom has no pointer events; a mouse event with a pointer id carries what the canvas reads.
@@ -13,6 +31,17 @@ beforeAll(() => {
     Object.assign(window, { PointerEvent });
   }
   if (!('ResizeObserver' in window)) Object.assign(window, { ResizeObserver: class { observe() {} disconnect() {} } });
+});
+
+beforeEach(() => {
+  drawn.length = 0;
+  vi.stubGlobal('Path2D', RecordedPath);
+  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockImplementation(() => recordingContext() as unknown as CanvasRenderingContext2D);
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
 });
 
 beforeEach(() => {
@@ -53,18 +82,21 @@ describe('the canvas', () => {
     expect(store.getState().objects.get('a')).toMatchObject({ x: 0, y: 0 });
   });
 
-  it('draws the dragged object on a sliding layer and its bent connector anew while the rest stays, other members\' edits included', () => {
+  it('draws the dragged object on a sliding layer and its bent connector anew on the drag canvas while the rest stays, other members\' edits included', () => {
     store.getState().hydrate({ objects: [box('a', 0, 0, 100, 100), box('b', 300, 0, 100, 100), connector('ab', 'a', 'b'), box('c', 150, 150, 40, 40)] });
     render(<WhiteboardCanvas readOnly={false} selfUserId="me" />);
     const inLayer = (testId: string) => [...screen.getByTestId(testId).querySelectorAll('[data-object-id],[data-connector-id]')]
       .map((el) => el.getAttribute('data-object-id') ?? el.getAttribute('data-connector-id')).sort();
-    const path = () => document.querySelector('[data-connector-id="ab"] path')!.getAttribute('d');
+    const route = () => connectorDrawing(store.getState().objects.get('ab')!, store.getState().objects)!.path;
     pointer('pointerDown', 50, 50);
     pointer('pointerMove', 60, 100);
     expect(inLayer('drag-layer')).toEqual(['a']);
-    expect(inLayer('drag-lines')).toEqual(['ab']);
+    // The bent connector leaves the SVG for the drag canvas, which draws its route as the store has it now.
+    expect(screen.getByTestId('drag-lines').tagName).toBe('CANVAS');
+    expect(document.querySelector('[data-connector-id="ab"]')).toBeNull();
+    expect(canvasPaths()).toEqual([{ d: route(), stroke: '#68758a' }]);
     expect(document.querySelectorAll('[data-object-id="a"]')).toHaveLength(1);
-    const bent = path();
+    const bent = route();
     act(() => store.getState().applyRemote({ updated: [{ id: 'c', x: 160 }] }));
     pointer('pointerMove', 65, 105);
     expect((document.querySelector('[data-object-id="c"]') as HTMLElement).style.left).toBe('160px');
@@ -73,12 +105,36 @@ describe('the canvas', () => {
     expect(a.x).toBe(15);
     expect((document.querySelector('[data-object-id="a"]') as HTMLElement).style.left).toBe('0px');
     expect(screen.getByTestId('drag-layer').style.transform).toBe(`translate(${a.x}px, ${a.y}px)`);
-    expect(path()).not.toBe(bent);
+    expect(route()).not.toBe(bent);
+    expect(canvasPaths()).toEqual([{ d: route(), stroke: '#68758a' }]);
     pointer('pointerUp', 65, 105);
     expect(screen.queryByTestId('drag-layer')).toBeNull();
+    expect(screen.queryByTestId('drag-lines')).toBeNull();
     expect((document.querySelector('[data-object-id="a"]') as HTMLElement).style.left).toBe('15px');
     expect(document.querySelector('[data-object-id="a"]')!.closest('[data-testid="drag-layer"]')).toBeNull();
-    expect(document.querySelector('[data-connector-id="ab"]')).not.toBeNull();
+    // Back in the SVG, along the committed route.
+    expect(document.querySelector('[data-connector-id="ab"] path')!.getAttribute('d')).toBe(route());
+  });
+
+  it('draws the snap guides on the drag canvas, not the surface, and renders the surface only at the lift and for other members\' edits', () => {
+    store.getState().hydrate({ objects: [box('a', 0, 0, 100, 100), box('b', 300, 0, 100, 100), connector('ab', 'a', 'b'), box('c', 150, 150, 40, 40)] });
+    let commits = 0;
+    render(<Profiler id="surface" onRender={() => { commits++; }}><WhiteboardCanvas readOnly={false} selfUserId="me" /></Profiler>);
+    pointer('pointerDown', 50, 50);
+    pointer('pointerMove', 70, 90);
+    const lifted = commits;
+    // a's right edge 2 units from c's left: snapped onto it, with a guide through x = 150.
+    pointer('pointerMove', 98, 130);
+    pointer('pointerMove', 99, 131);
+    expect(store.getState().objects.get('a')).toMatchObject({ x: 50, y: 81 });
+    expect(commits).toBe(lifted);
+    const guide = drawn.slice(drawn.map((c) => c.name).lastIndexOf('clearRect')).filter((c) => c.name === 'moveTo' || c.name === 'lineTo').slice(-2).map((c) => c.args);
+    expect(guide).toEqual([[150, expect.any(Number)], [150, expect.any(Number)]]);
+    expect(document.querySelectorAll('line[stroke="#ff2d78"]')).toHaveLength(0);
+    act(() => store.getState().applyRemote({ updated: [{ id: 'c', y: 160 }] }));
+    expect(commits).toBeGreaterThan(lifted);
+    pointer('pointerUp', 99, 131);
+    expect(store.getState().undoStack.map((e) => e.label)).toEqual(['move']);
   });
 
   it('slides a connector between two dragged objects, and their selection frame, without drawing them again', () => {

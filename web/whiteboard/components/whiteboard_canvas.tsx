@@ -4,7 +4,7 @@
  * the pen, connecting with quick-connect dots, moving connector ends, zooming and panning). On a
  * read-only board it only pans, zooms, shows and copies.
  */
-import { memo, useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { useStore } from 'zustand';
 import { whiteboardStore as store } from '../board_session';
 import { nearestAnchor, objectCentre, pointInRect, rectOf, rectsOverlap, resizeRect, screenToBoard, SIDES, sideEndPoint, unionBounds, connectorSide, type ResizeHandle } from '../lib/geometry';
@@ -18,6 +18,7 @@ import { fitView, focusView, zoomAt } from '../lib/viewport';
 import { ObjectBox, stackLevel } from './object_box';
 import type { RenderContext } from './object_renderers';
 import { ConnectorToolbar, ObjectContextToolbar } from './object_toolbar';
+import { drawDragLines, type DragGuides } from './drag_lines';
 import { VectorLayer } from './vector_layer';
 
 export const CANVAS_TEXT = {
@@ -93,7 +94,19 @@ function boundsOf(objects: ObjectMap, ids: readonly string[]): Rect | null {
 }
 
 export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onCursor, onOpenEntity, onPlaceComment, onRequestUpload, onAddComment, resolveUserName, resolveFileUrl, overlay }: WhiteboardCanvasProps) {
-  const objects = useStore(store, (s) => s.objects);
+  /** The drag under way, read by the objects' selector and by the pointer handlers between renders. */
+  const liftRef = useRef<Lift | null>(null);
+  const heldObjects = useRef<ObjectMap | null>(null);
+  // While a drag whose every drawn mark slides runs, the surface keeps the objects it drew: the
+  // moves only change lifted objects, which the sliding layer and the drag canvas show, so the
+  // surface is not rendered again on every move. Any change elsewhere (another member's edit)
+  // still renders it.
+  const objects = useStore(store, (s) => {
+    const lift = liftRef.current;
+    const held = heldObjects.current;
+    if (lift?.still && held && held !== s.objects && held.size === s.objects.size && unchangedOutside(s.objects, held, lift.ids)) return held;
+    return (heldObjects.current = s.objects);
+  });
   const selection = useStore(store, (s) => s.selection);
   const viewport = useStore(store, (s) => s.viewport);
   const tool = useStore(store, (s) => s.tool);
@@ -128,7 +141,11 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
    * them and their selection marks are drawn where they were at the lift, on a layer that slides
    * by the drag's offset; only the connectors bent by the drag (one end staying) are drawn anew.
    */
-  const [lifted, setLifted] = useState<Lift | null>(null);
+  const [lifted, setLiftedState] = useState<Lift | null>(null);
+  const setLifted = (lift: Lift | null) => {
+    liftRef.current = lift;
+    setLiftedState(lift);
+  };
   const liftBase = useRef<ObjectMap | null>(null);
   const dragOffset = useRef<Point>({ x: 0, y: 0 });
   const dragLayer = useRef<HTMLDivElement | null>(null);
@@ -142,6 +159,30 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
     dragLayer.current = el;
     if (el) slide(el, dragOffset.current.x, dragOffset.current.y);
   }, []);
+  /** The connectors bent by the drag and the guides, drawn on the drag canvas straight from the store on every move. */
+  const dragCanvas = useRef<HTMLCanvasElement | null>(null);
+  const dragGuides = useRef<DragGuides>(NO_GUIDES);
+  const drawDrag = useCallback(() => {
+    const canvas = dragCanvas.current;
+    const lift = liftRef.current;
+    const ctx = canvas?.getContext('2d');
+    if (!canvas || !lift || !ctx) return;
+    const s = store.getState();
+    const bent: CanvasObject[] = [];
+    for (const id of lift.ids) {
+      const o = lift.rigid.has(id) ? undefined : s.objects.get(id);
+      if (o && !o.hidden) bent.push(o);
+    }
+    bent.sort((a, c) => a.zIndex - c.zIndex);
+    const { x, y, zoom: z } = s.viewport;
+    drawDragLines(ctx, bent, s.objects, dragGuides.current, { x, y, zoom: z, width: s.boardSize.w, height: s.boardSize.h, ratio: canvas.width / Math.max(1, s.boardSize.w) }, getComputedStyle(canvas).fontFamily || undefined);
+  }, []);
+  const onDragCanvas = useCallback((el: HTMLCanvasElement | null) => {
+    dragCanvas.current = el;
+    if (el) drawDrag();
+  }, [drawDrag]);
+  // A zoom, a pan or a resize during the drag moves the canvas: draw it again for the new view.
+  useLayoutEffect(drawDrag, [drawDrag, lifted, viewport, boardSize]);
   const { zoom } = viewport;
 
   // The canvas's place on the page, read at a press and on resize: reading it on every move would
@@ -416,7 +457,8 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
         if (!g.moved && Math.hypot(at.x - g.startScreen.x, at.y - g.startScreen.y) < MOVE_THRESHOLD_PX) return;
         if (!g.moved) {
           dragOffset.current = { x: 0, y: 0 };
-          setLifted(liftOf(s.objects, g.origin.keys()));
+          dragGuides.current = NO_GUIDES;
+          setLifted(liftOf(s.objects, g.origin.keys(), s.selection));
         }
         g.moved = true;
         const dx = p.x - g.start.x;
@@ -425,7 +467,8 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
         const offset = { x: dx + snap.dx, y: dy + snap.dy };
         slideLayers(offset, z);
         s.previewObjectChanges([...g.origin].map(([id, r]) => ({ id, x: r.x + offset.x, y: r.y + offset.y })));
-        setGuides({ vertical: snap.vertical, horizontal: snap.horizontal });
+        dragGuides.current = { vertical: snap.vertical, horizontal: snap.horizontal };
+        drawDrag();
         return;
       }
       case 'resize': {
@@ -475,7 +518,9 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
     const g = gesture.current;
     gesture.current = null;
     setGuides(NO_GUIDES);
-    setLifted(null);
+    // The board is drawn as SVG again from the committed objects.
+    if (liftRef.current) setLifted(null);
+    dragGuides.current = NO_GUIDES;
     unslide(toolbarLayer.current);
     rootRef.current?.releasePointerCapture?.(e.pointerId);
     if (!g) return;
@@ -620,7 +665,6 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
   const sliding = lifted ? [...lifted.rigid].map(atLift).filter((o): o is CanvasObject => !!o && !o.hidden) : [];
   const slidingLines = sliding.filter(isLineObject).sort(byZ);
   const slidingBoxes = sliding.filter((o) => !isLineObject(o));
-  const bentLines = lifted ? [...lifted.ids].filter((id) => !lifted.rigid.has(id)).map((id) => objects.get(id)).filter((o): o is CanvasObject => !!o && !o.hidden).sort(byZ) : [];
 
   const selected = selection.map((id) => objects.get(id)).filter((o): o is CanvasObject => !!o);
   const single = selected.length === 1 ? selected[0]! : null;
@@ -714,10 +758,12 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
         <VectorLayer lines={NO_LINES} byId={objects} penDraft={penDraft} previews={previews} guides={lifted ? NO_GUIDES : guides} zoom={zoom} />
         {lifted && (
           <>
-            {/* Drawn anew on every move, on a layer of its own so that only it is painted again. */}
-            <div data-testid="drag-lines" className="pointer-events-none absolute left-0 top-0" style={{ ...OWN_LAYER, zIndex: 2_400_000 }}>
-              <VectorLayer lines={bentLines} byId={objects} penDraft={null} previews={NO_PREVIEWS} guides={guides} zoom={zoom} />
-            </div>
+            {/* Drawn anew on every move, in place of their SVG: covers the view at one device pixel per canvas pixel. */}
+            <canvas
+              ref={onDragCanvas} data-testid="drag-lines" className="pointer-events-none absolute"
+              width={Math.round(boardSize.w * devicePixelRatio())} height={Math.round(boardSize.h * devicePixelRatio())}
+              style={{ left: -viewport.x / zoom, top: -viewport.y / zoom, width: boardSize.w / zoom, height: boardSize.h / zoom, zIndex: 2_400_000 }}
+            />
             <div ref={onDragLayer} data-testid="drag-layer" className="pointer-events-none absolute left-0 top-0" style={{ ...OWN_LAYER, zIndex: 2_500_000 }}>
               <VectorLayer lines={slidingLines} byId={lifted.board} penDraft={null} previews={NO_PREVIEWS} guides={NO_GUIDES} zoom={zoom} />
               {slidingBoxes.map((o) => <ObjectBox key={o.id} object={o} editing={false} context={renderContext} />)}
@@ -765,7 +811,11 @@ interface Lift {
   ids: ReadonlySet<string>;
   rigid: ReadonlySet<string>;
   board: ObjectMap;
+  /** Whether the selection slides whole, so that nothing drawn by the surface itself changes during the drag. */
+  still: boolean;
 }
+
+const devicePixelRatio = () => (typeof window !== 'undefined' && window.devicePixelRatio) || 1;
 
 /**
  * Slides an element by a translation the compositor applies: an animation held at one value whose
@@ -809,7 +859,7 @@ function unchangedOutside(now: ObjectMap, before: ObjectMap, ids: ReadonlySet<st
  * objects and the connectors with both ends on them slide unchanged (connectors that jump over
  * others are drawn anew, as their crossings change).
  */
-function liftOf(all: ObjectMap, moved: Iterable<string>): Lift {
+function liftOf(all: ObjectMap, moved: Iterable<string>, selection: readonly string[]): Lift {
   const moving = new Set(moved);
   const ids = new Set(moving);
   const rigid = new Set(moving);
@@ -821,7 +871,7 @@ function liftOf(all: ObjectMap, moved: Iterable<string>): Lift {
     if (start || end) ids.add(o.id);
     if (start && end && !o.style?.lineJumps) rigid.add(o.id);
   }
-  return { ids, rigid, board: all };
+  return { ids, rigid, board: all, still: selection.every((id) => rigid.has(id)) };
 }
 
 /** The board's lines and boxes; skipped as a whole while its inputs stay the same, as during a drag. */
