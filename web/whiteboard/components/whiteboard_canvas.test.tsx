@@ -133,7 +133,14 @@ describe('the canvas', () => {
     expect(document.querySelectorAll('line[stroke="#ff2d78"]')).toHaveLength(0);
     act(() => store.getState().applyRemote({ updated: [{ id: 'c', y: 160 }] }));
     expect(commits).toBeGreaterThan(lifted);
-    pointer('pointerUp', 99, 131);
+    // A change of the dragged object's look shows on the sliding layer at once.
+    const fillOfA = () => screen.getByTestId('drag-layer').querySelector('[data-object-id="a"]')!.innerHTML;
+    expect(fillOfA()).not.toMatch(/#ffd400|rgb\(255, 212, 0\)/);
+    act(() => store.getState().applyRemote({ updated: [{ id: 'a', style: { fill: '#ffd400' } }] }));
+    expect(fillOfA()).toMatch(/#ffd400|rgb\(255, 212, 0\)/);
+    pointer('pointerMove', 100, 131);
+    expect(store.getState().objects.get('a')).toMatchObject({ style: { fill: '#ffd400' } });
+    pointer('pointerUp', 100, 131);
     expect(store.getState().undoStack.map((e) => e.label)).toEqual(['move']);
   });
 

@@ -104,7 +104,7 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
   const objects = useStore(store, (s) => {
     const lift = liftRef.current;
     const held = heldObjects.current;
-    if (lift?.still && held && held !== s.objects && held.size === s.objects.size && unchangedOutside(s.objects, held, lift.ids)) return held;
+    if (lift?.still && held && held !== s.objects && onlyDragMoved(s.objects, held, lift)) return held;
     return (heldObjects.current = s.objects);
   });
   const selection = useStore(store, (s) => s.selection);
@@ -851,6 +851,19 @@ function shownAtLift(now: CanvasObject | undefined, then: CanvasObject | undefin
 
 function unchangedOutside(now: ObjectMap, before: ObjectMap, ids: ReadonlySet<string>): boolean {
   for (const [id, o] of now) if (before.get(id) !== o && !ids.has(id)) return false;
+  return true;
+}
+
+/**
+ * Whether the drag's own moves are all that changed: nothing outside the lift, and the objects
+ * that slide differ only in where they are (a remote change of their look must still show).
+ */
+function onlyDragMoved(now: ObjectMap, before: ObjectMap, lift: Lift): boolean {
+  if (now.size !== before.size || !unchangedOutside(now, before, lift.ids)) return false;
+  for (const id of lift.rigid) {
+    const was = before.get(id);
+    if (now.get(id) !== was && shownAtLift(now.get(id), was) !== was) return false;
+  }
   return true;
 }
 
