@@ -23,8 +23,7 @@ import {
 } from './model';
 import { blockSource, conditionalLook, fillTarget, listOptions, moveRaw, parseClipboardText, seriesFill, sortedRowOrder } from './ops';
 import type { ExportedSheet, FidelityIssue } from './io';
-import { gridPlaces, indexAt, visibleWindow, type CellLook, type GridColors, type GridGeometry, type ScrollPos } from './grid_paint';
-import { createGridPainter, type GridPainter } from './grid_painter';
+import { gridPlaces, indexAt, paintGrid, visibleWindow, type CellLook, type GridColors, type GridGeometry, type ScrollPos } from './grid_paint';
 
 export const HEADER_W = 48;
 export const HEADER_H = 28;
@@ -743,22 +742,6 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
     };
   };
   const canvasRef = useRef<HTMLCanvasElement>(null);
-  // The canvas is painted in a worker where it can be handed to one; a worker that fails takes the
-  // canvas with it, so the canvas is made anew (its key) and painted on the page from then on.
-  const [canvasKey, setCanvasKey] = useState(0);
-  const painter = useRef<{ canvas: HTMLCanvasElement; painter: GridPainter | null } | null>(null);
-  const painterOf = (canvas: HTMLCanvasElement) => {
-    if (painter.current?.canvas !== canvas) {
-      painter.current?.painter?.close();
-      painter.current = { canvas, painter: createGridPainter(canvas, () => { painted.current = null; setCanvasKey((k) => k + 1); }) };
-    }
-    return painter.current.painter;
-  };
-  useEffect(() => () => {
-    // Stopped once the canvas has left the page (not when effects are only run again).
-    const held = painter.current;
-    setTimeout(() => { if (held && !held.canvas.isConnected) { held.painter?.close(); if (painter.current === held) painter.current = null; } }, 0);
-  }, []);
   const colorsRef = useRef<GridColors>(FALLBACK_COLORS);
   const pictureMerge = visibleRows ? () => undefined : mergeAt;
   // What the canvas shows besides the scroll position: a render that changes neither (the one
@@ -769,13 +752,21 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
   const painted = useRef<{ key: object; colors: GridColors; dpr: number; at: ScrollPos } | null>(null);
   paintRef.current = (at: ScrollPos) => {
     const canvas = canvasRef.current;
-    const gridPainter = canvas ? painterOf(canvas) : null;
-    if (!gridPainter) return;
+    const ctx = canvas ? canvasContext(canvas) : null;
+    if (!canvas || !ctx) return;
     const dpr = window.devicePixelRatio || 1;
+    const w = Math.round(at.width * dpr), h = Math.round(at.height * dpr);
     const last = painted.current;
-    const kept = !!last && last.key === pictureKey && last.colors === colorsRef.current && last.dpr === dpr && last.at.width === at.width && last.at.height === at.height;
-    if (kept && last.at.top === at.top && last.at.left === at.left) return;
-    gridPainter.paint({
+    let kept = !!last && last.key === pictureKey && last.colors === colorsRef.current && last.dpr === dpr;
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      canvas.style.width = `${at.width}px`;
+      canvas.style.height = `${at.height}px`;
+      kept = false;
+    }
+    if (kept && last!.at.top === at.top && last!.at.left === at.left) return;
+    paintGrid(ctx, {
       geometry, rowAt, look: lookAt, selected: isSelected, mergeAt: pictureMerge, merges, highlight: src,
       colors: colorsRef.current, font: GRID_FONT,
     }, at, dpr);
@@ -1015,7 +1006,7 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
         <div style={{ width: totalW, height: totalH }} />
         <div className="sticky left-0 top-0 overflow-hidden select-none" style={{ width: scroll.width, height: scroll.height, marginTop: -totalH }}
           onMouseDown={onGridMouseDown} onMouseMove={onGridMouseMove} onDoubleClick={onGridDoubleClick}>
-          <canvas key={canvasKey} ref={canvasRef} aria-hidden="true" className="pointer-events-none absolute left-0 top-0" />
+          <canvas ref={canvasRef} aria-hidden="true" className="pointer-events-none absolute left-0 top-0" />
           <div role="grid" aria-label={`Sheet ${sheets.find((x) => x.id === sheetId)?.name ?? ''}`} aria-rowcount={SHEET_ROWS} aria-colcount={SHEET_COLUMNS} aria-multiselectable="true">
             {accessibleRows}
           </div>
@@ -1118,6 +1109,16 @@ function gridColors(el: HTMLElement): GridColors {
     surface, header: surface, line: withAlpha(border, 0.6), headerLine: border, text: v('--zo-text', FALLBACK_COLORS.text), muted,
     error: v('--zo-error', FALLBACK_COLORS.error), frozen: withAlpha(muted, 0.5), check: v('--zo-primary', FALLBACK_COLORS.check),
   };
+}
+const contexts = new WeakMap<HTMLCanvasElement, CanvasRenderingContext2D | null>();
+/** The canvas's 2D context, asked once (null where the page has no canvas drawing). */
+function canvasContext(canvas: HTMLCanvasElement): CanvasRenderingContext2D | null {
+  if (!contexts.has(canvas)) {
+    let ctx: CanvasRenderingContext2D | null = null;
+    try { ctx = canvas.getContext('2d', { alpha: false }); } catch { /* no canvas drawing here */ }
+    contexts.set(canvas, ctx);
+  }
+  return contexts.get(canvas) ?? null;
 }
 
 function NameBox({ label, readOnly, onGo }: { label: string; readOnly: boolean; onGo(text: string): void }) {

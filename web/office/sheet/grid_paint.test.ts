@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { frameOf, framePicture, LookNumbers, paintGrid, visibleWindow, type CellLook, type GridPicture } from './grid_paint';
+import { paintGrid, visibleWindow, type CellLook, type GridPicture } from './grid_paint';
 import type { CellRange } from './model';
 
 /** A 2D context that records the texts drawn, with the font and colour each was drawn in. */
@@ -106,62 +106,5 @@ describe('grid painting', () => {
     const win = visibleWindow(pic.geometry, { top: 28 * 100, left: 96 * 10, width: 48 + 96 * 3, height: 28 + 28 * 4 });
     expect(win.cols).toEqual([0, 11, 12]);
     expect(win.rows).toEqual([0, 1, 102, 103]);
-  });
-
-  // A worker paints from the data of a frame: the same picture must come out of it as from the
-  // editor's own picture, through the structured clone that posting it makes.
-  const everyCall = () => {
-    const calls: string[] = [];
-    const ctx = new Proxy({} as Record<string | symbol, unknown>, {
-      get(target, key) {
-        if (key === 'measureText') return (text: string) => ({ width: text.length * 7 });
-        if (key in target) return target[key];
-        return (...args: unknown[]) => { calls.push(`${String(key)}(${args.join(',')})`); };
-      },
-      set(target, key, value) { calls.push(`${String(key)}=${String(value)}`); target[key] = value; return true; },
-    }) as unknown as CanvasRenderingContext2D;
-    return { ctx, calls };
-  };
-  it.each([
-    ['plain cells scrolled', {}, { top: 5000 * 28 + 9, left: 100 * 96 + 40 }],
-    ['merged boxes, one starting above the view, with a selection', {
-      merges: [{ r1: 0, c1: 0, r2: 1, c2: 2 }, { r1: 8, c1: 1, r2: 14, c2: 1 }],
-      selected: (r: number, c: number) => r >= 3 && r <= 9 && c <= 1,
-      highlight: { r1: 3, c1: 0, r2: 9, c2: 1 },
-    }, { top: 10 * 28, left: 0 }],
-    ['frozen panes', { freeze: true }, { top: 200 * 28, left: 30 * 96 }],
-    ['rows under a filter', { rowAt: (i: number) => i * 3 }, { top: 0, left: 0 }],
-  ])('paints the same from the data of a frame as from the picture: %s', (_, extra, at) => {
-    // Every other column holds a look, the same object each time it is asked for.
-    const looks = new Map<string, CellLook>();
-    const look = (r: number, c: number) => {
-      if (c % 2) return null;
-      if (!looks.has(`${r},${c}`)) looks.set(`${r},${c}`, { text: `${r}:${c}`, align: c % 4 ? 'right' : 'left', bold: r % 2 === 0, bg: r % 5 ? undefined : '#fecaca' });
-      return looks.get(`${r},${c}`)!;
-    };
-    const { freeze, ...rest } = extra as { freeze?: boolean } & Partial<GridPicture>;
-    const pic = picture({}, { look, ...rest });
-    if (freeze) pic.geometry = { ...pic.geometry, freezeR: 2, freezeC: 1 };
-    const scroll = { ...view, ...at, width: 900, height: 600 };
-    const direct = everyCall();
-    paintGrid(direct.ctx, pic, scroll, 2);
-    // Two frames in a row, the second naming the looks the first brought, then one after the numbers started again.
-    const places = [scroll, { ...scroll, top: scroll.top + 28 * 3, left: scroll.left + 96 }, scroll];
-    const dry = new LookNumbers();
-    const limit = frameOf(pic, places[0]!, 2, dry).looks.length + frameOf(pic, places[1]!, 2, dry).looks.length;
-    const numbers = new LookNumbers(limit);
-    const kept = new Map<number, CellLook>();
-    for (const [k, place] of places.entries()) {
-      const frame = structuredClone(frameOf(pic, place, 2, numbers));
-      if (k === 1) expect(frame.looks.length).toBeLessThan(frame.cells.length / 3);
-      if (k === 2) expect(frame.forget, `limit ${limit}`).toBe(true);
-      if (k === 1) expect(frame.forget).toBe(false);
-      const wanted = everyCall();
-      paintGrid(wanted.ctx, pic, place, 2);
-      const viaFrame = everyCall();
-      paintGrid(viaFrame.ctx, framePicture(structuredClone(pic.geometry), frame, kept), frame.scroll, frame.dpr);
-      expect(viaFrame.calls).toEqual(wanted.calls);
-    }
-    expect(direct.calls.filter((c) => c.startsWith('fillText')).length).toBeGreaterThan(20);
   });
 });

@@ -80,117 +80,9 @@ export function visibleWindow(g: GridGeometry, scroll: ScrollPos, margin = { x: 
   return { cols: [...span(0, g.freezeC - 1), ...span(c0, c1)], rows: [...span(0, Math.min(g.freezeR, rows) - 1), ...span(i0, i1)], c0, c1, i0, i1 };
 }
 
-/** A canvas's 2D context, on the page or in a worker. */
-export type GridContext = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
-
-/**
- * Numbers for cell looks, so a frame sent to a worker names each look by its number and carries
- * only the looks the worker has not seen yet. The page's side numbers them; the worker's side keeps
- * them by number. Past `limit` looks both start again from empty.
- */
-export class LookNumbers {
-  private ids = new WeakMap<CellLook, number>();
-  private next = 1;
-  constructor(private readonly limit = 100_000) {}
-  /** Starts a frame: whether the worker must forget every look it keeps. */
-  begin(): boolean {
-    if (this.next <= this.limit) return false;
-    this.ids = new WeakMap();
-    this.next = 1;
-    return true;
-  }
-  /** The look's number (0 for none); a look new to the worker is added to `fresh`. */
-  idOf(look: CellLook | null, fresh: Array<[number, CellLook]>): number {
-    if (!look) return 0;
-    let id = this.ids.get(look);
-    if (id === undefined) {
-      id = this.next++;
-      this.ids.set(look, id);
-      fresh.push([id, look]);
-    }
-    return id;
-  }
-}
-
-/**
- * One frame of the grid as plain data, for a painter in a worker: the scroll position and
- * everything the window in view shows (looks and selection of its cells, the merged boxes over
- * it), but not the geometry, which is sent on its own when it changes.
- */
-export interface GridFrame {
-  scroll: ScrollPos;
-  dpr: number;
-  /** The row indices in view and the sheet row each shows. */
-  rows: number[];
-  sheetRows: number[];
-  /** Cells in view and the top-left cells of merged boxes over it, three numbers each: row × columns + column, look number, selected (1) or not (0). */
-  cells: Int32Array;
-  /** The looks new to the worker, by number; `forget` first drops every look it keeps. */
-  looks: Array<[number, CellLook]>;
-  forget: boolean;
-  merges: CellRange[];
-  highlight: CellRange;
-  colors: GridColors;
-  font: string;
-}
-
-/** What a picture shows at a scroll position, as the data of one frame. */
-export function frameOf(pic: GridPicture, scroll: ScrollPos, dpr: number, numbers: LookNumbers): GridFrame {
-  const g = pic.geometry;
-  const columns = g.colOffs.length - 1;
-  const win = visibleWindow(g, scroll);
-  const sheetRows = win.rows.map((i) => pic.rowAt(i));
-  const forget = numbers.begin();
-  const looks: GridFrame['looks'] = [];
-  const cells: number[] = [];
-  const seen = new Set<number>();
-  const add = (r: number, c: number) => {
-    const at = r * columns + c;
-    if (seen.has(at)) return;
-    seen.add(at);
-    cells.push(at, numbers.idOf(pic.look(r, c), looks), pic.selected(r, c) ? 1 : 0);
-  };
-  const merges = new Map<string, CellRange>();
-  const anyMerges = pic.merges.length > 0;
-  for (const r of sheetRows) {
-    for (const c of win.cols) {
-      const m = anyMerges ? pic.mergeAt(r, c) : undefined;
-      if (m) merges.set(`${m.r1},${m.c1}`, m);
-      else add(r, c);
-    }
-  }
-  for (const m of merges.values()) add(m.r1, m.c1);
-  return {
-    scroll, dpr, rows: win.rows, sheetRows, cells: Int32Array.from(cells), looks, forget, merges: [...merges.values()],
-    highlight: pic.highlight, colors: pic.colors, font: pic.font,
-  };
-}
-
-/** The worker's side of the look numbers: a frame's new looks are kept, then its picture is made. */
-export function framePicture(geometry: GridGeometry, frame: GridFrame, kept: Map<number, CellLook>): GridPicture {
-  if (frame.forget) kept.clear();
-  for (const [id, look] of frame.looks) kept.set(id, look);
-  const columns = geometry.colOffs.length - 1;
-  const rowAt = new Map(frame.rows.map((i, k) => [i, frame.sheetRows[k]!]));
-  const cells = new Map<number, number>();
-  for (let k = 0; k < frame.cells.length; k += 3) cells.set(frame.cells[k]!, k);
-  const at = (r: number, c: number) => cells.get(r * columns + c);
-  return {
-    geometry,
-    rowAt: (i) => rowAt.get(i) ?? i,
-    look: (r, c) => { const k = at(r, c); return k === undefined ? null : kept.get(frame.cells[k + 1]!) ?? null; },
-    selected: (r, c) => { const k = at(r, c); return k !== undefined && frame.cells[k + 2] === 1; },
-    mergeAt: (r, c) => frame.merges.find((m) => r >= m.r1 && r <= m.r2 && c >= m.c1 && c <= m.c2),
-    merges: frame.merges,
-    highlight: frame.highlight,
-    colors: frame.colors,
-    font: frame.font,
-  };
-}
-
 /** Widths of texts by font, kept while a page scrolls back and forth over the same cells. */
 const measured = new Map<string, number>();
-function textWidth(ctx: GridContext, font: string, text: string): number {
+function textWidth(ctx: CanvasRenderingContext2D, font: string, text: string): number {
   const key = `${font}\u0000${text}`;
   let width = measured.get(key);
   if (width === undefined) {
@@ -201,7 +93,7 @@ function textWidth(ctx: GridContext, font: string, text: string): number {
   return width;
 }
 
-export function paintGrid(ctx: GridContext, pic: GridPicture, scroll: ScrollPos, dpr: number): void {
+export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scroll: ScrollPos, dpr: number): void {
   const g = pic.geometry;
   const { width, height } = scroll;
   const { xOf, yOf } = gridPlaces(g, scroll);
