@@ -85,11 +85,25 @@ async function scrollRound(b) {
   await page.mouse.move(700, 500);
   await sleep(500);
   // Animation frames are timed in the page for the whole scroll.
+  // Animation frames are timed in the page for the whole scroll: the interval between frames, and
+  // each frame's work on the main thread, from its first animation-frame callback (this one,
+  // asked before the editor's) to a message posted there, which runs once the frame's style,
+  // layout, paint and commit are done.
   await page.evaluate(() => {
     const w = window;
     w.__frames = [];
+    w.__work = [];
     w.__framing = true;
-    const tick = (t) => { w.__frames.push(t); if (w.__framing) requestAnimationFrame(tick); };
+    const channel = new MessageChannel();
+    const begun = [];
+    channel.port1.onmessage = (e) => { w.__work.push([begun[e.data], performance.now() - begun[e.data]]); };
+    const tick = (t) => {
+      w.__frames.push(t);
+      if (!w.__framing) return;
+      begun.push(performance.now());
+      channel.port2.postMessage(begun.length - 1);
+      requestAnimationFrame(tick);
+    };
     requestAnimationFrame(tick);
   });
   await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
@@ -102,13 +116,14 @@ async function scrollRound(b) {
     if (next > Date.now()) await sleep(next - Date.now());
   }
   await sleep(300);
-  const { frames, reached } = await page.evaluate(() => {
+  const { frames, work, reached } = await page.evaluate(() => {
     window.__framing = false;
     const grid = document.querySelector('[data-testid="sheet-grid"]');
-    return { frames: window.__frames, reached: { top: grid.scrollTop, left: grid.scrollLeft } };
+    return { frames: window.__frames, work: window.__work, reached: { top: grid.scrollTop, left: grid.scrollLeft } };
   });
   const trace = await browser.stopTracing();
   const deltas = frames.filter((t) => t >= startedAt).map((t, i, all) => (i ? t - all[i - 1] : NaN)).slice(1);
+  const frameWork = work.filter(([at]) => at >= startedAt).map(([, d]) => d);
   const main = mainThreadEvents(trace);
   const tasks = main.filter((e) => e.name === 'RunTask').map((e) => e.dur / 1000);
   const byName = Object.fromEntries(ROW_SUMS.map((n) => [n, main.filter((e) => e.name === n).reduce((s, e) => s + e.dur, 0) / 1000]));
@@ -118,7 +133,7 @@ async function scrollRound(b) {
     console.log(`  every event: ${[...all.entries()].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ')}`);
   }
   await page.close();
-  return { openMs, deltas, tasks, byName, reached };
+  return { openMs, deltas, frameWork, tasks, byName, reached };
 }
 
 async function editRound(b) {
@@ -201,6 +216,7 @@ try {
         const over = r.deltas.filter((d) => d > 17.5).length;
         console.log(`${tag} scroll, full 10,000 × 256 sheet (opened in ${(r.openMs / 1000).toFixed(0)} s), ${WHEEL_STEPS.length} wheel steps, load ${load()}`);
         console.log(`  frames: ${r.deltas.length}, interval median ${ms(pct(r.deltas, 0.5))}, p95 ${ms(pct(r.deltas, 0.95))}, max ${ms(Math.max(...r.deltas))}, ${over} over 17.5 ms; ended at top ${r.reached.top}, left ${r.reached.left}`);
+        console.log(`  frame work (main thread, animation frame to commit): median ${ms(pct(r.frameWork, 0.5))}, p95 ${ms(pct(r.frameWork, 0.95))}, max ${ms(Math.max(...r.frameWork))}, ${r.frameWork.filter((d) => d >= 16).length} of ${r.frameWork.length} at 16 ms or more`);
         console.log(`  main-thread tasks: ${r.tasks.length}, median ${ms(pct(r.tasks, 0.5))}, p95 ${ms(pct(r.tasks, 0.95))}, max ${ms(Math.max(...r.tasks))}, busy ${ms(r.tasks.reduce((s, t) => s + t, 0))} in all`);
         console.log(`  by event (ms, nested events counted in each): ${Object.entries(r.byName).filter(([, v]) => v > 0).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ')}`);
       }
