@@ -2,6 +2,8 @@ import { registeredRealtimeHandlers } from './realtime';
 import { registeredFrameOverlays, registeredFrameProviders, registeredSearchSources } from './frame/runtime_registry';
 import { FEATURES, startFeatures } from './features';
 import { registeredHelpTabs } from './frame/help/help_tab_registry';
+import { registeredGuestScreen } from './startup/guest_screen_registry';
+import { featureRuntimes } from './startup/workspace_ready';
 
 describe('the feature list at start-up', () => {
   it("hands every feature's realtime handlers to the connection, and takes them back", async () => {
@@ -55,5 +57,18 @@ describe('the feature list at start-up', () => {
     expect(typeof (await registeredHelpTabs()[0]!.tab()).default).toBe('function');
     stop();
     expect(registeredHelpTabs()).toEqual([]);
+  });
+
+  it('hands over the guest screen before any runtime is loaded, and the workspace the promise of the runtimes', async () => {
+    const before = registeredRealtimeHandlers().length;
+    const started = startFeatures();
+    // The first render (a page opened at a meeting link) happens before the runtimes are in.
+    expect(registeredGuestScreen()).not.toBeNull();
+    expect(registeredRealtimeHandlers()).toHaveLength(before);
+    await featureRuntimes();
+    expect(registeredRealtimeHandlers().length).toBeGreaterThan(before);
+    (await started)();
+    expect(registeredGuestScreen()).toBeNull();
+    expect(registeredRealtimeHandlers()).toHaveLength(before);
   });
 });

@@ -30,6 +30,7 @@ import { registerFeatureStores, registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
 import { registerRealtimeHandlers } from './realtime';
 import { registerGuestScreen } from './startup/guest_screen_registry';
+import { registerFeatureRuntimes } from './startup/workspace_ready';
 
 export const FEATURES: readonly FeatureDefinition[] = [
   homeFeature,
@@ -61,24 +62,35 @@ registerNotificationRoutes({
 });
 
 /**
- * Loads every feature's runtime, hands its realtime handlers to the connection
- * and its search sources, frame providers, overlays and sidebar sections (and the definitions' help tabs) to the frame, and runs
- * what it starts with; once, before the first render. Answers the function that takes it all back.
+ * Hands the guest screen to start-up and the definitions' help tabs to the frame at once, then loads
+ * every feature's runtime, hands its realtime handlers to the connection and its search sources, frame
+ * providers, overlays and sidebar sections to the frame, and runs what it starts with. Called once as
+ * the page opens, without waiting: the first screen needs none of the runtimes, and the workspace waits
+ * for them (`featureRuntimes`). Answers the function that takes it all back.
  */
-export async function startFeatures(): Promise<() => void> {
-  const runtimes = await Promise.all(FEATURES.map((feature) => feature.runtime?.()));
-  const offs = runtimes.flatMap((runtime) => [
-    ...(runtime?.realtime ? [registerRealtimeHandlers(runtime.realtime)] : []),
-    ...(runtime?.start ? [runtime.start()] : []),
-  ]);
-  offs.push(
-    registerSearchSources(runtimes.flatMap((runtime) => runtime?.search ?? [])),
-    registerFrameProviders(runtimes.flatMap((runtime) => (runtime?.frameProvider ? [runtime.frameProvider] : []))),
-    registerFrameOverlays(runtimes.flatMap((runtime) => runtime?.frameOverlays ?? [])),
-    registerSidebarSections(runtimes.flatMap((runtime) => runtime?.sidebarSections ?? [])),
-    registerWorkspacesHook(runtimes.find((runtime) => runtime?.useWorkspaces)?.useWorkspaces),
+export function startFeatures(): Promise<() => void> {
+  const early = [
     registerGuestScreen(FEATURES.find((feature) => feature.guestScreen)?.guestScreen),
     registerHelpTabs(FEATURES.flatMap((feature) => feature.helpTabs ?? [])),
-  );
-  return () => offs.forEach((off) => off());
+  ];
+  const started = Promise.all(FEATURES.map((feature) => feature.runtime?.())).then((runtimes) => {
+    const offs = runtimes.flatMap((runtime) => [
+      ...(runtime?.realtime ? [registerRealtimeHandlers(runtime.realtime)] : []),
+      ...(runtime?.start ? [runtime.start()] : []),
+    ]);
+    offs.push(
+      ...early,
+      registerSearchSources(runtimes.flatMap((runtime) => runtime?.search ?? [])),
+      registerFrameProviders(runtimes.flatMap((runtime) => (runtime?.frameProvider ? [runtime.frameProvider] : []))),
+      registerFrameOverlays(runtimes.flatMap((runtime) => runtime?.frameOverlays ?? [])),
+      registerSidebarSections(runtimes.flatMap((runtime) => runtime?.sidebarSections ?? [])),
+      registerWorkspacesHook(runtimes.find((runtime) => runtime?.useWorkspaces)?.useWorkspaces),
+    );
+    return () => offs.forEach((off) => off());
+  });
+  const stopWaiting = registerFeatureRuntimes(started);
+  return started.then((stop) => () => {
+    stop();
+    stopWaiting();
+  });
 }

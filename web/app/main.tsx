@@ -8,12 +8,17 @@ import { installTimeZoneFormatting } from './lib/time_zone';
 import { AppRoot } from './startup';
 import { wireUiKit } from './ui_wiring';
 import { startFeatures } from './features';
-import { installNativeRtc } from './platform/native_rtc';
+import { isDesktopShell } from './platform';
 
 installTimeZoneFormatting();
-installNativeRtc();
+// Inside the shell, whose web view has no WebRTC, calls run on the native layer through a stand-in
+// RTCPeerConnection; it is fetched beside the first screen, long before a call can start.
+if (isDesktopShell() && typeof globalThis.RTCPeerConnection !== 'function') {
+  void import('./platform/native_rtc').then(({ installNativeRtc }) => installNativeRtc());
+}
 wireUiKit();
-await startFeatures();
+// The features' runtimes load beside the first screen; the workspace waits for them.
+startFeatures().catch(() => undefined); // a failure is shown by the workspace
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

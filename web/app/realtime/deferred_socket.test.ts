@@ -25,7 +25,7 @@ function fakeSocket() {
     disconnect: () => calls.push(['disconnect']),
     fire: (event: string) => (listeners.get(event) ?? []).forEach((fn) => fn()),
   };
-  return { socket, calls };
+  return { socket: socket as typeof socket & RealtimeSocket, calls };
 }
 
 /** A load the test answers when it likes. */
