@@ -1,6 +1,6 @@
 import { registeredRealtimeHandlers } from './realtime';
 import { registeredFrameOverlays, registeredFrameProviders, registeredSearchSources } from './frame/runtime_registry';
-import { FEATURES, startFeatures } from './features';
+import { FEATURES, prepareFeatures, startFeatures } from './features';
 import { registeredHelpTabs } from './frame/help/help_tab_registry';
 import { registeredGuestScreen } from './startup/guest_screen_registry';
 import { featureRuntimes } from './startup/workspace_ready';
@@ -59,15 +59,16 @@ describe('the feature list at start-up', () => {
     expect(registeredHelpTabs()).toEqual([]);
   });
 
-  it('hands over the guest screen before any runtime is loaded, and the workspace the promise of the runtimes', async () => {
+  it('at the page\'s start hands over the guest screen at once, and loads the runtimes only when the workspace asks', async () => {
     const before = registeredRealtimeHandlers().length;
-    const started = startFeatures();
-    // The first render (a page opened at a meeting link) happens before the runtimes are in.
+    const stop = prepareFeatures();
+    // The first render (a page opened at a meeting link) needs the guest screen; the sign-in screen needs no runtime.
     expect(registeredGuestScreen()).not.toBeNull();
+    await new Promise((resolve) => setTimeout(resolve, 50));
     expect(registeredRealtimeHandlers()).toHaveLength(before);
     await featureRuntimes();
     expect(registeredRealtimeHandlers().length).toBeGreaterThan(before);
-    (await started)();
+    stop();
     expect(registeredGuestScreen()).toBeNull();
     expect(registeredRealtimeHandlers()).toHaveLength(before);
   });

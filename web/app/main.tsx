@@ -7,7 +7,7 @@ import { queryClient } from './query/query_client';
 import { installTimeZoneFormatting } from './lib/time_zone';
 import { AppRoot } from './startup';
 import { wireUiKit } from './ui_wiring';
-import { startFeatures } from './features';
+import { prepareFeatures } from './features';
 import { isDesktopShell } from './platform';
 
 installTimeZoneFormatting();
@@ -17,8 +17,8 @@ if (isDesktopShell() && typeof globalThis.RTCPeerConnection !== 'function') {
   void import('./platform/native_rtc').then(({ installNativeRtc }) => installNativeRtc());
 }
 wireUiKit();
-// The features' runtimes load beside the first screen; the workspace waits for them.
-startFeatures().catch(() => undefined); // a failure is shown by the workspace
+// The features' definitions register now; their runtimes load when the workspace asks for them.
+prepareFeatures();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -1,6 +1,8 @@
-// The workspace frame (and through it the features' definitions it composes) is not part of the first
-// screen: it is fetched when a session is known to exist, usually while the splash or the gates wait
-// on the network, so the workspace rarely waits for it.
+// The workspace frame and the features' runtimes are not part of the first screen: they are fetched
+// when a session is known to exist, usually while the splash or the gates wait on the network, so
+// the workspace rarely waits for them.
+
+import { featureRuntimes } from './workspace_ready';
 
 type FrameModule = typeof import('../frame');
 
@@ -15,7 +17,11 @@ export function loadFrame(): Promise<FrameModule> {
   return frame;
 }
 
-/** Starts fetching the frame, ignoring a failure (the workspace reports it when it needs the frame). */
-export function preloadFrame(): void {
+/**
+ * Starts fetching the frame and the features' runtimes, ignoring a failure (the workspace reports it
+ * when it needs them).
+ */
+export function preloadWorkspace(): void {
   loadFrame().catch(() => undefined);
+  void featureRuntimes();
 }

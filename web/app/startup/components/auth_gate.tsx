@@ -9,7 +9,7 @@ import { authGateView } from '../lib/gate_decision';
 import { useAccessTokenQuery, useGateMe, useGateOrganisations } from '../queries';
 import { signOutAndReload } from '../sign_out';
 import { useSwitchOrganisation } from '../use_switch_organisation';
-import { preloadFrame } from '../load_frame';
+import { preloadWorkspace } from '../load_frame';
 import { GateButton, GateMessage, GateSpinner } from './gate_screens';
 import { SessionRestore } from './session_restore';
 import { Workspace } from './workspace';
@@ -49,9 +49,9 @@ export function AuthGate({ onAuthenticated, onJoinAsGuest }: AuthGateProps) {
   const switchOrganisation = useSwitchOrganisation();
   const [setupRunning, setSetupRunning] = useState(false);
 
-  // A session: the workspace is likely next, so its frame is fetched while the organisations load.
+  // A session: the workspace is likely next, so its frame and the features' runtimes are fetched while the organisations load.
   useEffect(() => {
-    if (hasToken) preloadFrame();
+    if (hasToken) preloadWorkspace();
   }, [hasToken]);
 
   const list = organisations.data;

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { hasStoredSession, setOnSessionCleared } from '../../auth';
 import { clock } from '../../platform';
-import { preloadFrame } from '../load_frame';
+import { preloadWorkspace } from '../load_frame';
 import { AuthGate } from './auth_gate';
 import { SplashScreen } from './splash_screen';
 
@@ -28,9 +28,9 @@ export function SplashGate({ onJoinAsGuest, splashMs = SPLASH_MIN_MS }: SplashGa
     return () => clock().clearTimer(timer);
   }, [splashMs]);
 
-  // A member with a stored session goes on to the workspace: its frame is fetched while the splash shows.
+  // A member with a stored session goes on to the workspace: its frame and the features' runtimes are fetched while the splash shows.
   useEffect(() => {
-    void hasStoredSession().then((stored) => stored && preloadFrame(), () => undefined);
+    void hasStoredSession().then((stored) => stored && preloadWorkspace(), () => undefined);
   }, []);
 
   const restart = useCallback(() => {
