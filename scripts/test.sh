@@ -27,6 +27,8 @@ browser_started=$SECONDS
 (bash e2e/run-browser.sh >"$browser_log" 2>&1; echo $? >"$browser_log.rc") &
 browser_pid=$!
 
+# The first screen's JavaScript stays within its budget (150 KB gzip; a sum over the built files).
+step node web/scripts/first-screen-size.mjs --check
 # C++ layout (.clang-format); scripts/format.sh applies it.
 step bash scripts/format.sh --check
 step bash scripts/build.sh shell

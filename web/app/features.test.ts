@@ -1,7 +1,9 @@
 import { registeredRealtimeHandlers } from './realtime';
 import { registeredFrameOverlays, registeredFrameProviders, registeredSearchSources } from './frame/runtime_registry';
-import { FEATURES, startFeatures } from './features';
+import { FEATURES, prepareFeatures, startFeatures } from './features';
 import { registeredHelpTabs } from './frame/help/help_tab_registry';
+import { registeredGuestScreen } from './startup/guest_screen_registry';
+import { featureRuntimes } from './startup/workspace_ready';
 
 describe('the feature list at start-up', () => {
   it("hands every feature's realtime handlers to the connection, and takes them back", async () => {
@@ -55,5 +57,19 @@ describe('the feature list at start-up', () => {
     expect(typeof (await registeredHelpTabs()[0]!.tab()).default).toBe('function');
     stop();
     expect(registeredHelpTabs()).toEqual([]);
+  });
+
+  it('at the page\'s start hands over the guest screen at once, and loads the runtimes only when the workspace asks', async () => {
+    const before = registeredRealtimeHandlers().length;
+    const stop = prepareFeatures();
+    // The first render (a page opened at a meeting link) needs the guest screen; the sign-in screen needs no runtime.
+    expect(registeredGuestScreen()).not.toBeNull();
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(registeredRealtimeHandlers()).toHaveLength(before);
+    await featureRuntimes();
+    expect(registeredRealtimeHandlers().length).toBeGreaterThan(before);
+    stop();
+    expect(registeredGuestScreen()).toBeNull();
+    expect(registeredRealtimeHandlers()).toHaveLength(before);
   });
 });

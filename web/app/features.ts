@@ -30,6 +30,7 @@ import { registerFeatureStores, registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
 import { registerRealtimeHandlers } from './realtime';
 import { registerGuestScreen } from './startup/guest_screen_registry';
+import { featureRuntimes, registerFeatureRuntimes } from './startup/workspace_ready';
 
 export const FEATURES: readonly FeatureDefinition[] = [
   homeFeature,
@@ -60,12 +61,21 @@ registerNotificationRoutes({
   rules: FEATURES.flatMap((feature) => feature.notificationRules ?? []),
 });
 
+/** Hands the guest screen to start-up and the definitions' help tabs to the frame; answers how to take them back. */
+function registerDefinitions(): () => void {
+  const offs = [
+    registerGuestScreen(FEATURES.find((feature) => feature.guestScreen)?.guestScreen),
+    registerHelpTabs(FEATURES.flatMap((feature) => feature.helpTabs ?? [])),
+  ];
+  return () => offs.forEach((off) => off());
+}
+
 /**
- * Loads every feature's runtime, hands its realtime handlers to the connection
- * and its search sources, frame providers, overlays and sidebar sections (and the definitions' help tabs) to the frame, and runs
- * what it starts with; once, before the first render. Answers the function that takes it all back.
+ * Loads every feature's runtime, hands its realtime handlers to the connection and its search
+ * sources, frame providers, overlays and sidebar sections to the frame, and runs what it starts
+ * with. Answers the function that takes it all back.
  */
-export async function startFeatures(): Promise<() => void> {
+async function loadRuntimes(): Promise<() => void> {
   const runtimes = await Promise.all(FEATURES.map((feature) => feature.runtime?.()));
   const offs = runtimes.flatMap((runtime) => [
     ...(runtime?.realtime ? [registerRealtimeHandlers(runtime.realtime)] : []),
@@ -77,8 +87,38 @@ export async function startFeatures(): Promise<() => void> {
     registerFrameOverlays(runtimes.flatMap((runtime) => runtime?.frameOverlays ?? [])),
     registerSidebarSections(runtimes.flatMap((runtime) => runtime?.sidebarSections ?? [])),
     registerWorkspacesHook(runtimes.find((runtime) => runtime?.useWorkspaces)?.useWorkspaces),
-    registerGuestScreen(FEATURES.find((feature) => feature.guestScreen)?.guestScreen),
-    registerHelpTabs(FEATURES.flatMap((feature) => feature.helpTabs ?? [])),
   );
   return () => offs.forEach((off) => off());
+}
+
+/**
+ * The page's start: the definitions' registrations at once (a page opened at a meeting link shows
+ * the guest screen on its first render); the runtimes only when the workspace first asks for them
+ * (`featureRuntimes`; a known session asks ahead, while the splash or the gates wait), since the
+ * sign-in screen needs none of them. Answers the function that takes it all back.
+ */
+export function prepareFeatures(): () => void {
+  const stopDefinitions = registerDefinitions();
+  let stopped = false;
+  let stopRuntimes = () => {};
+  const stopWaiting = registerFeatureRuntimes(() =>
+    loadRuntimes().then((stop) => {
+      // Taken back while they were loading: they go at once.
+      if (stopped) stop();
+      else stopRuntimes = stop;
+    }),
+  );
+  return () => {
+    stopped = true;
+    stopDefinitions();
+    stopWaiting();
+    stopRuntimes();
+  };
+}
+
+/** Everything `prepareFeatures` does, with the runtimes loaded now; answers the function that takes it all back. */
+export async function startFeatures(): Promise<() => void> {
+  const stop = prepareFeatures();
+  await featureRuntimes();
+  return stop;
 }

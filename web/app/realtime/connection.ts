@@ -1,5 +1,5 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { io, type ManagerOptions, type SocketOptions } from 'socket.io-client';
+import type { ManagerOptions, SocketOptions } from 'socket.io-client';
 import { clock, type Clock } from '../platform';
 import type { CallRingSignal, OutgoingCall } from './call_signals';
 import { registeredRealtimeHandlers, type ConnectionPart, type FeatureEventHandler, type RealtimeHandlerContext } from './feature_handlers';
@@ -7,6 +7,7 @@ import { SERVER_EVENTS, handleBuiltInEvent, type EventContext } from './built_in
 import { registeredOutbox } from './registrations';
 import { BoundedIdSet, SoundGate } from '../lib';
 import { syncKeys } from './sync_tags';
+import { deferredSocket } from './deferred_socket';
 import { trustedPayload } from './sender_trust';
 import type { ConnectionState, PresenceStatus } from '../navigation';
 
@@ -62,7 +63,9 @@ export interface ConnectionEnvironment {
   clock?: Clock;
 }
 
-const defaultFactory: SocketFactory = (url, options) => io(url, options) as unknown as RealtimeSocket;
+// socket.io's client is fetched when the first connection is made, not with the first screen.
+const defaultFactory: SocketFactory = (url, options) =>
+  deferredSocket(() => import('socket.io-client').then(({ io }) => io(url, options) as unknown as RealtimeSocket));
 
 export class RealtimeConnection {
   readonly socket: RealtimeSocket;

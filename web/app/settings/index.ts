@@ -1,6 +1,7 @@
 export { SettingsPage } from './components/settings_page';
 export { AboutPage } from './components/about_page';
 export { UpdatePrompt, UpdateDialog, createUpdateController, updatesActive } from './components/update_prompt';
+export { UpdatePromptSlot } from './components/update_prompt_slot';
 export { ThemeSync } from './theme_sync';
 export { useDocumentTheme, isDarkTheme, prefersDark } from './use_document_theme';
 export { registerSettingsSection, type HostedSectionId } from './hosted_sections';

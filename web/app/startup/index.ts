@@ -3,8 +3,6 @@ export { SplashGate, SPLASH_MIN_MS } from './components/splash_gate';
 export { AuthGate } from './components/auth_gate';
 export { SessionRestore } from './components/session_restore';
 export { SignInScreen } from './components/sign_in_screen';
-export { OrganisationSetup } from './components/organisation_setup';
-export { CompanyDetailsDialog } from './components/company_details_dialog';
 export { PermissionContextLoader } from './components/permission_context_loader';
 export { useSwitchOrganisation } from './use_switch_organisation';
 export { chooseActiveOrganisation, organisationSlug } from './lib/choose_organisation';

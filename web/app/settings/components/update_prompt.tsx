@@ -1,7 +1,7 @@
 import { useEffect, useSyncExternalStore } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from '@zentrova-one/ui';
 import { humanizeError } from '../../api';
-import { clock, isDesktopShell, readStoredValue, writeStoredValue } from '../../platform';
+import { clock, readStoredValue, writeStoredValue } from '../../platform';
 import { downloadPercent, formatMegabytes } from '../lib/megabytes';
 import { UpdateController, type UpdateState } from '../lib/update_controller';
 import {
@@ -12,6 +12,7 @@ import {
   UPDATE_TEXT,
 } from '../lib/update_texts';
 import { shellUpdater, type UpdaterClient } from '../updater_client';
+import { updatesActive } from '../updates_active';
 
 export function createUpdateController(client: UpdaterClient = shellUpdater): UpdateController {
   return new UpdateController({
@@ -24,12 +25,7 @@ export function createUpdateController(client: UpdaterClient = shellUpdater): Up
   });
 }
 
-const HANDHELD_AGENT = /android|iphone|ipad|ipod|mobile|tablet/i;
-
-/** The update prompt runs inside the shell on a desktop only. */
-export function updatesActive(): boolean {
-  return isDesktopShell() && !HANDHELD_AGENT.test(typeof navigator === 'undefined' ? '' : navigator.userAgent);
-}
+export { updatesActive };
 
 function Progress({ state }: { state: UpdateState }) {
   const done = formatMegabytes(state.downloaded);

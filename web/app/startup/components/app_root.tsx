@@ -1,8 +1,7 @@
 import { Suspense, useCallback, useState } from 'react';
 import { extractMeetingJoinToken, useDeepLinks } from '../../bridge';
 import { useAppStore } from '../../navigation';
-import { UpdatePrompt } from '../../settings';
-import { useDocumentTheme } from '../../settings';
+import { UpdatePromptSlot, useDocumentTheme } from '../../settings';
 import { registeredGuestScreen } from '../guest_screen_registry';
 import { GuestCallPlaceholder } from './guest_call_placeholder';
 import { SplashGate } from './splash_gate';
@@ -47,7 +46,7 @@ export function AppRoot({ splashMs }: AppRootProps) {
   return (
     <>
       <SplashGate splashMs={splashMs} onJoinAsGuest={() => enterGuestMode('')} />
-      <UpdatePrompt />
+      <UpdatePromptSlot />
     </>
   );
 }

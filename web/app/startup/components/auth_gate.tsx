@@ -1,19 +1,18 @@
-import { useEffect, useState } from 'react';
+import { lazy, Suspense, useEffect, useState } from 'react';
 import { humanizeError } from '../../api';
 import { setActiveOrganisation } from '../../auth';
 import { useAppStore } from '../../navigation';
 import { useActiveOrganisation } from '../../query';
-import { RealtimeProvider } from '../../realtime';
-import { ForcedPasswordChange } from '../../signin';
+import { ForcedPasswordChangeSlot } from '../../signin';
 import { chooseActiveOrganisation } from '../lib/choose_organisation';
 import { authGateView } from '../lib/gate_decision';
 import { useAccessTokenQuery, useGateMe, useGateOrganisations } from '../queries';
 import { signOutAndReload } from '../sign_out';
 import { useSwitchOrganisation } from '../use_switch_organisation';
+import { preloadWorkspace } from '../load_frame';
 import { GateButton, GateMessage, GateSpinner } from './gate_screens';
-import { OrganisationSetup } from './organisation_setup';
-import { PermissionContextLoader } from './permission_context_loader';
 import { SessionRestore } from './session_restore';
+import { Workspace } from './workspace';
 
 export const AUTH_GATE_TEXT = {
   organisationsFailed: "Couldn't load your organisations",
@@ -21,6 +20,9 @@ export const AUTH_GATE_TEXT = {
   retry: 'Retry',
   signOut: 'Sign out',
 };
+
+// Only a member without an organisation sees the set-up: it is fetched when needed.
+const OrganisationSetup = lazy(() => import('./organisation_setup').then((m) => ({ default: m.OrganisationSetup })));
 
 export interface AuthGateProps {
   onAuthenticated(): void;
@@ -47,6 +49,11 @@ export function AuthGate({ onAuthenticated, onJoinAsGuest }: AuthGateProps) {
   const switchOrganisation = useSwitchOrganisation();
   const [setupRunning, setSetupRunning] = useState(false);
 
+  // A session: the workspace is likely next, so its frame and the features' runtimes are fetched while the organisations load.
+  useEffect(() => {
+    if (hasToken) preloadWorkspace();
+  }, [hasToken]);
+
   const list = organisations.data;
   const chosen = list ? chooseActiveOrganisation(list, active) : active;
   useStoreChosenOrganisation(Boolean(list), chosen, active);
@@ -59,7 +66,7 @@ export function AuthGate({ onAuthenticated, onJoinAsGuest }: AuthGateProps) {
     organisationCount: list?.length ?? 0,
     setupRunning,
   });
-  const passwordChange = me.data?.mustChangePassword ? <ForcedPasswordChange user={me.data} /> : null;
+  const passwordChange = me.data?.mustChangePassword ? <ForcedPasswordChangeSlot user={me.data} /> : null;
 
   switch (view) {
     case 'spinner':
@@ -83,24 +90,24 @@ export function AuthGate({ onAuthenticated, onJoinAsGuest }: AuthGateProps) {
     case 'organisation-setup':
       return (
         <>
-          <OrganisationSetup
-            me={me.data}
-            onSetupStarted={() => setSetupRunning(true)}
-            onSetupFinished={(id) => {
-              switchOrganisation(id);
-              setSetupRunning(false);
-            }}
-            onJoined={switchOrganisation}
-          />
+          <Suspense fallback={<GateSpinner />}>
+            <OrganisationSetup
+              me={me.data}
+              onSetupStarted={() => setSetupRunning(true)}
+              onSetupFinished={(id) => {
+                switchOrganisation(id);
+                setSetupRunning(false);
+              }}
+              onJoined={switchOrganisation}
+            />
+          </Suspense>
           {passwordChange}
         </>
       );
     case 'workspace':
       return (
         <>
-          <RealtimeProvider key={chosen} organisationId={chosen!}>
-            <PermissionContextLoader key={chosen} organisationId={chosen} me={me.data} organisations={list ?? []} />
-          </RealtimeProvider>
+          <Workspace key={chosen} organisationId={chosen} me={me.data} organisations={list ?? []} />
           {passwordChange}
         </>
       );

@@ -19,6 +19,8 @@ import {
 vi.setConfig({ testTimeout: 20_000 });
 let log = recordToasts();
 import { setPageReload } from '../page_reload';
+import { registerFeatureRuntimes } from '../workspace_ready';
+import { registerRealtimeHandlers } from '../../realtime';
 import { SplashGate } from './splash_gate';
 
 const NOW = 1_700_000_000_000;
@@ -132,7 +134,8 @@ describe('the gate chain decides', () => {
   it('puts the forced password change over the workspace while the member must change the password', async () => {
     start(baseRoutes([acme], { ...mike, mustChangePassword: true }), signedIn);
     await screen.findByTestId('workspace');
-    expect(screen.getByTestId('forced-password-change')).toBeTruthy();
+    // its dialog is fetched when a member must change the password
+    expect(await screen.findByTestId('forced-password-change')).toBeTruthy();
   });
 
   it('offers to restore a stored session the server cannot renew now, and retries when the network returns', async () => {
@@ -154,6 +157,50 @@ describe('the gate chain decides', () => {
     expect(server.to('POST /auth/logout')[0]!.body).toEqual({ refreshToken: 'refresh-1' });
     expect(reload).toHaveBeenCalled();
     expect(getActiveOrganisation()).toBeNull();
+  });
+});
+
+describe('the workspace and the features\' runtimes', () => {
+  it('waits for the runtimes before the realtime connection and the frame are made', async () => {
+    const connect = vi.fn(() => ({}));
+    let release!: () => void;
+    let removeHandlers = () => {};
+    const runtimes = new Promise<void>((resolve) => {
+      release = () => {
+        removeHandlers = registerRealtimeHandlers({ connect });
+        resolve();
+      };
+    });
+    const stopWaiting = registerFeatureRuntimes(runtimes);
+    try {
+      const { server } = start(baseRoutes([acme]), signedIn);
+      await waitFor(() => expect(server.to('GET /organisations')).toHaveLength(1));
+      await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+      expect(screen.getByRole('status', { name: 'Loading' })).toBeTruthy();
+      expect(screen.queryByTestId('workspace')).toBeNull();
+      act(() => release());
+      await screen.findByTestId('workspace');
+      // The connection was made after the handlers were registered, so it took theirs.
+      expect(connect).toHaveBeenCalledTimes(1);
+    } finally {
+      removeHandlers();
+      stopWaiting();
+    }
+  });
+
+  it('says so when the workspace cannot be fetched, and Retry reloads the page', async () => {
+    const stopWaiting = registerFeatureRuntimes(Promise.reject(new Error('Failed to fetch dynamically imported module')));
+    const quiet = vi.spyOn(console, 'error').mockImplementation(() => {});
+    try {
+      const { reload, user } = start(baseRoutes([acme]), signedIn);
+      await screen.findByText("Couldn't load the workspace");
+      expect(screen.queryByTestId('workspace')).toBeNull();
+      await user.click(screen.getByRole('button', { name: 'Retry' }));
+      expect(reload).toHaveBeenCalledTimes(1);
+    } finally {
+      quiet.mockRestore();
+      stopWaiting();
+    }
   });
 });
 

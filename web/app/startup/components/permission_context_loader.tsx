@@ -1,8 +1,9 @@
+import { lazy, Suspense } from 'react';
 import { toPermissionUser } from '@zentrova-one/authorization';
 import { humanizeError } from '../../api';
 import type { Organisation, User } from '../../api';
-import { MainApp } from '../../frame';
 import { PermissionProvider } from '../../permissions';
+import { loadFrame } from '../load_frame';
 import { useMeContextQuery } from '../queries';
 import { GateButton, GateMessage, GateSpinner } from './gate_screens';
 
@@ -14,6 +15,9 @@ export const PERMISSION_LOADER_TEXT = {
   retry: 'Retry',
 };
 const T = PERMISSION_LOADER_TEXT;
+
+// The frame is fetched apart from the first screen; the spinner stays until it is in.
+const MainApp = lazy(() => loadFrame().then((frame) => ({ default: frame.MainApp })));
 
 export interface PermissionContextLoaderProps {
   organisationId: string | null;
@@ -37,7 +41,9 @@ function Loader({ organisationId, me, organisations }: PermissionContextLoaderPr
   const organisation = organisations.find((o) => o.id === organisationId);
   return (
     <PermissionProvider user={toPermissionUser(context.data)}>
-      <MainApp me={me} organisation={organisation} organisations={organisations} />
+      <Suspense fallback={<GateSpinner />}>
+        <MainApp me={me} organisation={organisation} organisations={organisations} />
+      </Suspense>
     </PermissionProvider>
   );
 }

@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
-import { setOnSessionCleared } from '../../auth';
+import { hasStoredSession, setOnSessionCleared } from '../../auth';
 import { clock } from '../../platform';
+import { preloadWorkspace } from '../load_frame';
 import { AuthGate } from './auth_gate';
 import { SplashScreen } from './splash_screen';
 
@@ -26,6 +27,11 @@ export function SplashGate({ onJoinAsGuest, splashMs = SPLASH_MIN_MS }: SplashGa
     const timer = clock().setTimer(() => setSplashOver(true), splashMs);
     return () => clock().clearTimer(timer);
   }, [splashMs]);
+
+  // A member with a stored session goes on to the workspace: its frame and the features' runtimes are fetched while the splash shows.
+  useEffect(() => {
+    void hasStoredSession().then((stored) => stored && preloadWorkspace(), () => undefined);
+  }, []);
 
   const restart = useCallback(() => {
     client.clear();
