@@ -77,7 +77,8 @@ async function reading(app, label) {
   return figure;
 }
 
-// Mona posts messages `from` to `to` - 1, each once the previous is stored.
+// Mona posts messages `from` to `to` - 1, each once the previous is stored and a tenth of a
+// second has passed (about the app's pace).
 async function monaPosts(tokens, from, to) {
   for (let i = from; i < to; i++) {
     const res = await fetch(`${api}/messages`, {
@@ -86,7 +87,7 @@ async function monaPosts(tokens, from, to) {
       body: JSON.stringify({ channelId: GENERAL, content: text('Mona', i) }),
     });
     if (!res.ok) throw new Error(`Mona's message ${i}: ${res.status} ${await res.text()}`);
-    await sleep(10);
+    await sleep(100);
   }
 }
 
@@ -110,6 +111,12 @@ function appSends(app, count) {
            const marker = text.split('\\n')[0].replace(/[*\`]/g, '');
            for (let t = 0; !shown(marker); t++) {
              if (t > 2000) throw new Error('message ' + i + ' never showed');
+             // Kept at the newest message, as a member reading along would (a burst of
+             // incoming rows can leave the list short of the bottom).
+             if (t % 20 === 19) {
+               const list = document.querySelector('[data-testid="conversation-scroll"]');
+               if (list) list.scrollTop = list.scrollHeight;
+             }
              await new Promise((r) => setTimeout(r, 5));
            }
          }
