@@ -77,8 +77,7 @@ async function reading(app, label) {
   return figure;
 }
 
-// Mona posts messages `from` to `to` - 1, each once the previous is stored and a tenth of a
-// second has passed (about the app's pace).
+// Mona posts messages `from` to `to` - 1, each once the previous is stored.
 async function monaPosts(tokens, from, to) {
   for (let i = from; i < to; i++) {
     const res = await fetch(`${api}/messages`, {
@@ -87,27 +86,33 @@ async function monaPosts(tokens, from, to) {
       body: JSON.stringify({ channelId: GENERAL, content: text('Mona', i) }),
     });
     if (!res.ok) throw new Error(`Mona's message ${i}: ${res.status} ${await res.text()}`);
-    await sleep(100);
+    await sleep(20);
   }
 }
 
-// The app sends `count` messages from its composer, as typing and Enter would: each once the
-// previous one shows in the conversation.
-function appSends(app, count) {
+// The app sends messages `from` to `to` - 1 from its composer, as typing and Enter would: each
+// once the composer has taken the previous one.
+function appSendBatch(app, from, to) {
   return app.executeAsync(
-    `const [count, texts, done] = arguments;
+    `const [from, to, texts, done] = arguments;
      const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set;
      const shown = (t) => [...document.querySelectorAll('[data-testid="message-item"]')].some((m) => m.textContent.includes(t));
      const tick = () => new Promise((r) => setTimeout(r, 0));
      (async () => {
        try {
-         for (let i = 0; i < count; i++) {
+         for (let i = from; i < to; i++) {
            const box = document.querySelector('[aria-label="Message text"]');
            const text = texts[i % texts.length].replace('#', String(i));
            setValue.call(box, text);
            box.dispatchEvent(new Event('input', { bubbles: true }));
            await tick();
            box.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+           // The box empties once the send is taken; every 50th message is also waited for on screen.
+           for (let t = 0; box.value !== ''; t++) {
+             if (t > 2000) throw new Error('message ' + i + ' was not taken');
+             await new Promise((r) => setTimeout(r, 2));
+           }
+           if (i % 50 !== 49 && i !== to - 1) continue;
            const marker = text.split('\\n')[0].replace(/[*\`]/g, '');
            for (let t = 0; !shown(marker); t++) {
              if (t > 2000) throw new Error('message ' + i + ' never showed');
@@ -120,13 +125,22 @@ function appSends(app, count) {
              await new Promise((r) => setTimeout(r, 5));
            }
          }
-         done({ ok: count });
+         done({ ok: to - from });
        } catch (e) {
          done({ err: String(e) });
        }
      })();`,
-    [count, [0, 1, 2, 3].map((k) => text('Mike', k).replace(/ \d+:/, ' #:'))],
+    [from, to, [0, 1, 2, 3].map((k) => text('Mike', k).replace(/ \d+:/, ' #:'))],
   );
+}
+
+// In batches: one script call of several minutes would outlast the driver connection's timeout.
+async function appSends(app, count) {
+  for (let from = 0; from < count; from += 200) {
+    const result = await appSendBatch(app, from, Math.min(count, from + 200));
+    if (result.err) return result;
+  }
+  return { ok: count };
 }
 
 const server = await startServer();
