@@ -15,50 +15,16 @@
 //   --no-chromium                     leave Chromium out
 //   --screenshots DIR                 a screenshot of each app idle on home, into DIR
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { freshEnv, sleep } from '../e2e/shell/launch_env.mjs';
 import { forgetSession, landing, members, root, screenshot, startServer, totpCode } from '../e2e/shell/road_steps.mjs';
 import { appBinary, launchApp } from '../e2e/shell/webdriver.mjs';
 import { press, typeInto } from '../e2e/shell/launch_env.mjs';
+import { breakdown, comm, descendants, mb, pssKb, sumPss, ussKb } from './process_memory.mjs';
 
 const IDLE_MS = 10_000;
-
-function descendants(pid) {
-  let out = [];
-  try {
-    for (const c of execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number))
-      out = out.concat([c], descendants(c));
-  } catch {}
-  return out;
-}
-
-const pssKb = (pid) => {
-  try {
-    return Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
-  } catch {
-    return 0;
-  }
-};
-// Private memory (Uss): unlike Pss it does not move when other programs on the machine map the
-// same libraries (other Chromiums or web views of a shared machine).
-const ussKb = (pid) => {
-  try {
-    const text = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-    return [...text.matchAll(/^Private_(?:Clean|Dirty):\s+(\d+)/gm)].reduce((n, m) => n + Number(m[1]), 0);
-  } catch {
-    return 0;
-  }
-};
-const comm = (pid) => {
-  try {
-    return readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
-  } catch {
-    return '?';
-  }
-};
-const sumPss = (pids) => pids.reduce((total, pid) => total + pssKb(pid), 0);
 
 const argv = process.argv.slice(2);
 const option = (name) => argv.includes(name);
@@ -69,29 +35,6 @@ const apps = (valuesOf('--app').length ? valuesOf('--app') : [`app=${appBinary}`
   return { name, binary: path.resolve(binary), env: Object.fromEntries(vars.map((v) => v.split('='))) };
 });
 const rounds = Number(valuesOf('--rounds')[0] ?? 1);
-
-// Pss by mapping: the heap, anonymous memory, shared memory, fonts, and each file.
-function breakdown(pid) {
-  let text;
-  try {
-    text = readFileSync(`/proc/${pid}/smaps`, 'utf8');
-  } catch {
-    return '';
-  }
-  const groups = new Map();
-  let name = '';
-  for (const line of text.split('\n')) {
-    const head = /^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$/.exec(line);
-    if (head) {
-      const file = head[1] ?? '';
-      name = file === '' ? 'anonymous' : file.startsWith('[') ? file : /memfd:|\/dev\/shm|SYSV/.test(file) ? 'shared memory' : /\.(ttf|otf|ttc|pcf)/.test(file) ? 'fonts' : path.basename(file);
-      continue;
-    }
-    const pss = /^Pss:\s+(\d+)/.exec(line);
-    if (pss) groups.set(name, (groups.get(name) ?? 0) + Number(pss[1]));
-  }
-  return [...groups].sort((a, b) => b[1] - a[1]).slice(0, 9).map(([n, kb]) => `${n} ${(kb / 1024).toFixed(1)}`).join(', ');
-}
 
 // Signs Mike in through the card (waiting for a fresh authenticator step: a code is spent once).
 async function measureApp({ name, binary, env }) {
@@ -165,7 +108,6 @@ async function measureChromium() {
   }
 }
 
-const mb = (kb) => (kb / 1024).toFixed(1);
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const server = await startServer();
 try {

@@ -1,6 +1,9 @@
 // Baseline for the start-up benchmark: about the least a WebKitGTK program
 // does to show a page from a loopback HTTP server. It answers from the same
-// asset table as the app (serve_asset), so both load the same page.
+// asset table as the app (serve_asset), so both load the same page. Its page
+// also gets a bare script message handler with reply, "bare": it answers every
+// message with the same small JSON text and does nothing else, the floor for the
+// app's command round trip (bench/shell_bench.mjs).
 // Usage: minimal_webview [--automation]
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "framework/asset_server.hpp"
+#include "framework/gobject_ptr.hpp"
 
 namespace {
 
@@ -27,6 +31,14 @@ void handle(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, 
   if (!asset.body.empty())
     soup_message_body_append(soup_server_message_get_response_body(msg), SOUP_MEMORY_COPY, asset.body.data(),
                              asset.body.size());
+}
+
+// Answers at once with a fixed JSON text, as the app's "greet" answers.
+gboolean on_bare_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
+  GPtr<JSCValue> answer(
+      jsc_value_new_string(jsc_value_get_context(value), "\"Hello, a! You've been greeted from Zentrova One.\""));
+  webkit_script_message_reply_return_value(reply, answer.get());
+  return TRUE;
 }
 
 }  // namespace
@@ -52,8 +64,12 @@ int main(int argc, char** argv) {
         }),
         nullptr);
   }
-  g_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "is-controlled-by-automation",
-                                        automation ? TRUE : FALSE, nullptr));
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_signal_connect(content, "script-message-with-reply-received::bare", G_CALLBACK(on_bare_message), nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "bare", nullptr);
+  g_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                        "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  g_object_unref(content);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(g_view));

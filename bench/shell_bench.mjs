@@ -1,6 +1,8 @@
 // Whole-app figures for the shell, printed (not pass/fail). Run under the test
 // harness after a build:  bash bench/run-shell-bench.sh
-//  1. command round trip, small JSON: script message handler vs the ipc: scheme
+//  1. command round trip, small JSON: script message handler vs the ipc: scheme, and vs the bare
+//     message handler of bench/minimal_webview (same page, a handler that only answers), the two
+//     programs open side by side and sampled in turn
 //  2. a 100 MiB raw body through the bridge
 //  3. start-up, exec to first paint (or to the load event when the page paints
 //     nothing), against bench/minimal_webview loading the same page
@@ -15,33 +17,45 @@ const freshEnv = () => ({ ZENTROVA_ONE_INSTANCE_DIR: path.join(mkdtempSync(path.
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const fmt = (ms) => `${ms.toFixed(3)} ms`;
 
+// Each sample is the mean of a batch of 100 calls (the page's timer is coarse: about a
+// millisecond in WebKitGTK); `call` is the page's expression of one call.
+const sampler = (call) => `const [batches, done] = arguments;
+  const call = () => ${call};
+  (async () => {
+    const out = [];
+    for (let b = 0; b < batches; b++) {
+      const t = performance.now();
+      for (let i = 0; i < 100; i++) await call();
+      out.push((performance.now() - t) / 100);
+    }
+    done(out);
+  })();`;
+const viaHandler = sampler(`window.__ZENTROVA_ONE__.invoke('greet', { name: 'a' })`);
+const viaScheme = sampler(`fetch('ipc://localhost/greet', { method: 'POST',
+  headers: { 'content-type': 'application/json' }, body: JSON.stringify({ name: 'a' }) }).then((r) => r.json())`);
+// What the app's bridge sends and reads back, through a handler that does nothing else.
+const viaBare = sampler(`window.webkit.messageHandlers.bare.postMessage(JSON.stringify({ cmd: 'greet', args: { name: 'a' }, headers: {} })).then((t) => JSON.parse(t))`);
+const stats = (xs) => {
+  const sorted = [...xs].sort((a, b) => a - b);
+  return { median: sorted[sorted.length >> 1], p99: sorted[Math.floor(sorted.length * 0.99)] };
+};
+
 async function bridgeFigures() {
   const app = await launchApp({ env: freshEnv() });
+  const bare = await launchApp({ env: freshEnv(), binary: minimal });
   try {
     await app.ready();
-    await app.command('POST', '/timeouts', { script: 300000 });
-    const rt = await app.executeAsync(`const done = arguments[0];
-      const z = window.__ZENTROVA_ONE__;
-      const viaHandler = () => z.invoke('greet', { name: 'a' });
-      const viaScheme = () => fetch('ipc://localhost/greet', { method: 'POST',
-        headers: { 'content-type': 'application/json' }, body: JSON.stringify({ name: 'a' }) }).then((r) => r.json());
-      // Timer resolution may be coarse: each sample is the mean of a batch of 10 calls.
-      async function sample(call, batches) {
-        const out = [];
-        for (let b = 0; b < batches; b++) {
-          const t = performance.now();
-          for (let i = 0; i < 10; i++) await call();
-          out.push((performance.now() - t) / 10);
-        }
-        return out.sort((a, b) => a - b);
-      }
-      const stats = (xs) => ({ median: xs[xs.length >> 1], p99: xs[Math.floor(xs.length * 0.99)] });
-      (async () => {
-        await sample(viaHandler, 20); await sample(viaScheme, 20);
-        const h = [], s = [];
-        for (let round = 0; round < 10; round++) { h.push(...await sample(viaHandler, 30)); s.push(...await sample(viaScheme, 30)); }
-        done({ handler: stats(h.sort((a, b) => a - b)), scheme: stats(s.sort((a, b) => a - b)) });
-      })();`);
+    await bare.waitFor('return !!window.webkit?.messageHandlers?.bare && document.readyState === "complete"', 'the minimal page');
+    for (const s of [app, bare]) await s.command('POST', '/timeouts', { script: 300000 });
+    await app.executeAsync(viaHandler, [2]);
+    await app.executeAsync(viaScheme, [2]);
+    await bare.executeAsync(viaBare, [2]);
+    const h = [], s = [], b = [];
+    for (let round = 0; round < 10; round++) {
+      h.push(...(await app.executeAsync(viaHandler, [5])));
+      b.push(...(await bare.executeAsync(viaBare, [5])));
+      s.push(...(await app.executeAsync(viaScheme, [5])));
+    }
     const raw = await app.executeAsync(`const done = arguments[0];
       const body = new Uint8Array(100 * 1024 * 1024);
       (async () => {
@@ -53,9 +67,10 @@ async function bridgeFigures() {
         }
         done(times);
       })();`);
-    return { rt, raw };
+    return { rt: { handler: stats(h), scheme: stats(s), bare: stats(b) }, raw };
   } finally {
     await app.close();
+    await bare.close();
   }
 }
 
@@ -78,6 +93,8 @@ console.log('command round trip, small JSON ("greet"), per call:');
 console.log(`  message handler  median ${fmt(rt.handler.median)}  p99 ${fmt(rt.handler.p99)}`);
 console.log(`  ipc: scheme      median ${fmt(rt.scheme.median)}  p99 ${fmt(rt.scheme.p99)}`);
 console.log(`  handler / scheme (median): ${(rt.handler.median / rt.scheme.median).toFixed(2)}`);
+console.log(`  minimal program's bare handler  median ${fmt(rt.bare.median)}  p99 ${fmt(rt.bare.p99)}`);
+console.log(`  handler / bare handler (median): ${(rt.handler.median / rt.bare.median).toFixed(2)} (goal <= 1.1)`);
 const rawMs = median(raw);
 console.log(`100 MiB raw body through the bridge: median ${rawMs.toFixed(0)} ms = ${((100 * 1.048576) / (rawMs / 1000)).toFixed(0)} MB/s`);
 

@@ -38,7 +38,8 @@ inline constexpr std::string_view kBridgeScript = R"JS((() => {
   }
 
   function invoke(command, args, options) {
-    const headers = headerObject(options && options.headers);
+    // Most calls carry no headers: no Headers object is made for them.
+    const headers = options && options.headers ? headerObject(options.headers) : {};
     if (isRaw(args)) return viaScheme(command, args, headers);
     if (!port) return Promise.reject('The desktop bridge is not available');
     const message = JSON.stringify({ cmd: command, args: args === undefined ? {} : args, headers });
