@@ -8,6 +8,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
+#include <gst/video/video.h>
 #include <gst/webrtc/webrtc.h>
 
 #include <atomic>
@@ -158,6 +159,27 @@ std::optional<unsigned> payload_of(const GstSDPMedia* media, std::string_view co
     if (pt >= 96 && pt <= 127) return pt;
   }
   return std::nullopt;
+}
+
+// The VP8 depayloader asks for a key frame with "all-headers" set, which the
+// RTP session sends as a full intra request (FIR) whenever the codec's caps
+// carry "ccm fir", and webrtcbin 1.22 takes those caps from its own offer even
+// when the answer left "ccm fir" out. The relay never agreed to FIR and does not
+// answer one, so the picture never came. A picture-loss indication (PLI) is what
+// both sides negotiate ("nack pli") and what a receiver that lost the picture
+// should send: the request goes upstream without "all-headers".
+GstPadProbeReturn ask_for_picture_loss(GstPad*, GstPadProbeInfo* info, gpointer) {
+  GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+  if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CUSTOM_UPSTREAM || !gst_video_event_is_force_key_unit(event))
+    return GST_PAD_PROBE_OK;
+  GstClockTime running_time = GST_CLOCK_TIME_NONE;
+  gboolean all_headers = false;
+  guint count = 0;
+  if (!gst_video_event_parse_upstream_force_key_unit(event, &running_time, &all_headers, &count) || !all_headers)
+    return GST_PAD_PROBE_OK;
+  GST_PAD_PROBE_INFO_DATA(info) = gst_video_event_new_upstream_force_key_unit(running_time, false, count);
+  gst_event_unref(event);
+  return GST_PAD_PROBE_OK;
 }
 
 class Core;
@@ -778,7 +800,7 @@ class Core : public std::enable_shared_from_this<Core> {
                                     "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample"
                                     " ! volume name=gain ! level interval=200000000 post-messages=true ! ") +
                                     (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false")
-                              : "queue ! rtpvp8depay request-keyframe=true wait-for-keyframe=true ! vp8dec"
+                              : "queue ! rtpvp8depay name=depay request-keyframe=true wait-for-keyframe=true ! vp8dec"
                                 " ! videoconvert ! videoscale ! videorate max-rate=30"
                                 " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
     GError* error = nullptr;
@@ -803,6 +825,11 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     gst_bin_add(GST_BIN(pipeline_), bin);
     if (!audio) {
+      GstElement* depay = gst_bin_get_by_name(GST_BIN(bin), "depay");
+      GstPad* depay_sink = gst_element_get_static_pad(depay, "sink");
+      gst_pad_add_probe(depay_sink, GST_PAD_PROBE_TYPE_EVENT_UPSTREAM, ask_for_picture_loss, nullptr, nullptr);
+      gst_object_unref(depay_sink);
+      gst_object_unref(depay);
       GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "frames");
       auto* info = new std::pair<std::weak_ptr<Core>, std::string>(weak_from_this(), track_id);
       GstAppSinkCallbacks callbacks{};
