@@ -104,7 +104,7 @@ std::expected<std::string, std::string> source_description(const TrackSource& s,
       return std::unexpected("Unknown audio source \"" + s.source.substr(0, 32) + "\".");
     return src +
            " ! audioconvert ! audioresample ! queue max-size-time=100000000 leaky=downstream"
-           " ! opusenc bitrate=64000 ! rtpopuspay pt=" +
+           " ! valve name=gate drop=false ! opusenc bitrate=64000 ! rtpopuspay pt=" +
            std::to_string(payload);
   }
   if (s.kind == "video") {
@@ -132,6 +132,8 @@ struct Sender {
   GstElement* bin = nullptr;     // the current source bin, or nullptr
   unsigned payload = 0;          // the codec's RTP payload type on this transceiver
   std::string offered_mid;       // the remote offer's mid of the section it was made for
+  std::string description;       // what `bin` was made from
+  bool parked = false;           // `bin` is a microphone kept running but sending nothing (muted)
 };
 
 inline constexpr unsigned kOpusPayload = 111;
@@ -478,7 +480,7 @@ class Core : public std::enable_shared_from_this<Core> {
     g_free(mid);
     std::lock_guard lock(mutex_);
     if (auto it = senders_.find(index); it != senders_.end()) {
-      j["hasTrack"] = it->second.bin != nullptr;
+      j["hasTrack"] = it->second.bin != nullptr && !it->second.parked;
       // webrtcbin gives a slot its mid only with the answer; the page finds
       // the slots of an offer by their mids before that, as a browser shows.
       if (j["mid"].is_null() && !it->second.offered_mid.empty()) j["mid"] = it->second.offered_mid;
@@ -513,7 +515,7 @@ class Core : public std::enable_shared_from_this<Core> {
         {
           std::lock_guard lock(mutex_);
           auto it = senders_.find(i);
-          has_track = it != senders_.end() && it->second.bin;
+          has_track = it != senders_.end() && it->second.bin && !it->second.parked;
         }
         out.push_back(Json{{"index", i},
                            {"mid", mid ? Json(mid) : Json(nullptr)},
@@ -622,6 +624,19 @@ class Core : public std::enable_shared_from_this<Core> {
     std::lock_guard lock(mutex_);
     if (closed_) return std::unexpected(std::string(kClosedText));
     Sender& sender = senders_[index];
+    // A muted microphone stays in place and only stops sending: a new source
+    // would start another RTP stream (payloader state, sequence numbers and
+    // time stamps from scratch) in the middle of the negotiated one, and the
+    // far side never played it. Unmuting opens the gate again.
+    const bool audio_source = kind == GST_WEBRTC_KIND_AUDIO || (source && source->kind == "audio");
+    if (sender.bin && audio_source && (!source || (sender.parked && description == sender.description))) {
+      if (GstElement* gate = gst_bin_get_by_name(GST_BIN(sender.bin), "gate")) {
+        g_object_set(gate, "drop", !source, nullptr);
+        gst_object_unref(gate);
+        sender.parked = !source;
+        return {};
+      }
+    }
     if (sender.bin) {  // take the old source out
       // webrtcbin holds a source's buffers back until its section is
       // negotiated; a flush releases that push so the source can stop.
@@ -635,6 +650,7 @@ class Core : public std::enable_shared_from_this<Core> {
       gst_element_set_state(old, GST_STATE_NULL);
       gst_bin_remove(GST_BIN(pipeline_), old);
       gst_pad_send_event(sender.webrtc_pad, gst_event_new_flush_stop(false));
+      sender.parked = false;
     }
     if (!source) return {};
     GError* error = nullptr;
@@ -676,6 +692,7 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     gst_element_sync_state_with_parent(bin);
     sender.bin = bin;
+    sender.description = description;
     return {};
   }
 
