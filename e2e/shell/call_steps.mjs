@@ -67,7 +67,16 @@ async function relayClient(args) {
     if (e.candidate)
       ws.send(JSON.stringify({ type: 'ice', target: 'sfu', candidate: e.candidate.candidate, sdp_mid: e.candidate.sdpMid, sdp_m_line_index: e.candidate.sdpMLineIndex }));
   };
-  pc.ontrack = (e) => w.__call.tracks.push({ id: e.track.id, kind: e.track.kind });
+  pc.ontrack = (e) => {
+    w.__call.tracks.push({ id: e.track.id, kind: e.track.kind });
+    // Chromium decodes received sound (and counts its energy) only while something plays it.
+    if (e.track.kind === 'audio') {
+      const player = new Audio();
+      player.srcObject = new MediaStream([e.track]);
+      player.play().catch((error) => w.__call.log.push(`ERR play ${error.message}`));
+      w.__call.players = [...(w.__call.players ?? []), player];
+    }
+  };
   let chain = Promise.resolve();
   ws.onmessage = (ev) => {
     chain = chain
@@ -125,7 +134,8 @@ export class ChromiumMember {
   static async join({ tokens, meetingId, name, stamped = false }) {
     const browser = await chromium.launch({
       executablePath: '/usr/bin/chromium',
-      args: ['--no-sandbox', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', '--disable-features=WebRtcHideLocalIpsWithMdns', '--autoplay-policy=no-user-gesture-required'],
+      // No sound device: what Chromium plays must not reach the null sink, where the app's sound is measured.
+      args: ['--no-sandbox', '--disable-audio-output', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', '--disable-features=WebRtcHideLocalIpsWithMdns', '--autoplay-policy=no-user-gesture-required'],
     });
     const member = new ChromiumMember(browser);
     try {

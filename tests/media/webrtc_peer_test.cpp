@@ -366,5 +366,32 @@ TEST_F(Peers, RollbackIsRefusedClearlyAndThePendingOfferStaysUsable) {
       [](const std::string& e, const Json& p) { return is(e, p, "statechange", "connectionState", "connected"); }));
 }
 
+// Muting takes the microphone out of the sender (nothing reaches B, and the
+// slot has no track); unmuting puts it back, and B hears it again on the same
+// negotiated stream without a new negotiation.
+TEST_F(Peers, AMutedMicrophoneFallsSilentAndComesBackWhenUnmuted) {
+  ASSERT_TRUE(a->add_transceiver("audio", "sendrecv"));
+  ASSERT_TRUE(a->set_track(0, TrackSource{"audio", "test"}));
+  negotiate();
+  ASSERT_TRUE(rb.wait_for(is_audible));
+
+  ASSERT_TRUE(a->set_track(0, std::nullopt));
+  EXPECT_EQ(a->transceivers()[0]["hasTrack"], false);
+  std::this_thread::sleep_for(500ms);  // what was under way drains
+  const std::size_t muted = rb.size();
+  std::this_thread::sleep_for(1s);
+  for (double level : rb.levels_from(muted)) EXPECT_LT(level, 0.01) << "B still hears A after the mute";
+
+  ASSERT_TRUE(a->set_track(0, TrackSource{"audio", "test"}));
+  EXPECT_EQ(a->transceivers()[0]["hasTrack"], true);
+  const std::size_t unmuted = rb.size();
+  bool heard = false;
+  for (int i = 0; i < 50 && !heard; ++i) {
+    std::this_thread::sleep_for(100ms);
+    for (double level : rb.levels_from(unmuted)) heard = heard || level > 0.01;
+  }
+  EXPECT_TRUE(heard) << "B does not hear A again after the unmute";
+}
+
 }  // namespace
 }  // namespace media::webrtc

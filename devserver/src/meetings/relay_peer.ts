@@ -1,7 +1,8 @@
 /** One member's WebRTC connection to the test media relay: offers and answers, received tracks, forwarded tracks. */
 import {
-  MediaStream, MediaStreamTrack, RTCPeerConnection, type RTCRtpTransceiver, type RtpPacket,
-  useNACK, useOPUS, usePLI, useRepairedRtpStreamId, useSdesMid, useSdesRTPStreamId, useVP8,
+  MediaStream, MediaStreamTrack, PictureLossIndication, RTCPeerConnection, type RTCRtpTransceiver, type RtcpPacket,
+  RtcpPayloadSpecificFeedback, type RtpPacket, useNACK, useOPUS, usePLI, useRepairedRtpStreamId, useSdesMid,
+  useSdesRTPStreamId, useVP8,
 } from 'werift';
 
 export const LAYERS = ['f', 'h', 'q'] as const;
@@ -35,7 +36,33 @@ function relayConnection(): RTCPeerConnection {
   const [audioMid] = config.headerExtensions.audio;
   const [videoMid] = config.headerExtensions.video;
   if (audioMid && videoMid) videoMid.id = audioMid.id;
+  routePictureRequestsByMedia(pc);
   return pc;
+}
+
+/**
+ * werift hands a picture-loss indication to whichever of its senders and receivers owns the
+ * packet's *sender* SSRC, and only failing that to the owner of its media SSRC. A member that sends
+ * media too (every member does) signs its feedback with one of its own outgoing SSRCs (webrtcbin
+ * with its camera's, Chromium with its first sending stream's; werift with the SSRC of the sender
+ * beside the receiver that asks), and the connection knows that SSRC as one it receives: the request
+ * went to that receiver, which drops it, and a subscriber waiting for a key frame never got one.
+ * A picture-loss indication is about the media SSRC, so it goes to the sender of that stream.
+ */
+export function routePictureRequestsByMedia(pc: RTCPeerConnection): void {
+  const router = (pc as unknown as { router: { routeRtcp(packet: RtcpPacket): void } }).router;
+  const route = router.routeRtcp.bind(router);
+  router.routeRtcp = (packet) => {
+    if (packet.type === RtcpPayloadSpecificFeedback.type && packet.feedback.count === PictureLossIndication.count) {
+      const { mediaSsrc } = packet.feedback as PictureLossIndication;
+      const sender = pc.getSenders().find((s) => s.ssrc === mediaSsrc);
+      if (sender) {
+        sender.handleRtcpPacket(packet);
+        return;
+      }
+    }
+    route(packet);
+  };
 }
 
 /** A track a member sends, as received by the relay: one receiver track per simulcast layer (or one without a layer). */

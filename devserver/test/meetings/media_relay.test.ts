@@ -1,4 +1,5 @@
 import { SignJWT } from 'jose';
+import { PictureLossIndication, RtcpPayloadSpecificFeedback } from 'werift';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { RunningServer } from '../../src/server.ts';
 import type { Socket } from 'socket.io-client';
@@ -65,6 +66,28 @@ describe('media relay', { timeout: 60_000 }, () => {
     expect(mona.client.streams.get(audio())).toBe(olivia.client.participantId);
     // Nothing comes back to the sender.
     expect([...olivia.client.packets.keys()]).toEqual([]);
+  });
+
+  it('passes a subscriber\'s picture request on to the sender of that picture, whichever of its own SSRCs signs it', async () => {
+    const olivia = await joined('owner', { publish: true });
+    const mona = await joined('manager', { publish: true });
+    olivia.client.startMedia();
+    mona.client.startMedia();
+    const camera = `${olivia.participantId}::camera`;
+    await until(() => (mona.client.packets.get(camera) ?? 0) > 5);
+    const oliviaCamera = olivia.client.pc.getTransceivers().find((t) => t.sender.track === olivia.client.local.video)!.sender;
+    let requests = 0;
+    oliviaCamera.onPictureLossIndication.subscribe(() => requests++);
+    const forwarded = mona.client.pc.getTransceivers().find((t) => t.receiver.remoteTrackId === camera)!;
+    const mediaSsrc = await new Promise<number>((resolve) => forwarded.receiver.track.onReceiveRtp.once((rtp) => resolve(rtp.header.ssrc)));
+    // A member that sends too signs its feedback with one of its own outgoing streams, as browsers and webrtcbin do.
+    const monaCamera = mona.client.pc.getTransceivers().find((t) => t.sender.track === mona.client.local.video)!.sender;
+    for (let i = 0; i < 3; i++) {
+      await forwarded.dtlsTransport.sendRtcp([new RtcpPayloadSpecificFeedback({ feedback: new PictureLossIndication({ senderSsrc: monaCamera.ssrc, mediaSsrc }) })]);
+      await sleep(100);
+    }
+    // The relay's own request when the forward started may come on top.
+    await until(() => requests >= 3, 5000);
   });
 
   it('refuses a forged, expired or other room\'s ticket with an error and a disconnect', async () => {

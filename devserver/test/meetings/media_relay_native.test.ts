@@ -8,6 +8,7 @@ import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { createInterface } from 'node:readline';
+import { RtpHeader, RtpPacket } from 'werift';
 import WebSocket from 'ws';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { RunningServer } from '../../src/server.ts';
@@ -128,4 +129,39 @@ describe('a native member on the media relay', { timeout: 60_000 }, () => {
       await sender.close();
     }
   });
+
+  it('asks the sender for a picture, through the relay, while it waits for a key frame', async () => {
+    const native = await NativeMember.join(server, await ticketOf('owner'));
+    const mona = await RelayClient.open(server, await ticketOf('manager'), WEEKLY_SYNC, { publish: true });
+    let requests = 0;
+    let timer: NodeJS.Timeout | undefined;
+    try {
+      await until(() => !!native.participantId && !!mona.participantId && mona.published.has('camera'), () => JSON.stringify(mona.messages.map((m) => m.type)));
+      const sender = mona.pc.getTransceivers().find((t) => t.sender.track === mona.local.video)!.sender;
+      sender.onPictureLossIndication.subscribe(() => requests++);
+      // Mona's camera sends only inter frames, as a browser does between the key frames it is asked for.
+      let seq = 0;
+      timer = setInterval(() => mona.local.video.writeRtp(new RtpPacket(
+        new RtpHeader({ payloadType: 96, sequenceNumber: ++seq & 0xffff, timestamp: seq * 3000, ssrc: 2222, marker: true }),
+        interFrame(seq),
+      )), 33);
+      await until(() => native.events.some((e) => e.event === 'track' && e.kind === 'video'), () => JSON.stringify(native.events.filter((e) => e.event === 'track')));
+      // The relay asks once when the forward starts; the native member keeps asking while no key frame comes.
+      await until(() => requests >= 4, () => `${requests} picture requests reached Mona`, 15_000);
+    } finally {
+      clearInterval(timer);
+      await mona.close();
+      await native.close();
+    }
+  });
 });
+
+/** One whole VP8 inter frame in one packet: the descriptor (with a 15-bit picture id), then a frame tag whose type bit says "inter". */
+function interFrame(picture: number): Buffer {
+  const payload = Buffer.alloc(40, 0);
+  payload[0] = 0x90; // extended, start of partition 0
+  payload[1] = 0x80; // picture id present
+  payload.writeUInt16BE(0x8000 | (picture & 0x7fff), 2);
+  payload[4] = 0x01; // inter frame
+  return payload;
+}

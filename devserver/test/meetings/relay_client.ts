@@ -3,6 +3,7 @@ import {
   MediaStream, MediaStreamTrack, RTCPeerConnection, RtpHeader, RtpPacket, useNACK, useOPUS, usePLI, useSdesMid, useVP8,
 } from 'werift';
 import WebSocket from 'ws';
+import { routePictureRequestsByMedia } from '../../src/meetings/relay_peer.ts';
 import type { RunningServer } from '../../src/server.ts';
 
 export interface RelayClientOptions {
@@ -13,12 +14,17 @@ export interface RelayClientOptions {
   roomId?: string;
 }
 
-const newPeer = () => new RTCPeerConnection({
-  codecs: { audio: [useOPUS()], video: [useVP8({ rtcpFeedback: [useNACK(), usePLI()] })] },
-  headerExtensions: { audio: [useSdesMid()], video: [useSdesMid()] },
-  bundlePolicy: 'max-bundle',
-  iceUseIpv6: false,
-});
+const newPeer = () => {
+  const pc = new RTCPeerConnection({
+    codecs: { audio: [useOPUS()], video: [useVP8({ rtcpFeedback: [useNACK(), usePLI()] })] },
+    headerExtensions: { audio: [useSdesMid()], video: [useSdesMid()] },
+    bundlePolicy: 'max-bundle',
+    iceUseIpv6: false,
+  });
+  // The relay's picture requests reach this member's camera as they reach a browser's.
+  routePictureRequestsByMedia(pc);
+  return pc;
+};
 
 /**
  * A member's side of the relay. Like the web client, it joins again when its connection fails

@@ -8,6 +8,7 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
+#include <gst/video/video.h>
 #include <gst/webrtc/webrtc.h>
 
 #include <atomic>
@@ -103,7 +104,7 @@ std::expected<std::string, std::string> source_description(const TrackSource& s,
       return std::unexpected("Unknown audio source \"" + s.source.substr(0, 32) + "\".");
     return src +
            " ! audioconvert ! audioresample ! queue max-size-time=100000000 leaky=downstream"
-           " ! opusenc bitrate=64000 ! rtpopuspay pt=" +
+           " ! valve name=gate drop=false ! opusenc bitrate=64000 ! rtpopuspay pt=" +
            std::to_string(payload);
   }
   if (s.kind == "video") {
@@ -131,6 +132,8 @@ struct Sender {
   GstElement* bin = nullptr;     // the current source bin, or nullptr
   unsigned payload = 0;          // the codec's RTP payload type on this transceiver
   std::string offered_mid;       // the remote offer's mid of the section it was made for
+  std::string description;       // what `bin` was made from
+  bool parked = false;           // `bin` is a microphone kept running but sending nothing (muted)
 };
 
 inline constexpr unsigned kOpusPayload = 111;
@@ -158,6 +161,27 @@ std::optional<unsigned> payload_of(const GstSDPMedia* media, std::string_view co
     if (pt >= 96 && pt <= 127) return pt;
   }
   return std::nullopt;
+}
+
+// The VP8 depayloader asks for a key frame with "all-headers" set, which the
+// RTP session sends as a full intra request (FIR) whenever the codec's caps
+// carry "ccm fir", and webrtcbin 1.22 takes those caps from its own offer even
+// when the answer left "ccm fir" out. The relay never agreed to FIR and does not
+// answer one, so the picture never came. A picture-loss indication (PLI) is what
+// both sides negotiate ("nack pli") and what a receiver that lost the picture
+// should send: the request goes upstream without "all-headers".
+GstPadProbeReturn ask_for_picture_loss(GstPad*, GstPadProbeInfo* info, gpointer) {
+  GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+  if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CUSTOM_UPSTREAM || !gst_video_event_is_force_key_unit(event))
+    return GST_PAD_PROBE_OK;
+  GstClockTime running_time = GST_CLOCK_TIME_NONE;
+  gboolean all_headers = false;
+  guint count = 0;
+  if (!gst_video_event_parse_upstream_force_key_unit(event, &running_time, &all_headers, &count) || !all_headers)
+    return GST_PAD_PROBE_OK;
+  GST_PAD_PROBE_INFO_DATA(info) = gst_video_event_new_upstream_force_key_unit(running_time, false, count);
+  gst_event_unref(event);
+  return GST_PAD_PROBE_OK;
 }
 
 class Core;
@@ -456,7 +480,7 @@ class Core : public std::enable_shared_from_this<Core> {
     g_free(mid);
     std::lock_guard lock(mutex_);
     if (auto it = senders_.find(index); it != senders_.end()) {
-      j["hasTrack"] = it->second.bin != nullptr;
+      j["hasTrack"] = it->second.bin != nullptr && !it->second.parked;
       // webrtcbin gives a slot its mid only with the answer; the page finds
       // the slots of an offer by their mids before that, as a browser shows.
       if (j["mid"].is_null() && !it->second.offered_mid.empty()) j["mid"] = it->second.offered_mid;
@@ -491,7 +515,7 @@ class Core : public std::enable_shared_from_this<Core> {
         {
           std::lock_guard lock(mutex_);
           auto it = senders_.find(i);
-          has_track = it != senders_.end() && it->second.bin;
+          has_track = it != senders_.end() && it->second.bin && !it->second.parked;
         }
         out.push_back(Json{{"index", i},
                            {"mid", mid ? Json(mid) : Json(nullptr)},
@@ -600,6 +624,19 @@ class Core : public std::enable_shared_from_this<Core> {
     std::lock_guard lock(mutex_);
     if (closed_) return std::unexpected(std::string(kClosedText));
     Sender& sender = senders_[index];
+    // A muted microphone stays in place and only stops sending: a new source
+    // would start another RTP stream (payloader state, sequence numbers and
+    // time stamps from scratch) in the middle of the negotiated one, and the
+    // far side never played it. Unmuting opens the gate again.
+    const bool audio_source = kind == GST_WEBRTC_KIND_AUDIO || (source && source->kind == "audio");
+    if (sender.bin && audio_source && (!source || (sender.parked && description == sender.description))) {
+      if (GstElement* gate = gst_bin_get_by_name(GST_BIN(sender.bin), "gate")) {
+        g_object_set(gate, "drop", !source, nullptr);
+        gst_object_unref(gate);
+        sender.parked = !source;
+        return {};
+      }
+    }
     if (sender.bin) {  // take the old source out
       // webrtcbin holds a source's buffers back until its section is
       // negotiated; a flush releases that push so the source can stop.
@@ -613,6 +650,7 @@ class Core : public std::enable_shared_from_this<Core> {
       gst_element_set_state(old, GST_STATE_NULL);
       gst_bin_remove(GST_BIN(pipeline_), old);
       gst_pad_send_event(sender.webrtc_pad, gst_event_new_flush_stop(false));
+      sender.parked = false;
     }
     if (!source) return {};
     GError* error = nullptr;
@@ -654,6 +692,7 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     gst_element_sync_state_with_parent(bin);
     sender.bin = bin;
+    sender.description = description;
     return {};
   }
 
@@ -778,7 +817,7 @@ class Core : public std::enable_shared_from_this<Core> {
                                     "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample"
                                     " ! volume name=gain ! level interval=200000000 post-messages=true ! ") +
                                     (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false")
-                              : "queue ! rtpvp8depay request-keyframe=true wait-for-keyframe=true ! vp8dec"
+                              : "queue ! rtpvp8depay name=depay request-keyframe=true wait-for-keyframe=true ! vp8dec"
                                 " ! videoconvert ! videoscale ! videorate max-rate=30"
                                 " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
     GError* error = nullptr;
@@ -803,6 +842,11 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     gst_bin_add(GST_BIN(pipeline_), bin);
     if (!audio) {
+      GstElement* depay = gst_bin_get_by_name(GST_BIN(bin), "depay");
+      GstPad* depay_sink = gst_element_get_static_pad(depay, "sink");
+      gst_pad_add_probe(depay_sink, GST_PAD_PROBE_TYPE_EVENT_UPSTREAM, ask_for_picture_loss, nullptr, nullptr);
+      gst_object_unref(depay_sink);
+      gst_object_unref(depay);
       GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "frames");
       auto* info = new std::pair<std::weak_ptr<Core>, std::string>(weak_from_this(), track_id);
       GstAppSinkCallbacks callbacks{};
