@@ -6,10 +6,12 @@
 // client in headless Chromium (ChromiumMember).
 //
 // Not yet part of the shell suite (its name keeps it out of `node --test e2e/shell/`): Mona's call
-// passes, but the second, answered call has stayed at "Joining call…" (its relay client logs its
-// join and never opens the relay socket; the failure message carries the trail, the relay's rooms
-// and whether the web view's getUserMedia answers). Run it on its own under the harness with port
-// 3000 free:
+// passes, but in three runs the second, answered call stayed at "Joining call…" (its relay client
+// logged its join and never opened the relay socket), and the web view's own getUserMedia was found
+// to grant sound: the join then swapped the shared native tracks for the web view's, stopping them
+// under the held call. Joins now keep tracks another call sends; not yet run here since. The failure
+// message carries the relay client's trail, the relay's rooms and what getUserMedia answers. Run it
+// on its own under the harness with port 3000 free:
 //   source scripts/harness.sh; harness_start; node --test e2e/shell/held_calls_check.mjs
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
