@@ -2,10 +2,10 @@ import type { ReactNode } from 'react';
 import { act, render, screen, waitFor } from '@testing-library/react';
 import { useAppStore } from '../../app/navigation';
 import { RealtimeContext, type RealtimeValue } from '../../app/realtime';
-import { MeetingCallHost } from './meeting_call_host';
+import { MEETING_HOST, MeetingCallHost, VOICE_HOST } from './meeting_call_host';
 
 /** The host's relay client: what it was asked to do, in order. */
-const relay = vi.hoisted(() => ({ steps: [] as string[], terminated: [] as (() => void)[], queryClient: { invalidateQueries: async () => {} }, sourcesHeld: false }));
+const relay = vi.hoisted(() => ({ steps: [] as string[], terminated: [] as (() => void)[], queryClient: { invalidateQueries: async () => {} }, sourcesHeld: false, inShell: false }));
 
 vi.mock('../sfu/sfu_client', () => ({
   SfuClient: class {
@@ -19,8 +19,8 @@ vi.mock('../sfu/sfu_client', () => ({
     };
     dispose() {}
     async setHeld() {}
-    async join(roomId: string) {
-      relay.steps.push(`join ${roomId}`);
+    async join(roomId: string, _name: string, options: { stream?: { id: string } }) {
+      relay.steps.push(`join ${roomId}${options.stream ? ` with ${options.stream.id}` : ''}`);
     }
     leave() {
       relay.steps.push('leave');
@@ -28,7 +28,7 @@ vi.mock('../sfu/sfu_client', () => ({
   },
 }));
 vi.mock('../api', () => ({
-  getMeeting: async (id: string) => ({ id, title: 'Mona and Mike', status: 'started', type: 'call' }),
+  getMeeting: async (id: string) => ({ id, title: 'Mona and Mike', status: 'started', type: id.startsWith('voice') ? 'voice_call' : 'call' }),
   joinMeeting: async () => ({}),
   leaveMeeting: async () => ({}),
 }));
@@ -39,7 +39,9 @@ vi.mock('../media/native_sources', () => ({
   useNativeSourcesInCall: (inCall: boolean) => {
     relay.sourcesHeld = inCall;
   },
+  nativeCallStream: async (video: boolean) => ({ id: video ? 'the native microphone and camera' : 'the native microphone' }),
 }));
+vi.mock('../../app/platform', async (actual) => ({ ...(await actual<object>()), isDesktopShell: () => relay.inShell }));
 vi.mock('../prejoin/prejoin_screen', () => ({ PrejoinScreen: () => <span data-testid="prejoin" /> }));
 vi.mock('../room/call_room', () => ({ CallRoom: (props: { connected: boolean }) => <span data-testid="room">{props.connected ? 'live' : 'waiting'}</span> }));
 vi.mock('@tanstack/react-query', async (actual) => ({ ...(await actual<object>()), useQueryClient: () => relay.queryClient }));
@@ -64,6 +66,7 @@ function realtimeValue(rooms: string[], handlers: Map<string, (payload: unknown)
 }
 
 beforeEach(() => {
+  relay.inShell = false;
   relay.steps.length = 0;
   relay.terminated.length = 0;
   act(() => useAppStore.setState({ activeMeetingId: 'm1', activeCallKind: 'meeting', heldCalls: [], autoJoinMeetingId: 'm1' }));
@@ -105,4 +108,19 @@ it('a new realtime connection moves the meeting room over to it', async () => {
   unmount();
   expect(relay.steps.at(-1)).toBe('leave');
   expect(rooms.at(-1)).toBe('leave m1');
+});
+
+it.each([
+  ['m1', 'the native microphone and camera'],
+  ['voice-1', 'the native microphone'],
+])('inside the shell, call %s joined without the prejoin sends %s', async (id, sent) => {
+  relay.inShell = true;
+  const voice = id.startsWith('voice');
+  act(() => useAppStore.setState({ activeMeetingId: id, activeCallKind: voice ? 'voice' : 'meeting', autoJoinMeetingId: id }));
+  render(
+    <RealtimeContext.Provider value={realtimeValue([], new Map())}>
+      <MeetingCallHost meetingId={id} variant={voice ? VOICE_HOST : MEETING_HOST} />
+    </RealtimeContext.Provider>,
+  );
+  await waitFor(() => expect(relay.steps).toEqual([`join ${id} with ${sent}`]));
 });

@@ -5,11 +5,12 @@ import { Button, toast } from '@zentrova-one/ui';
 import { humanizeError } from '../../app/api';
 import { getUserDisplayName } from '../../app/lib';
 import { useAppStore } from '../../app/navigation';
+import { isDesktopShell } from '../../app/platform';
 import { useMe } from '../../app/query';
 import { RealtimeContext } from '../../app/realtime';
 import * as api from '../api';
 import { calendarKeys, meetingKeys } from '../keys';
-import { nativeCamera, nativeMicrophone, useNativeSourcesInCall } from '../media/native_sources';
+import { nativeCallStream, nativeCamera, nativeMicrophone, useNativeSourcesInCall } from '../media/native_sources';
 import { PrejoinScreen, type JoinChoice } from '../prejoin/prejoin_screen';
 import { CallRoom } from '../room/call_room';
 import { SfuClient } from '../sfu/sfu_client';
@@ -223,7 +224,11 @@ export function MeetingCallHost({ meetingId: given, held = false, variant = MEET
     if (!meeting || !me || joined || choice || store.autoJoinMeetingId !== meeting.id) return;
     store.setAutoJoinMeeting(null);
     setAutoJoining(true);
-    void join({ audioEnabled: true, videoEnabled: callType === 'video', audioOutputId: '', videoInputLabel: '' }).finally(() => setAutoJoining(false));
+    void (async () => {
+      // Inside the shell the relay client cannot ask the web view for devices: the call takes the native ones.
+      const stream = isDesktopShell() ? await nativeCallStream(callType === 'video') : null;
+      await join({ audioEnabled: true, videoEnabled: callType === 'video', audioOutputId: '', videoInputLabel: '', ...(stream ? { stream } : {}) });
+    })().finally(() => setAutoJoining(false));
   }, [meeting, me, joined, choice, store, join, callType]);
 
   const leave = useCallback(async () => {

@@ -186,6 +186,16 @@ export class NativeMicrophoneSource extends NativeDeviceStore<NativeMicrophoneSt
     void this.deps.invoke('stop-microphone').catch(() => undefined);
   }
 
+  /** The microphone's stream for a call, starting the microphone (the chosen one, else the default) when it is not running. */
+  async ensureStream(): Promise<MediaStream | null> {
+    const live = this.state.audioStream?.getAudioTracks().some((t) => t.readyState !== 'ended');
+    if (this.running && live) return this.state.audioStream;
+    if (this.state.selectedIndex === null) await this.listDevices();
+    this.set({ enabled: true });
+    await this.start(this.state.selectedIndex ?? 0);
+    return this.state.audioStream;
+  }
+
   async resumeContext(): Promise<void> {
     if (this.graph?.suspended()) await this.graph.resume().catch(() => undefined);
   }

@@ -2,7 +2,7 @@ import { act, renderHook } from '@testing-library/react';
 import { NativeCameraSource, type CameraCanvas } from './native_camera';
 import { chooseDevice } from './native_device_list';
 import { decodeChunk, drain, enqueue, NativeMicrophoneSource, PROCESSOR_FRAMES } from './native_microphone';
-import { useNativeSourcesInCall } from './native_sources';
+import { nativeCallStream, useNativeSourcesInCall } from './native_sources';
 
 vi.mock('../../app/platform', async (actual) => ({ ...(await actual<object>()), isDesktopShell: () => true }));
 
@@ -217,5 +217,62 @@ describe('the native microphone', () => {
     chunks[1]!(floats(1));
     await vi.advanceTimersByTimeAsync(100);
     expect([mic.queuedSamples(), chunks.length, mic.getSnapshot().audioStream]).toEqual([0, 2, null]);
+  });
+});
+
+describe('the native tracks of a call joined without the prejoin', () => {
+  function sources() {
+    const commands: string[] = [];
+    const camera = cameraFakes();
+    const cameraStarts = camera.pending;
+    const mic = new NativeMicrophoneSource({
+      invoke: async (command) => {
+        commands.push(command);
+        if (command === 'list-microphones') return [device(0, 'Monitor'), device(1, 'Default', true)];
+        if (command === 'start-microphone') return { sample_rate: 48000, channels: 1 };
+        return command === 'get-microphone-chunk' ? '' : null;
+      },
+      makeGraph: () => {
+        const track = { kind: 'audio', ...fakeTrack() };
+        const stream = { getAudioTracks: () => [track], getTracks: () => [track] } as unknown as MediaStream;
+        return { stream, resume: async () => undefined, suspended: () => false, close: () => track.stop() };
+      },
+    });
+    const make = (tracks: MediaStreamTrack[]) => ({ getTracks: () => tracks }) as unknown as MediaStream;
+    // Each start of the camera is let through as soon as the fakes ask for it.
+    const stream = async (video: boolean) => {
+      const got = nativeCallStream(video, { camera: camera.source, microphone: mic }, make);
+      for (let i = 0; i < 5; i++) {
+        await vi.advanceTimersByTimeAsync(0);
+        cameraStarts.splice(0).forEach((go) => go());
+      }
+      return got;
+    };
+    return { stream, mic, camera: camera.source, commands: () => [...commands, ...camera.commands.map(([c]) => c)] };
+  }
+
+  it('starts the default microphone and the camera for a video call, and shares them with a second call', async () => {
+    const { stream, mic, camera, commands } = sources();
+    const first = await stream(true);
+    expect(first!.getTracks().map((t) => (t as unknown as { readyState: string }).readyState)).toEqual(['live', 'live']);
+    expect([mic.getSnapshot().selectedIndex, camera.getSnapshot().running]).toEqual([1, true]);
+    const startsBefore = commands().filter((c) => c.startsWith('start-')).length;
+    // A second call answered while the first is held: the same tracks, nothing started again.
+    const second = await stream(true);
+    expect(second!.getTracks()).toEqual(first!.getTracks());
+    expect(commands().filter((c) => c.startsWith('start-'))).toHaveLength(startsBefore);
+    mic.stop();
+  });
+
+  it('leaves the camera alone for a voice call', async () => {
+    const { stream, camera, mic } = sources();
+    const got = await stream(false);
+    expect([got!.getTracks().length, camera.getSnapshot().running]).toEqual([1, false]);
+    mic.stop();
+  });
+
+  it('answers null when no source gives a track', async () => {
+    const none = { ensureStream: async () => null };
+    expect(await nativeCallStream(true, { camera: none, microphone: none })).toBeNull();
   });
 });

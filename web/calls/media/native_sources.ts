@@ -16,6 +16,24 @@ export function stopNativeSourceOf(track: MediaStreamTrack): void {
 const keepRunning = () => undefined;
 
 /**
+ * The tracks a call joined without the prejoin (one the member started or answered) sends inside
+ * the shell: the native microphone's and, for a video call, the native camera's, started when they
+ * are not running. A call answered while another is held gets the very tracks the held call has, so
+ * both share one capture and ending either leaves the other's media alone. Null when neither gives
+ * a track.
+ */
+export async function nativeCallStream(
+  video: boolean,
+  sources: { camera: Pick<NativeCameraSource, 'ensureStream'>; microphone: Pick<NativeMicrophoneSource, 'ensureStream'> } = { camera: nativeCamera, microphone: nativeMicrophone },
+  makeStream: (tracks: MediaStreamTrack[]) => MediaStream = (tracks) => new MediaStream(tracks),
+): Promise<MediaStream | null> {
+  const audio = (await sources.microphone.ensureStream())?.getAudioTracks() ?? [];
+  const camera = video ? ((await sources.camera.ensureStream())?.getVideoTracks() ?? []) : [];
+  const tracks = [...audio, ...camera].filter((t) => t.readyState !== 'ended');
+  return tracks.length > 0 ? makeStream(tracks) : null;
+}
+
+/**
  * Keeps the native camera and microphone running while `inCall` holds, whichever screen shows: the
  * call's tracks are theirs, and the prejoin that started them closes once the call is joined (its
  * leaving would otherwise stop them, ending the tracks the call is about to publish). Only inside

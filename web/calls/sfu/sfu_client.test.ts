@@ -374,6 +374,28 @@ it('ending one of two calls leaves the tracks and native sources the other uses 
   expect([mic.readyState, stopped]).toEqual(['ended', ['own-cam', 'shared-mic']]);
 });
 
+it('inside the shell, a call answered while another is held keeps the shared tracks instead of asking the web view for its own', async () => {
+  const mic = new FakeTrack('audio', 'shared-mic');
+  const cam = new FakeTrack('video', 'shared-cam');
+  const asked: unknown[] = [];
+  const fakes = fakeEnvironment({
+    inShell: () => true,
+    getUserMedia: async (constraints) => {
+      asked.push(constraints);
+      return new FakeStream([new FakeTrack(constraints.video ? 'video' : 'audio', 'web-view')]) as unknown as MediaStream;
+    },
+  });
+  // The held call sends the native tracks (the web view gave it none of its own).
+  const held = new SfuClient(fakeEnvironment({ inShell: () => true }).env);
+  const answered = new SfuClient(fakes.env);
+  await held.join('r1', 'Ann', { stream: new FakeStream([mic, cam]) as unknown as MediaStream, videoEnabled: true }, 'u');
+  await answered.join('r2', 'Ann', { stream: new FakeStream([mic, cam]) as unknown as MediaStream, videoEnabled: true }, 'u');
+  expect(asked).toEqual([]);
+  expect(answered.getState().localStream!.getTracks().map((t) => `${t.id} ${t.readyState}`)).toEqual(['shared-mic live', 'shared-cam live']);
+  held.leave();
+  answered.leave();
+});
+
 describe('rules', () => {
   it.each([
     ['a screen', 'screen-p1', null, 2, 'f'],

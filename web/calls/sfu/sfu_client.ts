@@ -904,8 +904,12 @@ export class SfuClient {
       autoGainControl: true,
     });
     const shell = this.env.inShell();
+    // Tracks another call (a held one) sends are kept as they are: swapping them would stop them
+    // under that call, and the native sources behind them.
+    const othersTracks = new Set([...clientsInCalls].filter((other) => other !== this).flatMap((other) => other.mediaTracks()));
+    const sharedKind = (kind: 'audio' | 'video') => !!stream && stream.getTracks().some((t) => t.kind === kind && othersTracks.has(t));
     if (shell && this.env.getUserMedia && stream) {
-      if (stream.getAudioTracks().length > 0 || wantAudio) {
+      if ((stream.getAudioTracks().length > 0 || wantAudio) && !sharedKind('audio')) {
         try {
           const got = await this.ask({ audio: audioConstraint(options.audioInputId) });
           const track = got?.getAudioTracks()[0];
@@ -921,7 +925,7 @@ export class SfuClient {
           // the native microphone stays
         }
       }
-      if (wantVideo && stream.getVideoTracks().length > 0) {
+      if (wantVideo && stream.getVideoTracks().length > 0 && !sharedKind('video')) {
         let track: MediaStreamTrack | undefined;
         try {
           track = (await this.ask({ video: { ...CAMERA_CONSTRAINTS, ...(options.videoInputId ? { deviceId: options.videoInputId } : {}) }, audio: false }))?.getVideoTracks()[0];
