@@ -1,7 +1,8 @@
 /**
  * The audio-thread half of the native microphone: plays the sample queue that the page's
  * poll feeds through the node's port (each message one chunk of interleaved floats, its
- * buffer transferred). Loaded with `audioWorklet.addModule` from the app's own origin.
+ * buffer transferred). Its input, a silent source that keeps the context rendering, is not
+ * read. Loaded with `audioWorklet.addModule` from the app's own origin.
  */
 import { MICROPHONE_PROCESSOR, SampleQueue, type MicrophoneProcessorOptions } from './microphone_queue';
 

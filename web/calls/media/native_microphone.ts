@@ -65,18 +65,33 @@ function closeContext(context: AudioContext, nodes: AudioNode[]) {
   void context.close().catch(() => undefined);
 }
 
+/**
+ * A looping source of one silent frame, started: a context starts rendering when a source
+ * begins to play, with or without a user's gesture behind the start (WebKit does not always
+ * honour a `resume` that none is behind).
+ */
+function silentSource(context: AudioContext, channels: number): AudioBufferSourceNode {
+  const source = context.createBufferSource();
+  source.buffer = context.createBuffer(channels, 1, context.sampleRate);
+  source.loop = true;
+  return source;
+}
+
 /** The queue played on the audio thread by the worklet; chunks cross to it through the node's port. */
 async function workletGraph(context: AudioContext, channels: number, cap: number): Promise<MicrophoneGraph> {
   await context.audioWorklet.addModule(workletUrl);
   const processorOptions: MicrophoneProcessorOptions = { cap };
   const node = new AudioWorkletNode(context, MICROPHONE_PROCESSOR, {
-    numberOfInputs: 0,
+    numberOfInputs: 1,
     numberOfOutputs: 1,
     outputChannelCount: [channels],
     processorOptions,
   });
   const destination = context.createMediaStreamDestination();
+  const source = silentSource(context, channels);
+  source.connect(node);
   node.connect(destination);
+  source.start();
   return {
     stream: destination.stream,
     push: (chunk) => node.port.postMessage(chunk, [chunk.buffer]),
@@ -84,7 +99,7 @@ async function workletGraph(context: AudioContext, channels: number, cap: number
     suspended: () => context.state === 'suspended',
     close: () => {
       node.port.close();
-      closeContext(context, [node]);
+      closeContext(context, [source, node]);
     },
   };
 }
@@ -94,9 +109,7 @@ function scriptProcessorGraph(context: AudioContext, channels: number, cap: numb
   const queue = new SampleQueue(cap);
   const processor = context.createScriptProcessor(PROCESSOR_FRAMES, channels, channels);
   const destination = context.createMediaStreamDestination();
-  const source = context.createBufferSource();
-  source.buffer = context.createBuffer(channels, 1, context.sampleRate);
-  source.loop = true;
+  const source = silentSource(context, channels);
   source.connect(processor);
   processor.connect(destination);
   processor.onaudioprocess = (event) => {
