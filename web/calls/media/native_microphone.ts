@@ -78,7 +78,7 @@ function silentSource(context: AudioContext, channels: number): AudioBufferSourc
 }
 
 /** The queue played on the audio thread by the worklet; chunks cross to it through the node's port. */
-async function workletGraph(context: AudioContext, channels: number, cap: number): Promise<MicrophoneGraph> {
+async function workletGraph(context: AudioContext, source: AudioBufferSourceNode, channels: number, cap: number): Promise<MicrophoneGraph> {
   await context.audioWorklet.addModule(workletUrl);
   const processorOptions: MicrophoneProcessorOptions = { cap };
   const node = new AudioWorkletNode(context, MICROPHONE_PROCESSOR, {
@@ -88,10 +88,8 @@ async function workletGraph(context: AudioContext, channels: number, cap: number
     processorOptions,
   });
   const destination = context.createMediaStreamDestination();
-  const source = silentSource(context, channels);
   source.connect(node);
   node.connect(destination);
-  source.start();
   return {
     stream: destination.stream,
     push: (chunk) => node.port.postMessage(chunk, [chunk.buffer]),
@@ -105,17 +103,15 @@ async function workletGraph(context: AudioContext, channels: number, cap: number
 }
 
 /** The same queue played by a script processor on the page's thread, a buffer of 1024 frames at a time. */
-function scriptProcessorGraph(context: AudioContext, channels: number, cap: number): MicrophoneGraph {
+function scriptProcessorGraph(context: AudioContext, source: AudioBufferSourceNode, channels: number, cap: number): MicrophoneGraph {
   const queue = new SampleQueue(cap);
   const processor = context.createScriptProcessor(PROCESSOR_FRAMES, channels, channels);
   const destination = context.createMediaStreamDestination();
-  const source = silentSource(context, channels);
   source.connect(processor);
   processor.connect(destination);
   processor.onaudioprocess = (event) => {
     queue.pull(Array.from({ length: channels }, (_, c) => event.outputBuffer.getChannelData(c)));
   };
-  source.start();
   return {
     stream: destination.stream,
     push: (chunk) => queue.push(chunk),
@@ -131,10 +127,15 @@ function scriptProcessorGraph(context: AudioContext, channels: number, cap: numb
 async function pageGraph(format: MicFormat, cap: number): Promise<MicrophoneGraph> {
   const channels = Math.max(1, format.channels | 0);
   const context = new AudioContext({ sampleRate: format.sample_rate });
+  // Started in the same task as the context, before the worklet's module loads: a start that
+  // comes later may leave the context suspended in WebKit.
+  const source = silentSource(context, channels);
+  source.start();
+  void context.resume().catch(() => undefined);
   try {
     // `audioWorklet` is missing outside secure contexts and in older web views.
-    if (context.audioWorklet) return await workletGraph(context, channels, cap);
-    return scriptProcessorGraph(context, channels, cap);
+    if (context.audioWorklet) return await workletGraph(context, source, channels, cap);
+    return scriptProcessorGraph(context, source, channels, cap);
   } catch (error) {
     void context.close().catch(() => undefined);
     throw error;
