@@ -197,16 +197,12 @@ const WATCH_DRAWING = `
     for (const proto of [window.BaseAudioContext?.prototype, AudioContext.prototype])
       if (proto && Object.prototype.hasOwnProperty.call(proto, 'audioWorklet')) Object.defineProperty(proto, 'audioWorklet', { configurable: true, get: () => undefined });
   }
-  // The polls themselves: when each "get-microphone-chunk" was sent and answered, and how many samples came.
-  const bridge = window.__ZENTROVA_ONE__;
-  const invoke = bridge.invoke.bind(bridge);
-  bridge.invoke = (command, ...rest) => {
-    if (command !== 'get-microphone-chunk') return invoke(command, ...rest);
-    const sent = performance.now();
-    return invoke(command, ...rest).then((text) => {
-      if (b.mic.counting) b.mic.polls.push([sent, performance.now(), typeof text === 'string' ? Math.floor((text.length * 3) / 16) : 0]);
-      return text;
-    });
+  // The polls' answers as they reach the worklet (the shell's bridge is frozen, so the chunks
+  // are seen where the page hands them to the worklet's port): when, and how many samples.
+  const post = MessagePort.prototype.postMessage;
+  MessagePort.prototype.postMessage = function (message, ...rest) {
+    if (message instanceof Float32Array && b.mic.counting) b.mic.polls.push([performance.now(), message.length]);
+    return post.call(this, message, ...rest);
   };
   const connect = AudioNode.prototype.connect;
   const plays = (node) => (window.AudioWorkletNode && node instanceof AudioWorkletNode) || node instanceof ScriptProcessorNode;
@@ -422,10 +418,9 @@ async function main() {
     }
     const polls = seen.mic.polls;
     if (polls.length > 2) {
-      const trips = polls.map(([sent, answered]) => answered - sent);
-      const apart = polls.slice(1).map(([, answered], i) => answered - polls[i][1]);
+      const apart = polls.slice(1).map(([at], i) => at - polls[i][0]);
       const late = apart.filter((g) => g > 45);
-      console.log(`(microphone polls: ${polls.length} answered, ${polls.reduce((n, p) => n + p[2], 0)} samples; round trip ${summary(trips)}; answer to answer ${summary(apart)}; ${late.length} answers over 45 ms after the last, ${late.reduce((n, g) => n + g - 45, 0).toFixed(0)} ms beyond 45 ms in all)`);
+      console.log(`(microphone polls: ${polls.length} chunks handed to the worklet, ${polls.reduce((n, p) => n + p[1], 0)} samples; chunk to chunk ${summary(apart)}; ${late.length} chunks over 45 ms after the last, ${late.reduce((n, g) => n + g - 45, 0).toFixed(0)} ms beyond 45 ms in all)`);
     }
     const handed = [];
     for (const p of seen.mic.pulses.map((p) => ({ handed: wall(p.frame) }))) {
