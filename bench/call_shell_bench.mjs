@@ -2,8 +2,9 @@
 // browser's own drawing and audio objects; nothing in the client is changed). Prints figures, asserts none.
 //   1. prejoin (native camera and microphone running): the synthetic camera's 640×480 frames drawn
 //      into the camera canvas per second; the microphone path's delay, from a pulse written into the
-//      harness's pipe source to the same pulse leaving the page's Web Audio processor; underruns (a
-//      processor buffer that ran out of samples and was padded with silence) over the window;
+//      harness's pipe source to the same pulse leaving the node that plays the page's queue (read by
+//      an analyser tapped beside it); underruns (a block of 1,024 frames, one processor buffer, with
+//      samples padded with silence) over the window;
 //   2. in a call with a member in headless Chromium through the development server's media relay:
 //      remote frame latency (Chromium draws the send time into its picture, the app's page reads it
 //      back when it draws the frame into the remote track's canvas); audio mouth-to-ear (clicks
@@ -14,7 +15,9 @@
 // Run under the harness with port 3000 free (needs dist/ and build/zentrova-one):
 //   flock /work/wt/port3000.lock bash -c "source scripts/harness.sh; harness_start; node bench/call_shell_bench.mjs"
 // ZO_BENCH_SECONDS (60) sets the prejoin window, ZO_BENCH_CALL_SECONDS (20) the call windows;
-// ZO_PREVIEW_PORT (4201) the port for the built client's preview; ZO_BENCH_PREJOIN_ONLY=1 stops after 1.
+// ZO_PREVIEW_PORT (4201) the port for the built client's preview; ZO_BENCH_PREJOIN_ONLY=1 stops after 1;
+// ZO_BENCH_MIC_PATH=script hides the audio worklet from the page, so the microphone plays through
+// its script-processor fallback.
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -149,7 +152,7 @@ function feedMicrophone() {
 // stamp out of every frame drawn into a remote track's canvas (640×360).
 const WATCH_DRAWING = `
   if (window.__bench) return;
-  const b = (window.__bench = { camera: [], cameraDraws: [], cameraEventTimes: [], cameraEvents: 0, remote: [], remoteEvents: 0, sizes: {}, mic: { buffers: 0, underruns: 0, zeros: 0, pulses: [] } });
+  const b = (window.__bench = { camera: [], cameraDraws: [], cameraEventTimes: [], cameraEvents: 0, remote: [], remoteEvents: 0, sizes: {}, mic: { buffers: 0, underruns: 0, zeros: 0, pulses: [], offsets: [], lost: 0, peak: 0, counting: false } });
   // the frames the shell sends, counted beside the client's own listeners
   window.__ZENTROVA_ONE__.listen('camera-frame', (e) => { b.cameraEvents += 1; b.cameraEventTimes.push(performance.now()); });
   b.remoteBySource = {};
@@ -183,47 +186,98 @@ const WATCH_DRAWING = `
     }
     return out;
   };
-  // The microphone's processor: after the client's handler fills a buffer, note padding and pulses.
-  const make = AudioContext.prototype.createScriptProcessor;
-  const attr = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
-  AudioContext.prototype.createScriptProcessor = function (...args) {
-    const node = make.apply(this, args);
-    const context = this;
-    b.mic.format = { rate: this.sampleRate, args };
-    const measure = (e) => {
-      const at = Date.now();
-      const data = e.outputBuffer.getChannelData(0);
+  // The microphone's graph: whatever node plays the queue (the audio worklet, or the script
+  // processor where there is none) is tapped, beside the client's own connection to its stream
+  // destination, by an analyser whose last 32,768 samples are read every 100 ms. Each sample is
+  // placed by its frame number in the context; frames map to the wall clock through the smallest
+  // gap seen between Date.now() and the context's time (a read can only come after the render).
+  // Underruns are counted in blocks of 1,024 frames (one processor buffer) holding a run of at
+  // least 8 exact zeros: the source's tone never is exactly 0, the padding always is.
+  if (${JSON.stringify(process.env.ZO_BENCH_MIC_PATH === 'script')}) {
+    for (const proto of [window.BaseAudioContext?.prototype, AudioContext.prototype])
+      if (proto && Object.prototype.hasOwnProperty.call(proto, 'audioWorklet')) Object.defineProperty(proto, 'audioWorklet', { configurable: true, get: () => undefined });
+  }
+  // The polls' answers as they reach the worklet (the shell's bridge is frozen, so the chunks
+  // are seen where the page hands them to the worklet's port): when, and how many samples.
+  const post = MessagePort.prototype.postMessage;
+  MessagePort.prototype.postMessage = function (message, ...rest) {
+    if (message instanceof Float32Array && b.mic.counting) b.mic.polls.push([performance.now(), message.length]);
+    return post.call(this, message, ...rest);
+  };
+  const connect = AudioNode.prototype.connect;
+  const plays = (node) => (window.AudioWorkletNode && node instanceof AudioWorkletNode) || node instanceof ScriptProcessorNode;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const out = connect.call(this, target, ...rest);
+    if (target instanceof MediaStreamAudioDestinationNode && plays(this)) tap(this);
+    return out;
+  };
+  function tap(node) {
+    const context = node.context;
+    const rate = context.sampleRate;
+    const analyser = context.createAnalyser();
+    analyser.fftSize = 32768;
+    connect.call(node, analyser);
+    const data = new Float32Array(analyser.fftSize);
+    b.mic.format = { rate, node: node.constructor.name };
+    b.micContext = context;
+    let last = null;
+    let run = 0;
+    let sinceHigh = Infinity;
+    let block = -1;
+    let padded = false;
+    // how far the context's time moves at once (the render's burst), seen from the page
+    b.renderSteps = {};
+    let seenFrame = 0;
+    clearInterval(b.stepTimer);
+    b.stepTimer = setInterval(() => {
+      const frame = Math.round(context.currentTime * rate);
+      if (seenFrame && frame !== seenFrame) b.renderSteps[frame - seenFrame] = (b.renderSteps[frame - seenFrame] ?? 0) + 1;
+      seenFrame = frame;
+    }, 1);
+    clearInterval(b.micTimer);
+    b.micTimer = setInterval(() => {
       const m = b.mic;
-      m.buffers += 1;
-      for (let i = 0; i < data.length; i++) if (data[i] > (m.peak ?? 0)) m.peak = data[i];
-      let run = 0;
-      let padded = false;
-      for (let i = 0; i < data.length; i++) {
-        if (data[i] === 0) {
+      const before = context.currentTime;
+      analyser.getFloatTimeDomainData(data);
+      const now = Date.now();
+      if (context.currentTime !== before || before === 0) return;
+      const end = Math.round(before * rate);
+      const start = end - data.length;
+      m.offsets.push({ frame: end, gap: now - before * 1000 });
+      if (last === null) last = end;
+      if (last < start) {
+        m.lost += start - last;
+        last = start;
+      }
+      for (let f = last; f < end; f++) {
+        const v = data[f - start];
+        const here = Math.floor(f / 1024);
+        if (here !== block) {
+          if (block >= 0 && m.counting) {
+            m.buffers += 1;
+            if (padded) m.underruns += 1;
+          }
+          block = here;
+          padded = false;
+        }
+        if (!m.counting) continue;
+        if (v > m.peak) m.peak = v;
+        if (v === 0) {
           m.zeros += 1;
           if (++run >= 8) padded = true;
-        } else run = 0;
+        } else {
+          if (run >= 8) m.gaps.push(run);
+          run = 0;
+        }
         // a pulse's first sample: after at least 10 ms of tone, so one split by padding counts once
-        if (data[i] > 0.3) {
-          if (m.sinceHigh > context.sampleRate / 100) m.pulses.push({ handed: at + (i / context.sampleRate) * 1000 });
-          m.sinceHigh = 0;
-        } else if (data[i] !== 0) m.sinceHigh = (m.sinceHigh ?? Infinity) + 1;
+        if (v > 0.3) {
+          if (sinceHigh > rate / 100) m.pulses.push({ frame: f });
+          sinceHigh = 0;
+        } else if (v !== 0) sinceHigh += 1;
       }
-      if (padded) m.underruns += 1;
-    };
-    if (!attr) {
-      // no accessor to wrap: listen after the client's handler, which the first set puts ahead
-      b.mic.unwrapped = true;
-      setTimeout(() => node.addEventListener('audioprocess', measure), 0);
-      return node;
-    }
-    Object.defineProperty(node, 'onaudioprocess', {
-      configurable: true,
-      get: () => attr.get.call(node),
-      set: (fn) => attr.set.call(node, fn && ((e) => { fn(e); measure(e); })),
-    });
-    return node;
-  };
+      last = end;
+    }, 100);
+  }
   return true;`;
 
 async function openMeeting(app, title) {
@@ -332,11 +386,11 @@ async function main() {
     await openMeeting(app, title);
     await app.waitFor(`return [...document.querySelectorAll('[data-testid="prejoin"] video')].some((v) => v.videoWidth > 0)`, 'the camera in the prejoin');
     await sleep(2000);
-    await app.execute(`const b = window.__bench; b.camera.length = 0; b.cameraEvents = 0; b.cameraDraws = []; b.cameraEventTimes = []; b.mic = { ...b.mic, peak: 0, buffers: 0, underruns: 0, zeros: 0, pulses: [] }; return true;`);
+    await app.execute(`const b = window.__bench; b.camera.length = 0; b.cameraEvents = 0; b.cameraDraws = []; b.cameraEventTimes = []; b.mic = { ...b.mic, peak: 0, buffers: 0, underruns: 0, zeros: 0, pulses: [], offsets: [], lost: 0, gaps: [], polls: [], counting: true }; return true;`);
     const from = Date.now();
     const pulsesBefore = feed.pulses.length;
     await sleep(PREJOIN_S * 1000);
-    const seen = await app.execute(`return { camera: window.__bench.camera, cameraEvents: window.__bench.cameraEvents, eventTimes: window.__bench.cameraEventTimes, draws: window.__bench.cameraDraws, mic: window.__bench.mic, sizes: window.__bench.sizes };`);
+    const seen = await app.execute(`const c = window.__bench.micContext; window.__bench.mic.context = c && { state: c.state, time: c.currentTime, baseLatency: c.baseLatency, outputLatency: c.outputLatency, steps: Object.entries(window.__bench.renderSteps ?? {}).sort((a, b) => b[1] - a[1]).slice(0, 6) }; clearInterval(window.__bench.stepTimer); return { camera: window.__bench.camera, cameraEvents: window.__bench.cameraEvents, eventTimes: window.__bench.cameraEventTimes, draws: window.__bench.cameraDraws, mic: window.__bench.mic, sizes: window.__bench.sizes };`);
     const span = (Date.now() - from) / 1000;
     const gaps = seen.camera.slice(1).map((t, i) => t - seen.camera[i]);
     say(`native camera 640×480 (synthetic, 30 fps offered), prejoin, ${span.toFixed(0)} s: ${(seen.camera.length / span).toFixed(1)} frames drawn a second (${(seen.cameraEvents / span).toFixed(1)} frame events a second from the shell); gap between draws ${summary(gaps)}`);
@@ -348,15 +402,35 @@ async function main() {
     }
     say(`  frame event to drawn in the page: ${summary(toDraw)}`);
     const written = feed.pulses.slice(pulsesBefore);
+    const rate = seen.mic.format?.rate ?? RATE;
+    // A pulse's frame on the wall clock, by the smallest gap between Date.now() and the context's time within 2 s of it.
+    const wall = (frame) => {
+      const near = seen.mic.offsets.filter((o) => Math.abs(o.frame - frame) < 2 * rate).map((o) => o.gap);
+      return (frame / rate) * 1000 + Math.min(...(near.length ? near : seen.mic.offsets.map((o) => o.gap)));
+    };
+    // The context's clock against the wall clock over the window: the smallest gap in its first and last 5 s.
+    const offs = seen.mic.offsets;
+    if (offs.length > 2) {
+      const first = Math.min(...offs.filter((o) => o.frame - offs[0].frame < 5 * rate).map((o) => o.gap));
+      const lastGap = Math.min(...offs.filter((o) => offs.at(-1).frame - o.frame < 5 * rate).map((o) => o.gap));
+      const seconds = (offs.at(-1).frame - offs[0].frame) / rate;
+      console.log(`(microphone: the audio context's clock gained ${(first - lastGap).toFixed(0)} ms on the wall clock over ${seconds.toFixed(0)} s of its time)`);
+    }
+    const polls = seen.mic.polls;
+    if (polls.length > 2) {
+      const apart = polls.slice(1).map(([at], i) => at - polls[i][0]);
+      const late = apart.filter((g) => g > 45);
+      console.log(`(microphone polls: ${polls.length} chunks handed to the worklet, ${polls.reduce((n, p) => n + p[1], 0)} samples; chunk to chunk ${summary(apart)}; ${late.length} chunks over 45 ms after the last, ${late.reduce((n, g) => n + g - 45, 0).toFixed(0)} ms beyond 45 ms in all)`);
+    }
     const handed = [];
-    for (const p of seen.mic.pulses) {
+    for (const p of seen.mic.pulses.map((p) => ({ handed: wall(p.frame) }))) {
       const source = written.filter((w) => w <= p.handed).at(-1);
       if (source === undefined || p.handed - source > 900) continue;
       handed.push(p.handed - source);
     }
     say(`native microphone path, pulse into the pipe source to the page's audio processor output: ${summary(handed)}; ${written.length} pulses written, ${seen.mic.pulses.length} seen`);
-    console.log(`(microphone peak ${seen.mic.peak}, graph ${JSON.stringify(seen.mic.format)}${seen.mic.unwrapped ? ', measured by a listener' : ''}; pulses ${handed.map((x) => x.toFixed(0)).join(' ')})`);
-    say(`native microphone underruns over ${span.toFixed(0)} s: ${seen.mic.underruns} of ${seen.mic.buffers} processor buffers (${((100 * seen.mic.underruns) / Math.max(1, seen.mic.buffers)).toFixed(2)} %); ${seen.mic.zeros} samples of padding`);
+    console.log(`(microphone peak ${seen.mic.peak}, graph ${JSON.stringify(seen.mic.format)}, context ${JSON.stringify(seen.mic.context)}; pulses ${handed.map((x) => x.toFixed(0)).join(' ')}; padding runs (frames) ${JSON.stringify(Object.entries(seen.mic.gaps.reduce((h, g) => ((h[Math.min(4096, 2 ** Math.ceil(Math.log2(g)))] = (h[Math.min(4096, 2 ** Math.ceil(Math.log2(g)))] ?? 0) + 1), h), {})))})`);
+    say(`native microphone (${seen.mic.format?.node}) underruns over ${span.toFixed(0)} s: ${seen.mic.underruns} of ${seen.mic.buffers} blocks of 1,024 frames (${((100 * seen.mic.underruns) / Math.max(1, seen.mic.buffers)).toFixed(2)} %); ${seen.mic.zeros} samples of padding (${((1000 * seen.mic.zeros) / rate).toFixed(0)} ms); ${seen.mic.lost} frames not read by the tap`);
     say(`load average ${load()}`);
     if (PREJOIN_ONLY) return;
 

@@ -1,12 +1,16 @@
 import { humanizeError } from '../../app/api';
 import { invoke } from '../../app/bridge';
+import { MICROPHONE_PROCESSOR, SampleQueue, type MicrophoneProcessorOptions } from './microphone_queue';
+import workletUrl from './microphone_worklet.ts?worker&url';
 import type { MediaDevice } from './native_device_list';
 import { NativeDeviceStore, type NativeStoreState } from './native_store';
 
 /**
- * The shell's microphone as a media stream: float samples polled every 20 ms
- * are queued and played by a Web Audio processor into a stream destination.
- * The queue is held to three processor buffers, oldest samples dropped first.
+ * The shell's microphone as a media stream: float samples polled every 20 ms are handed to
+ * an audio worklet, which queues them and plays them on the audio thread into a stream
+ * destination. The queue is held to three processor buffers, oldest samples dropped first.
+ * Where the web view has no audio worklet, a script processor on the page plays the same
+ * queue with the same limits.
  */
 
 export const PROCESSOR_FRAMES = 1024;
@@ -22,9 +26,11 @@ export interface NativeMicrophoneState extends NativeStoreState {
   audioStream: MediaStream | null;
 }
 
-/** The audio graph; tests give a stand-in. */
+/** The audio graph that plays the queue; tests give a stand-in. */
 export interface MicrophoneGraph {
   stream: MediaStream;
+  /** Queues a chunk of interleaved samples (the graph may take over its buffer). */
+  push(chunk: Float32Array): void;
   resume(): Promise<void>;
   suspended(): boolean;
   close(): void;
@@ -32,8 +38,8 @@ export interface MicrophoneGraph {
 
 export interface NativeMicrophoneDeps {
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
-  /** Builds the graph; `fill` writes one processor buffer from the queue. */
-  makeGraph(format: MicFormat, fill: (channels: Float32Array[]) => void): MicrophoneGraph;
+  /** Builds the graph for this format, its queue keeping at most `cap` samples before an append. */
+  makeGraph(format: MicFormat, cap: number): Promise<MicrophoneGraph>;
 }
 
 /** Base64 text of little-endian 32-bit floats, as samples. */
@@ -47,55 +53,93 @@ export function decodeChunk(text: string): Float32Array {
   return out;
 }
 
-/** The queue after a chunk: the oldest samples dropped so it holds at most `cap` before the whole chunk is appended. */
-export function enqueue(queue: Float32Array, chunk: Float32Array, cap: number): Float32Array {
-  if (chunk.length === 0) return queue;
-  const excess = Math.max(0, queue.length + chunk.length - cap);
-  const kept = queue.subarray(Math.min(excess, queue.length));
-  const out = new Float32Array(kept.length + chunk.length);
-  out.set(kept);
-  out.set(chunk, kept.length);
-  return out;
-}
-
-/** Writes one processor buffer from the interleaved queue (silence past its end); answers the rest of the queue. */
-export function drain(queue: Float32Array, outputs: Float32Array[]): Float32Array {
-  const channels = outputs.length;
-  const frames = outputs[0]?.length ?? 0;
-  for (let frame = 0; frame < frames; frame++) {
-    for (let c = 0; c < channels; c++) outputs[c]![frame] = queue[frame * channels + c] ?? 0;
+function closeContext(context: AudioContext, nodes: AudioNode[]) {
+  for (const node of nodes) {
+    try {
+      if (node instanceof AudioScheduledSourceNode) node.stop();
+      node.disconnect();
+    } catch {
+      // already stopped
+    }
   }
-  return queue.subarray(Math.min(queue.length, frames * channels));
+  void context.close().catch(() => undefined);
 }
 
-function pageGraph(format: MicFormat, fill: (channels: Float32Array[]) => void): MicrophoneGraph {
-  const context = new AudioContext({ sampleRate: format.sample_rate });
-  const processor = context.createScriptProcessor(PROCESSOR_FRAMES, format.channels, format.channels);
-  const destination = context.createMediaStreamDestination();
+/**
+ * A looping source of one silent frame, started: a context starts rendering when a source
+ * begins to play, with or without a user's gesture behind the start (WebKit does not always
+ * honour a `resume` that none is behind).
+ */
+function silentSource(context: AudioContext, channels: number): AudioBufferSourceNode {
   const source = context.createBufferSource();
-  source.buffer = context.createBuffer(format.channels, 1, format.sample_rate);
+  source.buffer = context.createBuffer(channels, 1, context.sampleRate);
   source.loop = true;
-  source.connect(processor);
-  processor.connect(destination);
-  processor.onaudioprocess = (event) => {
-    const outputs = Array.from({ length: format.channels }, (_, c) => event.outputBuffer.getChannelData(c));
-    fill(outputs);
-  };
-  source.start();
+  return source;
+}
+
+/** The queue played on the audio thread by the worklet; chunks cross to it through the node's port. */
+async function workletGraph(context: AudioContext, source: AudioBufferSourceNode, channels: number, cap: number): Promise<MicrophoneGraph> {
+  await context.audioWorklet.addModule(workletUrl);
+  const processorOptions: MicrophoneProcessorOptions = { cap };
+  const node = new AudioWorkletNode(context, MICROPHONE_PROCESSOR, {
+    numberOfInputs: 1,
+    numberOfOutputs: 1,
+    outputChannelCount: [channels],
+    processorOptions,
+  });
+  const destination = context.createMediaStreamDestination();
+  source.connect(node);
+  node.connect(destination);
   return {
     stream: destination.stream,
+    push: (chunk) => node.port.postMessage(chunk, [chunk.buffer]),
     resume: () => context.resume(),
     suspended: () => context.state === 'suspended',
     close: () => {
-      try {
-        source.stop();
-        processor.disconnect();
-      } catch {
-        // already stopped
-      }
-      void context.close().catch(() => undefined);
+      node.port.close();
+      closeContext(context, [source, node]);
     },
   };
+}
+
+/** The same queue played by a script processor on the page's thread, a buffer of 1024 frames at a time. */
+function scriptProcessorGraph(context: AudioContext, source: AudioBufferSourceNode, channels: number, cap: number): MicrophoneGraph {
+  const queue = new SampleQueue(cap);
+  const processor = context.createScriptProcessor(PROCESSOR_FRAMES, channels, channels);
+  const destination = context.createMediaStreamDestination();
+  source.connect(processor);
+  processor.connect(destination);
+  processor.onaudioprocess = (event) => {
+    queue.pull(Array.from({ length: channels }, (_, c) => event.outputBuffer.getChannelData(c)));
+  };
+  return {
+    stream: destination.stream,
+    push: (chunk) => queue.push(chunk),
+    resume: () => context.resume(),
+    suspended: () => context.state === 'suspended',
+    close: () => {
+      queue.clear();
+      closeContext(context, [source, processor]);
+    },
+  };
+}
+
+async function pageGraph(format: MicFormat, cap: number): Promise<MicrophoneGraph> {
+  const channels = Math.max(1, format.channels | 0);
+  const context = new AudioContext({ sampleRate: format.sample_rate });
+  // Started in the same task as the context, before the worklet's module loads: a start that
+  // comes later may leave the context suspended in WebKit.
+  const source = silentSource(context, channels);
+  source.start();
+  void context.resume().catch(() => undefined);
+  try {
+    // `audioWorklet` is missing outside secure contexts and in older web views.
+    if (context.audioWorklet) return await workletGraph(context, source, channels, cap);
+    return scriptProcessorGraph(context, source, channels, cap);
+  } catch (error) {
+    void context.close().catch(() => undefined);
+    throw error;
+  }
 }
 
 const pageDeps = (): NativeMicrophoneDeps => ({ invoke, makeGraph: pageGraph });
@@ -105,7 +149,6 @@ export class NativeMicrophoneSource extends NativeDeviceStore<NativeMicrophoneSt
   protected readonly preferDefault = true;
   private running = false;
   private graph: MicrophoneGraph | null = null;
-  private queue: Float32Array = new Float32Array(0);
   private poll: ReturnType<typeof setInterval> | null = null;
   private polling = false;
 
@@ -128,16 +171,12 @@ export class NativeMicrophoneSource extends NativeDeviceStore<NativeMicrophoneSt
     return this.running;
   }
 
-  /** Samples waiting to be played (tests, diagnostics). */
-  queuedSamples(): number {
-    return this.queue.length;
-  }
-
   async start(index: number): Promise<void> {
     if (this.running) this.stop();
     this.running = true;
     const operation = ++this.operation;
     this.set({ error: null });
+    let capturing = false;
     try {
       const format = (await this.deps.invoke('start-microphone', { index })) as MicFormat;
       if (operation !== this.operation) {
@@ -147,28 +186,34 @@ export class NativeMicrophoneSource extends NativeDeviceStore<NativeMicrophoneSt
         }
         return;
       }
+      capturing = true;
       const channels = Math.max(1, format.channels | 0);
-      const cap = PROCESSOR_FRAMES * channels * QUEUE_BUFFERS;
-      this.graph = this.deps.makeGraph(format, (outputs) => {
-        this.queue = drain(this.queue, outputs);
-      });
-      this.set({ audioStream: this.graph.stream });
+      const graph = await this.deps.makeGraph(format, PROCESSOR_FRAMES * channels * QUEUE_BUFFERS);
+      // A stop or another start while the graph was being built has already dealt with the shell.
+      if (operation !== this.operation) {
+        graph.close();
+        return;
+      }
+      this.graph = graph;
+      this.set({ audioStream: graph.stream });
       this.poll = setInterval(() => {
         if (!this.running || this.polling) return;
         this.polling = true;
         (this.deps.invoke('get-microphone-chunk', { chunkSize: PROCESSOR_FRAMES * channels * 4 }) as Promise<string>)
           .then((text) => {
-            if (typeof text === 'string' && text !== '' && this.running && operation === this.operation) this.queue = enqueue(this.queue, decodeChunk(text), cap);
+            if (typeof text === 'string' && text !== '' && this.running && operation === this.operation) graph.push(decodeChunk(text));
           })
           .catch(() => undefined)
           .finally(() => {
             this.polling = false;
           });
       }, POLL_MS);
-      await this.graph.resume().catch(() => undefined);
+      await graph.resume().catch(() => undefined);
     } catch (error) {
       if (operation !== this.operation) return;
       this.running = false;
+      // The shell started capturing but nothing will poll it: leave the microphone off.
+      if (capturing) void this.deps.invoke('stop-microphone').catch(() => undefined);
       this.set({ error: humanizeError(error, "Couldn't start the microphone.") });
     }
   }
@@ -179,7 +224,6 @@ export class NativeMicrophoneSource extends NativeDeviceStore<NativeMicrophoneSt
     if (this.poll) clearInterval(this.poll);
     this.poll = null;
     this.polling = false;
-    this.queue = new Float32Array(0);
     this.graph?.close();
     this.graph = null;
     this.set({ audioStream: null, error: null });

@@ -1,7 +1,8 @@
 import { act, renderHook } from '@testing-library/react';
 import { NativeCameraSource, type CameraCanvas } from './native_camera';
 import { chooseDevice } from './native_device_list';
-import { decodeChunk, drain, enqueue, NativeMicrophoneSource, PROCESSOR_FRAMES } from './native_microphone';
+import { SampleQueue } from './microphone_queue';
+import { decodeChunk, NativeMicrophoneSource, PROCESSOR_FRAMES, QUEUE_BUFFERS, type MicrophoneGraph } from './native_microphone';
 import { nativeCallStream, useNativeSourcesInCall } from './native_sources';
 
 vi.mock('../../app/platform', async (actual) => ({ ...(await actual<object>()), isDesktopShell: () => true }));
@@ -146,28 +147,36 @@ describe('the native microphone', () => {
     expect([...decodeChunk(floats(0.5, -1, 0.25))]).toEqual([0.5, -1, 0.25]);
   });
 
-  it.each([
-    ['an empty chunk leaves the queue', [1, 2], [], 6, [1, 2]],
-    ['a chunk that fits is appended', [1, 2], [3], 6, [1, 2, 3]],
-    ['an overflowing chunk drops the oldest samples first', [1, 2, 3, 4, 5], [6, 7, 8], 6, [3, 4, 5, 6, 7, 8]],
-    ['a chunk larger than the cap is still appended whole', [1, 2], [3, 4, 5, 6, 7, 8, 9], 6, [3, 4, 5, 6, 7, 8, 9]],
-  ])('%s', (_name, queue, chunk, cap, after) => {
-    expect([...enqueue(new Float32Array(queue), new Float32Array(chunk), cap)]).toEqual(after);
-  });
-
-  it('plays interleaved samples into the channels, silence past the end', () => {
-    const left = new Float32Array(3);
-    const right = new Float32Array(3);
-    const rest = drain(new Float32Array([1, -1, 2, -2, 3]), [left, right]);
-    expect([[...left], [...right], [...rest]]).toEqual([[1, 2, 3], [-1, -2, 0], []]);
-  });
+  /** A graph that queues what it is given as the audio thread's queue does; `caps` notes each queue's cap. */
+  function queueGraph(caps: number[]) {
+    const queues: SampleQueue[] = [];
+    const closed: boolean[] = [];
+    const makeGraph = (_format: unknown, cap: number): Promise<MicrophoneGraph> => {
+      caps.push(cap);
+      const queue = new SampleQueue(cap);
+      const n = queues.push(queue) - 1;
+      closed.push(false);
+      return Promise.resolve({
+        stream: {} as MediaStream,
+        push: (chunk) => queue.push(chunk),
+        resume: async () => undefined,
+        suspended: () => false,
+        close: () => {
+          closed[n] = true;
+          queue.clear();
+        },
+      });
+    };
+    return { queues, closed, makeGraph };
+  }
 
   // The shell's `chunkSize` counts sample values, not bytes: each poll may take up to four
   // processor buffers, and what comes back is queued and played as that many samples.
   it.each([1, 2])('asks for four processor buffers of samples with %i channel(s) and queues them whole', async (channels) => {
     const asked: unknown[] = [];
+    const caps: number[] = [];
     let reply: ((text: string) => void) | null = null;
-    let fill: ((outputs: Float32Array[]) => void) | null = null;
+    const graph = queueGraph(caps);
     const mic = new NativeMicrophoneSource({
       invoke: (command, args) => {
         if (command === 'start-microphone') return Promise.resolve({ sample_rate: 48000, channels });
@@ -175,48 +184,69 @@ describe('the native microphone', () => {
         asked.push(args);
         return new Promise((r) => (reply = r as never));
       },
-      makeGraph: (_format, f) => {
-        fill = f;
-        return { stream: {} as MediaStream, resume: async () => undefined, suspended: () => false, close: () => undefined };
-      },
+      makeGraph: graph.makeGraph,
     });
     await mic.start(0);
     await vi.advanceTimersByTimeAsync(20);
     const values = PROCESSOR_FRAMES * channels * 4;
-    expect(asked).toEqual([{ chunkSize: values }]);
+    expect([asked, caps]).toEqual([[{ chunkSize: values }], [PROCESSOR_FRAMES * channels * QUEUE_BUFFERS]]);
     reply!(floats(...Array.from({ length: values }, (_, i) => i + 1)));
     await vi.advanceTimersByTimeAsync(0);
-    expect(mic.queuedSamples()).toBe(values);
+    const queue = graph.queues[0]!;
+    expect(queue.length).toBe(values);
     const outputs = Array.from({ length: channels }, () => new Float32Array(PROCESSOR_FRAMES));
-    fill!(outputs);
-    expect([outputs[0]![0], outputs[channels - 1]![PROCESSOR_FRAMES - 1], mic.queuedSamples()]).toEqual([1, PROCESSOR_FRAMES * channels, values - PROCESSOR_FRAMES * channels]);
+    queue.pull(outputs);
+    expect([outputs[0]![0], outputs[channels - 1]![PROCESSOR_FRAMES - 1], queue.length]).toEqual([1, PROCESSOR_FRAMES * channels, values - PROCESSOR_FRAMES * channels]);
     mic.stop();
   });
 
   it('polls every 20 ms with one request at a time and plays what comes', async () => {
     const chunks: Array<(text: string) => void> = [];
-    let fill: ((outputs: Float32Array[]) => void) | null = null;
+    const graph = queueGraph([]);
     const mic = new NativeMicrophoneSource({
       invoke: (command) =>
         command === 'start-microphone' ? Promise.resolve({ sample_rate: 48000, channels: 1 }) : command === 'get-microphone-chunk' ? new Promise((r) => chunks.push(r as never)) : Promise.resolve(null),
-      makeGraph: (_format, f) => {
-        fill = f;
-        return { stream: {} as MediaStream, resume: async () => undefined, suspended: () => false, close: () => undefined };
-      },
+      makeGraph: graph.makeGraph,
     });
     await mic.start(0);
     await vi.advanceTimersByTimeAsync(60);
     expect(chunks).toHaveLength(1);
     chunks[0]!(floats(0.5, 0.25));
     await vi.advanceTimersByTimeAsync(20);
-    expect([chunks.length, mic.queuedSamples()]).toEqual([2, 2]);
+    const queue = graph.queues[0]!;
+    expect([chunks.length, queue.length]).toEqual([2, 2]);
     const out = new Float32Array(4);
-    fill!([out]);
-    expect([[...out], mic.queuedSamples()]).toEqual([[0.5, 0.25, 0, 0], 0]);
+    queue.pull([out]);
+    expect([[...out], queue.length]).toEqual([[0.5, 0.25, 0, 0], 0]);
     mic.stop();
     chunks[1]!(floats(1));
     await vi.advanceTimersByTimeAsync(100);
-    expect([mic.queuedSamples(), chunks.length, mic.getSnapshot().audioStream]).toEqual([0, 2, null]);
+    expect([queue.length, graph.closed, chunks.length, mic.getSnapshot().audioStream]).toEqual([0, [true], 2, null]);
+  });
+
+  it.each([
+    ['a stop while the graph is being built', 'stop', ['start-microphone', 'stop-microphone'], null],
+    ['a graph that cannot be built', 'fail', ['start-microphone', 'stop-microphone'], 'No audio worklet here.'],
+  ])('leaves no capture running in the shell after %s', async (_name, outcome, commands, error) => {
+    const sent: string[] = [];
+    let build: { resolve: (graph: MicrophoneGraph) => void; reject: (error: Error) => void } | null = null;
+    const graph = queueGraph([]);
+    const mic = new NativeMicrophoneSource({
+      invoke: (command) => {
+        sent.push(command);
+        return Promise.resolve(command === 'start-microphone' ? { sample_rate: 48000, channels: 1 } : '');
+      },
+      makeGraph: (format, cap) => new Promise((resolve, reject) => (build = { resolve: (g) => resolve(g), reject })).then(() => graph.makeGraph(format, cap)),
+    });
+    const started = mic.start(0);
+    await vi.advanceTimersByTimeAsync(0);
+    if (outcome === 'stop') {
+      mic.stop();
+      build!.resolve({} as MicrophoneGraph);
+    } else build!.reject(new Error('no audio worklet here'));
+    await started;
+    await vi.advanceTimersByTimeAsync(100);
+    expect([sent, graph.closed.every(Boolean), mic.getSnapshot().audioStream, mic.getSnapshot().error]).toEqual([commands, true, null, error]);
   });
 });
 
@@ -232,10 +262,10 @@ describe('the native tracks of a call joined without the prejoin', () => {
         if (command === 'start-microphone') return { sample_rate: 48000, channels: 1 };
         return command === 'get-microphone-chunk' ? '' : null;
       },
-      makeGraph: () => {
+      makeGraph: async () => {
         const track = { kind: 'audio', ...fakeTrack() };
         const stream = { getAudioTracks: () => [track], getTracks: () => [track] } as unknown as MediaStream;
-        return { stream, resume: async () => undefined, suspended: () => false, close: () => track.stop() };
+        return { stream, push: () => undefined, resume: async () => undefined, suspended: () => false, close: () => track.stop() };
       },
     });
     const make = (tracks: MediaStreamTrack[]) => ({ getTracks: () => tracks }) as unknown as MediaStream;
