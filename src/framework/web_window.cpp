@@ -81,8 +81,14 @@ WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebCo
   webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), kBridgeHandlerName.data(),
                                                                          nullptr);
 
+  // Media plays without a click: a call's picture and sound arrive seconds after "Join Now", outside any
+  // click, and WebKit's default (sound only after a click on that very element) left the remote tile's
+  // video paused on its first empty frame. The app's own pages are the only ones it shows.
+  GPtr<WebKitWebsitePolicies> policies(
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
   auto* view = g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_.get(),
-                            "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr);
+                            "is-controlled-by-automation", automation ? TRUE : FALSE, "website-policies",
+                            policies.get(), nullptr);
   view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
   WebKitSettings* settings = webkit_web_view_get_settings(view_.get());
   webkit_settings_set_enable_developer_extras(settings, FALSE);
