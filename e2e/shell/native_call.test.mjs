@@ -169,11 +169,8 @@ describe('a call in the shell', () => {
       await forgetSession(app);
       quitFromTray(pid);
       quit = true;
-      // The app still aborts at this quit (a libsoup assertion, "message_completed: assertion failed:
-      // (item->context == soup_thread_default_context ())"; docs/native_webrtc.md, open items): the
-      // status is reported until that is mended, and the app must be gone with its sound streams.
-      const status = await exit.status();
-      if (status !== 0) t.diagnostic(`the app ended with status ${status} after "Quit" mid-call`);
+      // Requests of the page still open at this moment (the call's own) end with the app, cleanly.
+      assert.equal(await exit.status(), 0, 'the app\'s exit status after "Quit" mid-call');
       assert.deepEqual(appPidsUnder(app.driver.pid), []);
       assert.deepEqual(await soundStreamsOf(pid), []);
     } finally {

@@ -27,23 +27,33 @@ SoupWorker::SoupWorker(SoupWorkerOptions options)
     }
     ready.set_value();
     g_main_loop_run(loop_);
+    // Cancelled operations finish their callbacks here, on the context that
+    // started them, while the session is still there for work queued behind.
+    auto drain = [this] {
+      while (g_main_context_iteration(context_, FALSE)) {
+      }
+    };
+    drain();
     session_.reset();
-    // Let cancelled operations finish their callbacks before the context goes.
-    while (g_main_context_iteration(context_, FALSE)) {
-    }
+    drain();
     g_main_context_pop_thread_default(context_);
   });
   started.wait();
 }
 
 SoupWorker::~SoupWorker() {
+  stop();
+  g_main_loop_unref(loop_);
+  g_main_context_unref(context_);
+}
+
+void SoupWorker::stop() {
+  if (!thread_.joinable()) return;
   post([this] {
     soup_session_abort(session_.get());
     g_main_loop_quit(loop_);
   });
   thread_.join();
-  g_main_loop_unref(loop_);
-  g_main_context_unref(context_);
 }
 
 void SoupWorker::post(std::function<void()> fn) {

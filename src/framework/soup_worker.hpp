@@ -21,10 +21,14 @@ struct SoupWorkerOptions {
 class SoupWorker {
  public:
   explicit SoupWorker(SoupWorkerOptions options = {});
-  ~SoupWorker();  // stops the loop; pending work is dropped
+  ~SoupWorker();  // stop()
   SoupWorker(const SoupWorker&) = delete;
   SoupWorker& operator=(const SoupWorker&) = delete;
 
+  // Aborts the session's requests, runs the work already posted and the
+  // callbacks of what was cancelled, and joins the thread. The worker stays a
+  // valid object (for work still running on it) until it is destroyed.
+  void stop();
   // Runs `fn` on the worker thread. `fn` must not throw.
   void post(std::function<void()> fn);
   // The session; use only on the worker thread.

@@ -99,7 +99,21 @@ class HttpPlugin final : public Plugin {
  public:
   HttpPlugin(SoupWorkerOptions options, std::chrono::milliseconds unread_body_limit)
       : unread_body_limit_(unread_body_limit), worker_(std::make_unique<SoupWorker>(std::move(options))) {}
-  ~HttpPlugin() override { worker_.reset(); }
+  // A message completes on the context that sent it, so the requests still
+  // open (a body the page never finished reading holds its message) are
+  // cancelled and let go on the worker before it stops, never on this thread.
+  ~HttpPlugin() override {
+    worker_->post([this] {
+      stopping_ = true;
+      auto open = std::move(requests_);
+      requests_.clear();
+      for (auto& [rid, r] : open) {
+        r->stop_timer();
+        g_cancellable_cancel(r->cancellable.get());
+      }
+    });
+    worker_->stop();
+  }
 
   std::string_view name() const override { return "http"; }
 
@@ -203,6 +217,7 @@ class HttpPlugin final : public Plugin {
   // Worker thread from here on.
 
   void start(std::shared_ptr<Request> r) {
+    if (stopping_) return fail(r, "Request cancelled");  // a redirect's next hop, at quit
     requests_[r->rid] = r;
     r->message.reset(soup_message_new(r->method.c_str(), r->url.c_str()));
     if (!r->message) return fail(r, concat("invalid url: ", r->url));
@@ -405,6 +420,7 @@ class HttpPlugin final : public Plugin {
   std::chrono::milliseconds unread_body_limit_;
   std::atomic<std::uint32_t> next_rid_{1};
   std::unordered_map<std::uint32_t, std::shared_ptr<Request>> requests_;  // worker thread only
+  bool stopping_ = false;                                                 // worker thread only
   std::unique_ptr<SoupWorker> worker_;
 };
 

@@ -227,6 +227,37 @@ TEST_F(HttpPluginTest, APageThatGoesAwayLeavesNothingBehind) {
   EXPECT_EQ(sent.error(), concat("resource id ", *waiting, " is invalid"));
 }
 
+TEST_F(HttpPluginTest, GoingAwayWithRequestsInFlightEndsThemCleanly) {
+  // The application quits (the plug-in goes, from the main thread) while
+  // requests are in every phase: answered and unread, half read, unanswered.
+  auto unread = fetch("/big");
+  ASSERT_TRUE(call("fetch_send", Json{{"rid", *unread}}).has_value());
+  auto half = fetch("/big");
+  ASSERT_TRUE(call("fetch_send", Json{{"rid", *half}}).has_value());
+  auto piece = call("fetch_read_body", Json{{"rid", *half}});
+  ASSERT_TRUE(piece.has_value()) << piece.error();
+  EXPECT_FALSE(piece->get_binary().empty());
+  auto waiting = fetch("/never");
+  ASSERT_TRUE(waiting.has_value());
+  auto answered = std::make_shared<std::promise<CommandResult>>();
+  Invocation send;
+  send.command = "plugin:http|fetch_send";
+  send.payload = Json{{"rid", *waiting}};
+  plugin_->invoke(app_, "fetch_send", send, scopes_,
+                  Responder([answered](CommandResult r) { answered->set_value(r); }));
+
+  plugin_.reset();
+  auto told = answered->get_future();
+  ASSERT_EQ(told.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(told.get().error(), "Request cancelled");  // the page's wait ends, with a reason
+
+  // The server is none the worse: a new plug-in is answered at once.
+  plugin_ = make_http_plugin({}, std::chrono::milliseconds(1000));
+  auto again = fetch("/hello");
+  ASSERT_TRUE(call("fetch_send", Json{{"rid", *again}}).has_value());
+  EXPECT_EQ(read_all(*again), "hello there");
+}
+
 TEST_F(HttpPluginTest, RefusesBadArgumentsAndUnknownResources) {
   EXPECT_EQ(call("fetch_send", Json{{"rid", 999}}).error(), "resource id 999 is invalid");
   EXPECT_FALSE(call("fetch", Json{{"clientConfig", "x"}}).has_value());

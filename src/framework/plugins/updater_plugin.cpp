@@ -89,7 +89,7 @@ class UpdaterPlugin final : public Plugin {
  public:
   explicit UpdaterPlugin(UpdaterSettings settings)
       : settings_(std::move(settings)), worker_(std::make_unique<SoupWorker>(settings_.network)) {}
-  ~UpdaterPlugin() override { worker_.reset(); }
+  ~UpdaterPlugin() override { worker_->stop(); }
 
   std::string_view name() const override { return "updater"; }
 
