@@ -9,8 +9,11 @@
 // passes, but in three runs the second, answered call stayed at "Joining call…" (its relay client
 // logged its join and never opened the relay socket), and the web view's own getUserMedia was found
 // to grant sound: the join then swapped the shared native tracks for the web view's, stopping them
-// under the held call. Joins now keep tracks another call sends; not yet run here since. The failure
-// message carries the relay client's trail, the relay's rooms and what getUserMedia answers. Run it
+// under the held call. A join now asks the web view only when no other call is in progress, and
+// gives an ask up after a few seconds. In the two runs since, the first answered call (Mona's)
+// stayed at "Joining call…" with no relay client trail at all, so before its relay client started.
+// The failure message carries the call overlay's text, the relay client's trail, the relay's rooms
+// and what getUserMedia answers. Run it
 // on its own under the harness with port 3000 free:
 //   source scripts/harness.sh; harness_start; node --test e2e/shell/held_calls_check.mjs
 import assert from 'node:assert/strict';

@@ -245,7 +245,7 @@ export async function countCameraFrames(app) {
 // relay's rooms, for a failure's message.
 export async function callState(app, server) {
   const shown = await app
-    .execute(`return [...document.querySelectorAll('[data-testid="call-room"]')].map((e) => e.innerText.replace(/\\s+/g, ' ').slice(0, 120));`)
+    .execute(`return [...document.querySelectorAll('[data-testid="call-room"], [data-testid="call-overlay"]')].map((e) => e.innerText.replace(/\\s+/g, ' ').slice(0, 120));`)
     .catch((e) => String(e));
   const trail = await app
     .invoke('plugin:sql|select', { db: 'sqlite:zentrova-one.db', query: 'SELECT event, detail FROM sfu_debug ORDER BY id', values: [] })
