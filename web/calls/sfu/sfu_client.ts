@@ -270,6 +270,7 @@ export class SfuClient {
     let ticket: string;
     try {
       ticket = sfuToken ?? (await this.env.getTicket(roomId));
+      sfuDebug('ticket', { roomId });
     } catch (error) {
       this.leave(true);
       this.set({ error: humanizeError(error, SFU_TEXT.joinFailed) });
