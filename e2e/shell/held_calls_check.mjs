@@ -9,8 +9,15 @@
 // passes, but in three runs the second, answered call stayed at "Joining call…" (its relay client
 // logged its join and never opened the relay socket), and the web view's own getUserMedia was found
 // to grant sound: the join then swapped the shared native tracks for the web view's, stopping them
-// under the held call. Joins now keep tracks another call sends; not yet run here since. The failure
-// message carries the relay client's trail, the relay's rooms and what getUserMedia answers. Run it
+// under the held call. A join now asks the web view only when no other call is in progress, and
+// gives an ask up after a few seconds. In three runs since, the first answered call (Mona's) twice
+// stayed at "Joining call…" with no relay client trail at all (before its relay client started);
+// in the third Mona's call passed and Adam's join asked the web view nothing, had its media
+// ("media-ready") and then never created its relay socket: it stops between the media and the
+// socket, at the ticket's POST /meetings/{id}/sfu-token (the trail now notes "ticket") or the
+// peer connection's creation.
+// The failure message carries the call overlay's text, the relay client's trail, the relay's rooms
+// and what getUserMedia answers. Run it
 // on its own under the harness with port 3000 free:
 //   source scripts/harness.sh; harness_start; node --test e2e/shell/held_calls_check.mjs
 import assert from 'node:assert/strict';

@@ -245,7 +245,7 @@ export async function countCameraFrames(app) {
 // relay's rooms, for a failure's message.
 export async function callState(app, server) {
   const shown = await app
-    .execute(`return [...document.querySelectorAll('[data-testid="call-room"]')].map((e) => e.innerText.replace(/\\s+/g, ' ').slice(0, 120));`)
+    .execute(`return [...document.querySelectorAll('[data-testid="call-room"], [data-testid="call-overlay"]')].map((e) => e.innerText.replace(/\\s+/g, ' ').slice(0, 120));`)
     .catch((e) => String(e));
   const trail = await app
     .invoke('plugin:sql|select', { db: 'sqlite:zentrova-one.db', query: 'SELECT event, detail FROM sfu_debug ORDER BY id', values: [] })
@@ -259,7 +259,14 @@ export async function callState(app, server) {
       const late = setTimeout(() => done('getUserMedia pending after 3 s'), 3000);
       navigator.mediaDevices.getUserMedia({ audio: true }).then(() => done('getUserMedia granted'), (e) => done('getUserMedia refused: ' + e)).finally(() => clearTimeout(late));`)
     .catch((e) => String(e));
-  return JSON.stringify({ shown, trail, relay, media });
+  // Whether the web view lets an audio context start (the native microphone plays through one).
+  const audioContext = await app
+    .executeAsync(`const done = arguments[0];
+      const context = new AudioContext();
+      const late = setTimeout(() => done('resume pending after 2 s, ' + context.state), 2000);
+      context.resume().then(() => done('resumed, ' + context.state), (e) => done('resume refused: ' + e)).finally(() => clearTimeout(late));`)
+    .catch((e) => String(e));
+  return JSON.stringify({ shown, trail, relay, media, audioContext });
 }
 
 // Plays what a ChromiumMember receives (Chromium decodes received sound, and counts its energy,

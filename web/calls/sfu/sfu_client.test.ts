@@ -3,7 +3,7 @@ import { SFU_TEXT } from './constants';
 import { layerFor } from './layers';
 import { dedupeParticipants, participantOfTrack } from './participants';
 import { readQuality } from './quality_stats';
-import { recvonlyMidsOf, SfuClient } from './sfu_client';
+import { recvonlyMidsOf, SfuClient, WEB_VIEW_ASK_MS } from './sfu_client';
 import { FakeStream, FakeTrack, FakeTransceiver, fakeEnvironment, relayOffer, type FakePeerConnection } from './sfu_fakes';
 
 beforeEach(() => {
@@ -374,26 +374,64 @@ it('ending one of two calls leaves the tracks and native sources the other uses 
   expect([mic.readyState, stopped]).toEqual(['ended', ['own-cam', 'shared-mic']]);
 });
 
-it('inside the shell, a call answered while another is held keeps the shared tracks instead of asking the web view for its own', async () => {
-  const mic = new FakeTrack('audio', 'shared-mic');
-  const cam = new FakeTrack('video', 'shared-cam');
-  const asked: unknown[] = [];
-  const fakes = fakeEnvironment({
-    inShell: () => true,
-    getUserMedia: async (constraints) => {
-      asked.push(constraints);
-      return new FakeStream([new FakeTrack(constraints.video ? 'video' : 'audio', 'web-view')]) as unknown as MediaStream;
-    },
+describe('inside the shell, the web view asked for devices of its own', () => {
+  const cam = () => new FakeTrack('video', 'shared-cam');
+  // A fresh module each time: the calls other tests left joined would count as calls in progress.
+  let SfuClient: typeof import('./sfu_client').SfuClient;
+  beforeEach(async () => {
+    vi.resetModules();
+    ({ SfuClient } = await import('./sfu_client'));
   });
-  // The held call sends the native tracks (the web view gave it none of its own).
-  const held = new SfuClient(fakeEnvironment({ inShell: () => true }).env);
-  const answered = new SfuClient(fakes.env);
-  await held.join('r1', 'Ann', { stream: new FakeStream([mic, cam]) as unknown as MediaStream, videoEnabled: true }, 'u');
-  await answered.join('r2', 'Ann', { stream: new FakeStream([mic, cam]) as unknown as MediaStream, videoEnabled: true }, 'u');
-  expect(asked).toEqual([]);
-  expect(answered.getState().localStream!.getTracks().map((t) => `${t.id} ${t.readyState}`)).toEqual(['shared-mic live', 'shared-cam live']);
-  held.leave();
-  answered.leave();
+  it.each([
+    // The held call sends the very native tracks the answered call is given.
+    ['sends the same native tracks', () => new FakeTrack('audio', 'shared-mic'), null],
+    // The held call swapped its microphone for the web view's at its join, so the answered call's
+    // native microphone is a fresh track; the web view is still not asked again.
+    ['sends the web view microphone', () => new FakeTrack('audio', 'native-mic'), new FakeTrack('audio', 'held-web-view-mic')],
+  ])('a call answered while another that %s is held keeps its native tracks and reaches the relay', async (_case, answeredMic, heldMic) => {
+    const shared = cam();
+    const mic = answeredMic();
+    const asked: unknown[] = [];
+    const fakes = fakeEnvironment({
+      inShell: () => true,
+      getUserMedia: async (constraints) => {
+        asked.push(constraints);
+        return new FakeStream([new FakeTrack(constraints.video ? 'video' : 'audio', 'web-view')]) as unknown as MediaStream;
+      },
+    });
+    const held = new SfuClient(fakeEnvironment({ inShell: () => true }).env);
+    const answered = new SfuClient(fakes.env);
+    await held.join('r1', 'Ann', { stream: new FakeStream([heldMic ?? mic, shared]) as unknown as MediaStream, videoEnabled: true }, 'u');
+    await answered.join('r2', 'Ann', { stream: new FakeStream([mic, shared]) as unknown as MediaStream, videoEnabled: true }, 'u');
+    expect(asked).toEqual([]);
+    expect(fakes.sockets).toHaveLength(1);
+    expect(answered.getState().localStream!.getTracks().map((t) => `${t.id} ${t.readyState}`)).toEqual([`${mic.id} live`, 'shared-cam live']);
+    held.leave();
+    answered.leave();
+  });
+
+  it('a web view that never answers leaves the native tracks, and the call goes on to the relay', async () => {
+    const late: Array<(stream: MediaStream) => void> = [];
+    const fakes = fakeEnvironment({ inShell: () => true, getUserMedia: () => new Promise((resolve) => void late.push(resolve)) });
+    const client = new SfuClient(fakes.env);
+    let done = false;
+    void client.join('r', 'Ann', { stream: new FakeStream([new FakeTrack('audio', 'native-mic'), cam()]) as unknown as MediaStream, videoEnabled: true }, 'u').then(() => (done = true));
+    await vi.advanceTimersByTimeAsync(WEB_VIEW_ASK_MS - 1);
+    expect([done, fakes.sockets.length]).toEqual([false, 0]);
+    // The microphone's ask gave up; the camera's waits as long.
+    await vi.advanceTimersByTimeAsync(WEB_VIEW_ASK_MS + 1);
+    expect([done, fakes.sockets.length]).toEqual([true, 1]);
+    expect(client.getState().localStream!.getTracks().map((t) => `${t.id} ${t.readyState}`)).toEqual(['native-mic live', 'shared-cam live']);
+    // Answers that come after all are not kept running.
+    const answers = late.map((answer, i) => {
+      const track = new FakeTrack(i === 0 ? 'audio' : 'video', `late-${i}`);
+      answer(new FakeStream([track]) as unknown as MediaStream);
+      return track;
+    });
+    await flush();
+    expect(answers.map((t) => t.readyState)).toEqual(['ended', 'ended']);
+    client.leave();
+  });
 });
 
 describe('rules', () => {

@@ -146,6 +146,9 @@ const INITIAL: SfuState = {
   activeSpeakerId: null,
 };
 
+/** How long a join inside the shell waits for the web view's answer for a device of its own. */
+export const WEB_VIEW_ASK_MS = 4000;
+
 /** Clients in a call now; a held call keeps its client while another is active. */
 const clientsInCalls = new Set<SfuClient>();
 
@@ -262,10 +265,12 @@ export class SfuClient {
     clientsInCalls.add(this);
 
     await this.prepareLocalMedia(options, kept);
+    sfuDebug('media-ready', { tracks: this.state.localStream?.getTracks().map((t) => `${t.kind} ${t.readyState}`) ?? [] });
 
     let ticket: string;
     try {
       ticket = sfuToken ?? (await this.env.getTicket(roomId));
+      sfuDebug('ticket', { roomId });
     } catch (error) {
       this.leave(true);
       this.set({ error: humanizeError(error, SFU_TEXT.joinFailed) });
@@ -301,6 +306,7 @@ export class SfuClient {
       throw error;
     }
     this.socket = socket;
+    sfuDebug('ws-created', { roomId });
     socket.onopen = () => {
       if (this.socket !== socket) return;
       sfuDebug('ws-open', { roomId });
@@ -893,6 +899,40 @@ export class SfuClient {
     return this.env.getUserMedia(constraints);
   }
 
+  /**
+   * Asks the shell's web view for a device of its own, the native track staying when it refuses or
+   * does not answer within `WEB_VIEW_ASK_MS` (a late answer's tracks are stopped): an ask left
+   * pending must not keep the call from the relay.
+   */
+  private askWebView(constraints: MediaStreamConstraints): Promise<MediaStream | null> {
+    sfuDebug('web-view-media', { audio: !!constraints.audio, video: !!constraints.video });
+    return new Promise((resolve, reject) => {
+      let settled = false;
+      const timer = setTimeout(() => {
+        settled = true;
+        sfuDebug('web-view-media-unanswered', { audio: !!constraints.audio, video: !!constraints.video });
+        resolve(null);
+      }, WEB_VIEW_ASK_MS);
+      this.ask(constraints).then(
+        (got) => {
+          if (settled) {
+            got?.getTracks().forEach((t) => t.stop());
+            return;
+          }
+          settled = true;
+          clearTimeout(timer);
+          resolve(got);
+        },
+        (error: unknown) => {
+          if (settled) return;
+          settled = true;
+          clearTimeout(timer);
+          reject(error instanceof Error ? error : new Error(String(error)));
+        },
+      );
+    });
+  }
+
   private async prepareLocalMedia(options: CallMediaOptions, kept: MediaStream | null): Promise<void> {
     const wantAudio = options.audioEnabled !== false;
     const wantVideo = options.videoEnabled === true;
@@ -904,14 +944,14 @@ export class SfuClient {
       autoGainControl: true,
     });
     const shell = this.env.inShell();
-    // Tracks another call (a held one) sends are kept as they are: swapping them would stop them
-    // under that call, and the native sources behind them.
-    const othersTracks = new Set([...clientsInCalls].filter((other) => other !== this).flatMap((other) => other.mediaTracks()));
-    const sharedKind = (kind: 'audio' | 'video') => !!stream && stream.getTracks().some((t) => t.kind === kind && othersTracks.has(t));
-    if (shell && this.env.getUserMedia && stream) {
-      if ((stream.getAudioTracks().length > 0 || wantAudio) && !sharedKind('audio')) {
+    // A call joined while another is in progress (answered while that one is held) sends the native
+    // tracks it was given, shared with the other call: swapping them would stop them under that
+    // call, and the web view is not asked a second time.
+    const anotherCall = [...clientsInCalls].some((other) => other !== this);
+    if (shell && this.env.getUserMedia && stream && !anotherCall) {
+      if (stream.getAudioTracks().length > 0 || wantAudio) {
         try {
-          const got = await this.ask({ audio: audioConstraint(options.audioInputId) });
+          const got = await this.askWebView({ audio: audioConstraint(options.audioInputId) });
           const track = got?.getAudioTracks()[0];
           if (track) {
             for (const old of stream.getAudioTracks()) {
@@ -925,10 +965,10 @@ export class SfuClient {
           // the native microphone stays
         }
       }
-      if (wantVideo && stream.getVideoTracks().length > 0 && !sharedKind('video')) {
+      if (wantVideo && stream.getVideoTracks().length > 0) {
         let track: MediaStreamTrack | undefined;
         try {
-          track = (await this.ask({ video: { ...CAMERA_CONSTRAINTS, ...(options.videoInputId ? { deviceId: options.videoInputId } : {}) }, audio: false }))?.getVideoTracks()[0];
+          track = (await this.askWebView({ video: { ...CAMERA_CONSTRAINTS, ...(options.videoInputId ? { deviceId: options.videoInputId } : {}) }, audio: false }))?.getVideoTracks()[0];
         } catch {
           track = undefined;
         }
