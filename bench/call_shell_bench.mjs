@@ -23,8 +23,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
-import { ChromiumMember, meetingOf, plainMemberId, until } from '../e2e/shell/call_steps.mjs';
-import { freshEnv, press, sleep, typeInto } from '../e2e/shell/launch_env.mjs';
+import { ChromiumMember, meetingOf, openMeeting, plainMemberId, until } from '../e2e/shell/call_steps.mjs';
+import { freshEnv, press, sleep } from '../e2e/shell/launch_env.mjs';
 import { ACME, appPidsUnder, forgetSession, members, root, signInDirect, signInThroughCard, startServer } from '../e2e/shell/road_steps.mjs';
 import { launchApp } from '../e2e/shell/webdriver.mjs';
 
@@ -279,18 +279,6 @@ const WATCH_DRAWING = `
     }, 100);
   }
   return true;`;
-
-async function openMeeting(app, title) {
-  await app.execute(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'k', ctrlKey: true, bubbles: true }));`);
-  await typeInto(app, 'Search messages, channels, files, tasks, members...', title);
-  await app.waitFor(
-    `const o = [...document.querySelectorAll('[data-testid="search-palette"] [role="option"]')].find((o) => o.textContent.includes(${JSON.stringify(title)}));
-     if (o) o.click();
-     return !!o;`,
-    `"${title}" in the palette`,
-  );
-  await app.waitFor(`return !!document.querySelector('[data-testid="prejoin"]')`, 'the prejoin screen');
-}
 
 // ---- sound the app plays: click onsets in the null sink's monitor ----
 function recordOnsets() {

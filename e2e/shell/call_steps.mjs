@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { chromium } from 'playwright-core';
 import { ACME, api } from './road_steps.mjs';
-import { sleep } from './launch_env.mjs';
+import { sleep, typeInto } from './launch_env.mjs';
 
 const authed = (tokens) => ({ authorization: `Bearer ${tokens.accessToken}`, 'x-organisation-id': ACME, 'content-type': 'application/json' });
 
@@ -216,3 +216,15 @@ export async function soundStreamsOf(pid) {
   return out.split(/\n(?=\S)/).filter((block) => new RegExp(`application\\.process\\.id = "${pid}"`).test(block));
 }
 
+// Opens the meeting from the search palette, as a member finds it.
+export async function openMeeting(app, title) {
+  await app.execute(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'k', ctrlKey: true, bubbles: true }));`);
+  await typeInto(app, 'Search messages, channels, files, tasks, members...', title);
+  await app.waitFor(
+    `const o = [...document.querySelectorAll('[data-testid="search-palette"] [role="option"]')].find((o) => o.textContent.includes(${JSON.stringify(title)}));
+     if (o) o.click();
+     return !!o;`,
+    `"${title}" in the palette`,
+  );
+  await app.waitFor(`return !!document.querySelector('[data-testid="prejoin"]')`, 'the prejoin screen');
+}

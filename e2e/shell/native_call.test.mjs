@@ -8,47 +8,14 @@
 // none of its sound streams behind.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import path from 'node:path';
 import { describe, it } from 'node:test';
-import { ChromiumMember, growth, meetingOf, plainMemberId, playedLoudness, soundStreamsOf, until } from './call_steps.mjs';
-import { freshEnv, press, sleep, typeInto } from './launch_env.mjs';
+import { ChromiumMember, growth, meetingOf, openMeeting, plainMemberId, playedLoudness, soundStreamsOf, until } from './call_steps.mjs';
+import { freshEnv, press, sleep } from './launch_env.mjs';
 import { appPidsUnder, exitRecordingBinary, forgetSession, members, quitFromTray, screenshot, serverForSuite, signInDirect, signInThroughCard } from './road_steps.mjs';
+import { feedMicrophone } from './ring_steps.mjs';
 import { launchApp } from './webdriver.mjs';
 
 const shots = 'native_call';
-const fifo = path.join(process.env.XDG_RUNTIME_DIR ?? '/nonexistent', 'pipe');
-
-// Keeps the harness's pipe source fed with a 440 Hz tone (float32le, 48 kHz mono), as a voice would.
-function feedMicrophone() {
-  const fd = fs.openSync(fifo, fs.constants.O_RDWR | fs.constants.O_NONBLOCK);
-  const chunk = new Float32Array(4800);
-  let n = 0;
-  const timer = setInterval(() => {
-    for (let i = 0; i < chunk.length; i++, n++) chunk[i] = 0.5 * Math.sin((2 * Math.PI * 440 * n) / 48000);
-    try {
-      fs.writeSync(fd, Buffer.from(chunk.buffer));
-    } catch (e) {
-      if (e.code !== 'EAGAIN') throw e;
-    }
-  }, 100);
-  return () => {
-    clearInterval(timer);
-    fs.closeSync(fd);
-  };
-}
-
-// Opens the meeting from the search palette, as a member finds it.
-async function openMeeting(app, title) {
-  await app.execute(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'k', ctrlKey: true, bubbles: true }));`);
-  await typeInto(app, 'Search messages, channels, files, tasks, members...', title);
-  await app.waitFor(
-    `const o = [...document.querySelectorAll('[data-testid="search-palette"] [role="option"]')].find((o) => o.textContent.includes(${JSON.stringify(title)}));
-     if (o) o.click();
-     return !!o;`,
-    `"${title}" in the palette`,
-  );
-  await app.waitFor(`return !!document.querySelector('[data-testid="prejoin"]')`, 'the prejoin screen');
-}
 
 const FRAMES = 'return window.__frames';
 
@@ -91,7 +58,6 @@ describe('a call in the shell', () => {
   it('carries audio and video both ways with a member in Chromium, mutes, and quits cleanly mid-call', async (t) => {
     const server = await suite.fresh(t);
     if (!server) return;
-    assert.ok(fs.existsSync(fifo), `no pipe source FIFO at ${fifo} (run under the harness)`);
     const mona = await signInDirect(server.direct, members.mona);
     const meetingId = await meetingOf(mona, 'Native call', [await plainMemberId(mona)]);
 
