@@ -57,6 +57,24 @@ describe('sheet editor', () => {
     expect((screen.getByLabelText('Name box') as HTMLInputElement).value).toBe('A3');
   });
 
+  it('leaves the cells\' accessible layer out while the grid scrolls and draws it again, for the new place, once scrolling settles', async () => {
+    const s = session();
+    ensureFirstSheet(s.doc);
+    writeCell(s.doc, MAIN_SHEET, 499, 0, 'far');
+    render(<SheetEditor session={s} canWrite title="t" documentId="d" />);
+    const layer = screen.getByRole('grid');
+    expect(layer.hidden).toBe(false);
+    act(() => {
+      grid().scrollTop = 499 * 28;
+      fireEvent.scroll(grid());
+    });
+    await waitFor(() => expect(layer.hidden).toBe(true));
+    expect(cell('A500')).toBeNull();
+    await waitFor(() => expect(cell('A500')?.textContent).toBe('far'));
+    expect(layer.hidden).toBe(false);
+    expect(cell('A1')).toBeNull();
+  });
+
   it('a number rule refuses a value below its minimum and lets a text through', () => {
     const s = session();
     ensureFirstSheet(s.doc);

@@ -208,6 +208,7 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
   const live = useRef(scroll);
   const paintRef = useRef<(at: ScrollPos) => void>(() => undefined);
   const overlayRef = useRef<HTMLDivElement>(null);
+  const cellsLayerRef = useRef<HTMLDivElement>(null);
   const settleTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const frameAsked = useRef(0);
   const placeOverlays = (at: ScrollPos) => {
@@ -228,6 +229,9 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
     live.current = next;
     paintRef.current(next);
     placeOverlays(next);
+    // While the grid scrolls, the cells' accessible layer (placed for the settled position) is
+    // left out of style, layout and paint; it comes back, redrawn, once scrolling settles.
+    if (cellsLayerRef.current && !cellsLayerRef.current.hidden) cellsLayerRef.current.hidden = true;
     clearTimeout(settleTimer.current);
     if (prev.width !== next.width || prev.height !== next.height) setScroll(next);
     else settleTimer.current = setTimeout(() => setScroll(live.current), 120);
@@ -779,6 +783,9 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
     }
     paintRef.current(live.current);
     placeOverlays(live.current);
+    // The accessible layer is back once it is drawn for where the grid now is.
+    const layer = cellsLayerRef.current;
+    if (layer?.hidden && scroll === live.current) layer.hidden = false;
   });
 
   // The cells' accessible layer: the cells in view as grid cells with their shown texts, laid over
@@ -1007,7 +1014,7 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
         <div className="sticky left-0 top-0 overflow-hidden select-none" style={{ width: scroll.width, height: scroll.height, marginTop: -totalH }}
           onMouseDown={onGridMouseDown} onMouseMove={onGridMouseMove} onDoubleClick={onGridDoubleClick}>
           <canvas ref={canvasRef} aria-hidden="true" className="pointer-events-none absolute left-0 top-0" />
-          <div role="grid" aria-label={`Sheet ${sheets.find((x) => x.id === sheetId)?.name ?? ''}`} aria-rowcount={SHEET_ROWS} aria-colcount={SHEET_COLUMNS} aria-multiselectable="true">
+          <div ref={cellsLayerRef} role="grid" aria-label={`Sheet ${sheets.find((x) => x.id === sheetId)?.name ?? ''}`} aria-rowcount={SHEET_ROWS} aria-colcount={SHEET_COLUMNS} aria-multiselectable="true">
             {accessibleRows}
           </div>
           <div ref={overlayRef} className="absolute left-0 top-0">
