@@ -11,12 +11,15 @@
 //   node scripts/sheet-bench.mjs [scroll|edit|import]... [--dist DIR] [--before DIR] [--rounds N]
 // Without --dist the current checkout is built first. With --before, a test page built from another
 // checkout is measured too, alternating with this one round by round, so both see the same load.
+// ZO_TRACE=1 prints the scroll's main thread by trace event; ZO_TRACE_DIR=DIR keeps each scroll's
+// trace there (scroll-LABEL-N.json); ZO_TRACE_CATEGORIES adds trace categories (comma-separated).
 import { build, preview } from 'vite';
 import { chromium } from 'playwright-core';
 import ExcelJS from 'exceljs';
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { loadavg } from 'node:os';
+import { writeFile } from 'node:fs/promises';
 
 const root = resolve(fileURLToPath(import.meta.url), '../..');
 const configFile = resolve(root, 'vite.harness.config.ts');
@@ -80,6 +83,7 @@ const ROW_SUMS = ['FunctionCall', 'EventDispatch', 'FireAnimationFrame', 'Update
 /** Wheel steps of a scripted scroll: down and to the right, then back, one step every 16 ms. */
 const WHEEL_STEPS = Array.from({ length: 240 }, (_, i) => (i < 120 ? { dx: i % 4 === 0 ? 96 : 0, dy: 120 } : { dx: i % 4 === 0 ? -96 : 0, dy: -120 }));
 
+let traced = 0;
 async function scrollRound(b) {
   const { page, openMs } = await open(b.base, 'full');
   await page.mouse.move(700, 500);
@@ -106,7 +110,7 @@ async function scrollRound(b) {
     };
     requestAnimationFrame(tick);
   });
-  await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline', ...(process.env.ZO_TRACE_CATEGORIES?.split(',') ?? [])] });
   const startedAt = await page.evaluate(() => performance.now());
   const t0 = Date.now();
   for (let i = 0; i < WHEEL_STEPS.length; i++) {
@@ -122,6 +126,7 @@ async function scrollRound(b) {
     return { frames: window.__frames, work: window.__work, reached: { top: grid.scrollTop, left: grid.scrollLeft } };
   });
   const trace = await browser.stopTracing();
+  if (process.env.ZO_TRACE_DIR) await writeFile(resolve(process.env.ZO_TRACE_DIR, `scroll-${b.label.replace(/\W+/g, '-')}-${++traced}.json`), trace);
   const deltas = frames.filter((t) => t >= startedAt).map((t, i, all) => (i ? t - all[i - 1] : NaN)).slice(1);
   const frameWork = work.filter(([at]) => at >= startedAt).map(([, d]) => d);
   const main = mainThreadEvents(trace);

@@ -12,7 +12,7 @@ import { answer, installFakeRoutes, installMemoryVault, resetFakes } from '../..
 import { OfficeAiPanel, publishedOfficeAiEditor, type SheetAiEditor } from '../ai_assist';
 import { usePublishedAiEditor } from '../ai_assist/editors';
 import { SheetEditor } from './editor';
-import { ensureFirstSheet, MAIN_SHEET, readCell, writeCell, writeValidations } from './model';
+import { ensureFirstSheet, MAIN_SHEET, readCell, writeCell, writeValidations, writeView } from './model';
 
 const exchange = vi.hoisted(() => ({ downloadOfficeFile: vi.fn(), preserveSourceFile: vi.fn() }));
 vi.mock('../exchange', async (actual) => ({ ...(await actual<typeof import('../exchange')>()), ...exchange }));
@@ -55,6 +55,24 @@ describe('sheet editor', () => {
     expect(readCell(s.doc, MAIN_SHEET, 0, 0)).toBe('42');
     expect(cell('A2').textContent).toBe('84');
     expect((screen.getByLabelText('Name box') as HTMLInputElement).value).toBe('A3');
+  });
+
+  it('leaves the cells\' accessible layer out while the grid scrolls and draws it again, for the new place, once scrolling settles', async () => {
+    const s = session();
+    ensureFirstSheet(s.doc);
+    writeCell(s.doc, MAIN_SHEET, 499, 0, 'far');
+    render(<SheetEditor session={s} canWrite title="t" documentId="d" />);
+    const layer = screen.getByRole('grid');
+    expect(layer.hidden).toBe(false);
+    act(() => {
+      grid().scrollTop = 499 * 28;
+      fireEvent.scroll(grid());
+    });
+    await waitFor(() => expect(layer.hidden).toBe(true));
+    expect(cell('A500')).toBeNull();
+    await waitFor(() => expect(cell('A500')?.textContent).toBe('far'));
+    expect(layer.hidden).toBe(false);
+    expect(cell('A1')).toBeNull();
   });
 
   it('a number rule refuses a value below its minimum and lets a text through', () => {
@@ -100,6 +118,45 @@ describe('sheet editor', () => {
     const frame = screen.getByTestId('peer-frame');
     expect(frame.textContent).toBe('Mona');
     expect(frame.style.border).toContain('2px solid');
+  });
+});
+
+describe('sheet editor overlays', () => {
+  /** Where an overlay shows on the grid: its place plus the shift of the layer it is in. */
+  function shownAt(el: HTMLElement) {
+    const t = (el.parentElement as HTMLElement).style.transform;
+    const dx = /translate(?:X)?\((-?[\d.]+)px/.exec(t)?.[1];
+    const dy = /translate\([^,]+,\s*(-?[\d.]+)px|translateY\((-?[\d.]+)px/.exec(t);
+    return { x: parseFloat(el.style.left) + Number(dx ?? 0), y: parseFloat(el.style.top) + Number(dy?.[1] ?? dy?.[2] ?? 0) };
+  }
+
+  it('keeps other members\' frames on their cells as the grid scrolls, frozen rows and columns staying put', async () => {
+    const doc = new Y.Doc();
+    ensureFirstSheet(doc);
+    writeView(doc, MAIN_SHEET, { colWidths: {}, rowHeights: {}, freezeAt: { r: 1, c: 1 }, filterText: '' });
+    const mine = session(doc);
+    render(<SheetEditor session={mine} canWrite title="t" documentId="d" />);
+    const at = { C4: { r: 3, c: 2 }, A5: { r: 4, c: 0 }, B1: { r: 0, c: 1 }, A1: { r: 0, c: 0 } };
+    act(() => {
+      for (const [name, place] of Object.entries(at)) {
+        const theirs = new Awareness(new Y.Doc());
+        theirs.setLocalState({ user: { name, color: '#b83280' }, selection: { ...place, sheet: MAIN_SHEET } });
+        applyAwarenessUpdate(mine.awareness, encodeAwarenessUpdate(theirs, [theirs.clientID]), 'remote');
+      }
+    });
+    act(() => {
+      grid().scrollTop = 56;
+      grid().scrollLeft = 96;
+      fireEvent.scroll(grid());
+    });
+    const frames = () => Object.fromEntries(screen.getAllByTestId('peer-frame').map((f) => [f.textContent, shownAt(f)]));
+    // Headers 48 × 28, cells 96 × 28; scrolled two rows down and one column right.
+    await waitFor(() => expect(frames()).toEqual({
+      C4: { x: 48 + 2 * 96 - 96, y: 28 + 3 * 28 - 56 },
+      A5: { x: 48, y: 28 + 4 * 28 - 56 },
+      B1: { x: 48 + 96 - 96, y: 28 },
+      A1: { x: 48, y: 28 },
+    }));
   });
 });
 

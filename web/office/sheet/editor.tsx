@@ -208,13 +208,18 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
   const live = useRef(scroll);
   const paintRef = useRef<(at: ScrollPos) => void>(() => undefined);
   const overlayRef = useRef<HTMLDivElement>(null);
+  const cellsLayerRef = useRef<HTMLDivElement>(null);
   const settleTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const frameAsked = useRef(0);
+  // The overlays sit in four layers by the pane of their top-left cell (see `paneOf`); a scroll
+  // moves the layers of the panes that scroll, by a transform, which needs no style or layout of
+  // what they hold.
   const placeOverlays = (at: ScrollPos) => {
-    const el = overlayRef.current;
-    if (!el) return;
-    el.style.setProperty('--sheet-scroll-x', `${at.left}px`);
-    el.style.setProperty('--sheet-scroll-y', `${at.top}px`);
+    const panes = overlayRef.current?.children;
+    if (!panes || panes.length < 4) return;
+    (panes[0] as HTMLElement).style.transform = `translate(${-at.left}px, ${-at.top}px)`;
+    (panes[1] as HTMLElement).style.transform = `translateY(${-at.top}px)`;
+    (panes[2] as HTMLElement).style.transform = `translateX(${-at.left}px)`;
   };
   const scrollFrame = () => {
     frameAsked.current = 0;
@@ -228,6 +233,9 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
     live.current = next;
     paintRef.current(next);
     placeOverlays(next);
+    // While the grid scrolls, the cells' accessible layer (placed for the settled position) is
+    // left out of style, layout and paint; it comes back, redrawn, once scrolling settles.
+    if (cellsLayerRef.current && !cellsLayerRef.current.hidden) cellsLayerRef.current.hidden = true;
     clearTimeout(settleTimer.current);
     if (prev.width !== next.width || prev.height !== next.height) setScroll(next);
     else settleTimer.current = setTimeout(() => setScroll(live.current), 120);
@@ -779,6 +787,9 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
     }
     paintRef.current(live.current);
     placeOverlays(live.current);
+    // The accessible layer is back once it is drawn for where the grid now is.
+    const layer = cellsLayerRef.current;
+    if (layer?.hidden && scroll === live.current) layer.hidden = false;
   });
 
   // The cells' accessible layer: the cells in view as grid cells with their shown texts, laid over
@@ -887,16 +898,19 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
   };
 
   const activeBox = mergeAt(active.ar, active.ac) ?? { r1: active.ar, c1: active.ac, r2: active.ar, c2: active.ac };
-  // Overlays are placed on the sheet, less the live scroll for the columns and rows that scroll:
-  // a scroll sets the two variables on their layer instead of drawing them again.
-  const sheetX = (c: number, extra = 0): number | string => (c < freezeC ? HEADER_W + colOffs[c]! + extra : `calc(${HEADER_W + colOffs[c]! + extra}px - var(--sheet-scroll-x))`);
-  const sheetY = (i: number, extra = 0): number | string => (i < freezeR ? HEADER_H + rowOffs[i]! + extra : `calc(${HEADER_H + rowOffs[i]! + extra}px - var(--sheet-scroll-y))`);
+  // Overlays are placed on the sheet unscrolled, in the layer of the pane their top-left cell is in
+  // (0 scrolls both ways, 1 frozen columns, 2 frozen rows, 3 the frozen corner); `placeOverlays`
+  // moves the layers with the scroll.
+  const sheetX = (c: number, extra = 0) => HEADER_W + colOffs[c]! + extra;
+  const sheetY = (i: number, extra = 0) => HEADER_H + rowOffs[i]! + extra;
+  const paneOf = (c: number, i: number) => (c < freezeC ? 1 : 0) + (i < freezeR ? 2 : 0);
   const rectOf = (b: CellRange) => {
     const ia = rowIndexOf(b.r1), ib = rowIndexOf(b.r2);
     if (ia < 0 || ib < 0) return null;
     const width = colOffs[b.c2 + 1]! - colOffs[b.c1]!, height = rowOffs[ib + 1]! - rowOffs[ia]!;
-    return { left: sheetX(b.c1), top: sheetY(ia), width, height, corner: { left: sheetX(b.c1, width - 4), top: sheetY(ia, height - 4) } };
+    return { left: sheetX(b.c1), top: sheetY(ia), width, height, pane: paneOf(b.c1, ia), corner: { left: sheetX(b.c1, width - 4), top: sheetY(ia, height - 4) } };
   };
+  const overlays: React.ReactNode[][] = [[], [], [], []];
   const boxStyle = (rc: NonNullable<ReturnType<typeof rectOf>>) => ({ left: rc.left, top: rc.top, width: rc.width, height: rc.height });
   const activeRect = rectOf(activeBox);
   const srcRect = rectOf(src);
@@ -906,6 +920,60 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
   const editRule = editing ? validationAt(active.ar, active.ac) : undefined;
   const cellRaw = readCell(doc, sheetId, activeBox.r1, activeBox.c1);
   const activeLabel = `${columnLetters(active.ac)}${active.ar + 1}`;
+
+  // ---- overlays, each in the layer of its pane ----
+  // Selection, fill handle and fill target.
+  if (selectedAll.length > 1) selectedAll.forEach((b, k) => { const rc = rectOf(b); if (rc) overlays[rc.pane]!.push(<div key={`s${k}`} className="pointer-events-none absolute z-[5] border border-primary" style={boxStyle(rc)} />); });
+  if (srcRect) overlays[srcRect.pane]!.push(<div key="src" className="pointer-events-none absolute z-[5] border border-primary/70" style={boxStyle(srcRect)} />);
+  if (activeRect) overlays[activeRect.pane]!.push(<div key="active" className="pointer-events-none absolute z-[6] border-2 border-primary" style={boxStyle(activeRect)} />);
+  if (canWrite && srcRect && !editing && !visibleRows) overlays[srcRect.pane]!.push(<div key="fill" title="Fill" className="absolute z-[7] size-2 cursor-crosshair border border-white bg-primary" style={srcRect.corner}
+    onMouseDown={(e) => { e.stopPropagation(); e.preventDefault(); dragging.current = 'fill'; }} />);
+  if (fillRect) overlays[fillRect.pane]!.push(<div key="fill-target" className="pointer-events-none absolute z-[6] border border-dashed border-primary" style={boxStyle(fillRect)} />);
+  // Other members.
+  for (const p of peers) {
+    const rc = rectOf({ r1: p.r, c1: p.c, r2: p.r, c2: p.c });
+    if (!rc) continue;
+    overlays[rc.pane]!.push(
+      <div key={`peer${p.clientId}`} data-testid="peer-frame" className="pointer-events-none absolute z-[8]" style={{ ...boxStyle(rc), border: `2px solid ${p.color}` }}>
+        <span className="absolute -top-4 left-0 whitespace-nowrap rounded px-1 text-[10px] text-white" style={{ background: p.color }}>{p.name}</span>
+      </div>);
+  }
+  // Charts.
+  for (const ch of charts) {
+    const i = rowIndexOf(ch.r1);
+    if (i < 0) continue;
+    overlays[paneOf(ch.c1, i)]!.push(
+      <ColumnChart key={`chart${ch.id}`} left={sheetX(ch.c1)} top={sheetY(i)} canWrite={canWrite} onRemove={() => removeChart(doc, ch.id)}
+        bars={Array.from({ length: ch.r2 - ch.r1 + 1 }, (_, k) => {
+          const r = ch.r1 + k;
+          const label = shownAt(r, ch.c1) || `Item ${k + 1}`;
+          const n = Number(shownAt(r, ch.c1 + 1).replace(/,/g, ''));
+          return { label: label.slice(0, 12), value: Number.isFinite(n) ? n : 0 };
+        })} />);
+  }
+  // The in-cell editor.
+  if (editing && activeRect) overlays[activeRect.pane]!.push(editRule?.kind === 'list'
+    ? <select key="cell-editor" autoFocus className="absolute z-20 border-2 border-primary bg-surface text-[13px]" style={boxStyle(activeRect)} value={editing.text}
+      onChange={(e) => { commit(active.ar, active.ac, e.target.value, true); setEditing(null); scrollRef.current?.focus(); }}
+      onBlur={() => setEditing(null)} onKeyDown={(e) => { if (e.key === 'Escape') finishEdit(false); }}>
+      <option value="">—</option>
+      {listOptions(editRule.options ?? '', (ref) => {
+        const [a, b] = ref.split(':'); const p = a ? parseCellRef(a) : undefined; const q = b ? parseCellRef(b) : p;
+        if (!p || !q) return undefined;
+        const out: string[] = [];
+        for (let r = p.row; r <= Math.min(q.row, SHEET_ROWS - 1); r++) for (let c = p.col; c <= Math.min(q.col, SHEET_COLUMNS - 1); c++) out.push(shownAt(r, c));
+        return out;
+      }).map((o) => <option key={o} value={o}>{o}</option>)}
+    </select>
+    : <input key="cell-editor" autoFocus type={editRule?.kind === 'date' ? 'date' : 'text'} aria-label="Cell editor" className="absolute z-20 border-2 border-primary bg-surface px-1 text-[13px] outline-none" style={boxStyle(activeRect)} value={editing.text}
+      onFocus={(e) => { if (e.target.type === 'text' && !editing.typed) e.target.select(); }}
+      onChange={(e) => setEditing({ text: e.target.value, typed: editing.typed })}
+      onKeyDown={(e) => {
+        if (e.key === 'Enter') { e.preventDefault(); finishEdit(true, [e.shiftKey ? -1 : 1, 0]); }
+        else if (e.key === 'Tab') { e.preventDefault(); finishEdit(true, [0, e.shiftKey ? -1 : 1]); }
+        else if (e.key === 'Escape') { e.preventDefault(); finishEdit(false); }
+      }}
+      onBlur={() => { if (editing) finishEdit(true); }} />);
 
   const formulaSuggestions = (barText ?? '').startsWith('=') && !(barText ?? '').includes('(')
     ? FORMULA_HINTS.filter((f) => f.startsWith((barText ?? '').slice(1).toUpperCase())).map((f) => `=${f}()`)
@@ -1007,54 +1075,11 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
         <div className="sticky left-0 top-0 overflow-hidden select-none" style={{ width: scroll.width, height: scroll.height, marginTop: -totalH }}
           onMouseDown={onGridMouseDown} onMouseMove={onGridMouseMove} onDoubleClick={onGridDoubleClick}>
           <canvas ref={canvasRef} aria-hidden="true" className="pointer-events-none absolute left-0 top-0" />
-          <div role="grid" aria-label={`Sheet ${sheets.find((x) => x.id === sheetId)?.name ?? ''}`} aria-rowcount={SHEET_ROWS} aria-colcount={SHEET_COLUMNS} aria-multiselectable="true">
+          <div ref={cellsLayerRef} role="grid" aria-label={`Sheet ${sheets.find((x) => x.id === sheetId)?.name ?? ''}`} aria-rowcount={SHEET_ROWS} aria-colcount={SHEET_COLUMNS} aria-multiselectable="true">
             {accessibleRows}
           </div>
           <div ref={overlayRef} className="absolute left-0 top-0">
-          {/* selection, fill handle, fill target */}
-          {selectedAll.length > 1 && selectedAll.map((b, k) => { const rc = rectOf(b); return rc && <div key={`s${k}`} className="pointer-events-none absolute z-[5] border border-primary" style={boxStyle(rc)} />; })}
-          {srcRect && <div className="pointer-events-none absolute z-[5] border border-primary/70" style={boxStyle(srcRect)} />}
-          {activeRect && <div className="pointer-events-none absolute z-[6] border-2 border-primary" style={boxStyle(activeRect)} />}
-          {canWrite && srcRect && !editing && !visibleRows && <div title="Fill" className="absolute z-[7] size-2 cursor-crosshair border border-white bg-primary" style={srcRect.corner}
-            onMouseDown={(e) => { e.stopPropagation(); e.preventDefault(); dragging.current = 'fill'; }} />}
-          {fillRect && <div className="pointer-events-none absolute z-[6] border border-dashed border-primary" style={boxStyle(fillRect)} />}
-          {/* other members */}
-          {peers.map((p) => { const rc = rectOf({ r1: p.r, c1: p.c, r2: p.r, c2: p.c }); return rc && (
-            <div key={p.clientId} data-testid="peer-frame" className="pointer-events-none absolute z-[8]" style={{ ...boxStyle(rc), border: `2px solid ${p.color}` }}>
-              <span className="absolute -top-4 left-0 whitespace-nowrap rounded px-1 text-[10px] text-white" style={{ background: p.color }}>{p.name}</span>
-            </div>); })}
-          {/* charts */}
-          {charts.map((ch) => { const i = rowIndexOf(ch.r1); if (i < 0) return null; return (
-            <ColumnChart key={ch.id} left={sheetX(ch.c1)} top={sheetY(i)} canWrite={canWrite} onRemove={() => removeChart(doc, ch.id)}
-              bars={Array.from({ length: ch.r2 - ch.r1 + 1 }, (_, k) => {
-                const r = ch.r1 + k;
-                const label = shownAt(r, ch.c1) || `Item ${k + 1}`;
-                const n = Number(shownAt(r, ch.c1 + 1).replace(/,/g, ''));
-                return { label: label.slice(0, 12), value: Number.isFinite(n) ? n : 0 };
-              })} />); })}
-          {/* in-cell editor */}
-          {editing && activeRect && (editRule?.kind === 'list'
-            ? <select autoFocus className="absolute z-20 border-2 border-primary bg-surface text-[13px]" style={boxStyle(activeRect)} value={editing.text}
-              onChange={(e) => { commit(active.ar, active.ac, e.target.value, true); setEditing(null); scrollRef.current?.focus(); }}
-              onBlur={() => setEditing(null)} onKeyDown={(e) => { if (e.key === 'Escape') finishEdit(false); }}>
-              <option value="">—</option>
-              {listOptions(editRule.options ?? '', (ref) => {
-                const [a, b] = ref.split(':'); const p = a ? parseCellRef(a) : undefined; const q = b ? parseCellRef(b) : p;
-                if (!p || !q) return undefined;
-                const out: string[] = [];
-                for (let r = p.row; r <= Math.min(q.row, SHEET_ROWS - 1); r++) for (let c = p.col; c <= Math.min(q.col, SHEET_COLUMNS - 1); c++) out.push(shownAt(r, c));
-                return out;
-              }).map((o) => <option key={o} value={o}>{o}</option>)}
-            </select>
-            : <input autoFocus type={editRule?.kind === 'date' ? 'date' : 'text'} aria-label="Cell editor" className="absolute z-20 border-2 border-primary bg-surface px-1 text-[13px] outline-none" style={boxStyle(activeRect)} value={editing.text}
-              onFocus={(e) => { if (e.target.type === 'text' && !editing.typed) e.target.select(); }}
-              onChange={(e) => setEditing({ text: e.target.value, typed: editing.typed })}
-              onKeyDown={(e) => {
-                if (e.key === 'Enter') { e.preventDefault(); finishEdit(true, [e.shiftKey ? -1 : 1, 0]); }
-                else if (e.key === 'Tab') { e.preventDefault(); finishEdit(true, [0, e.shiftKey ? -1 : 1]); }
-                else if (e.key === 'Escape') { e.preventDefault(); finishEdit(false); }
-              }}
-              onBlur={() => { if (editing) finishEdit(true); }} />)}
+            {overlays.map((nodes, k) => <div key={k} data-pane={k} className="absolute left-0 top-0">{nodes}</div>)}
           </div>
         </div>
       </div>
@@ -1197,7 +1222,7 @@ function CfBar({ label, rules, onAdd, onRemove }: { label: string; rules: CfRule
   );
 }
 
-function ColumnChart({ left, top, bars, canWrite, onRemove }: { left: number | string; top: number | string; bars: Array<{ label: string; value: number }>; canWrite: boolean; onRemove(): void }) {
+function ColumnChart({ left, top, bars, canWrite, onRemove }: { left: number; top: number; bars: Array<{ label: string; value: number }>; canWrite: boolean; onRemove(): void }) {
   const largest = Math.max(...bars.map((b) => Math.abs(b.value)), 0) || 1;
   const slot = 270 / Math.max(1, bars.length);
   return (

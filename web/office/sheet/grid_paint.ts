@@ -108,44 +108,72 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
   ctx.fillRect(0, 0, width, height);
 
   let font = '';
-  const setFont = (f: string) => { if (f !== font) { ctx.font = f; font = f; } };
+  const setFont = (f: string) => { if (f !== font) { ctx.font = f; font = f; } return f; };
 
-  const drawText = (look: CellLook, x: number, y: number, w: number, h: number) => {
-    if (look.checkbox) {
-      const size = 13, bx = x + 4, by = y + (h - size) / 2;
-      ctx.strokeStyle = colors.muted;
-      ctx.lineWidth = 1;
-      ctx.strokeRect(bx + 0.5, by + 0.5, size - 1, size - 1);
-      if (look.text.toUpperCase() === 'TRUE') {
-        ctx.fillStyle = colors.check;
-        ctx.fillRect(bx + 1, by + 1, size - 2, size - 2);
-        ctx.strokeStyle = '#ffffff';
-        ctx.lineWidth = 2;
-        ctx.beginPath();
-        ctx.moveTo(bx + 3, by + 7); ctx.lineTo(bx + 5.5, by + 9.5); ctx.lineTo(bx + 10, by + 4);
-        ctx.stroke();
-      }
-      return;
+  // Texts that fit their cell are gathered by font, colour and alignment and drawn together, so a
+  // frame sets the context's text state a few times rather than for every cell.
+  const batches = new Map<string, { font: string; color: string; align: CanvasTextAlign; items: Array<string | number> }>();
+  const drawCheckbox = (look: CellLook, x: number, y: number, h: number) => {
+    const size = 13, bx = x + 4, by = y + (h - size) / 2;
+    ctx.strokeStyle = colors.muted;
+    ctx.lineWidth = 1;
+    ctx.strokeRect(bx + 0.5, by + 0.5, size - 1, size - 1);
+    if (look.text.toUpperCase() === 'TRUE') {
+      ctx.fillStyle = colors.check;
+      ctx.fillRect(bx + 1, by + 1, size - 2, size - 2);
+      ctx.strokeStyle = '#ffffff';
+      ctx.lineWidth = 2;
+      ctx.beginPath();
+      ctx.moveTo(bx + 3, by + 7); ctx.lineTo(bx + 5.5, by + 9.5); ctx.lineTo(bx + 10, by + 4);
+      ctx.stroke();
     }
+  };
+  /** Queues a cell's text, or draws it at once when it needs a clip of its own (too wide) or is a checkbox. */
+  const drawText = (look: CellLook, x: number, y: number, w: number, h: number, queue: boolean) => {
+    if (look.checkbox) { drawCheckbox(look, x, y, h); return; }
     if (look.text === '') return;
-    setFont(`${look.italic ? 'italic ' : ''}${look.bold ? '600 ' : ''}${pic.font}`);
-    ctx.fillStyle = look.text.startsWith('#') ? colors.error : look.color ?? colors.text;
+    const cellFont = look.italic ? (look.bold ? `italic 600 ${pic.font}` : `italic ${pic.font}`) : look.bold ? `600 ${pic.font}` : pic.font;
+    const color = look.text.startsWith('#') ? colors.error : look.color ?? colors.text;
     const room = w - 8;
     // No glyph of the 13 px font is wider than 13 px, so a short text is drawn without measuring it.
-    const fits = look.text.length * 13 <= room || textWidth(ctx, font, look.text) <= room;
+    const fits = look.text.length * 13 <= room || textWidth(ctx, setFont(cellFont), look.text) <= room;
     if (fits) {
-      if (look.align === 'right') { ctx.textAlign = 'right'; ctx.fillText(look.text, x + w - 4, y + h / 2); ctx.textAlign = 'left'; }
-      else if (look.align === 'center') { ctx.textAlign = 'center'; ctx.fillText(look.text, x + w / 2, y + h / 2); ctx.textAlign = 'left'; }
-      else ctx.fillText(look.text, x + 4, y + h / 2);
+      const align: CanvasTextAlign = look.align === 'right' ? 'right' : look.align === 'center' ? 'center' : 'left';
+      const tx = align === 'right' ? x + w - 4 : align === 'center' ? x + w / 2 : x + 4;
+      if (!queue) {
+        setFont(cellFont);
+        ctx.fillStyle = color;
+        ctx.textAlign = align;
+        ctx.fillText(look.text, tx, y + h / 2);
+        ctx.textAlign = 'left';
+        return;
+      }
+      const key = `${align}\u0000${color}\u0000${cellFont}`;
+      let batch = batches.get(key);
+      if (!batch) batches.set(key, (batch = { font: cellFont, color, align, items: [] }));
+      batch.items.push(look.text, tx, y + h / 2);
       return;
     }
     // Too wide: drawn from the left edge and cut at the cell's border.
+    setFont(cellFont);
+    ctx.fillStyle = color;
     ctx.save();
     ctx.beginPath();
     ctx.rect(x + 1, y, w - 2, h);
     ctx.clip();
     ctx.fillText(look.text, x + 4, y + h / 2);
     ctx.restore();
+  };
+  const drawQueued = () => {
+    for (const batch of batches.values()) {
+      setFont(batch.font);
+      ctx.fillStyle = batch.color;
+      ctx.textAlign = batch.align;
+      const items = batch.items;
+      for (let k = 0; k < items.length; k += 3) ctx.fillText(items[k] as string, items[k + 1] as number, items[k + 2] as number);
+    }
+    batches.clear();
+    ctx.textAlign = 'left';
   };
 
   const drawBox = (look: CellLook | null, selected: boolean, x: number, y: number, w: number, h: number, merged: boolean) => {
@@ -193,7 +221,8 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
     ctx.stroke();
     ctx.textBaseline = 'middle';
     ctx.textAlign = 'left';
-    for (const [look, x, y, w, h] of texts) drawText(look, x, y, w, h);
+    for (const [look, x, y, w, h] of texts) drawText(look, x, y, w, h, true);
+    drawQueued();
     for (const m of mergedHere.values()) {
       const x = xOf(m.c1), y = yOf(m.r1);
       const w = g.colOffs[m.c2 + 1]! - g.colOffs[m.c1]!;
@@ -203,7 +232,7 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
       ctx.strokeStyle = colors.line;
       ctx.lineWidth = 1;
       ctx.strokeRect(x - 0.5, y - 0.5, w, h);
-      if (look) { ctx.textBaseline = 'middle'; drawText(look, x, y, w, h); }
+      if (look) drawText(look, x, y, w, h, false);
     }
     ctx.restore();
   };
@@ -221,29 +250,33 @@ export function paintGrid(ctx: CanvasRenderingContext2D, pic: GridPicture, scrol
   setFont(`11px ${pic.font.replace(/^\d+px /, '')}`);
   ctx.textBaseline = 'middle';
   ctx.textAlign = 'center';
-  const header = (x: number, y: number, w: number, h: number, lit: boolean, label: string) => {
-    ctx.fillStyle = lit ? colors.headerLit : colors.header;
-    ctx.fillRect(x, y, w, h);
+  // One strip of headers, clipped to it: the backgrounds, then every border in one stroke, then the labels.
+  const strip = (clip: [number, number, number, number], boxes: Array<[number, number, number, number, boolean, string]>) => {
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(...clip);
+    ctx.clip();
+    for (const lit of [false, true]) {
+      ctx.fillStyle = lit ? colors.headerLit : colors.header;
+      ctx.beginPath();
+      for (const [x, y, w, h, on] of boxes) if (on === lit) ctx.rect(x, y, w, h);
+      ctx.fill();
+    }
     ctx.strokeStyle = colors.headerLine;
-    ctx.strokeRect(x - 0.5, y - 0.5, w, h);
+    ctx.lineWidth = 1;
+    ctx.beginPath();
+    for (const [x, y, w, h] of boxes) ctx.rect(x - 0.5, y - 0.5, w, h);
+    ctx.stroke();
     ctx.fillStyle = colors.muted;
-    ctx.fillText(label, x + w / 2, y + h / 2);
+    for (const [x, y, w, h, , label] of boxes) ctx.fillText(label, x + w / 2, y + h / 2);
+    ctx.restore();
   };
-  ctx.save();
-  ctx.beginPath();
-  ctx.rect(g.headerW, 0, width - g.headerW, g.headerH);
-  ctx.clip();
-  for (const c of win.cols) header(xOf(c), 0, g.colOffs[c + 1]! - g.colOffs[c]!, g.headerH, c >= pic.highlight.c1 && c <= pic.highlight.c2, columnLetters(c));
-  ctx.restore();
-  ctx.save();
-  ctx.beginPath();
-  ctx.rect(0, g.headerH, g.headerW, height - g.headerH);
-  ctx.clip();
-  for (const i of win.rows) {
+  strip([g.headerW, 0, width - g.headerW, g.headerH],
+    win.cols.map((c) => [xOf(c), 0, g.colOffs[c + 1]! - g.colOffs[c]!, g.headerH, c >= pic.highlight.c1 && c <= pic.highlight.c2, columnLetters(c)]));
+  strip([0, g.headerH, g.headerW, height - g.headerH], win.rows.map((i) => {
     const r = pic.rowAt(i);
-    header(0, yOf(i), g.headerW, g.rowOffs[i + 1]! - g.rowOffs[i]!, r >= pic.highlight.r1 && r <= pic.highlight.r2, String(r + 1));
-  }
-  ctx.restore();
+    return [0, yOf(i), g.headerW, g.rowOffs[i + 1]! - g.rowOffs[i]!, r >= pic.highlight.r1 && r <= pic.highlight.r2, String(r + 1)];
+  }));
   ctx.textAlign = 'start';
   ctx.fillStyle = colors.header;
   ctx.fillRect(0, 0, g.headerW, g.headerH);
