@@ -1,9 +1,10 @@
 // The shell end to end: our executable driven through WebKitWebDriver.
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { descendants, comm } from '../../bench/process_memory.mjs';
 import { launchAgain, launchApp } from './webdriver.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -72,6 +73,12 @@ describe('a running shell', () => {
   it('refuses a command the permission tables do not list', async () => {
     assert.deepEqual(await app.invoke('x'), { err: 'Command x not allowed by ACL' });
     assert.deepEqual(await app.invoke('GREET', { name: 'a' }), { err: 'Command GREET not allowed by ACL' });
+  });
+
+  it('loads its module into the web process, which gives freed heap memory back', () => {
+    const web = descendants(app.driver.pid).filter((p) => comm(p) === 'WebKitWebProces');
+    assert.equal(web.length, 1);
+    assert.match(readFileSync(`/proc/${web[0]}/maps`, 'utf8'), /\/web-process\/libzo_web_process\.so$/m);
   });
 
   it('starts without a current link', async () => {

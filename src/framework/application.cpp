@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "bridge_script.hpp"
+#include "heap_trim.hpp"
 #include "ipc_scheme.hpp"
 #include "web_window.hpp"
 
@@ -10,6 +11,20 @@ namespace {
 
 // Frame events replace each other: the page only ever gets the newest.
 bool is_frame_event(std::string_view event) { return event == "screen-frame" || event == "camera-frame"; }
+
+// How often the shell and its web process look whether freed heap memory is worth giving back.
+// ZENTROVA_ONE_HEAP_TRIM=0 leaves both to malloc alone (to measure the difference).
+constexpr unsigned kHeapTrimSeconds = 5;
+bool heap_trim_on() { return g_strcmp0(g_getenv("ZENTROVA_ONE_HEAP_TRIM"), "0") != 0; }
+
+// The module WebKit loads into the web process: web-process/ beside the executable
+// (src/web_process). Without it the page runs the same, keeping what its heap freed.
+std::string web_process_module_dir() {
+  g_autofree char* exe = g_file_read_link("/proc/self/exe", nullptr);
+  if (!exe) return {};
+  g_autofree char* dir = g_path_get_dirname(exe);
+  return std::string(dir) + "/web-process";
+}
 
 }  // namespace
 
@@ -92,6 +107,8 @@ void Application::window_closed(WebWindow* closed) {
 void Application::ensure_web_context() {
   if (web_context_) return;
   web_context_ = webkit_web_context_get_default();
+  if (auto dir = web_process_module_dir(); heap_trim_on() && !dir.empty())
+    webkit_web_context_set_web_extensions_directory(web_context_, dir.c_str());
   register_ipc_scheme(web_context_, *this);
   if (automation_) {
     webkit_web_context_set_automation_allowed(web_context_, TRUE);
@@ -169,6 +186,8 @@ void Application::deliver_frame(const std::string& event) {
 int Application::run_loop() {
   if (exit_requested_) return exit_code_;
   loop_running_ = true;
+  static const bool trimming = heap_trim_on() && (heap_trim::trim_periodically(kHeapTrimSeconds), true);
+  (void)trimming;
   gtk_main();
   loop_running_ = false;
   return exit_code_;

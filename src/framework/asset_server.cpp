@@ -4,6 +4,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "asset_path.hpp"
@@ -81,6 +82,15 @@ ServedAsset serve_asset_from(const AssetTable& table, std::string_view request_t
   return missing;
 }
 
+namespace {
+std::atomic<bool> served_since_release{false};
+}
+
 ServedAsset serve_asset(std::string_view request_target) {
+  served_since_release.store(true, std::memory_order_relaxed);
   return serve_asset_from(embedded_assets(), request_target, app_policy_settings());
+}
+
+void release_served_asset_pages() {
+  if (served_since_release.exchange(false, std::memory_order_relaxed)) release_resident_pages(embedded_assets());
 }

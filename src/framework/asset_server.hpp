@@ -19,6 +19,10 @@ struct ServedAsset {
 // `request_target` is the request line's target ("/assets/x.js?v=1").
 ServedAsset serve_asset(std::string_view request_target);
 
+// When serve_asset served something since the last call, lets go of the embedded table's resident
+// pages (see release_resident_pages). For the main loop, every few seconds.
+void release_served_asset_pages();
+
 struct AssetTable;
 struct PolicySettings;
 

@@ -7,7 +7,9 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <fstream>
 #include <regex>
 #include <set>
 
@@ -306,6 +308,44 @@ TEST(EmbeddedAssets, RootAndIndexServeTheSamePageWithFreshNonces) {
   ASSERT_FALSE(a.empty());
   EXPECT_NE(a, b);
   EXPECT_EQ(root.content_type, "text/html");
+}
+
+// Resident bytes of this process's mapping that holds `p` (/proc/self/smaps).
+std::size_t resident_bytes_of_mapping_at(const void* p) {
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    std::uintptr_t from = 0, to = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2) {  // a mapping's first line
+      inside = from <= at && at < to;
+      continue;
+    }
+    std::size_t kib = 0;
+    if (inside && std::sscanf(line.c_str(), "Rss: %zu kB", &kib) == 1) return kib * 1024;
+  }
+  return 0;
+}
+
+TEST(EmbeddedAssets, ServedPagesAreLetGoOfAndTheSameBytesServedAgain) {
+  const auto& table = embedded_assets();
+  if (!table.find("/index.html")) SERVICE_MISSING() << "this build embeds no web client";
+  std::size_t blob_size = 0;
+  std::vector<ServedAsset> first;
+  for (const auto& row : table.rows) {
+    blob_size = std::max(blob_size, row.offset + row.compressed_size);
+    first.push_back(serve_asset(row.path));
+  }
+  const std::size_t before = resident_bytes_of_mapping_at(table.blob);
+  ASSERT_GE(before, blob_size);
+  release_served_asset_pages();
+  const std::size_t after = resident_bytes_of_mapping_at(table.blob);
+  EXPECT_LE(after + blob_size * 9 / 10, before) << "resident before " << before << ", after " << after;
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    if (table.rows[i].path.ends_with(".html")) continue;  // fresh nonces every time
+    EXPECT_EQ(serve_asset(table.rows[i].path).body, first[i].body) << table.rows[i].path;
+  }
 }
 
 }  // namespace

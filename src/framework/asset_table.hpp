@@ -26,5 +26,10 @@ struct AssetTable {
   }
 };
 
+// Lets go of the resident pages of the table's compressed bytes (the whole pages inside them). They
+// are the executable's read-only data: once served they stay mapped in the process, although the
+// kernel's page cache holds them too; a later request reads them back from there.
+void release_resident_pages(const AssetTable& table);
+
 // The table of this build's web client.
 const AssetTable& embedded_assets();

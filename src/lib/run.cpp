@@ -1,5 +1,6 @@
 #include "lib/run.hpp"
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,6 +37,8 @@ namespace app {
 namespace {
 
 constexpr int kFatalStatus = 101;
+// How often the embedded assets' pages served meanwhile are let go of (asset_server.hpp).
+constexpr unsigned kReleaseAssetPagesSeconds = 5;
 
 int fatal(const std::string& message) {
   std::fprintf(stderr, "zentrova-one: %s\n", message.c_str());
@@ -106,6 +109,13 @@ int run(int argc, char** argv, std::span<const RegisterCommands> registrations) 
 
   auto application = builder.build(std::move(**context));  // 9
   if (!application) return fatal("error while running the application: " + application.error());
+  g_timeout_add_seconds(
+      kReleaseAssetPagesSeconds,
+      [](gpointer) -> gboolean {
+        release_served_asset_pages();
+        return G_SOURCE_CONTINUE;
+      },
+      nullptr);
   const int status = (*application)->run_loop();  // 10
   quit_services(**application);                   // stops, cancels and joins before the teardown
   return status;
