@@ -98,6 +98,7 @@ function appSendBatch(app, from, to) {
      const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set;
      const shown = (t) => [...document.querySelectorAll('[data-testid="message-item"]')].some((m) => m.textContent.includes(t));
      const tick = () => new Promise((r) => setTimeout(r, 0));
+     let nudges = 0;
      (async () => {
        try {
          for (let i = from; i < to; i++) {
@@ -120,12 +121,13 @@ function appSendBatch(app, from, to) {
              // incoming rows can leave the list short of the bottom).
              if (t % 20 === 19) {
                const list = document.querySelector('[data-testid="conversation-scroll"]');
+               if (list && list.scrollHeight - list.scrollTop - list.clientHeight > 80) nudges++;
                if (list) list.scrollTop = list.scrollHeight;
              }
              await new Promise((r) => setTimeout(r, 5));
            }
          }
-         done({ ok: to - from });
+         done({ ok: to - from, nudges });
        } catch (e) {
          done({ err: String(e) });
        }
@@ -136,11 +138,13 @@ function appSendBatch(app, from, to) {
 
 // In batches: one script call of several minutes would outlast the driver connection's timeout.
 async function appSends(app, count) {
+  let nudges = 0;
   for (let from = 0; from < count; from += 200) {
     const result = await appSendBatch(app, from, Math.min(count, from + 200));
     if (result.err) return result;
+    nudges += result.nudges;
   }
-  return { ok: count };
+  return { ok: count, nudges };
 }
 
 const server = await startServer();
@@ -179,6 +183,8 @@ try {
       throw error;
     });
   console.log(`${sent} sent and ${received} received in ${((Date.now() - began) / 1000).toFixed(0)} s`);
+  // A list that had stopped following the newest message, found while waiting for a sent one to show.
+  console.log(`the list was found short of the newest message ${sends.nudges} times and put back`);
   const end = await reading(app, `after ${total} messages, #general open`);
   if (shots) await screenshot(app, shots, 'channel-end').catch((e) => console.log(`no screenshot: ${e}`));
   const homeButton = await element(

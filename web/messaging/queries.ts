@@ -1,10 +1,10 @@
-import { useEffect, useMemo } from 'react';
+import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { useInfiniteQuery, useMutation, useQuery, useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { flattenCursorPages, nextPageCursor, useActiveOrganisation, type CursorPage } from '../app/query';
 import * as api from './api';
 import { channelKeys, linkPreviewKeys, messageKeys, pinnedKeys, threadKeys } from './keys';
 import { applySentMessage } from './lib/sent_message';
-import { patchMessage } from './lib/message_cache';
+import { hasOvergrownNewestPage, patchMessage, withNewestPageOnly, type MessagePages } from './lib/message_cache';
 import { useChannelRooms } from './realtime_context';
 import type { Channel, Message, SendMessageInput } from './types';
 
@@ -22,7 +22,12 @@ export function useChannels() {
   return useQuery({ queryKey: channelKeys.list(org), queryFn: api.getChannels, enabled, staleTime: 60_000, retry: 2 });
 }
 
-/** A channel's messages, oldest to newest over the loaded pages; joins the channel's realtime room while shown. */
+/**
+ * A channel's messages, oldest to newest over the loaded pages; joins the channel's realtime room while shown.
+ * `releaseOlder` is for the list while it follows the newest message: once live messages have grown the
+ * newest page past its limit, the conversation is cut back to a fresh newest page (older pages come back by
+ * cursor when scrolled to), unless the list has stopped following by the time the page is in.
+ */
 export function useMessages(channelId: string | null | undefined, query?: string) {
   const rooms = useChannelRooms();
   const connected = rooms?.connected ?? false;
@@ -42,7 +47,28 @@ export function useMessages(channelId: string | null | undefined, query?: string
     retry: 2,
   });
   const messages = useMemo(() => flattenCursorPages(result.data), [result.data]);
-  return { ...result, messages };
+
+  const client = useQueryClient();
+  const releasing = useRef(false);
+  const releaseOlder = useCallback(
+    async (stillFollowing: () => boolean) => {
+      if (!channelId || query || releasing.current) return;
+      const key = messageKeys.channel(channelId);
+      const idle = () => client.isFetching({ queryKey: key, exact: true }) === 0;
+      if (!hasOvergrownNewestPage(client.getQueryData<MessagePages>(key)) || !idle()) return;
+      releasing.current = true;
+      try {
+        const fresh = await api.getMessages(channelId);
+        if (stillFollowing() && idle()) client.setQueryData<MessagePages>(key, (data) => withNewestPageOnly(data, fresh));
+      } catch {
+        // The pages stay as they are; the next message tries again.
+      } finally {
+        releasing.current = false;
+      }
+    },
+    [client, channelId, query],
+  );
+  return { ...result, messages, releaseOlder };
 }
 
 export function useThreadMessages(parentId: string | null | undefined) {

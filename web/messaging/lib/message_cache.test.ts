@@ -7,6 +7,7 @@ import {
   markMessageDeleted,
   replaceMessage,
   withAppended,
+  withNewestPageOnly,
   withServerCopy,
   type MessagePages,
 } from './message_cache';
@@ -97,5 +98,46 @@ describe('replacing and deleting by id', () => {
     const gone = msg('m1', { deletedAt: '2026-01-01T10:00:00.000Z', content: '' });
     expect(isNewerCopy(gone, msg('m1'))).toBe(false);
     expect(isNewerCopy(gone, { ...gone, updatedAt: '2026-01-01T11:00:00.000Z' })).toBe(true);
+  });
+});
+
+describe('cutting a conversation back to a fresh newest page', () => {
+  // Message mN was written N seconds into the minute; local-kN is a queued copy sent with client id kN.
+  const m = (id: string) => msg(id, id.startsWith('local-') ? { pending: true } : {}, Number(id.replace(/\D/g, '')));
+  const cached = (...ids: string[][]): MessagePages => ({
+    pages: ids.map((page, i) => ({ items: page.map(m), ...(i < ids.length - 1 ? { nextCursor: `old${i}` } : {}) })),
+    pageParams: ids.map((_, i) => (i === 0 ? undefined : `old${i - 1}`)),
+  });
+  const fetched = (ids: string[], fields: Record<string, Partial<ReturnType<typeof msg>>> = {}) => ({
+    items: ids.map((id) => ({ ...m(id), ...fields[id] })),
+    nextCursor: 'fresh',
+  });
+
+  it.each<[string, MessagePages, ReturnType<typeof fetched>, string[]]>([
+    ['the fetched page replaces every page, older ones dropped', cached(['m5', 'm6', 'm7'], ['m1', 'm2']), fetched(['m6', 'm7']), ['m6', 'm7']],
+    ['messages that arrived after the fetched page was read stay after it', cached(['m5', 'm6', 'm7', 'm8']), fetched(['m6', 'm7']), ['m6', 'm7', 'm8']],
+    ['messages the cache had not got yet come with the fetched page', cached(['m5', 'm6']), fetched(['m6', 'm7', 'm8']), ['m6', 'm7', 'm8']],
+    ['a queued copy the server has not stored stays, wherever it sat',
+      cached(['m5', 'local-k6', 'm7']), fetched(['m5', 'm7']), ['m5', 'm7', 'local-k6']],
+    ['a queued copy the server has stored gives way to it',
+      cached(['m5', 'local-k6']), fetched(['m5', 'm6'], { m6: { clientMessageId: 'k6' } }), ['m5', 'm6']],
+    ['without its newest message in the cache, later ones are told by time',
+      cached(['m2', 'm9']), fetched(['m3', 'm4']), ['m3', 'm4', 'm9']],
+  ])('%s', (_name, data, fresh, want) => {
+    const cut = withNewestPageOnly(data, fresh)!;
+    expect(idsOf(cut)).toEqual([want]);
+    expect(cut.pages[0]!.nextCursor).toBe('fresh');
+    expect(cut.pageParams).toEqual([undefined]);
+  });
+
+  it('takes the fetched copy of a message over the cached one', () => {
+    const cut = withNewestPageOnly(cached(['m5', 'm6']), fetched(['m5', 'm6'], { m5: { content: 'edited' } }));
+    expect(cut!.pages[0]!.items[0]!.content).toBe('edited');
+  });
+
+  it('changes nothing for an empty fetched page or a conversation not loaded', () => {
+    const data = cached(['m5']);
+    expect(withNewestPageOnly(data, { items: [] })).toBe(data);
+    expect(withNewestPageOnly(undefined, fetched(['m5']))).toBeUndefined();
   });
 });

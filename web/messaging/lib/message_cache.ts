@@ -1,5 +1,6 @@
 import type { InfiniteData, QueryClient, QueryKey } from '@tanstack/react-query';
 import type { CursorPage } from '../../app/query';
+import { MESSAGE_PAGE_SIZE } from '../api';
 import type { Message } from '../types';
 
 /**
@@ -30,6 +31,37 @@ export function withReplaced(data: MessagePages | undefined, id: string, change:
       page.items.some((item) => item.id === id) ? { ...page, items: page.items.map((item) => (item.id === id ? change(item) : item)) } : page,
     ),
   };
+}
+
+/**
+ * Live messages join the newest page, so a conversation followed for a long time has one newest
+ * page that only grows. Past this many items it is cut back to a freshly fetched newest page.
+ */
+export const NEWEST_PAGE_LIMIT = 3 * MESSAGE_PAGE_SIZE;
+
+export const hasOvergrownNewestPage = (data: MessagePages | undefined) => (data?.pages[0]?.items.length ?? 0) > NEWEST_PAGE_LIMIT;
+
+const isLocalId = (id: string) => id.startsWith('local-');
+
+/**
+ * The conversation cut back to `fresh`, its newest page as just fetched, with its cursor to the
+ * pages before it (those are dropped here and fetched again when the list asks for them). What the
+ * cache holds after the fetched page's newest message (arrived while the fetch was on its way) and
+ * queued copies the server has not stored stay at the end. An empty fetched page changes nothing.
+ */
+export function withNewestPageOnly(data: MessagePages | undefined, fresh: CursorPage<Message>): MessagePages | undefined {
+  const anchor = fresh.items.at(-1);
+  if (!data || !anchor) return data;
+  const cached = [...data.pages].reverse().flatMap((page) => page.items);
+  const fetchedIds = new Set(fresh.items.map((item) => item.id));
+  const storedClientIds = new Set(fresh.items.flatMap((item) => (item.clientMessageId ? [localIdOf(item.clientMessageId)] : [])));
+  const anchorAt = cached.findIndex((item) => item.id === anchor.id);
+  const later = cached.filter((item, index) => {
+    if (fetchedIds.has(item.id)) return false;
+    if (isLocalId(item.id)) return !storedClientIds.has(item.id);
+    return anchorAt >= 0 ? index > anchorAt : item.createdAt > anchor.createdAt;
+  });
+  return { pages: [{ ...fresh, items: [...fresh.items, ...later] }], pageParams: [undefined] };
 }
 
 /** A deleted message keeps its place with empty content and no attachments. */

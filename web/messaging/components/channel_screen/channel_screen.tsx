@@ -121,6 +121,7 @@ function ChannelScreenBody() {
                 hasOlder: !!query.hasNextPage,
                 loadingOlder: query.isFetchingNextPage,
                 loadOlder,
+                releaseOlder: query.releaseOlder,
               }}
               viewer={viewer}
               users={users}

@@ -2,39 +2,12 @@ import { createRef, useState, type ReactNode } from 'react';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { act, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { stubListLayout } from '../../testing/list_layout';
 import { msg, testClient } from '../../testing/message_fixtures';
 import type { Message } from '../../types';
 import { ConversationList, type ConversationController, type ConversationItemProps } from './conversation_list';
 
-const ROW_PX = 60;
-// jsdom lays nothing out and does not scroll: every row measures 60 px, the list 600 px by 800,
-// and scrolling stores the offset and reports it.
-const NAMES = ['offsetHeight', 'clientHeight', 'clientWidth', 'scrollTop', 'scrollTo'] as const;
-const saved = NAMES.map((name) => [name, Object.getOwnPropertyDescriptor(HTMLElement.prototype, name)] as const);
-const isList = (element: HTMLElement) => element.dataset.testid === 'conversation-scroll';
-const offsets = new WeakMap<HTMLElement, number>();
-beforeAll(() => {
-  const define = (name: string, descriptor: PropertyDescriptor) => Object.defineProperty(HTMLElement.prototype, name, { configurable: true, ...descriptor });
-  define('offsetHeight', { get: () => ROW_PX });
-  define('clientHeight', { get(this: HTMLElement) { return isList(this) ? 600 : ROW_PX; } });
-  define('clientWidth', { get: () => 800 });
-  define('scrollTop', {
-    get(this: HTMLElement) { return offsets.get(this) ?? 0; },
-    set(this: HTMLElement, value: number) { offsets.set(this, value); },
-  });
-  define('scrollTo', {
-    value(this: HTMLElement, options: ScrollToOptions) {
-      offsets.set(this, options.top ?? 0);
-      this.dispatchEvent(new Event('scroll'));
-    },
-  });
-});
-afterAll(() =>
-  saved.forEach(([name, descriptor]) => {
-    if (descriptor) Object.defineProperty(HTMLElement.prototype, name, descriptor);
-    else delete (HTMLElement.prototype as unknown as Record<string, unknown>)[name];
-  }),
-);
+stubListLayout();
 
 const many = (from: number, count: number): Message[] =>
   Array.from({ length: count }, (_, i) => msg(`m${from + i}`, { content: `line ${from + i}` }, from + i));

@@ -2,7 +2,8 @@
  * The one message list of the channel, direct-message and thread screens. Only the rows in view
  * (and a few around them) are drawn; rows are memoised, so a new message draws one row. The list
  * follows new messages while it is within 80 px of the bottom, keeps its place when older pages
- * arrive, and can find a message pages back.
+ * arrive, and can find a message pages back. While it follows, it lets the conversation drop pages
+ * far above the view (`releaseOlder`).
  */
 import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useRef, useState, type ReactNode, type Ref } from 'react';
 import { useVirtualizer, type Rect } from '@tanstack/react-virtual';
@@ -37,6 +38,8 @@ export interface ConversationListProps {
   hasOlder: boolean;
   loadingOlder: boolean;
   loadOlder(): Promise<unknown>;
+  /** Called while following after the messages changed; `stillFollowing` tells, later, whether it still is. */
+  releaseOlder?(stillFollowing: () => boolean): void;
   emptyText: string;
   loading?: boolean;
   selection?: ConversationSelection | null;
@@ -63,8 +66,10 @@ export function ConversationList(props: ConversationListProps) {
   const sticking = useRef(true);
   const [showJump, setShowJump] = useState(false);
   const [highlighted, setHighlighted] = useState<string | null>(null);
-  const latest = useRef({ messages, hasOlder, loadOlder });
-  latest.current = { messages, hasOlder, loadOlder };
+  const latest = useRef({ messages, hasOlder, loadOlder, releaseOlder: props.releaseOlder });
+  latest.current = { messages, hasOlder, loadOlder, releaseOlder: props.releaseOlder };
+  // A jump fetching older pages must keep them until it has found its message.
+  const finding = useRef(false);
 
   const getItemKey = useCallback((index: number) => messages[index]?.id ?? index, [messages]);
   const virtualizer = useVirtualizer({
@@ -101,6 +106,11 @@ export function ConversationList(props: ConversationListProps) {
     if (element && sticking.current) element.scrollTop = element.scrollHeight;
   }, [totalSize, messages.length, conversationKey, props.footer]);
 
+  useEffect(() => {
+    if (!sticking.current || finding.current) return;
+    latest.current.releaseOlder?.(() => sticking.current && !finding.current);
+  }, [messages]);
+
   const onScroll = () => {
     const element = scrollRef.current;
     if (!element) return;
@@ -126,12 +136,13 @@ export function ConversationList(props: ConversationListProps) {
     () => ({
       stickToBottom: () => scrollToBottom(false),
       jumpToMessage: async (messageId) => {
+        finding.current = true;
         const found = await findMessage(messageId, {
           isLoaded: (id) => latest.current.messages.some((message) => message.id === id),
           hasOlder: () => latest.current.hasOlder,
           fetchOlder: () => latest.current.loadOlder(),
           wait: sleep,
-        });
+        }).finally(() => (finding.current = false));
         if (!found) return;
         const index = latest.current.messages.findIndex((message) => message.id === messageId);
         sticking.current = false;

@@ -39,6 +39,8 @@ export interface ConversationMessages {
   hasOlder: boolean;
   loadingOlder: boolean;
   loadOlder(): Promise<unknown>;
+  /** Drops pages far above the view while the list follows the newest message. */
+  releaseOlder?(stillFollowing: () => boolean): void;
 }
 
 export interface ConversationPaneProps {
@@ -174,6 +176,7 @@ export function ConversationPane(props: ConversationPaneProps) {
         hasOlder={data.hasOlder}
         loadingOlder={data.loadingOlder}
         loadOlder={data.loadOlder}
+        releaseOlder={data.releaseOlder}
         loading={data.loading}
         emptyText={props.emptyText}
         selection={selection.active ? selection : null}

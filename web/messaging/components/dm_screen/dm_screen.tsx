@@ -130,7 +130,7 @@ function DmScreenBody() {
             key={channel.id}
             channel={channel}
             channels={channels}
-            data={{ messages, loading: query.isLoading, hasOlder: !!query.hasNextPage, loadingOlder: query.isFetchingNextPage, loadOlder }}
+            data={{ messages, loading: query.isLoading, hasOlder: !!query.hasNextPage, loadingOlder: query.isFetchingNextPage, loadOlder, releaseOlder: query.releaseOlder }}
             viewer={viewer}
             users={users}
             rights={rights}
