@@ -91,8 +91,14 @@ it('keeps the picture stream while the tracks stay and makes a new one when the 
   expect(picture().getTracks()).toEqual([next]);
 });
 
-it('plays nothing of its own sound on the local tile', () => {
-  const stream = new FakeStream([track('audio'), track('video')]) as unknown as MediaStream;
-  const { container } = render(<ParticipantTile tile={tileOf(stream, true)} />);
-  expect(media(container).map((m) => [m.tag, m.muted, m.kinds])).toEqual([['video', true, ['video']]]);
+it('plays one\'s own tile muted from a fresh stream of every track it sends, made again when the camera comes on', () => {
+  const stream = new FakeStream([track('audio')]) as unknown as MediaStream;
+  const { container, rerender } = render(<ParticipantTile tile={{ ...tileOf(stream, true), videoEnabled: false }} />);
+  expect(media(container)).toEqual([]);
+  stream.addTrack(track('video'));
+  rerender(<ParticipantTile tile={tileOf(stream, true)} />);
+  const [shown, ...rest] = media(container);
+  expect(rest).toEqual([]);
+  expect([shown!.tag, shown!.muted, shown!.kinds]).toEqual(['video', true, ['audio', 'video']]);
+  expect(shown!.source).not.toBe(stream);
 });

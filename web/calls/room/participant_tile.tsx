@@ -18,26 +18,27 @@ const trackNumber = (track: MediaStreamTrack) => {
   return n;
 };
 
-const tracksOf = (stream: MediaStream | null | undefined, kind: 'audio' | 'video') =>
-  stream ? (kind === 'audio' ? stream.getAudioTracks() : stream.getVideoTracks()) : [];
+type TrackKinds = 'audio' | 'video' | 'all';
+
+const tracksOf = (stream: MediaStream | null | undefined, kinds: TrackKinds) =>
+  !stream ? [] : kinds === 'audio' ? stream.getAudioTracks() : kinds === 'video' ? stream.getVideoTracks() : stream.getTracks();
 
 /**
- * A stream of `stream`'s tracks of one kind, made afresh whenever that set of tracks changes (null
- * when there are none). Each media element plays a stream of its own kind: a member's stream gains
- * its camera after its microphone, and a web view whose element already plays that stream's sound
- * may never start the picture added to it (WebKitGTK leaves such a video at readyState 0); a new
- * stream makes the element start over. Where the page has no MediaStream constructor, the stream
- * as given.
+ * A stream of `stream`'s tracks of one kind (or all of them), made afresh whenever that set of
+ * tracks changes (null when there are none). A member's stream gains its camera after its
+ * microphone, and a web view whose element already plays that stream may never start the picture
+ * added to it (WebKitGTK leaves such a video at readyState 0): a new stream makes the element
+ * start over. Where the page has no MediaStream constructor, the stream as given.
  */
-export function useTracksOf(stream: MediaStream | null | undefined, kind: 'audio' | 'video'): MediaStream | null {
-  const key = tracksOf(stream, kind).map(trackNumber).join(',');
+export function useTracksOf(stream: MediaStream | null | undefined, kinds: TrackKinds): MediaStream | null {
+  const key = tracksOf(stream, kinds).map(trackNumber).join(',');
   return useMemo(() => {
-    const tracks = tracksOf(stream, kind);
+    const tracks = tracksOf(stream, kinds);
     if (!stream || tracks.length === 0) return null;
     return typeof MediaStream === 'function' ? new MediaStream(tracks) : stream;
     // `key` names the set of tracks: a track added to or taken from the same stream object makes a new one.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [stream, kind, key]);
+  }, [stream, kinds, key]);
 }
 
 /** A hidden audio element that plays the sound of one remote stream on the chosen output. */
@@ -72,9 +73,10 @@ export interface ParticipantTileProps {
 export function ParticipantTile({ tile, user, featured, pinned, topLeft, topRight, onPin, onToggleMic, audioOutputId, className }: ParticipantTileProps) {
   const stream = tile.stream ?? (tile.isLocal ? (tile.nativeStream ?? null) : null);
   const showVideo = (tile.isScreenTile && !!stream) || (tile.videoEnabled && hasLiveVideo(stream));
-  // The picture plays muted from a stream of its own; a remote member's sound plays through the
-  // audio element below, the same one before and after the camera comes on.
-  const picture = useTracksOf(stream, 'video');
+  // The picture plays muted from a stream of its own (one's own tile shows every track it sends); a
+  // remote member's sound plays through the audio element below, the same one before and after
+  // their camera comes on.
+  const picture = useTracksOf(stream, tile.isLocal ? 'all' : 'video');
   const video = useRef<HTMLVideoElement>(null);
   useEffect(() => {
     const element = video.current;
