@@ -2,8 +2,9 @@
 // Mike from their direct message; the app shows Mike's ringing screen and sends a system
 // notification; Mike answers, and the call carries sound both ways through the shell's native
 // WebRTC layer (the harness's microphone tone reaches Chromium, Chromium's beeps play from the
-// app) and the app's camera (the synthetic camera's bars) reaches Chromium. The test prints how
-// long the ring took to show and the answer to connect (docs/performance.md, calls).
+// app); the app's camera (the synthetic camera's bars) reaches Chromium and Chromium's camera
+// plays in the app's call room. The test prints how long the ring took to show and the answer to
+// connect (docs/performance.md, calls).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { describe, it } from 'node:test';
@@ -28,10 +29,7 @@ const REMOTE_PICTURE = `
   for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
   return { width: video.videoWidth, height: video.videoHeight, sum };`;
 
-// Chromium's picture in the app's call room, changing from one read to the next. Off until the
-// app reliably decodes the relay's picture (its first key frame: docs/native_webrtc.md, open items);
-// set to true then.
-const CHECK_CHROMIUM_PICTURE_IN_APP = false;
+// Chromium's picture in the app's call room, changing from one read to the next.
 async function assertChromiumPictureInApp(app) {
   const picture = await until(() => app.execute(REMOTE_PICTURE), (p) => p !== null, 15_000);
   assert.ok(picture, "Chromium's picture does not reach the app's call room");
@@ -42,7 +40,7 @@ async function assertChromiumPictureInApp(app) {
 describe('an incoming call in the shell', () => {
   const suite = serverForSuite();
 
-  it('rings Mike with a notification, is answered, and carries sound both ways and the app camera to Chromium', async (t) => {
+  it('rings Mike with a notification, is answered, and carries sound and pictures both ways', async (t) => {
     const server = await suite.fresh(t);
     if (!server) return;
     const web = await serveWebClient();
@@ -105,7 +103,7 @@ describe('an incoming call in the shell', () => {
       // Chromium's beeps play through the app's speakers (the harness's null sink).
       const loudness = await until(() => playedLoudness(1500), (l) => l > 0.005, 8000, 0);
       assert.ok(loudness > 0.005, `the app plays no sound of the call (${loudness})`);
-      if (CHECK_CHROMIUM_PICTURE_IN_APP) await assertChromiumPictureInApp(app);
+      await assertChromiumPictureInApp(app);
       await screenshot(app, shots, '02-in-call');
 
       t.diagnostic(

@@ -4,8 +4,9 @@
 // native WebRTC layer. The app sends the harness's microphone (the pipe source,
 // fed a tone here) and, with the synthetic camera, test bars; Chromium sends
 // its made-up camera and beeps. Each side's media must keep flowing, muting
-// stops the app's sound, and quitting the app in the middle of the call leaves
-// none of its sound streams behind.
+// stops the app's sound, the call comes back after the app's relay socket
+// drops, and quitting the app in the middle of the call leaves none of its
+// sound streams behind.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { describe, it } from 'node:test';
@@ -20,8 +21,8 @@ const shots = 'native_call';
 const FRAMES = 'return window.__frames';
 
 // The remote tile's picture: its size, whether it plays, and a digest of its pixels (a picture that
-// moves changes the digest). The remote tile's video is the one the call room does not mute.
-const REMOTE_TILE = `const v = [...document.querySelectorAll('[data-testid="call-room"] [data-testid^="tile-"] video')].find((v) => !v.muted);
+// moves changes the digest).
+const REMOTE_TILE = `const v = document.querySelector('[data-testid="call-room"] [data-testid^="tile-"]:not([data-testid="tile-self"]) video');
   if (!v) return null;
   const picture = { width: v.videoWidth, height: v.videoHeight, readyState: v.readyState, paused: v.paused, digest: null };
   if (!v.videoWidth) return picture;
@@ -55,7 +56,7 @@ const trail = (app) =>
 describe('a call in the shell', () => {
   const suite = serverForSuite();
 
-  it('carries audio and video both ways with a member in Chromium, mutes, and quits cleanly mid-call', async (t) => {
+  it('carries audio and video both ways with a member in Chromium, mutes, comes back after a dropped relay socket, and quits cleanly mid-call', async (t) => {
     const server = await suite.fresh(t);
     if (!server) return;
     const mona = await signInDirect(server.direct, members.mona);
@@ -95,18 +96,12 @@ describe('a call in the shell', () => {
       const more = (await app.execute(FRAMES)).count;
       await sleep(1000);
       assert.ok((await app.execute(FRAMES)).count - more > 5, 'Chromium\'s picture stops reaching the app');
-      // And it plays in Mona's tile: the video has her picture's size, and the picture moves. In some
-      // runs the tile's video still stays at readyState 0, not paused, while the frames arrive
-      // (docs/native_webrtc.md, open items): that run is reported until it is mended; a tile that
-      // plays must show her picture at its size, moving.
+      // And it plays in Mona's tile: the video has her picture's size, and the picture moves.
       const tile = await until(() => app.execute(REMOTE_TILE), (p) => p?.width > 0 && !p.paused, 10_000);
-      if (tile && !tile.paused && tile.readyState === 0) t.diagnostic(`Mona's tile stays empty: ${JSON.stringify(tile)}`);
-      else {
-        assert.ok(tile?.width > 0 && !tile.paused, `Mona's tile shows no picture: ${JSON.stringify(tile)}`);
-        assert.deepEqual([tile.width, tile.height], [640, 360]);
-        const moved = await until(() => app.execute(REMOTE_TILE), (p) => p?.digest !== tile.digest, 5000);
-        assert.notEqual(moved?.digest, tile.digest, `the picture in Mona's tile does not change: ${JSON.stringify(moved)}`);
-      }
+      assert.ok(tile?.width > 0 && !tile.paused, `Mona's tile shows no picture: ${JSON.stringify(tile)}`);
+      assert.deepEqual([tile.width, tile.height], [640, 360]);
+      const moved = await until(() => app.execute(REMOTE_TILE), (p) => p?.digest !== tile.digest, 5000);
+      assert.notEqual(moved?.digest, tile.digest, `the picture in Mona's tile does not change: ${JSON.stringify(moved)}`);
 
       // The app's camera and microphone reach Chromium, decoded.
       const got = await until(() => chromiumMember.received(), (r) => r.videoFrames > 20 && r.audioEnergy > 0.01, 15_000);
@@ -126,6 +121,24 @@ describe('a call in the shell', () => {
       assert.ok((await growth(energy, 1500)) < 0.0005, 'sound still reaches Chromium after "Mute"');
       await pressLabel(app, 'Unmute');
       assert.ok((await until(() => growth(energy, 1000), (g) => g > 0.002, 8000)) > 0.002, 'no sound after "Unmute"');
+
+      // The relay socket drops without a word, as a lost connection would: the app joins again and
+      // the call's picture and sound flow both ways once more, Mona's picture playing in her tile.
+      const opened = async () => (await trail(app)).filter((e) => /\bws-open\b/.test(e)).length;
+      const opensBefore = await opened();
+      const dropped = await server.control(`meetings/${meetingId}/relay`, { action: 'drop', email: members.mike.email });
+      assert.equal(dropped.count, 1, 'the app\'s relay socket');
+      assert.ok((await until(opened, (n) => n > opensBefore, 15_000)) > opensBefore, `the app does not reconnect; its relay trail: ${JSON.stringify(await trail(app))}`);
+      const framesAgain = await until(() => growth(async () => (await app.execute(FRAMES)).count, 1000), (g) => g > 5, 15_000);
+      assert.ok(framesAgain > 5, `Chromium's picture does not reach the app again after the reconnect; its relay trail: ${JSON.stringify(await trail(app))}`);
+      const tileAgain = await until(() => app.execute(REMOTE_TILE), (p) => p?.width > 0 && !p.paused, 10_000);
+      assert.ok(tileAgain?.width > 0 && !tileAgain.paused, `Mona's tile shows no picture after the reconnect: ${JSON.stringify(tileAgain)}`);
+      const movedAgain = await until(() => app.execute(REMOTE_TILE), (p) => p?.digest !== tileAgain.digest, 5000);
+      assert.notEqual(movedAgain?.digest, tileAgain.digest, 'the picture in Mona\'s tile does not change after the reconnect');
+      assert.ok((await until(() => growth(frames, 1000), (g) => g > 5, 15_000)) > 5, 'the app\'s picture does not reach Chromium again after the reconnect');
+      assert.ok((await until(() => growth(energy, 1000), (g) => g > 0.002, 10_000)) > 0.002, 'the app\'s sound does not reach Chromium again after the reconnect');
+      assert.ok((await until(() => playedLoudness(1000), (l) => l > 0.005, 8000, 0)) > 0.005, 'the app plays no sound of the call after the reconnect');
+      await screenshot(app, shots, '02-after-reconnect');
 
       // Quit from the tray in the middle of the call: the app ends, and with it its sound streams.
       const [pid] = appPidsUnder(app.driver.pid);

@@ -1,4 +1,4 @@
-import { useEffect, useRef, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, type ReactNode } from 'react';
 import { Hand, Mic, MicOff, Pin, PinOff } from 'lucide-react';
 import { UserAvatar } from '@zentrova-one/ui';
 import type { User } from '../../app/api';
@@ -10,16 +10,48 @@ function routeTo(element: SinkElement | null, outputId: string | undefined) {
   if (element && outputId && element.setSinkId) void element.setSinkId(outputId).catch(() => undefined);
 }
 
-/** A hidden audio element that plays one remote stream on the chosen output. */
+const trackNumbers = new WeakMap<MediaStreamTrack, number>();
+let nextTrackNumber = 0;
+const trackNumber = (track: MediaStreamTrack) => {
+  let n = trackNumbers.get(track);
+  if (n === undefined) trackNumbers.set(track, (n = ++nextTrackNumber));
+  return n;
+};
+
+type TrackKinds = 'audio' | 'video' | 'all';
+
+const tracksOf = (stream: MediaStream | null | undefined, kinds: TrackKinds) =>
+  !stream ? [] : kinds === 'audio' ? stream.getAudioTracks() : kinds === 'video' ? stream.getVideoTracks() : stream.getTracks();
+
+/**
+ * A stream of `stream`'s tracks of one kind (or all of them), made afresh whenever that set of
+ * tracks changes (null when there are none). A member's stream gains its camera after its
+ * microphone, and a web view whose element already plays that stream may never start the picture
+ * added to it (WebKitGTK leaves such a video at readyState 0): a new stream makes the element
+ * start over. Where the page has no MediaStream constructor, the stream as given.
+ */
+export function useTracksOf(stream: MediaStream | null | undefined, kinds: TrackKinds): MediaStream | null {
+  const key = tracksOf(stream, kinds).map(trackNumber).join(',');
+  return useMemo(() => {
+    const tracks = tracksOf(stream, kinds);
+    if (!stream || tracks.length === 0) return null;
+    return typeof MediaStream === 'function' ? new MediaStream(tracks) : stream;
+    // `key` names the set of tracks: a track added to or taken from the same stream object makes a new one.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [stream, kinds, key]);
+}
+
+/** A hidden audio element that plays the sound of one remote stream on the chosen output. */
 export function RemoteAudioPlayer({ stream, audioOutputId }: { stream: MediaStream; audioOutputId?: string }) {
+  const sound = useTracksOf(stream, 'audio');
   const ref = useRef<HTMLAudioElement>(null);
   useEffect(() => {
     const audio = ref.current as SinkElement | null;
     if (!audio) return;
-    audio.srcObject = stream;
+    audio.srcObject = sound;
     routeTo(audio, audioOutputId);
-    void audio.play()?.catch(() => undefined);
-  }, [stream, audioOutputId]);
+    if (sound) void audio.play()?.catch(() => undefined);
+  }, [sound, audioOutputId]);
   return <audio ref={ref} autoPlay hidden />;
 }
 
@@ -41,21 +73,24 @@ export interface ParticipantTileProps {
 export function ParticipantTile({ tile, user, featured, pinned, topLeft, topRight, onPin, onToggleMic, audioOutputId, className }: ParticipantTileProps) {
   const stream = tile.stream ?? (tile.isLocal ? (tile.nativeStream ?? null) : null);
   const showVideo = (tile.isScreenTile && !!stream) || (tile.videoEnabled && hasLiveVideo(stream));
+  // The picture plays muted from a stream of its own (one's own tile shows every track it sends); a
+  // remote member's sound plays through the audio element below, the same one before and after
+  // their camera comes on.
+  const picture = useTracksOf(stream, tile.isLocal ? 'all' : 'video');
   const video = useRef<HTMLVideoElement>(null);
   useEffect(() => {
-    const element = video.current as SinkElement | null;
+    const element = video.current;
     if (!element) return;
-    element.srcObject = stream;
-    if (!tile.isLocal) routeTo(element, audioOutputId);
-    if (stream) void element.play()?.catch(() => undefined);
-  }, [stream, showVideo, tile.isLocal, audioOutputId]);
+    element.srcObject = picture;
+    if (picture) void element.play()?.catch(() => undefined);
+  }, [picture, showVideo]);
   return (
     <div
       data-testid={`tile-${tile.tileKey}`}
       className={`relative flex aspect-video items-center justify-center overflow-hidden rounded-xl bg-neutral-900 text-white ${tile.isSpeaking ? 'ring-2 ring-success' : ''} ${className ?? ''}`}
     >
       {showVideo ? (
-        <video ref={video} autoPlay playsInline muted={tile.isLocal} className={`size-full ${tile.isScreenTile ? 'object-contain' : 'object-cover'}`} />
+        <video ref={video} autoPlay playsInline muted className={`size-full ${tile.isScreenTile ? 'object-contain' : 'object-cover'}`} />
       ) : (
         <>
           {user ? (
@@ -63,9 +98,9 @@ export function ParticipantTile({ tile, user, featured, pinned, topLeft, topRigh
           ) : (
             <span className="flex size-14 items-center justify-center rounded-full bg-neutral-700 text-xl">{tile.name.charAt(0).toUpperCase()}</span>
           )}
-          {!tile.isLocal && stream && <RemoteAudioPlayer stream={stream} audioOutputId={audioOutputId} />}
         </>
       )}
+      {!tile.isLocal && stream && <RemoteAudioPlayer stream={stream} audioOutputId={audioOutputId} />}
       {tile.raisedHand && (
         <span className="absolute top-2 left-2 rounded-full bg-warning p-1 text-black" aria-label="Raised hand">
           <Hand className="size-4" />
