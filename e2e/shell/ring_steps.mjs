@@ -229,7 +229,7 @@ export async function clickIn(app, selector, what) {
 
 // The app's shown call: the kinds of its own tracks that are live and on.
 export const LIVE_SELF_TRACKS = `
-  const room = [...document.querySelectorAll('[data-testid="call-room"]')].find((r) => r.offsetParent !== null);
+  const room = [...document.querySelectorAll('[data-testid="call-room"]')].find((r) => !r.closest('[hidden]'));
   const video = room?.querySelector('[data-testid="tile-self"] video');
   return (video?.srcObject?.getTracks?.() ?? []).filter((t) => t.readyState === 'live' && t.enabled).map((t) => t.kind).sort();`;
 
@@ -259,6 +259,20 @@ export async function callState(app, server) {
       const late = setTimeout(() => done('getUserMedia pending after 3 s'), 3000);
       navigator.mediaDevices.getUserMedia({ audio: true }).then(() => done('getUserMedia granted'), (e) => done('getUserMedia refused: ' + e)).finally(() => clearTimeout(late));`)
     .catch((e) => String(e));
+  // What the web view answers for a camera of its own, and the tracks the shown call sends.
+  const camera = await app
+    .executeAsync(`const done = arguments[0];
+      if (!navigator.mediaDevices?.getUserMedia || !window.isSecureContext) return done('no getUserMedia');
+      const late = setTimeout(() => done('pending after 3 s'), 3000);
+      navigator.mediaDevices.getUserMedia({ video: true }).then((s) => {
+        const answer = s.getTracks().map((t) => t.kind + ' ' + t.readyState + ' "' + t.label + '"').join(', ');
+        s.getTracks().forEach((t) => t.stop());
+        done('granted: ' + answer);
+      }, (e) => done('refused: ' + e)).finally(() => clearTimeout(late));`)
+    .catch((e) => String(e));
+  const sent = await app
+    .execute(`return [...document.querySelectorAll('[data-testid="tile-self"] video')].map((v) => (v.srcObject?.getTracks?.() ?? []).map((t) => t.kind + ' ' + t.readyState + ' "' + t.label + '"').join(', '));`)
+    .catch((e) => String(e));
   // Whether the web view lets an audio context start (the native microphone plays through one).
   const audioContext = await app
     .executeAsync(`const done = arguments[0];
@@ -266,7 +280,7 @@ export async function callState(app, server) {
       const late = setTimeout(() => done('resume pending after 2 s, ' + context.state), 2000);
       context.resume().then(() => done('resumed, ' + context.state), (e) => done('resume refused: ' + e)).finally(() => clearTimeout(late));`)
     .catch((e) => String(e));
-  return JSON.stringify({ shown, trail, relay, media, audioContext });
+  return JSON.stringify({ shown, trail, relay, media, camera, sent, audioContext });
 }
 
 // Plays what a ChromiumMember receives (Chromium decodes received sound, and counts its energy,

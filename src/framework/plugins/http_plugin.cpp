@@ -43,6 +43,7 @@ struct Request {
   std::string error;
   std::vector<Responder> waiting;  // fetch_send callers before the answer arrived
   bool reading = false;
+  bool empty = false;             // an answer without a body, closed as soon as it came
   GSource* idle_timer = nullptr;  // frees a response the page leaves unread (worker context)
 };
 
@@ -246,6 +247,12 @@ class HttpPlugin final : public Plugin {
     if (!redirect) {
       r->stream = std::move(stream);
       r->phase = Request::Phase::arrived;
+      // Pages skip reading a body they know is empty, which would hold one of the host's two
+      // connections until the unread limit frees it: such a stream is closed at once.
+      if (has_no_body(*r, status)) {
+        r->empty = true;
+        g_input_stream_close_async(r->stream.get(), G_PRIORITY_DEFAULT, nullptr, nullptr, nullptr);
+      }
       p->plugin->arm_idle_timer(r);
       auto waiting = std::move(r->waiting);
       for (auto& respond : waiting) respond(p->plugin->head(*r));
@@ -277,6 +284,13 @@ class HttpPlugin final : public Plugin {
     }
     r->url = url;
     start(r);
+  }
+
+  static bool has_no_body(const Request& r, guint status) {
+    if (r.method == "HEAD" || status < 200 || status == 204 || status == 304) return true;
+    auto* headers = soup_message_get_response_headers(r.message.get());
+    return soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
+           soup_message_headers_get_content_length(headers) == 0;
   }
 
   Json head(const Request& r) const {
@@ -371,6 +385,11 @@ class HttpPlugin final : public Plugin {
     if (r->phase != Request::Phase::arrived || r->reading) {
       respond(std::unexpected(r->phase == Request::Phase::failed ? r->error
                                                                  : std::string("the response body is not ready")));
+      return;
+    }
+    if (r->empty) {
+      drop(rid);
+      respond(Json::binary({}));
       return;
     }
     r->reading = true;

@@ -60,6 +60,8 @@ class HttpPluginTest : public ::testing::Test {
                LocalHttpServer::redirect(m, 307, "http://localhost:" + std::to_string(server_.port()) + "/credentials");
              }},
             {"/never", [](SoupServerMessage* m) { soup_server_message_pause(m); }},
+            {"/nothing", [](SoupServerMessage* m) { soup_server_message_set_status(m, 204, nullptr); }},
+            {"/empty", [](SoupServerMessage* m) { LocalHttpServer::reply(m, 200, ""); }},
         }),
         plugin_(make_http_plugin({}, std::chrono::milliseconds(1000))) {
     big_.resize(1 << 20);
@@ -209,6 +211,35 @@ TEST_F(HttpPluginTest, ResponsesLeftUnreadAreFreedAndTheHostStaysReachable) {
     got.append(piece->get_binary().begin(), piece->get_binary().end());
   }
   EXPECT_EQ(got, big_);
+}
+
+TEST_F(HttpPluginTest, AnswersWithoutABodyHoldNoConnection) {
+  // Pages skip reading a body they know is empty (a 204, a HEAD): such answers must not keep the
+  // host's two connections until the unread limit. This plug-in's limit outlasts the wait for an
+  // answer, so a held connection shows as a request that is never answered.
+  auto patient = make_http_plugin({}, std::chrono::minutes(5));
+  auto ask = [&](std::string_view command, Json args) {
+    return call_plugin(*patient, app_, command, std::move(args), scopes_);
+  };
+  struct Case {
+    const char* method;
+    const char* path;
+  };
+  for (auto c : {Case{"POST", "/nothing"}, Case{"GET", "/empty"}, Case{"HEAD", "/hello"}}) {
+    for (int i = 0; i < 3; ++i) {
+      auto rid = ask("fetch", Json{{"clientConfig", {{"method", c.method}, {"url", server_.url(c.path)}}}});
+      ASSERT_TRUE(rid.has_value()) << rid.error();
+      auto head = ask("fetch_send", Json{{"rid", *rid}});
+      ASSERT_TRUE(head.has_value()) << c.method << " " << c.path << " #" << i << ": " << head.error();
+    }
+    // One left so is still read as an empty body, once.
+    auto rid = ask("fetch", Json{{"clientConfig", {{"method", c.method}, {"url", server_.url(c.path)}}}});
+    ASSERT_TRUE(ask("fetch_send", Json{{"rid", *rid}}).has_value());
+    auto piece = ask("fetch_read_body", Json{{"rid", *rid}});
+    ASSERT_TRUE(piece.has_value()) << piece.error();
+    EXPECT_TRUE(piece->get_binary().empty());
+    EXPECT_FALSE(ask("fetch_read_body", Json{{"rid", *rid}}).has_value());
+  }
 }
 
 TEST_F(HttpPluginTest, APageThatGoesAwayLeavesNothingBehind) {

@@ -104,6 +104,39 @@ describe('the native camera', () => {
     expect([source.getSnapshot().running, track!.readyState, commands.at(-1)?.[0]]).toEqual([false, 'ended', 'stop-camera']);
   });
 
+  it('keeps running for a call while another call that shared it ends, and stops once both are gone', async () => {
+    const { source, pending } = cameraFakes();
+    const first = renderHook(({ inCall }) => useNativeSourcesInCall(inCall, [source]), { initialProps: { inCall: true } });
+    await vi.advanceTimersByTimeAsync(0);
+    pending[0]!();
+    await vi.advanceTimersByTimeAsync(0);
+    const [track] = source.getSnapshot().videoStream!.getVideoTracks();
+    const second = renderHook(({ inCall }) => useNativeSourcesInCall(inCall, [source]), { initialProps: { inCall: true } });
+    first.unmount();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect([source.getSnapshot().running, track!.readyState]).toEqual([true, 'live']);
+    second.unmount();
+    await vi.advanceTimersByTimeAsync(300);
+    expect([source.getSnapshot().running, track!.readyState]).toEqual([false, 'ended']);
+  });
+
+  it('counts each subscription, also of one listener twice', async () => {
+    const { source, pending } = cameraFakes();
+    const listener = () => undefined;
+    const leaveOne = source.subscribe(listener);
+    const leaveOther = source.subscribe(listener);
+    await vi.advanceTimersByTimeAsync(0);
+    pending[0]!();
+    await vi.advanceTimersByTimeAsync(0);
+    leaveOne();
+    leaveOne();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(source.getSnapshot().running).toBe(true);
+    leaveOther();
+    await vi.advanceTimersByTimeAsync(300);
+    expect(source.getSnapshot().running).toBe(false);
+  });
+
   it('drops frames while one decodes, and blurs from the next frame on', async () => {
     const { source, pending, draws, decodes, frame } = cameraFakes();
     const started = source.start(0);

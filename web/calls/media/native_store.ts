@@ -43,7 +43,10 @@ export abstract class NativeDeviceStore<S extends NativeStoreState> {
     if (this.stopTimer) clearTimeout(this.stopTimer);
     this.stopTimer = null;
     const first = this.listeners.size === 0;
-    this.listeners.add(listener);
+    // Each subscription is an entry of its own: two calls keeping the device with one function
+    // are two users of it, and the first to leave must not stop it under the other.
+    const entry = () => listener();
+    this.listeners.add(entry);
     if (first) {
       this.prepare();
       void this.listDevices().then(() => {
@@ -51,7 +54,7 @@ export abstract class NativeDeviceStore<S extends NativeStoreState> {
       });
     }
     return () => {
-      if (!this.listeners.delete(listener) || this.listeners.size > 0) return;
+      if (!this.listeners.delete(entry) || this.listeners.size > 0) return;
       this.stopTimer = setTimeout(() => {
         this.stopTimer = null;
         if (this.listeners.size === 0) this.stop();

@@ -410,6 +410,22 @@ describe('inside the shell, the web view asked for devices of its own', () => {
     answered.leave();
   });
 
+  it('a web view microphone in the native one\'s place stops the native source through its store', async () => {
+    const stopped: string[] = [];
+    const fakes = fakeEnvironment({
+      inShell: () => true,
+      stopNativeSourceOf: (track) => void stopped.push(track.id),
+      getUserMedia: async (constraints) => {
+        if (constraints.video) throw new Error('no camera');
+        return new FakeStream([new FakeTrack('audio', 'web-view-mic')]) as unknown as MediaStream;
+      },
+    });
+    const client = new SfuClient(fakes.env);
+    await client.join('r', 'Ann', { stream: new FakeStream([new FakeTrack('audio', 'native-mic'), cam()]) as unknown as MediaStream, videoEnabled: true }, 'u');
+    expect([client.getState().localStream!.getTracks().map((t) => t.id), stopped]).toEqual([['shared-cam', 'web-view-mic'], ['native-mic']]);
+    client.leave();
+  });
+
   it('a web view that never answers leaves the native tracks, and the call goes on to the relay', async () => {
     const late: Array<(stream: MediaStream) => void> = [];
     const fakes = fakeEnvironment({ inShell: () => true, getUserMedia: () => new Promise((resolve) => void late.push(resolve)) });

@@ -1,5 +1,5 @@
 import { humanizeError } from '../../app/api';
-import { getPrivacySettingsHint, invoke, isDesktopShell } from '../../app/bridge';
+import { getPrivacySettingsHint, isDesktopShell } from '../../app/bridge';
 import { createScreenFrameStream, type ScreenFrameStream } from '../../app/bridge';
 import { toast } from '@zentrova-one/ui';
 import { getSfuToken } from '../api';
@@ -954,12 +954,14 @@ export class SfuClient {
           const got = await this.askWebView({ audio: audioConstraint(options.audioInputId) });
           const track = got?.getAudioTracks()[0];
           if (track) {
-            for (const old of stream.getAudioTracks()) {
+            const replaced = stream.getAudioTracks();
+            for (const old of replaced) {
               old.stop();
               stream.removeTrack(old);
             }
             stream.addTrack(track);
-            void invoke('stop-microphone').catch(() => undefined);
+            // Through its source, which then knows it is off: a later call starts it afresh.
+            for (const old of replaced) this.env.stopNativeSourceOf?.(old);
           }
         } catch {
           // the native microphone stays

@@ -1,25 +1,14 @@
 // Two calls in the app sharing the native camera and microphone: Mike answers Mona's call, then
 // Adam's, which puts Mona's on hold (the held-call chip shows and Mona stops hearing Mike); Mike
 // ends the held call, and Adam's call keeps the app's camera and microphone: the native camera
-// still delivers frames, the call's own tracks stay live and Adam's Chromium keeps receiving both.
-// The callers ring over their realtime connections and are in the call through the cut-down relay
-// client in headless Chromium (ChromiumMember).
-//
-// Not yet part of the shell suite (its name keeps it out of `node --test e2e/shell/`): Mona's call
-// passes, but in three runs the second, answered call stayed at "Joining call…" (its relay client
-// logged its join and never opened the relay socket), and the web view's own getUserMedia was found
-// to grant sound: the join then swapped the shared native tracks for the web view's, stopping them
-// under the held call. A join now asks the web view only when no other call is in progress, and
-// gives an ask up after a few seconds. In three runs since, the first answered call (Mona's) twice
-// stayed at "Joining call…" with no relay client trail at all (before its relay client started);
-// in the third Mona's call passed and Adam's join asked the web view nothing, had its media
-// ("media-ready") and then never created its relay socket: it stops between the media and the
-// socket, at the ticket's POST /meetings/{id}/sfu-token (the trail now notes "ticket") or the
-// peer connection's creation.
-// The failure message carries the call overlay's text, the relay client's trail, the relay's rooms
-// and what getUserMedia answers. Run it
-// on its own under the harness with port 3000 free:
-//   source scripts/harness.sh; harness_start; node --test e2e/shell/held_calls_check.mjs
+// keeps delivering frames to the page, the call's own tracks stay live and on, and Adam's Chromium
+// keeps receiving both. The callers ring over their realtime connections and are in the call
+// through the cut-down relay client in headless Chromium (ChromiumMember).
+// On a failure the message carries the call overlay's text, the relay client's trail (its
+// `sfu_debug` rows: join, media-ready, ticket, ws-created...), the relay's rooms and what the web
+// view answers for a microphone, a camera and an audio context of its own.
+// Run it on its own under the harness with port 3000 free:
+//   source scripts/harness.sh; harness_start; node --test e2e/shell/held_calls.test.mjs
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { describe, it } from 'node:test';
@@ -104,12 +93,13 @@ describe('held calls in the shell', () => {
       await clickIn(app, '[data-testid="held-call"] button:last-of-type', 'the held call\'s "End"');
       await app.waitFor(`return !document.querySelector('[data-testid="held-call"]')`, 'the held call to go');
       const before = await adam.received();
-      const framesBefore = await frames();
       const after = await until(() => adam.received(), (r) => r.videoFrames > before.videoFrames + 20 && r.audioEnergy > before.audioEnergy + 0.005, 10_000);
       assert.ok(after.videoFrames > before.videoFrames + 20, `Adam no longer receives the app's camera (${before.videoFrames} → ${after.videoFrames} frames)`);
       assert.ok(after.audioEnergy > before.audioEnergy + 0.005, `Adam no longer hears the app's microphone (${before.audioEnergy} → ${after.audioEnergy})`);
-      assert.ok((await frames()) > framesBefore, 'the native camera stopped delivering frames');
-      assert.deepEqual(await app.execute(LIVE_SELF_TRACKS), ['audio', 'video']);
+      // Measured well after the end (a source stops 300 ms after its last user leaves).
+      const drawn = await growth(frames, 1500);
+      assert.ok(drawn > 5, `the native camera stopped delivering frames (${drawn} in 1.5 s)`);
+      assert.deepEqual(await app.execute(LIVE_SELF_TRACKS), ['audio', 'video'], `the call's own tracks: ${await callState(app, server)}`);
       await screenshot(app, shots, '02-other-ended');
     } finally {
       stopFeeding();
