@@ -5,7 +5,7 @@ import { RealtimeContext, type RealtimeValue } from '../../app/realtime';
 import { MEETING_HOST, MeetingCallHost, VOICE_HOST } from './meeting_call_host';
 
 /** The host's relay client: what it was asked to do, in order. */
-const relay = vi.hoisted(() => ({ steps: [] as string[], terminated: [] as (() => void)[], queryClient: { invalidateQueries: async () => {} }, sourcesHeld: false, inShell: false }));
+const relay = vi.hoisted(() => ({ steps: [] as string[], terminated: [] as (() => void)[], queryClient: { invalidateQueries: async () => {} }, sourcesHeld: false, inShell: false, holds: [] as string[], prejoinShown: false }));
 
 vi.mock('../sfu/sfu_client', () => ({
   SfuClient: class {
@@ -39,10 +39,19 @@ vi.mock('../media/native_sources', () => ({
   useNativeSourcesInCall: (inCall: boolean) => {
     relay.sourcesHeld = inCall;
   },
+  holdNativeSources: () => {
+    relay.holds.push(`hold before ${relay.steps.length} steps`);
+    return () => relay.holds.push(`release after ${relay.steps.length} steps`);
+  },
   nativeCallStream: async (video: boolean) => ({ id: video ? 'the native microphone and camera' : 'the native microphone' }),
 }));
 vi.mock('../../app/platform', async (actual) => ({ ...(await actual<object>()), isDesktopShell: () => relay.inShell }));
-vi.mock('../prejoin/prejoin_screen', () => ({ PrejoinScreen: () => <span data-testid="prejoin" /> }));
+vi.mock('../prejoin/prejoin_screen', () => ({
+  PrejoinScreen: () => {
+    relay.prejoinShown = true;
+    return <span data-testid="prejoin" />;
+  },
+}));
 vi.mock('../room/call_room', () => ({ CallRoom: (props: { connected: boolean }) => <span data-testid="room">{props.connected ? 'live' : 'waiting'}</span> }));
 vi.mock('@tanstack/react-query', async (actual) => ({ ...(await actual<object>()), useQueryClient: () => relay.queryClient }));
 
@@ -67,6 +76,8 @@ function realtimeValue(rooms: string[], handlers: Map<string, (payload: unknown)
 
 beforeEach(() => {
   relay.inShell = false;
+  relay.prejoinShown = false;
+  relay.holds.length = 0;
   relay.steps.length = 0;
   relay.terminated.length = 0;
   act(() => useAppStore.setState({ activeMeetingId: 'm1', activeCallKind: 'meeting', heldCalls: [], autoJoinMeetingId: 'm1' }));
@@ -123,4 +134,8 @@ it.each([
     </RealtimeContext.Provider>,
   );
   await waitFor(() => expect(relay.steps).toEqual([`join ${id} with ${sent}`]));
+  // The native sources are held from before the tracks are taken until the join is done, and the
+  // prejoin (which would take them and leave their stop pending as it closes) never shows.
+  await waitFor(() => expect(relay.holds).toEqual(['hold before 0 steps', 'release after 1 steps']));
+  expect(relay.prejoinShown).toBe(false);
 });

@@ -10,7 +10,7 @@ import { useMe } from '../../app/query';
 import { RealtimeContext } from '../../app/realtime';
 import * as api from '../api';
 import { calendarKeys, meetingKeys } from '../keys';
-import { nativeCallStream, nativeCamera, nativeMicrophone, useNativeSourcesInCall } from '../media/native_sources';
+import { holdNativeSources, nativeCallStream, nativeCamera, nativeMicrophone, useNativeSourcesInCall } from '../media/native_sources';
 import { PrejoinScreen, type JoinChoice } from '../prejoin/prejoin_screen';
 import { CallRoom } from '../room/call_room';
 import { SfuClient } from '../sfu/sfu_client';
@@ -224,11 +224,16 @@ export function MeetingCallHost({ meetingId: given, held = false, variant = MEET
     if (!meeting || !me || joined || choice || store.autoJoinMeetingId !== meeting.id) return;
     store.setAutoJoinMeeting(null);
     setAutoJoining(true);
+    // The native sources are held from before their tracks are taken until the join has its own hold.
+    const release = holdNativeSources();
     void (async () => {
       // Inside the shell the relay client cannot ask the web view for devices: the call takes the native ones.
       const stream = isDesktopShell() ? await nativeCallStream(callType === 'video') : null;
       await join({ audioEnabled: true, videoEnabled: callType === 'video', audioOutputId: '', videoInputLabel: '', ...(stream ? { stream } : {}) });
-    })().finally(() => setAutoJoining(false));
+    })().finally(() => {
+      release();
+      setAutoJoining(false);
+    });
   }, [meeting, me, joined, choice, store, join, callType]);
 
   const leave = useCallback(async () => {
@@ -291,7 +296,10 @@ export function MeetingCallHost({ meetingId: given, held = false, variant = MEET
   if (loading && !meeting) return <Centered spinner>{TEXT.loading}</Centered>;
   if (!meeting) return null;
   if (!joined) {
-    if (autoJoining || choice) return <Centered spinner>{TEXT.joining}</Centered>;
+    // A call about to join on its own never shows the prejoin, not even for the render before the
+    // join starts: the prejoin would take the native camera and microphone and, closing, leave
+    // their stop pending under the tracks the call is taking.
+    if (autoJoining || choice || store.autoJoinMeetingId === meeting.id) return <Centered spinner>{TEXT.joining}</Centered>;
     return (
       <PrejoinScreen
         meeting={meeting}

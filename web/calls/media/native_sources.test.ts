@@ -2,8 +2,9 @@ import { act, renderHook } from '@testing-library/react';
 import { NativeCameraSource, type CameraCanvas } from './native_camera';
 import { chooseDevice } from './native_device_list';
 import { SampleQueue } from './microphone_queue';
+import { UNSUBSCRIBE_GRACE_MS } from './native_store';
 import { decodeChunk, NativeMicrophoneSource, PROCESSOR_FRAMES, QUEUE_BUFFERS, type MicrophoneGraph } from './native_microphone';
-import { nativeCallStream, useNativeSourcesInCall } from './native_sources';
+import { holdNativeSources, nativeCallStream, useNativeSourcesInCall } from './native_sources';
 
 vi.mock('../../app/platform', async (actual) => ({ ...(await actual<object>()), isDesktopShell: () => true }));
 
@@ -311,7 +312,7 @@ describe('the native tracks of a call joined without the prejoin', () => {
       }
       return got;
     };
-    return { stream, mic, camera: camera.source, commands: () => [...commands, ...camera.commands.map(([c]) => c)] };
+    return { stream, make, starts: cameraStarts, mic, camera: camera.source, commands: () => [...commands, ...camera.commands.map(([c]) => c)] };
   }
 
   it('starts the default microphone and the camera for a video call, and shares them with a second call', async () => {
@@ -324,6 +325,27 @@ describe('the native tracks of a call joined without the prejoin', () => {
     const second = await stream(true);
     expect(second!.getTracks()).toEqual(first!.getTracks());
     expect(commands().filter((c) => c.startsWith('start-'))).toHaveLength(startsBefore);
+    mic.stop();
+  });
+
+  it('keeps the tracks a call takes when a screen that just closed left their stop pending', async () => {
+    const { make, starts, mic, camera } = sources();
+    // The prejoin shown for a moment before the join: it takes the camera and closes at once.
+    camera.subscribe(() => undefined)();
+    const release = holdNativeSources([camera, mic]);
+    const got = nativeCallStream(true, { camera, microphone: mic }, make);
+    // The camera's start answers late, after the closed screen's stop would have run.
+    await vi.advanceTimersByTimeAsync(UNSUBSCRIBE_GRACE_MS + 100);
+    for (let i = 0; i < 5; i++) {
+      starts.splice(0).forEach((go) => go());
+      await vi.advanceTimersByTimeAsync(0);
+    }
+    const tracks = (await got)!.getTracks();
+    await vi.advanceTimersByTimeAsync(UNSUBSCRIBE_GRACE_MS + 100);
+    expect([tracks.length, ...tracks.map((t) => t.readyState), camera.getSnapshot().running]).toEqual([2, 'live', 'live', true]);
+    release();
+    await vi.advanceTimersByTimeAsync(UNSUBSCRIBE_GRACE_MS + 100);
+    expect(camera.getSnapshot().running).toBe(false);
     mic.stop();
   });
 

@@ -33,17 +33,30 @@ export async function nativeCallStream(
   return tracks.length > 0 ? makeStream(tracks) : null;
 }
 
+type Holdable = { subscribe(listener: () => void): () => void };
+
+/**
+ * Keeps the native camera and microphone from stopping until the answer is called (inside the shell
+ * only). A stop left pending by a screen that closed a moment ago (a source stops 300 ms after its
+ * last user leaves) would otherwise end the tracks a call is taking while their start is still on
+ * its way.
+ */
+export function holdNativeSources(sources: ReadonlyArray<Holdable> = [nativeCamera, nativeMicrophone]): () => void {
+  if (!isDesktopShell()) return () => undefined;
+  const leave = sources.map((source) => source.subscribe(keepRunning));
+  return () => leave.forEach((off) => off());
+}
+
 /**
  * Keeps the native camera and microphone running while `inCall` holds, whichever screen shows: the
  * call's tracks are theirs, and the prejoin that started them closes once the call is joined (its
  * leaving would otherwise stop them, ending the tracks the call is about to publish). Only inside
  * the shell; leaving the call lets them stop.
  */
-export function useNativeSourcesInCall(inCall: boolean, sources: ReadonlyArray<{ subscribe(listener: () => void): () => void }> = [nativeCamera, nativeMicrophone]): void {
+export function useNativeSourcesInCall(inCall: boolean, sources: ReadonlyArray<Holdable> = [nativeCamera, nativeMicrophone]): void {
   useEffect(() => {
-    if (!inCall || !isDesktopShell()) return;
-    const leave = sources.map((source) => source.subscribe(keepRunning));
-    return () => leave.forEach((off) => off());
+    if (!inCall) return;
+    return holdNativeSources(sources);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [inCall]);
 }
