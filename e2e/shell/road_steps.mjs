@@ -100,13 +100,20 @@ export async function startServer() {
     cwd: root,
     // The app reaches the server on :3000 (the page policy lists that origin for media): the file
     // store's signed addresses are made on it too.
-    env: { ...process.env, ZO_TEST_CONTROL: '1', PORT: String(port), ZO_PUBLIC_URL: api },
+    env: { ...process.env, ZO_TEST_CONTROL: '1', PORT: String(port), ZO_PUBLIC_URL: api, npm_config_update_notifier: 'false' },
     detached: true,
     stdio: ['ignore', out, out],
   });
   const direct = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 600 && !(await healthy(direct)); i++) await sleep(100);
-  assert.ok(await healthy(direct), 'the development server did not come up');
+  if (!(await healthy(direct))) {
+    // A server left running would keep this test file's process alive for good.
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch {}
+    const tail = readFileSync(log, 'utf8').split('\n').slice(-20).join('\n');
+    assert.fail(`the development server did not come up on :${port} within 60 s; its log:\n${tail}`);
+  }
   const gate = new Switch(port);
   await gate.up();
   const control = async (route, body, method = 'POST') => {
