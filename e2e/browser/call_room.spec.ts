@@ -2,9 +2,9 @@
 // speech-to-text stand-in: what members do to each other in a call, and a room of four.
 import { expect, test, type Page } from '@playwright/test';
 import { control, members, resetServer } from './server';
-import { FAKE_MEDIA_LAUNCH, meetingOf, openAs, seesRemoteVideos, signInMember, transcriptOf } from './call_room_steps';
+import { meetingOf, openAs, seesRemoteVideos, signInMember, SPEAKING_MEDIA_LAUNCH, transcriptOf } from './call_room_steps';
 
-test.use({ launchOptions: FAKE_MEDIA_LAUNCH });
+test.use({ launchOptions: SPEAKING_MEDIA_LAUNCH });
 test.beforeEach(resetServer);
 
 const controls = (page: Page) => page.getByTestId('call-controls');

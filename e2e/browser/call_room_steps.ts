@@ -2,6 +2,9 @@
 // the test page web/e2e-harness/calls.html (served on :4174 by e2e/run-browser.sh), each member in a
 // browser context of their own with Chromium's made-up camera and microphone.
 import { expect, type Browser, type Page } from '@playwright/test';
+import { writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { API_URL, totpCode } from './server';
 import { ACME } from './meeting_steps';
 
@@ -11,6 +14,41 @@ export const CALLS_HARNESS = process.env.ZO_CALLS_HARNESS_URL ?? 'http://localho
 export const FAKE_MEDIA_LAUNCH = {
   executablePath: '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-features=WebRtcHideLocalIpsWithMdns', '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
+};
+
+/**
+ * A microphone that speaks in turns: 0.6 s of a 440 Hz tone, then 0.9 s of silence, over and over.
+ * Chromium's own made-up microphone beeps for 20 ms every 500 ms, which leaves gaps shorter than the
+ * silence the speech-to-text stand-in waits for before it ends a line, so its lines came only when
+ * the machine's load happened to stretch a gap.
+ */
+export function speakingMicrophoneFile(): string {
+  const rate = 48_000;
+  const voiced = Math.round(rate * 0.6);
+  const frames = Math.round(rate * 1.5);
+  const wav = Buffer.alloc(44 + frames * 2);
+  wav.write('RIFF', 0, 'ascii');
+  wav.writeUInt32LE(36 + frames * 2, 4);
+  wav.write('WAVEfmt ', 8, 'ascii');
+  wav.writeUInt32LE(16, 16);
+  wav.writeUInt16LE(1, 20); // PCM
+  wav.writeUInt16LE(1, 22); // mono
+  wav.writeUInt32LE(rate, 24);
+  wav.writeUInt32LE(rate * 2, 28);
+  wav.writeUInt16LE(2, 32);
+  wav.writeUInt16LE(16, 34);
+  wav.write('data', 36, 'ascii');
+  wav.writeUInt32LE(frames * 2, 40);
+  for (let i = 0; i < voiced; i++) wav.writeInt16LE(Math.round(0.3 * 32767 * Math.sin((2 * Math.PI * 440 * i) / rate)), 44 + i * 2);
+  const path = join(tmpdir(), `zentrova-speaking-microphone-${process.pid}.wav`);
+  writeFileSync(path, wav);
+  return path;
+}
+
+/** The made-up devices above, with the microphone of `speakingMicrophoneFile`. */
+export const SPEAKING_MEDIA_LAUNCH = {
+  ...FAKE_MEDIA_LAUNCH,
+  args: [...FAKE_MEDIA_LAUNCH.args, `--use-file-for-fake-audio-capture=${speakingMicrophoneFile()}`],
 };
 
 export interface SignedIn {
