@@ -60,12 +60,16 @@ test('a suggestion accepted by a writer changes the live file for both members',
   const mike = await openWorkspace(browser, 'member', 0);
   await openFile(olivia, 'src/greet.ts');
   await openFile(mike, 'src/greet.ts');
+  // The live copy's first sync replaces the editor's text, and with it a selection made before it.
+  for (const page of [olivia, mike]) await expect(page.getByTestId('code-status-bar')).toContainText('Live');
   // Mike selects "Hello" on line 2 and suggests "Hi" from the editor's context menu.
   await mike.locator('.monaco-editor .view-lines').first().click();
   await mike.keyboard.press('Control+Home');
   await mike.keyboard.press('ArrowDown');
   await mike.keyboard.press('End');
   await mike.keyboard.press('Shift+Home');
+  // The menu's action does nothing without a selection: it must be drawn before the right click.
+  await expect(mike.locator('.monaco-editor .selected-text').first()).toBeAttached();
   await mike.locator('.monaco-editor .view-lines').first().click({ button: 'right', position: { x: 60, y: 26 } });
   await mike.getByText('Suggest change', { exact: true }).click();
   const composer = mike.getByTestId('code-review-composer');
