@@ -9,6 +9,7 @@ import { createWriteStream, existsSync, readFileSync, readdirSync, statSync } fr
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { once } from 'node:events';
+import { loadavg } from 'node:os';
 import { chromium } from 'playwright-core';
 
 const MiB = 1024 * 1024;
@@ -76,6 +77,7 @@ function rendererRss(browserPid) {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const mb = (bytes) => (bytes / 1e6).toFixed(0);
 
+console.log(`load average at the start: ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 await makeFile();
 const devserver = await startDevserver();
 process.env.VITE_API_BASE_URL = API;
@@ -190,8 +192,22 @@ try {
       const sum = (re) => entries.filter((e) => re.test(e.name)).reduce((n, e) => n + e.duration, 0);
       const partsMs = sum(/\/storage\/multipart\//);
       const completeMs = sum(/\/files\/multipart\/[^/]+\/complete/);
+      // what comes before the first part's bytes, and what lies between the parts
+      const first = (re) => entries.find((e) => re.test(e.name));
+      const init = first(/\/files\/multipart\/init/);
+      const sign = first(/\/sign-parts/);
+      const parts = entries.filter((e) => /\/storage\/multipart\//.test(e.name));
+      const gapsMs = parts.slice(1).reduce((n, e, i) => n + e.startTime - parts[i].responseEnd, 0);
+      const trace = {
+        toInitMs: (init?.startTime ?? t1) - t1,
+        initMs: init?.duration ?? 0,
+        signMs: sign?.duration ?? 0,
+        firstPartAtMs: (parts[0]?.startTime ?? t1) - t1,
+        gapsMs,
+        parts: parts.length,
+      };
       await api.api.deleteFile(record.id);
-      return { ms, hashMs, partsMs, completeMs, firstMs: t1 - t0, status: record.status, size: record.size };
+      return { ms, hashMs, partsMs, completeMs, trace, status: record.status, size: record.size };
     }));
     const c = client[client.length - 1];
     const b = baseline[baseline.length - 1];
@@ -200,12 +216,17 @@ try {
       `run ${run + 1}: uploadFile ${c.ms.toFixed(0)} ms (hash alone ${c.hashMs.toFixed(0)} ms; part PUTs ${c.partsMs.toFixed(0)} ms; ` +
         `server completion ${c.completeMs.toFixed(0)} ms), raw PUT ${b.ms.toFixed(0)} ms`,
     );
+    const t = c.trace;
+    console.log(
+      `  before the first part: ${t.firstPartAtMs.toFixed(0)} ms (to the init ${t.toInitMs.toFixed(0)}, init ${t.initMs.toFixed(0)}, ` +
+        `sign-parts ${t.signMs.toFixed(0)}); between the ${t.parts} parts ${t.gapsMs.toFixed(0)} ms in all`,
+    );
   }
 
   const uploadMs = median(client.map((r) => r.ms));
   const hashMs = median(client.map((r) => r.hashMs));
   const rawMs = median(baseline.map((r) => r.ms));
-  console.log(`\nfile: ${SIZE / MiB} MiB, ${RUNS} runs, medians; development server on loopback`);
+  console.log(`\nfile: ${SIZE / MiB} MiB, ${RUNS} runs, medians; development server on loopback; load average ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
   console.log(`uploadFile (hash + multipart send): ${uploadMs.toFixed(0)} ms = ${mb(SIZE / (uploadMs / 1000))} MB/s`);
   console.log(`  of which hashing alone:           ${hashMs.toFixed(0)} ms = ${mb(SIZE / (hashMs / 1000))} MB/s`);
   console.log(`  sending (total − hash):           ${(uploadMs - hashMs).toFixed(0)} ms = ${mb(SIZE / ((uploadMs - hashMs) / 1000))} MB/s`);
