@@ -25,7 +25,9 @@ struct RawTransferLimits {
 };
 
 // Decodes standard base64 (with its padding) into `out`, which has room for n / 4 * 3 bytes.
-// Returns the byte count, or nothing for a text that is not base64.
+// Returns the byte count, or nothing for a text that is not base64. GLib's decoder skips
+// characters outside the alphabet without a word, so a damaged chunk would pass as other bytes;
+// this one refuses it, and writes straight into the body with no copy of the text.
 std::optional<std::size_t> decode_base64(std::string_view text, std::uint8_t* out);
 
 class RawTransfers {
