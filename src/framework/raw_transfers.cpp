@@ -13,8 +13,7 @@ constexpr std::array<std::uint32_t, 256> position_table(int shift) {
   std::array<std::uint32_t, 256> table{};
   for (auto& entry : table) entry = 0xFF000000u;
   constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (std::uint32_t i = 0; i < kAlphabet.size(); ++i)
-    table[static_cast<unsigned char>(kAlphabet[i])] = i << shift;
+  for (std::uint32_t i = 0; i < kAlphabet.size(); ++i) table[static_cast<unsigned char>(kAlphabet[i])] = i << shift;
   return table;
 }
 constexpr auto kFirst = position_table(18), kSecond = position_table(12), kThird = position_table(6),
@@ -91,7 +90,8 @@ std::expected<std::optional<Invocation>, std::string> RawTransfers::add(std::uin
   const std::size_t most = base64.size() / 4 * 3;
   const std::size_t left = transfer.size - transfer.received;
   // Padding makes up to two bytes fewer than `most`; anything more is beyond the body's end.
-  if (base64.empty() || most > left + 2) return fail(concat("a chunk runs past the body's end (", left, " bytes left)"));
+  if (base64.empty() || most > left + 2)
+    return fail(concat("a chunk runs past the body's end (", left, " bytes left)"));
   Bytes& body = std::get<Bytes>(transfer.call.payload);
   body.resize(transfer.received + most);
   auto decoded = decode_base64(base64, body.data() + transfer.received);

@@ -40,9 +40,8 @@ class RawTransfers {
 
   // One chunk, base64, starting at byte `at` of the body. When it was the last, the call comes back
   // with its body; until then nothing. An error drops the transfer.
-  std::expected<std::optional<Invocation>, std::string> add(std::uint64_t id, std::string_view page_url,
-                                                            std::size_t at, std::string_view base64,
-                                                            Clock::time_point now);
+  std::expected<std::optional<Invocation>, std::string> add(std::uint64_t id, std::string_view page_url, std::size_t at,
+                                                            std::string_view base64, Clock::time_point now);
 
   // Drops every transfer (the window's page went away) or the ones idle since before `now` - idle.
   void clear() { open_.clear(); }

@@ -87,7 +87,8 @@ TEST(RawTransfers, RefusesABadChunkWithAClearErrorAndDropsTheTransfer) {
   const std::vector<Case> cases = {
       {"missing", kPage, 6, base64(body, 6, 6), "a chunk is missing (at byte 6, expected 3)"},
       {"duplicate", kPage, 0, base64(body, 0, 3), "a chunk sent twice (at byte 0, expected 3)"},
-      {"one byte too many", kPage, 3, base64(every_byte(11), 0, 11), "a chunk runs past the body's end (10 bytes left)"},
+      {"one byte too many", kPage, 3, base64(every_byte(11), 0, 11),
+       "a chunk runs past the body's end (10 bytes left)"},
       {"far too many", kPage, 3, base64(every_byte(30), 0, 30), "a chunk runs past the body's end (10 bytes left)"},
       {"not base64", kPage, 3, "AAA*", "a chunk is not base64"},
       {"empty", kPage, 3, "", "a chunk runs past the body's end (10 bytes left)"},
