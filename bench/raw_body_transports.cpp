@@ -12,7 +12,19 @@
 //             Content-Length, hands it to the main loop and answers what the main loop says
 //   socket-blob  the same with the bytes wrapped in a Blob inside the timed call (a Blob body
 //             to the custom scheme crashed this program in WebKitGTK 2.50, so it is not measured)
-// Usage (needs a display):  build/bench/raw_body_transports [MiB] [rounds]
+//   ENC:MIB:N[:DEC]  chunked script messages carrying strings: the body cut into MIB-MiB chunks,
+//             each turned into a string by ENC and sent as one message with reply, N in flight
+//             (N = 1: each chunk acknowledged before the next); the native side decodes each
+//             string into its place in one buffer. ENC is
+//               b64      Uint8Array.prototype.toBase64 where the engine has it, else b64-btoa
+//               b64-btoa btoa over String.fromCharCode of 24 KiB slices, joined
+//               latin1   String.fromCharCode of 32 KiB slices, joined (one char per byte; the
+//                        native side gets UTF-8 and folds U+0080..U+00FF back into single bytes)
+//               xud      TextDecoder('x-user-defined') (0x80..0xFF become U+F780..U+F7FF)
+//             DEC for base64: glib (g_base64_decode_inplace) or own (a table decoder, default).
+//             The first (warm-up) round's bytes are compared with what the page sent.
+// Usage (needs a display):  build/bench/raw_body_transports [MiB] [rounds] [transport,...]
+// (no transport list: the request-body transports above, then b64:4:1 and latin1:4:1 beside the scheme)
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -23,6 +35,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,12 +51,51 @@ constexpr const char* kPage = R"HTML(<!doctype html><html><body><script>
 const port = window.webkit.messageHandlers.bench;
 const [mib, rounds, socketPort] = location.hash.slice(1).split(',').map(Number);
 const secret = location.hash.slice(1).split(',')[3];
+const only = decodeURIComponent(location.hash.slice(1).split(',')[4] || '').split(';').filter(Boolean);
 const size = mib * 1024 * 1024;
 const body = new Uint8Array(size);
-for (let i = 0; i < size; i += 4096) body[i] = i & 255;
+// Every byte value, in an order the native side can regenerate to check the warm-up round.
+for (let i = 0; i < size; i++) body[i] = (i * 131 + (i >>> 9)) & 255;
+const hasToBase64 = typeof Uint8Array.prototype.toBase64 === 'function';
+const btoaSlices = (u8) => {
+  const parts = [];
+  for (let i = 0; i < u8.length; i += 24576) parts.push(btoa(String.fromCharCode.apply(null, u8.subarray(i, i + 24576))));
+  return parts.join('');
+};
+const latin1 = (u8) => {
+  const parts = [];
+  for (let i = 0; i < u8.length; i += 32768) parts.push(String.fromCharCode.apply(null, u8.subarray(i, i + 32768)));
+  return parts.join('');
+};
+const xud = new TextDecoder('x-user-defined');
+const encoders = {
+  'b64': hasToBase64 ? (u8) => u8.toBase64() : btoaSlices,
+  'b64-btoa': btoaSlices,
+  'latin1': latin1,
+  'xud': (u8) => xud.decode(u8),
+};
+async function chunked(enc, chunkMib, inFlight, dec) {
+  const step = chunkMib * 1024 * 1024;
+  const encode = encoders[enc];
+  let at = 0, got = 0;
+  const sendOne = async () => {
+    while (at < size) {
+      const from = at;
+      at += step;
+      const data = encode(body.subarray(from, Math.min(from + step, size)));
+      const n = Number(await port.postMessage({ chunk: enc, dec, check: checking, at: from, data }));
+      got += n;
+    }
+  };
+  await Promise.all(Array.from({ length: inFlight }, sendOne));
+  return 'decoded ' + got;
+}
 const say = (text) => port.postMessage('say:' + text);
+let checking = false;
 async function time(name, bytes, send) {
+  checking = true;
   const answer = await send();
+  checking = false;
   const ms = [];
   for (let i = 0; i < rounds; i++) { const t = performance.now(); await send(); ms.push(performance.now() - t); }
   ms.sort((a, b) => a - b);
@@ -50,6 +103,23 @@ async function time(name, bytes, send) {
   say(`${name.padEnd(12)} ${answer.padEnd(24)} median ${median.toFixed(0)} ms = ${(bytes / 1e6 / (median / 1000)).toFixed(1)} MB/s`);
 }
 (async () => {
+  say('Uint8Array.prototype.toBase64: ' + (hasToBase64 ? 'yes' : 'no'));
+  if (only.length) {
+    for (const name of only) {
+      if (name === 'scheme') {
+        await time('scheme', size, () => fetch('bench://localhost/x', { method: 'POST', body }).then((r) => r.text()));
+      } else if (name.startsWith('encode:')) {
+        const enc = name.slice(7);
+        const step = 4 << 20;
+        await time(name, size, async () => { let n = 0; for (let i = 0; i < size; i += step) n += encoders[enc](body.subarray(i, i + step)).length; return 'chars ' + n; });
+      } else {
+        const [enc, chunkMib, inFlight, dec] = name.split(':');
+        await time(name, size, () => chunked(enc, Number(chunkMib), Number(inFlight || 1), dec || 'own'));
+      }
+    }
+    port.postMessage('done');
+    return;
+  }
   const small = new Uint8Array(64 << 10);
   await time('handler', small.length, () => port.postMessage({ body: small }));
   await time('http', size, () => fetch('/keep', { method: 'POST', body }).then((r) => r.text()));
@@ -60,6 +130,8 @@ async function time(name, bytes, send) {
   await time('socket-blob', size, () => fetch(own, { method: 'POST', body: new Blob([body]), headers: { 'x-bridge-secret': secret } }).then((r) => r.text()));
   const refused = await fetch(own, { method: 'POST', body: small, headers: { 'x-bridge-secret': 'wrong' } }).then((r) => r.status);
   say(`socket with a wrong secret: ${refused}`);
+  await time('b64:4:1', size, () => chunked('b64', 4, 1, 'own'));
+  await time('latin1:4:1', size, () => chunked('latin1', 4, 1, 'own'));
   port.postMessage('done');
 })();
 </script></body></html>)HTML";
@@ -233,12 +305,144 @@ void scheme(WebKitURISchemeRequest* request, gpointer) {
   webkit_uri_scheme_request_finish_with_response(request, response);
 }
 
+std::string uri_escaped(const std::string& text) {
+  g_autofree char* escaped = g_uri_escape_string(text.c_str(), nullptr, FALSE);
+  return escaped;
+}
+
+// The receiving side of the chunked string transports: each chunk decoded into its place.
+struct Sink {
+  std::vector<std::uint8_t> bytes;
+};
+Sink sink;
+gint64 native_us = 0;  // time in the chunk handler since the last line printed
+
+constexpr std::array<std::uint32_t, 256> base64_table(int shift) {
+  std::array<std::uint32_t, 256> t{};
+  for (auto& v : t) v = 0xFFFFFFFF;
+  constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::uint32_t i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = i << shift;
+  return t;
+}
+constexpr auto kB0 = base64_table(18), kB1 = base64_table(12), kB2 = base64_table(6), kB3 = base64_table(0);
+
+// Four characters to three bytes per step; a character outside the alphabet (the high bit of
+// the table entry) fails the whole text. Returns the byte count, or -1.
+long decode_base64(const char* in, std::size_t n, std::uint8_t* out) {
+  if (n % 4 != 0) return -1;
+  std::size_t pad = n >= 1 && in[n - 1] == '=' ? (n >= 2 && in[n - 2] == '=' ? 2 : 1) : 0;
+  std::size_t full = n / 4 - (pad ? 1 : 0);
+  const auto* s = reinterpret_cast<const unsigned char*>(in);
+  std::uint32_t bad = 0;
+  std::uint8_t* o = out;
+  for (std::size_t q = 0; q < full; ++q, s += 4, o += 3) {
+    const std::uint32_t v = kB0[s[0]] | kB1[s[1]] | kB2[s[2]] | kB3[s[3]];
+    bad |= v;
+    o[0] = static_cast<std::uint8_t>(v >> 16), o[1] = static_cast<std::uint8_t>(v >> 8),
+    o[2] = static_cast<std::uint8_t>(v);
+  }
+  if ((bad & 0xFF000000u) != 0) return -1;
+  if (pad) {
+    const std::uint32_t v = kB0[s[0]] | kB1[s[1]] | (pad == 1 ? kB2[s[2]] : 0);
+    if ((v & 0xFF000000u) != 0) return -1;
+    *o++ = static_cast<std::uint8_t>(v >> 16);
+    if (pad == 1) *o++ = static_cast<std::uint8_t>(v >> 8);
+  }
+  return o - out;
+}
+
+// UTF-8 of code points below U+0100 (latin1) or of x-user-defined's U+F780..U+F7FF back to bytes.
+long decode_narrow(const char* in, std::size_t n, std::uint8_t* out, bool user_defined) {
+  const auto* s = reinterpret_cast<const unsigned char*>(in);
+  const auto* end = s + n;
+  std::uint8_t* o = out;
+  while (s < end) {
+    // Eight ASCII bytes at a time.
+    if (end - s >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, s, 8);
+      if ((w & 0x8080808080808080ull) == 0) {
+        std::memcpy(o, s, 8), s += 8, o += 8;
+        continue;
+      }
+    }
+    const unsigned char c = *s;
+    if (c < 0x80) {
+      *o++ = c, ++s;
+    } else if (!user_defined && (c == 0xC2 || c == 0xC3) && end - s >= 2) {
+      *o++ = static_cast<std::uint8_t>(((c & 0x1F) << 6) | (s[1] & 0x3F)), s += 2;
+    } else if (user_defined && c == 0xEF && end - s >= 3 && (s[1] == 0x9E || s[1] == 0x9F)) {
+      // U+F780 + b - 0x80 is EF 9E 80 .. EF 9F BF
+      *o++ = static_cast<std::uint8_t>(0x80 + (((s[1] & 0x01) << 6) | (s[2] & 0x3F))), s += 3;
+    } else {
+      return -1;
+    }
+  }
+  return o - out;
+}
+
+std::string take_chunk(JSCValue* value) {
+  g_autoptr(JSCValue) enc_value = jsc_value_object_get_property(value, "chunk");
+  g_autoptr(JSCValue) dec_value = jsc_value_object_get_property(value, "dec");
+  g_autoptr(JSCValue) at_value = jsc_value_object_get_property(value, "at");
+  g_autoptr(JSCValue) data = jsc_value_object_get_property(value, "data");
+  g_autofree char* enc = jsc_value_to_string(enc_value);
+  g_autofree char* dec = jsc_value_to_string(dec_value);
+  const auto at = static_cast<std::size_t>(jsc_value_to_double(at_value));
+  gsize n = 0;
+  g_autoptr(GBytes) text_bytes = jsc_value_to_string_as_bytes(data);
+  const auto* text = static_cast<const char*>(g_bytes_get_data(text_bytes, &n));
+  long got = -1;
+  if (std::strncmp(enc, "b64", 3) == 0) {
+    if (at + n / 4 * 3 > sink.bytes.size() + 2) return "-1";
+    if (std::strcmp(dec, "glib") == 0) {
+      // glib decodes in place: the text is copied once more, as a caller of it would have to.
+      g_autofree char* copy = static_cast<char*>(g_memdup2(text, n + 1));
+      gsize out = 0;
+      g_base64_decode_inplace(copy, &out);
+      std::memcpy(sink.bytes.data() + at, copy, std::min(out, sink.bytes.size() - at));
+      got = static_cast<long>(out);
+    } else {
+      std::vector<std::uint8_t>& b = sink.bytes;
+      if (at + n / 4 * 3 <= b.size())
+        got = decode_base64(text, n, b.data() + at);
+      else {
+        std::vector<std::uint8_t> tail(n / 4 * 3);
+        got = decode_base64(text, n, tail.data());
+        if (got >= 0) std::memcpy(b.data() + at, tail.data(), std::min<std::size_t>(got, b.size() - at));
+      }
+    }
+  } else {
+    const bool user_defined = std::strcmp(enc, "xud") == 0;
+    std::vector<std::uint8_t>& b = sink.bytes;
+    if (at + std::min<std::size_t>(n, 16u << 20) > b.size() + (16u << 20)) return "-1";
+    std::vector<std::uint8_t> out(n);
+    got = decode_narrow(text, n, out.data(), user_defined);
+    if (got >= 0) std::memcpy(b.data() + at, out.data(), std::min<std::size_t>(got, b.size() - at));
+  }
+  // The first transfer of each kind is compared byte for byte with the page's pattern.
+  g_autoptr(JSCValue) check = jsc_value_object_get_property(value, "check");
+  if (got > 0 && jsc_value_to_boolean(check)) {
+    for (std::size_t i = at; i < at + static_cast<std::size_t>(got) && i < sink.bytes.size(); ++i)
+      if (sink.bytes[i] != static_cast<std::uint8_t>((i * 131 + (i >> 9)) & 255)) {
+        std::fprintf(stderr, "%s chunk at %zu: byte %zu differs\n", enc, at, i);
+        return "-1";
+      }
+  }
+  return std::to_string(got);
+}
+
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
   std::string answer = "?";
   if (jsc_value_is_string(value)) {
     g_autofree char* text = jsc_value_to_string(value);
     if (std::strcmp(text, "done") == 0) gtk_main_quit();
-    if (std::strncmp(text, "say:", 4) == 0) std::printf("%s\n", text + 4), std::fflush(stdout);
+    if (std::strncmp(text, "say:", 4) == 0)
+      std::printf("%s (native side: %.0f ms)\n", text + 4, native_us / 1000.0), std::fflush(stdout), native_us = 0;
+  } else if (jsc_value_object_has_property(value, "chunk")) {
+    const gint64 start = g_get_monotonic_time();
+    answer = take_chunk(value);
+    native_us += g_get_monotonic_time() - start;
   } else {
     g_autoptr(JSCValue) body = jsc_value_object_get_property(value, "body");
     gsize size = 0;
@@ -260,6 +464,9 @@ int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   const int mib = argc > 1 ? std::atoi(argv[1]) : 100;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  std::string only = argc > 3 ? argv[3] : "";
+  std::replace(only.begin(), only.end(), ',', ';');
+  sink.bytes.resize(static_cast<std::size_t>(mib) << 20);
   SoupServer* server = soup_server_new(nullptr, nullptr);
   soup_server_add_handler(server, nullptr, serve, nullptr, nullptr);
   soup_server_add_early_handler(server, "/chunks", early, nullptr, nullptr);
@@ -270,7 +477,7 @@ int main(int argc, char** argv) {
   GSList* uris = soup_server_get_uris(server);
   own.origin = "http://localhost:" + std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data)));
   const std::string url = own.origin + "/#" + std::to_string(mib) + "," + std::to_string(rounds) + "," +
-                          std::to_string(own.port) + "," + own.secret;
+                          std::to_string(own.port) + "," + own.secret + "," + uri_escaped(only);
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
 
   WebKitWebContext* context = webkit_web_context_get_default();

@@ -20,13 +20,14 @@ out=${PERF_RATIOS_OUT:-$(mktemp -d)}
 memory=$(grep -o '/ chromium [0-9.]*' "$out/memory" | head -1 | awk '{print $3}' || true)
 private=$(grep -o "/ chromium's [0-9.]*" "$out/memory" | head -1 | awk '{print $3}' || true)
 bridge=$(grep -o 'raw body through the bridge: .*MB/s' "$out/shell" | grep -o '[0-9]* MB/s' | tail -1 || true)
+scheme=$(grep -o 'raw body to the ipc: scheme, same run: .*MB/s' "$out/shell" | grep -o '[0-9]* MB/s' | tail -1 || true)
 channel=$(grep -o 'messages / at start (Pss): [0-9.]*' "$out/channel" | awk '{print $NF}' || true)
 channel_anon=$(grep -o 'anonymous memory: [0-9.]*' "$out/channel" | awk '{print $NF}' || true)
 roundtrip=$(grep -o 'handler / bare handler (median): [0-9.]*' "$out/shell" | awk '{print $NF}' || true)
 upload=$(awk -F: '/ratio uploadFile \/ raw PUT/ {gsub(/ /, "", $2); print $2}' "$out/upload")
 printf '%-44s %-10s %s\n' "figure" "now" "goal"
 printf '%-44s %-10s %s\n' "idle on home, app / chromium --app (Pss)" "$memory" "<= 0.70 (private memory: $private)"
-printf '%-44s %-10s %s\n' "100 MiB raw body through the bridge" "$bridge" "> 200 MB/s"
+printf '%-44s %-10s %s\n' "100 MiB raw body through the bridge" "$bridge" "> 200 MB/s (the ipc: scheme in the same run: $scheme)"
 printf '%-44s %-10s %s\n' "256 MiB upload, speed / plain PUT speed" \
   "$(awk -v r="$upload" 'BEGIN { if (r > 0) printf "%.2f", 1 / r }')" ">= 0.80"
 printf '%-44s %-10s %s\n' "5,000 messages in a channel, after / start" "$channel" "<= 1.2 (anonymous memory: $channel_anon)"

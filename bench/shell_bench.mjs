@@ -58,14 +58,20 @@ async function bridgeFigures() {
     }
     const raw = await app.executeAsync(`const done = arguments[0];
       const body = new Uint8Array(100 * 1024 * 1024);
+      // The bridge (base64 chunks through the message handler) and, in turn, the same body as a
+      // request body to the ipc: scheme, which the bridge used for every raw body before.
+      const scheme = () => fetch('ipc://localhost/greet', { method: 'POST', body, headers: { 'content-type': 'application/octet-stream' } });
       (async () => {
-        const times = [];
+        const times = [], schemeTimes = [];
         for (let i = 0; i < 5; i++) {
-          const t = performance.now();
+          let t = performance.now();
           await window.__ZENTROVA_ONE__.invoke('greet', body).catch(() => {});
           times.push(performance.now() - t);
+          t = performance.now();
+          await scheme().then((r) => r.text()).catch(() => {});
+          schemeTimes.push(performance.now() - t);
         }
-        done(times);
+        done({ times, schemeTimes });
       })();`);
     return { rt: { handler: stats(h), scheme: stats(s), bare: stats(b) }, raw };
   } finally {
@@ -95,8 +101,10 @@ console.log(`  ipc: scheme      median ${fmt(rt.scheme.median)}  p99 ${fmt(rt.sc
 console.log(`  handler / scheme (median): ${(rt.handler.median / rt.scheme.median).toFixed(2)}`);
 console.log(`  minimal program's bare handler  median ${fmt(rt.bare.median)}  p99 ${fmt(rt.bare.p99)}`);
 console.log(`  handler / bare handler (median): ${(rt.handler.median / rt.bare.median).toFixed(2)} (goal <= 1.1)`);
-const rawMs = median(raw);
+const rawMs = median(raw.times);
+const schemeMs = median(raw.schemeTimes);
 console.log(`100 MiB raw body through the bridge: median ${rawMs.toFixed(0)} ms = ${((100 * 1.048576) / (rawMs / 1000)).toFixed(0)} MB/s`);
+console.log(`100 MiB raw body to the ipc: scheme, same run: median ${schemeMs.toFixed(0)} ms = ${((100 * 1.048576) / (schemeMs / 1000)).toFixed(0)} MB/s`);
 
 const runs = Number(process.env.STARTUP_RUNS ?? 7);
 if (runs === 0) process.exit(0);  // bridge figures only (bench/run-perf-ratios.sh)

@@ -38,7 +38,8 @@ async function seenEvents(app, atLeast) {
 }
 
 describe('a running shell', () => {
-  const env = freshEnv();
+  const saveDir = mkdtempSync(path.join(os.tmpdir(), 'zo-shell-save-'));
+  const env = { ...freshEnv(), ZENTROVA_ONE_TEST_DIALOG: `dir:${saveDir}` };
   let app;
   before(async () => {
     app = await launchApp({ env });
@@ -68,6 +69,31 @@ describe('a running shell', () => {
     assert.deepEqual(got, {
       err: 'invalid args `name` for command `greet`: command greet expected a value for key name but the IPC call used a bytes payload',
     });
+  });
+
+  it('carries large raw bodies byte for byte, in chunks above a mebibyte', async () => {
+    // Every byte value in a pattern the test can regenerate; the sizes sit on both sides of the
+    // switch to chunks and are not multiples of a chunk or of three.
+    const pattern = (n) => Buffer.from(Array.from({ length: n }, (_, i) => (i * 131 + (i >>> 9)) & 255));
+    for (const size of [3, 1 << 20, (1 << 20) + 1, 5 * (1 << 20) + 13, 12 * (1 << 20) + 7]) {
+      const name = `body-${size}.bin`;
+      const got = await app.executeAsync(
+        `const [size, name, done] = arguments;
+         const body = new Uint8Array(size);
+         for (let i = 0; i < size; i++) body[i] = (i * 131 + (i >>> 9)) & 255;
+         window.__ZENTROVA_ONE__.invoke('save_blob', body, { headers: { 'x-file-name': name } })
+           .then((ok) => done({ ok }), (err) => done({ err }));`,
+        [size, name],
+      );
+      assert.deepEqual(got, { ok: path.join(saveDir, name) }, `${size} bytes`);
+      assert.ok(readFileSync(path.join(saveDir, name)).equals(pattern(size)), `${size} bytes came back changed`);
+    }
+  });
+
+  it('refuses a chunked raw body for a command the permission tables do not list', async () => {
+    const got = await app.executeAsync(`const done = arguments[0];
+      window.__ZENTROVA_ONE__.invoke('x', new Uint8Array(3 << 20)).then((ok) => done({ ok }), (err) => done({ err }));`);
+    assert.deepEqual(got, { err: 'Command x not allowed by ACL' });
   });
 
   it('refuses a command the permission tables do not list', async () => {

@@ -61,6 +61,7 @@ class Application final : public AppHandle {
 
   // The bridge's way in: permission check, then plug-in or invoke handler. Main thread.
   void route(Invocation call, Responder respond);
+  std::expected<void, std::string> permitted(const Invocation& call) const { return router_.permitted(call); }
   WebWindow* window_for_view(WebKitWebView* view);
   bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
 

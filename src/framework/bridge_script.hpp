@@ -3,7 +3,10 @@
 //   window.__ZENTROVA_ONE__.invoke(command, args?, options?) -> Promise
 //     JSON arguments go through the script message handler; a Uint8Array or
 //     ArrayBuffer goes as a raw POST body to ipc://localhost/<command> with
-//     options.headers. A refusal rejects with the plain error text.
+//     options.headers, or, above 1 MiB, in base64 chunks through the message
+//     handler (a call opening the body, then its chunks in order, a few in
+//     flight; the last chunk's answer is the command's). A refusal rejects
+//     with the plain error text.
 //   window.__ZENTROVA_ONE__.listen(event, handler) -> Promise<unlisten>
 //     handler receives {event, payload}.
 #include <string_view>
@@ -24,6 +27,39 @@ inline constexpr std::string_view kBridgeScript = R"JS((() => {
   const plainError = (e) => (e instanceof Error ? e.message : e);
   const isRaw = (v) => v instanceof ArrayBuffer || ArrayBuffer.isView(v);
   const headerObject = (h) => Object.fromEntries(new Headers(h || {}));
+  // Larger bodies move several times faster as base64 text in script messages than as a
+  // request body, which WebKit hands over slowly.
+  const kChunkedAbove = 1 << 20;
+  const kChunk = 1 << 20;
+  const kInFlight = 8;
+  const toBase64 = typeof Uint8Array.prototype.toBase64 === 'function'
+    ? (bytes) => bytes.toBase64()
+    : (bytes) => {
+      const parts = [];
+      for (let i = 0; i < bytes.length; i += 24576)
+        parts.push(btoa(String.fromCharCode.apply(null, bytes.subarray(i, i + 24576))));
+      return parts.join('');
+    };
+  const bytesOf = (v) => (v instanceof ArrayBuffer ? new Uint8Array(v) : new Uint8Array(v.buffer, v.byteOffset, v.byteLength));
+
+  async function viaChunks(command, bytes, headers) {
+    const transfer = JSON.parse(await port.postMessage(JSON.stringify({ cmd: command, headers, rawSize: bytes.length })));
+    let next = 0;
+    let result = null;
+    // Chunks are cut and posted in order (messages keep their order); each sender waits for its
+    // chunk's answer before the next, so at most kInFlight are on their way.
+    const sender = async () => {
+      while (next < bytes.length) {
+        const at = next;
+        next = Math.min(at + kChunk, bytes.length);
+        const last = next === bytes.length;
+        const answer = await port.postMessage({ transfer, at, data: toBase64(bytes.subarray(at, next)) });
+        if (last) result = JSON.parse(answer);
+      }
+    };
+    await Promise.all(Array.from({ length: kInFlight }, sender));
+    return result;
+  }
 
   async function viaScheme(command, body, headers) {
     const res = await fetch('ipc://localhost/' + encodeURIComponent(command), {
@@ -40,8 +76,9 @@ inline constexpr std::string_view kBridgeScript = R"JS((() => {
   function invoke(command, args, options) {
     // Most calls carry no headers: no Headers object is made for them.
     const headers = options && options.headers ? headerObject(options.headers) : {};
-    if (isRaw(args)) return viaScheme(command, args, headers);
+    if (isRaw(args) && (!port || args.byteLength <= kChunkedAbove)) return viaScheme(command, args, headers);
     if (!port) return Promise.reject('The desktop bridge is not available');
+    if (isRaw(args)) return viaChunks(command, bytesOf(args), headers).catch((e) => { throw plainError(e); });
     const message = JSON.stringify({ cmd: command, args: args === undefined ? {} : args, headers });
     return port.postMessage(message).then((text) => JSON.parse(text), (e) => { throw plainError(e); });
   }

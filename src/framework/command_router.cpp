@@ -10,6 +10,12 @@ std::string not_found(std::string_view command) { return concat("Command ", comm
 
 }  // namespace
 
+std::expected<void, std::string> CommandRouter::permitted(const Invocation& call) const {
+  auto scopes = check_(call.command, call.window_label, call.page_url);
+  if (!scopes) return std::unexpected(scopes.error());
+  return {};
+}
+
 void CommandRouter::route(AppHandle& app, Invocation call, Responder respond) const {
   auto scopes = check_(call.command, call.window_label, call.page_url);
   if (!scopes) return respond(std::unexpected(scopes.error()));

@@ -24,6 +24,9 @@ class CommandRouter {
 
   void add_plugin(Plugin* plugin) { plugins_.push_back(plugin); }
 
+  // The permission check alone, for a call whose arguments are still on their way.
+  std::expected<void, std::string> permitted(const Invocation& call) const;
+
   // Every call ends in exactly one answer through `respond` (now or later).
   void route(AppHandle& app, Invocation call, Responder respond) const;
 

@@ -2,6 +2,10 @@
 
 #include <gio/gio.h>
 
+#include <cmath>
+#include <memory>
+#include <optional>
+
 #include "application.hpp"
 #include "bridge_script.hpp"
 #include "navigation_lock.hpp"
@@ -37,13 +41,18 @@ void send_reply(const PendingReply& slot, const CommandResult& result) {
   }
 }
 
-std::optional<Invocation> parse_message(JSCValue* value) {
+// A JSON call; with "rawSize" it opens a raw body of that many bytes, whose chunks follow.
+std::optional<Invocation> parse_message(JSCValue* value, std::optional<std::size_t>& raw_size) {
   if (!jsc_value_is_string(value)) return std::nullopt;
   g_autofree char* text = jsc_value_to_string(value);
   auto message = Json::parse(text, nullptr, false);
   if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) return std::nullopt;
   Invocation call;
   call.command = message["cmd"].get<std::string>();
+  if (auto it = message.find("rawSize"); it != message.end()) {
+    if (!it->is_number_unsigned()) return std::nullopt;
+    raw_size = it->get<std::size_t>();
+  }
   call.payload = message.contains("args") ? std::move(message["args"]) : Json::object();
   if (auto it = message.find("headers"); it != message.end() && it->is_object()) {
     for (auto& [name, v] : it->items()) {
@@ -53,6 +62,13 @@ std::optional<Invocation> parse_message(JSCValue* value) {
     }
   }
   return call;
+}
+
+void route_to(Application& app, Invocation call, std::shared_ptr<PendingReply> slot) {
+  app.route(std::move(call), Responder([&app, slot](CommandResult result) {
+              if (app.on_main_thread()) return send_reply(*slot, result);
+              app.post_to_main([slot, result = std::move(result)] { send_reply(*slot, result); });
+            }));
 }
 
 }  // namespace
@@ -104,6 +120,7 @@ WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebCo
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                      if (event == WEBKIT_LOAD_STARTED) {
                        auto* w = static_cast<WebWindow*>(self);
+                       w->raw_bodies_.clear();
                        w->app_.page_unloaded(w->label_);
                      }
                    }),
@@ -124,6 +141,7 @@ WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebCo
 }
 
 WebWindow::~WebWindow() {
+  if (idle_sweep_ != 0) g_source_remove(idle_sweep_);
   if (window_) {
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
@@ -156,8 +174,13 @@ void WebWindow::on_destroy(GtkWidget*, gpointer self) {
 gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                       gpointer self) {
   auto* w = static_cast<WebWindow*>(self);
+  if (jsc_value_is_object(value)) {
+    w->take_raw_chunk(value, reply);
+    return TRUE;
+  }
   auto slot = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
-  auto call = parse_message(value);
+  std::optional<std::size_t> raw_size;
+  auto call = parse_message(value, raw_size);
   if (!call) {
     send_reply(*slot, std::unexpected(std::string("invalid bridge message")));
     return TRUE;
@@ -165,12 +188,55 @@ gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* value
   // Who is calling comes from WebKit: this window and the page it shows now.
   call->window_label = w->label_;
   call->page_url = w->page_url();
-  Application& app = w->app_;
-  w->app_.route(std::move(*call), Responder([&app, slot](CommandResult result) {
-                  if (app.on_main_thread()) return send_reply(*slot, result);
-                  app.post_to_main([slot, result = std::move(result)] { send_reply(*slot, result); });
-                }));
+  if (raw_size) {
+    w->begin_raw_body(std::move(*call), *raw_size, reply, jsc_value_get_context(value));
+    return TRUE;
+  }
+  route_to(w->app_, std::move(*call), std::move(slot));
   return TRUE;
+}
+
+void WebWindow::begin_raw_body(Invocation call, std::size_t size, WebKitScriptMessageReply* reply,
+                               JSCContext* context) {
+  PendingReply slot(reply, context);
+  // Refused before any byte is held for it.
+  if (auto allowed = app_.permitted(call); !allowed) return send_reply(slot, std::unexpected(allowed.error()));
+  auto id = raw_bodies_.begin(std::move(call), size, RawTransfers::Clock::now());
+  if (!id) return send_reply(slot, std::unexpected(id.error()));
+  send_reply(slot, Json(*id));
+  if (idle_sweep_ == 0)
+    idle_sweep_ = g_timeout_add_seconds(
+        10,
+        +[](gpointer self) -> gboolean {
+          auto* w = static_cast<WebWindow*>(self);
+          w->raw_bodies_.drop_idle(RawTransfers::Clock::now());
+          if (w->raw_bodies_.open_count() > 0) return G_SOURCE_CONTINUE;
+          w->idle_sweep_ = 0;
+          return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
+// {transfer, at, data}: one base64 chunk of a raw body; the last one's answer is the command's.
+void WebWindow::take_raw_chunk(JSCValue* value, WebKitScriptMessageReply* reply) {
+  auto slot = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  GPtr<JSCValue> transfer(jsc_value_object_get_property(value, "transfer"));
+  GPtr<JSCValue> at(jsc_value_object_get_property(value, "at"));
+  GPtr<JSCValue> data(jsc_value_object_get_property(value, "data"));
+  const double id_number = jsc_value_is_number(transfer.get()) ? jsc_value_to_double(transfer.get()) : -1;
+  const double at_number = jsc_value_is_number(at.get()) ? jsc_value_to_double(at.get()) : -1;
+  if (!jsc_value_is_string(data.get()) || id_number < 0 || at_number < 0 || id_number != std::floor(id_number) ||
+      at_number != std::floor(at_number) || at_number > 9e15)
+    return send_reply(*slot, std::unexpected(std::string("invalid bridge message")));
+  g_autoptr(GBytes) text = jsc_value_to_string_as_bytes(data.get());
+  gsize n = 0;
+  const auto* chars = static_cast<const char*>(g_bytes_get_data(text, &n));
+  auto step = raw_bodies_.add(static_cast<std::uint64_t>(id_number), page_url(), static_cast<std::size_t>(at_number),
+                              std::string_view(chars, n), RawTransfers::Clock::now());
+  if (!step) return send_reply(*slot, std::unexpected(step.error()));
+  if (!*step) return send_reply(*slot, Json(nullptr));
+  // The call as it was opened (its window and page then); the permission check runs again.
+  route_to(app_, std::move(**step), std::move(slot));
 }
 
 gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

@@ -1,7 +1,7 @@
 #pragma once
 // One top-level window holding a web view: the window properties, the JSON
-// half of the bridge (a script message handler with reply), the navigation
-// lock and event delivery to the page.
+// half of the bridge (a script message handler with reply) with the large raw
+// bodies it takes in chunks, the navigation lock and event delivery to the page.
 #include <webkit2/webkit2.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 
 #include "app_handle.hpp"
 #include "gobject_ptr.hpp"
+#include "raw_transfers.hpp"
 
 class Application;
 struct WindowOptions;
@@ -45,6 +46,8 @@ class WebWindow final : public WindowHandle {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
+  void begin_raw_body(Invocation call, std::size_t size, WebKitScriptMessageReply* reply, JSCContext* context);
+  void take_raw_chunk(JSCValue* value, WebKitScriptMessageReply* reply);
 
   Application& app_;
   std::string label_;
@@ -52,4 +55,6 @@ class WebWindow final : public WindowHandle {
   GPtr<WebKitUserContentManager> content_;
   GPtr<WebKitWebView> view_;
   GtkWidget* window_ = nullptr;  // owned by GTK's toplevel list until destroyed
+  RawTransfers raw_bodies_;
+  guint idle_sweep_ = 0;  // drops transfers the page left while any is open
 };
