@@ -31,7 +31,6 @@ import { appBinary, launchApp } from '../e2e/shell/webdriver.mjs';
 import { press, typeInto } from '../e2e/shell/launch_env.mjs';
 import { breakdown, comm, descendants, mb, pssKb, sumAnon, sumPss, ussKb } from './process_memory.mjs';
 
-
 // A script-heavy step timed in the page: builds, serialises, parses and sorts 100,000 records and
 // matches their texts, five times; answers the median of the five passes in milliseconds. Long enough
 // for every tier of the JavaScript engine's compilers to take part.
