@@ -13,7 +13,7 @@ struct Setting {
 
 // The optimising compiler takes a function after ten times the usual warm-up (1000 by default).
 // Start-up warms many functions briefly; left in the baseline tier, their code and the optimiser's
-// records of them take 4–8 MiB less in the idle web process, while loops and functions that stay
+// records of them take 4–5 MiB less in the idle web process, while loops and functions that stay
 // hot are optimised all the same (a script-heavy step ran no slower).
 inline constexpr Setting kDefaults[] = {
     {"JSC_thresholdForOptimizeAfterWarmUp", "10000"},
