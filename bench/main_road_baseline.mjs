@@ -2,7 +2,9 @@
 //   - exec to the splash on screen, and the sign-in click to home;
 //   - proportional set size (Pss of /proc/<pid>/smaps_rollup) idle on home after sign-in,
 //     summed over the app and its WebKit processes, beside the same built client in
-//     `chromium --app=...` (all its processes) against the same server.
+//     `chromium --app=...` (all its processes) against the same server; private memory (Uss) and
+//     anonymous memory beside it (Pss and Uss move when other programs on the machine map the same
+//     libraries; anonymous memory, the processes' own heaps, JavaScript and caches, does not).
 // Run under the harness and the shared lock:
 //   flock /tmp/zo-e2e.lock bash -c "source scripts/harness.sh; harness_start; node bench/main_road_baseline.mjs"
 // Needs dist/ and build/zentrova-one (bash scripts/build.sh) and a free port 3000.
@@ -14,6 +16,11 @@
 //                                     shared memory, fonts, the largest libraries)
 //   --no-chromium                     leave Chromium out
 //   --screenshots DIR                 a screenshot of each app idle on home, into DIR
+//   --idle SECONDS                    how long each app idles on home before it is read (10 s by
+//                                     default; WebKit drops the decoded images of screens no longer
+//                                     shown a minute after they go, which a longer idle shows)
+//   --script-step                     after the memory is read, time a script-heavy step in the page
+//                                     (JSON, sorting, string and object work; for JIT settings)
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import os from 'node:os';
@@ -22,9 +29,23 @@ import { freshEnv, sleep } from '../e2e/shell/launch_env.mjs';
 import { forgetSession, landing, members, root, screenshot, startServer, totpCode } from '../e2e/shell/road_steps.mjs';
 import { appBinary, launchApp } from '../e2e/shell/webdriver.mjs';
 import { press, typeInto } from '../e2e/shell/launch_env.mjs';
-import { breakdown, comm, descendants, mb, pssKb, sumPss, ussKb } from './process_memory.mjs';
+import { breakdown, comm, descendants, mb, pssKb, sumAnon, sumPss, ussKb } from './process_memory.mjs';
 
-const IDLE_MS = 10_000;
+// A script-heavy step timed in the page: builds, serialises, parses and sorts 100,000 records and
+// matches their texts, five times; answers the median of the five passes in milliseconds. Long enough
+// for every tier of the JavaScript engine's compilers to take part.
+const SCRIPT_STEP = `const passes = [];
+  for (let pass = 0; pass < 5; pass++) {
+    const t = performance.now();
+    const records = Array.from({ length: 100000 }, (_, i) => ({ id: 'm' + i, at: (i * 7919) % 100003, text: 'message ' + i + ' from member ' + (i % 97) }));
+    const parsed = JSON.parse(JSON.stringify(records));
+    parsed.sort((a, b) => a.at - b.at || a.id.localeCompare(b.id));
+    let hits = 0;
+    for (const r of parsed) if (/member (1|2)\\d$/.test(r.text)) hits += r.text.length;
+    if (hits === 0) throw new Error('no hits');
+    passes.push(performance.now() - t);
+  }
+  return passes.sort((a, b) => a - b)[2];`;
 
 const argv = process.argv.slice(2);
 const option = (name) => argv.includes(name);
@@ -35,6 +56,7 @@ const apps = (valuesOf('--app').length ? valuesOf('--app') : [`app=${appBinary}`
   return { name, binary: path.resolve(binary), env: Object.fromEntries(vars.map((v) => v.split('='))) };
 });
 const rounds = Number(valuesOf('--rounds')[0] ?? 1);
+const IDLE_MS = Number(valuesOf('--idle')[0] ?? 10) * 1000;
 
 // Signs Mike in through the card (waiting for a fresh authenticator step: a code is spent once).
 async function measureApp({ name, binary, env }) {
@@ -57,11 +79,14 @@ async function measureApp({ name, binary, env }) {
     const procs = descendants(app.driver.pid).filter((p) => !['WebKitWebDriver', 'sh'].includes(comm(p)));
     const shots = valuesOf('--screenshots')[0];
     if (shots) await screenshot(app, shots, `home-${name}`).catch((e) => console.log(`no screenshot: ${e}`));
-    return {
-      splashMs, homeMs, emojiFiles, pss: sumPss(procs), uss: procs.reduce((n, p) => n + ussKb(p), 0),
+    const memory = {
+      pss: sumPss(procs), uss: procs.reduce((n, p) => n + ussKb(p), 0), anon: sumAnon(procs),
       procs: procs.map((p) => `${comm(p)}=${Math.round(pssKb(p) / 1024)}`).join(' '),
       breakdown: option('--breakdown') ? procs.map((p) => `    ${comm(p)}: ${breakdown(p)}`).join('\n') : '',
     };
+    // Timed after the memory is read, so that it does not count in it.
+    const scriptMs = option('--script-step') ? Math.round(await app.execute(SCRIPT_STEP)) : null;
+    return { splashMs, homeMs, scriptMs, emojiFiles, ...memory };
   } finally {
     // The keyring outlives the app: the next launch must meet the sign-in card again.
     await forgetSession(app).catch(() => {});
@@ -120,7 +145,7 @@ try {
     for (const a of order) {
       const f = await measureApp(a);
       figures.get(a.name).push(f);
-      console.log(`round ${round + 1} ${a.name}: ${mb(f.pss)} MiB, private ${mb(f.uss)} MiB (${f.procs}); splash ${f.splashMs} ms, home ${f.homeMs} ms; font files: ${f.emojiFiles.join(' ') || 'none'}`);
+      console.log(`round ${round + 1} ${a.name}: ${mb(f.pss)} MiB, private ${mb(f.uss)} MiB, anonymous ${mb(f.anon)} MiB (${f.procs}); splash ${f.splashMs} ms, home ${f.homeMs} ms${f.scriptMs === null ? '' : `, script step ${f.scriptMs} ms`}; font files: ${f.emojiFiles.join(' ') || 'none'}`);
       if (f.breakdown) console.log(f.breakdown);
     }
     if (!option('--no-chromium')) {
@@ -137,6 +162,9 @@ try {
     const vsFirst = a === apps[0] ? '' : `; / ${apps[0].name} ${(pss / median(figures.get(apps[0].name).map((f) => f.pss))).toFixed(3)}`;
     console.log(`  ${a.name}: ${mb(pss)} MiB${vsChrome}${vsFirst}`);
     const uss = median(figures.get(a.name).map((f) => f.uss));
+    const anon = median(figures.get(a.name).map((f) => f.anon));
+    const anonVsFirst = a === apps[0] ? '' : `; / ${apps[0].name} ${(anon / median(figures.get(apps[0].name).map((f) => f.anon))).toFixed(3)}`;
+    console.log(`    anonymous memory (moves with no other program): ${mb(anon)} MiB${anonVsFirst}`);
     if (chromeUss.length) console.log(`    private memory: ${mb(uss)} MiB; / chromium's ${(uss / median(chromeUss)).toFixed(2)}`);
   }
   if (chrome.length) console.log(`  chromium --app: ${mb(median(chrome))} MiB, private ${mb(median(chromeUss))} MiB`);

@@ -5,6 +5,7 @@
 #include "bridge_script.hpp"
 #include "heap_trim.hpp"
 #include "ipc_scheme.hpp"
+#include "javascript_engine.hpp"
 #include "web_window.hpp"
 
 namespace {
@@ -106,6 +107,8 @@ void Application::window_closed(WebWindow* closed) {
 
 void Application::ensure_web_context() {
   if (web_context_) return;
+  // Before any page: the web process takes its engine's settings from the environment it inherits.
+  javascript_engine::apply_defaults();
   web_context_ = webkit_web_context_get_default();
   if (auto dir = web_process_module_dir(); heap_trim_on() && !dir.empty())
     webkit_web_context_set_web_extensions_directory(web_context_, dir.c_str());

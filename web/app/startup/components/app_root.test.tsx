@@ -92,3 +92,39 @@ describe('the guest route', () => {
     expect((await screen.findByTestId('guest-token')).textContent).toBe(JOIN_TOKEN);
   });
 });
+
+describe("the splash's picture behind the page", () => {
+  const preloads = () => [...document.head.querySelectorAll('link[rel="preload"][as="image"]')].map((link) => link.getAttribute('href'));
+  beforeEach(() => {
+    useAppStore.getState().setGuestMeetingToken(null);
+    delete document.documentElement.dataset.started;
+    for (const href of ['/Splash-background.png', '/Zentrova One.svg']) {
+      const link = document.createElement('link');
+      for (const [name, value] of [['rel', 'preload'], ['as', 'image'], ['href', href]] as const) link.setAttribute(name, value);
+      document.head.append(link);
+    }
+  });
+  afterEach(() => {
+    window.history.replaceState(null, '', '/');
+    delete document.documentElement.dataset.started;
+    document.head.querySelectorAll('link[rel="preload"]').forEach((link) => link.remove());
+  });
+  const released = () => ({ started: document.documentElement.dataset.started !== undefined, preloads: preloads() });
+
+  it('stays while the splash shows and goes with it, preloads and all', async () => {
+    const time = installFakeClock();
+    renderRoot();
+    expect(screen.getByTestId('splash')).toBeTruthy();
+    expect(released()).toEqual({ started: false, preloads: ['/Splash-background.png', '/Zentrova One.svg'] });
+    act(() => time.fireTimer());
+    await screen.findByTestId('sign-in-screen');
+    expect(released()).toEqual({ started: true, preloads: [] });
+  });
+
+  it('goes at once on a page opened at a meeting link, where no splash shows', async () => {
+    window.history.replaceState(null, '', `/join/${JOIN_TOKEN}`);
+    renderRoot(60_000);
+    await screen.findByTestId('guest-token');
+    expect(released()).toEqual({ started: true, preloads: [] });
+  });
+});

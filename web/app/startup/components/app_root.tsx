@@ -1,8 +1,9 @@
-import { Suspense, useCallback, useState } from 'react';
+import { Suspense, useCallback, useEffect, useState } from 'react';
 import { extractMeetingJoinToken, useDeepLinks } from '../../bridge';
 import { useAppStore } from '../../navigation';
 import { UpdatePromptSlot, useDocumentTheme } from '../../settings';
 import { registeredGuestScreen } from '../guest_screen_registry';
+import { releaseSplashImages } from '../lib/splash_images';
 import { GuestCallPlaceholder } from './guest_call_placeholder';
 import { SplashGate } from './splash_gate';
 
@@ -33,6 +34,10 @@ export function AppRoot({ splashMs }: AppRootProps) {
   }, []);
 
   useDeepLinks({ onGuestToken: enterGuestMode });
+  // A page opened in guest mode never shows the splash: its picture behind the page goes at once.
+  useEffect(() => {
+    if (guestToken !== null) releaseSplashImages();
+  }, [guestToken]);
 
   if (guestToken !== null) {
     const GuestScreen = registeredGuestScreen();

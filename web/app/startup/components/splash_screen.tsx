@@ -1,3 +1,6 @@
+import { useEffect } from 'react';
+import { releaseSplashImages } from '../lib/splash_images';
+
 export const SPLASH_TEXT = {
   product: 'Zentrova One',
   tagline: 'Teams work better together',
@@ -32,6 +35,8 @@ function GradientSpinner() {
 
 /** The full-window splash shown while the app starts. */
 export function SplashScreen() {
+  // What comes after the splash never shows its picture again.
+  useEffect(() => releaseSplashImages, []);
   return (
     <main
       data-testid="splash"
