@@ -23,8 +23,13 @@
 //               xud      TextDecoder('x-user-defined') (0x80..0xFF become U+F780..U+F7FF)
 //             DEC for base64: glib (g_base64_decode_inplace) or own (a table decoder, default).
 //             The first (warm-up) round's bytes are compared with what the page sent.
+//   memfd     the shell's web process module (build/web-process/): the page's Uint8Array copied
+//             once into a memfd sealed against writes, passed to this program in a user message
+//             of the page, checked (seals, size) and copied out here; the answer comes back as the
+//             message's reply (the bridge's path above 1 MiB)
 // Usage (needs a display):  build/bench/raw_body_transports [MiB] [rounds] [transport,...]
 // (no transport list: the request-body transports above, then b64:4:1 and latin1:4:1 beside the scheme)
+#include <gio/gunixfdlist.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -44,6 +49,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "framework/sealed_body.hpp"
 
 namespace {
 
@@ -106,7 +113,10 @@ async function time(name, bytes, send) {
   say('Uint8Array.prototype.toBase64: ' + (hasToBase64 ? 'yes' : 'no'));
   if (only.length) {
     for (const name of only) {
-      if (name === 'scheme') {
+      if (name === 'memfd') {
+        if (typeof window.__zentrova_one_raw !== 'function') { say('memfd: the web process module is not loaded'); continue; }
+        await time('memfd', size, () => window.__zentrova_one_raw('bench', JSON.stringify({ check: checking }), body));
+      } else if (name === 'scheme') {
         await time('scheme', size, () => fetch('bench://localhost/x', { method: 'POST', body }).then((r) => r.text()));
       } else if (name.startsWith('encode:')) {
         const enc = name.slice(7);
@@ -458,6 +468,30 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   return TRUE;
 }
 
+// "memfd": the module's user message, taken as the shell takes it.
+gboolean on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer) {
+  if (kSealedBodyMessage != webkit_user_message_get_name(message)) return FALSE;
+  const gint64 start = g_get_monotonic_time();
+  GUnixFDList* fds = webkit_user_message_get_fd_list(message);
+  const int fd = fds && g_unix_fd_list_get_length(fds) == 1 ? g_unix_fd_list_get(fds, 0, nullptr) : -1;
+  const char *command = nullptr, *headers = nullptr, *url = nullptr;
+  guint64 size = 0;
+  g_variant_get(webkit_user_message_get_parameters(message), "(&s&s&st)", &command, &headers, &url, &size);
+  auto body = take_sealed_body(fd, size, std::size_t{1} << 30);
+  std::string answer = body ? "memfd " + std::to_string(body->size()) : body.error();
+  if (body && std::strstr(headers, "true"))
+    for (std::size_t i = 0; i < body->size(); ++i)
+      if ((*body)[i] != static_cast<std::uint8_t>((i * 131 + (i >> 9)) & 255)) {
+        answer = "byte " + std::to_string(i) + " differs";
+        break;
+      }
+  native_us += g_get_monotonic_time() - start;
+  const std::string json = "\"" + answer + "\"";
+  webkit_user_message_send_reply(
+      message, webkit_user_message_new(kSealedBodyMessage.data(), g_variant_new("(bs)", TRUE, json.c_str())));
+  return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -481,6 +515,13 @@ int main(int argc, char** argv) {
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
 
   WebKitWebContext* context = webkit_web_context_get_default();
+  {
+    // The shell's web process module, beside this program's folder (build/web-process/).
+    g_autofree char* exe = g_file_read_link("/proc/self/exe", nullptr);
+    g_autofree char* dir = exe ? g_path_get_dirname(exe) : g_strdup(".");
+    g_autofree char* modules = g_build_filename(dir, "..", "web-process", nullptr);
+    webkit_web_context_set_web_extensions_directory(context, modules);
+  }
   webkit_web_context_register_uri_scheme(context, "bench", scheme, nullptr, nullptr);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(webkit_web_context_get_security_manager(context),
                                                               "bench");
@@ -489,6 +530,7 @@ int main(int argc, char** argv) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "bench", nullptr);
   auto* view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
+  g_signal_connect(view, "user-message-received", G_CALLBACK(on_user_message), nullptr);
   webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -58,7 +58,7 @@ async function bridgeFigures() {
     }
     const raw = await app.executeAsync(`const done = arguments[0];
       const body = new Uint8Array(100 * 1024 * 1024);
-      // The bridge (base64 chunks through the message handler) and, in turn, the same body as a
+      // The bridge (a sealed memory file through the web process module) and, in turn, the same body as a
       // request body to the ipc: scheme, which the bridge used for every raw body before.
       const scheme = () => fetch('ipc://localhost/greet', { method: 'POST', body, headers: { 'content-type': 'application/octet-stream' } });
       (async () => {

@@ -71,10 +71,16 @@ describe('a running shell', () => {
     });
   });
 
-  it('carries large raw bodies byte for byte, in chunks above a mebibyte', async () => {
+  it('carries large raw bodies byte for byte, in sealed memory files above a mebibyte', async () => {
     // Every byte value in a pattern the test can regenerate; the sizes sit on both sides of the
-    // switch to chunks and are not multiples of a chunk or of three.
+    // switch away from the ipc: scheme and are not multiples of a mebibyte or of three.
     const pattern = (n) => Buffer.from(Array.from({ length: n }, (_, i) => (i * 131 + (i >>> 9)) & 255));
+    // Messages that open or carry a chunked body are counted: with the web process module loaded,
+    // a large body goes whole through it and none is sent.
+    await app.execute(`const port = window.webkit.messageHandlers.__zentrova_one_ipc;
+      const post = port.postMessage.bind(port);
+      window.__chunkMessages = 0;
+      port.postMessage = (m) => { if (typeof m !== 'string' || m.includes('"rawSize"')) window.__chunkMessages++; return post(m); };`);
     for (const size of [3, 1 << 20, (1 << 20) + 1, 5 * (1 << 20) + 13, 12 * (1 << 20) + 7]) {
       const name = `body-${size}.bin`;
       const got = await app.executeAsync(
@@ -88,9 +94,18 @@ describe('a running shell', () => {
       assert.deepEqual(got, { ok: path.join(saveDir, name) }, `${size} bytes`);
       assert.ok(readFileSync(path.join(saveDir, name)).equals(pattern(size)), `${size} bytes came back changed`);
     }
+    assert.equal(await app.execute('return window.__chunkMessages'), 0);
+    // A view into a larger buffer sends its own bytes only.
+    const got = await app.executeAsync(`const done = arguments[0];
+      const whole = new Uint8Array(3 << 20);
+      for (let i = 0; i < whole.length; i++) whole[i] = ((i - 5) * 131 + ((i - 5) >>> 9)) & 255;
+      window.__ZENTROVA_ONE__.invoke('save_blob', whole.subarray(5, 5 + (2 << 20) + 1), { headers: { 'x-file-name': 'view.bin' } })
+        .then((ok) => done({ ok }), (err) => done({ err }));`);
+    assert.deepEqual(got, { ok: path.join(saveDir, 'view.bin') });
+    assert.ok(readFileSync(path.join(saveDir, 'view.bin')).equals(pattern((2 << 20) + 1)), 'the view came back changed');
   });
 
-  it('refuses a chunked raw body for a command the permission tables do not list', async () => {
+  it('refuses a large raw body for a command the permission tables do not list', async () => {
     const got = await app.executeAsync(`const done = arguments[0];
       window.__ZENTROVA_ONE__.invoke('x', new Uint8Array(3 << 20)).then((ok) => done({ ok }), (err) => done({ err }));`);
     assert.deepEqual(got, { err: 'Command x not allowed by ACL' });

@@ -19,7 +19,8 @@ constexpr unsigned kHeapTrimSeconds = 5;
 bool heap_trim_on() { return g_strcmp0(g_getenv("ZENTROVA_ONE_HEAP_TRIM"), "0") != 0; }
 
 // The module WebKit loads into the web process: web-process/ beside the executable
-// (src/web_process). Without it the page runs the same, keeping what its heap freed.
+// (src/web_process), told whether to trim. Without it the page runs the same, keeping what its
+// heap freed and sending large raw bodies in base64 chunks.
 std::string web_process_module_dir() {
   g_autofree char* exe = g_file_read_link("/proc/self/exe", nullptr);
   if (!exe) return {};
@@ -110,8 +111,10 @@ void Application::ensure_web_context() {
   // Before any page: the web process takes its engine's settings from the environment it inherits.
   javascript_engine::apply_defaults();
   web_context_ = webkit_web_context_get_default();
-  if (auto dir = web_process_module_dir(); heap_trim_on() && !dir.empty())
+  if (auto dir = web_process_module_dir(); !dir.empty()) {
     webkit_web_context_set_web_extensions_directory(web_context_, dir.c_str());
+    webkit_web_context_set_web_extensions_initialization_user_data(web_context_, g_variant_new_boolean(heap_trim_on()));
+  }
   register_ipc_scheme(web_context_, *this);
   if (automation_) {
     webkit_web_context_set_automation_allowed(web_context_, TRUE);

@@ -3,7 +3,9 @@
 //   window.__ZENTROVA_ONE__.invoke(command, args?, options?) -> Promise
 //     JSON arguments go through the script message handler; a Uint8Array or
 //     ArrayBuffer goes as a raw POST body to ipc://localhost/<command> with
-//     options.headers, or, above 1 MiB, in base64 chunks through the message
+//     options.headers, or, above 1 MiB, to the web process module's function,
+//     which hands the bytes to the shell in a sealed memory file (one copy,
+//     no text); without the module, in base64 chunks through the message
 //     handler (a call opening the body, then its chunks in order, a few in
 //     flight; the last chunk's answer is the command's). A refusal rejects
 //     with the plain error text.
@@ -40,6 +42,9 @@ inline constexpr std::string_view kBridgeScript = R"JS((() => {
         parts.push(btoa(String.fromCharCode.apply(null, bytes.subarray(i, i + 24576))));
       return parts.join('');
     };
+  // The web process module's function for large bodies, taken off the window before the page runs.
+  const sealedPort = typeof window.__zentrova_one_raw === 'function' ? window.__zentrova_one_raw : null;
+  delete window.__zentrova_one_raw;
   const bytesOf = (v) => (v instanceof ArrayBuffer ? new Uint8Array(v) : new Uint8Array(v.buffer, v.byteOffset, v.byteLength));
 
   async function viaChunks(command, bytes, headers) {
@@ -78,6 +83,8 @@ inline constexpr std::string_view kBridgeScript = R"JS((() => {
     const headers = options && options.headers ? headerObject(options.headers) : {};
     if (isRaw(args) && (!port || args.byteLength <= kChunkedAbove)) return viaScheme(command, args, headers);
     if (!port) return Promise.reject('The desktop bridge is not available');
+    if (isRaw(args) && sealedPort)
+      return sealedPort(command, JSON.stringify(headers), bytesOf(args)).then((text) => JSON.parse(text), (e) => { throw plainError(e); });
     if (isRaw(args)) return viaChunks(command, bytesOf(args), headers).catch((e) => { throw plainError(e); });
     const message = JSON.stringify({ cmd: command, args: args === undefined ? {} : args, headers });
     return port.postMessage(message).then((text) => JSON.parse(text), (e) => { throw plainError(e); });

@@ -1,6 +1,9 @@
 #include "web_window.hpp"
 
 #include <gio/gio.h>
+#include <gio/gunixfdlist.h>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <memory>
@@ -9,6 +12,7 @@
 #include "application.hpp"
 #include "bridge_script.hpp"
 #include "navigation_lock.hpp"
+#include "sealed_body.hpp"
 
 namespace {
 
@@ -41,6 +45,16 @@ void send_reply(const PendingReply& slot, const CommandResult& result) {
   }
 }
 
+// The call's headers from a JSON object of strings, names in lower case; anything else is skipped.
+void read_headers(const Json& headers, Invocation& call) {
+  if (!headers.is_object()) return;
+  for (auto& [name, v] : headers.items()) {
+    if (!v.is_string()) continue;
+    g_autofree char* lower = g_ascii_strdown(name.c_str(), -1);
+    call.headers[lower] = v.get<std::string>();
+  }
+}
+
 // A JSON call; with "rawSize" it opens a raw body of that many bytes, whose chunks follow.
 std::optional<Invocation> parse_message(JSCValue* value, std::optional<std::size_t>& raw_size) {
   if (!jsc_value_is_string(value)) return std::nullopt;
@@ -54,13 +68,7 @@ std::optional<Invocation> parse_message(JSCValue* value, std::optional<std::size
     raw_size = it->get<std::size_t>();
   }
   call.payload = message.contains("args") ? std::move(message["args"]) : Json::object();
-  if (auto it = message.find("headers"); it != message.end() && it->is_object()) {
-    for (auto& [name, v] : it->items()) {
-      if (!v.is_string()) continue;
-      g_autofree char* lower = g_ascii_strdown(name.c_str(), -1);
-      call.headers[lower] = v.get<std::string>();
-    }
-  }
+  if (auto it = message.find("headers"); it != message.end()) read_headers(*it, call);
   return call;
 }
 
@@ -69,6 +77,14 @@ void route_to(Application& app, Invocation call, std::shared_ptr<PendingReply> s
               if (app.on_main_thread()) return send_reply(*slot, result);
               app.post_to_main([slot, result = std::move(result)] { send_reply(*slot, result); });
             }));
+}
+
+// The answer to a sealed raw body's user message: (true, the answer's JSON) or (false, the error).
+void send_user_reply(WebKitUserMessage* message, const CommandResult& result) {
+  const std::string text = result ? result->dump(-1, ' ', false, Json::error_handler_t::replace) : result.error();
+  webkit_user_message_send_reply(
+      message,
+      webkit_user_message_new(kSealedBodyMessage.data(), g_variant_new("(bs)", result.has_value(), text.c_str())));
 }
 
 }  // namespace
@@ -116,6 +132,7 @@ WebWindow::WebWindow(Application& app, const WindowOptions& options, WebKitWebCo
   if (g_strcmp0(g_getenv("ZENTROVA_ONE_HARDWARE_ACCELERATION"), "1") != 0)
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_.get(), "user-message-received", G_CALLBACK(on_user_message), this);
   // A new page (a reload included) replaces the old one, whose requests nobody will read.
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                      if (event == WEBKIT_LOAD_STARTED) {
@@ -237,6 +254,51 @@ void WebWindow::take_raw_chunk(JSCValue* value, WebKitScriptMessageReply* reply)
   if (!*step) return send_reply(*slot, Json(nullptr));
   // The call as it was opened (its window and page then); the permission check runs again.
   route_to(app_, std::move(**step), std::move(slot));
+}
+
+gboolean WebWindow::on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self) {
+  if (kSealedBodyMessage != webkit_user_message_get_name(message)) return FALSE;
+  static_cast<WebWindow*>(self)->take_sealed_body_message(message);
+  return TRUE;
+}
+
+// (command, headers JSON, page URL, size) and one memfd, from this view's own page: a raw body in
+// a sealed memory file, handed over whole by the web process module.
+void WebWindow::take_sealed_body_message(WebKitUserMessage* message) {
+  // The descriptor is the shell's own duplicate, closed on every path by take_sealed_body.
+  int fd = -1;
+  GUnixFDList* fds = webkit_user_message_get_fd_list(message);
+  if (fds && g_unix_fd_list_get_length(fds) == 1) fd = g_unix_fd_list_get(fds, 0, nullptr);
+  auto refuse = [&](std::string why) {
+    if (fd >= 0) ::close(fd);
+    send_user_reply(message, std::unexpected(std::move(why)));
+  };
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(kSealedBodyParameters.data())))
+    return refuse("invalid bridge message");
+  const char *command = nullptr, *headers = nullptr, *sender_url = nullptr;
+  guint64 size = 0;
+  g_variant_get(parameters, "(&s&s&st)", &command, &headers, &sender_url, &size);
+  Invocation call;
+  call.command = command;
+  read_headers(Json::parse(headers, nullptr, false), call);
+  // Who is calling comes from WebKit: this window and the page it shows now, which must be the
+  // page that sent the body (not one that has since been replaced).
+  call.window_label = label_;
+  call.page_url = page_url();
+  if (call.page_url != sender_url) return refuse("the body belongs to another page");
+  // Refused before any byte is read.
+  if (auto allowed = app_.permitted(call); !allowed) return refuse(allowed.error());
+  auto body = take_sealed_body(fd, size, RawTransferLimits{}.max_open_bytes);
+  if (!body) return send_user_reply(message, std::unexpected(body.error()));
+  call.payload = std::move(*body);
+  // The permission check runs again when the call is routed.
+  auto held = g_ref(message);
+  app_.route(std::move(call), Responder([app = &app_, held = std::shared_ptr<WebKitUserMessage>(
+                                                          held.release(), GObjectUnref{})](CommandResult result) {
+               if (app->on_main_thread()) return send_user_reply(held.get(), result);
+               app->post_to_main([held, result = std::move(result)] { send_user_reply(held.get(), result); });
+             }));
 }
 
 gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

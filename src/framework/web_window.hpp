@@ -1,7 +1,8 @@
 #pragma once
 // One top-level window holding a web view: the window properties, the JSON
 // half of the bridge (a script message handler with reply) with the large raw
-// bodies it takes in chunks, the navigation lock and event delivery to the page.
+// bodies it takes in sealed memory files from the web process module (or, without
+// the module, in chunks), the navigation lock and event delivery to the page.
 #include <webkit2/webkit2.h>
 
 #include <functional>
@@ -43,11 +44,13 @@ class WebWindow final : public WindowHandle {
  private:
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                     gpointer self);
+  static gboolean on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   void begin_raw_body(Invocation call, std::size_t size, WebKitScriptMessageReply* reply, JSCContext* context);
   void take_raw_chunk(JSCValue* value, WebKitScriptMessageReply* reply);
+  void take_sealed_body_message(WebKitUserMessage* message);
 
   Application& app_;
   std::string label_;
