@@ -58,10 +58,11 @@ describe('a raw body with the web process module', () => {
     const result = await bridge.invoke('save_blob', view(body), { headers: { 'X-File-Name': 'a.bin' } });
     expect(result).toEqual({ bytes: expected.length });
     expect(calls).toHaveLength(1);
-    expect(calls[0][0]).toBe('save_blob');
-    expect(JSON.parse(calls[0][1])).toEqual({ 'x-file-name': 'a.bin' });
-    expect(calls[0][2]).toBeInstanceOf(Uint8Array);
-    expect(same(calls[0][2], expected)).toBe(true);
+    const [command, headers, sent] = calls[0] ?? [];
+    expect(command).toBe('save_blob');
+    expect(JSON.parse(headers ?? 'null')).toEqual({ 'x-file-name': 'a.bin' });
+    expect(sent).toBeInstanceOf(Uint8Array);
+    expect(sent && same(sent, expected)).toBe(true);
     expect(messages).toEqual([]);
     expect(fetch).not.toHaveBeenCalled();
     // The page's own scripts cannot reach the module's function.
