@@ -58,7 +58,15 @@ std::expected<Bytes, std::string> take_sealed_body(int fd, std::size_t size, std
   void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
   if (mapped == MAP_FAILED) return std::unexpected(system_error("cannot map the body's memory file"));
   const auto* bytes = static_cast<const std::uint8_t*>(mapped);
-  Bytes body(bytes, bytes + size);
+  Bytes body;
+  body.reserve(size);
+  // Fresh memory costs a fault a page: in huge pages a large body takes a few hundred faults
+  // instead of tens of thousands (the advice is only a hint; without it the copy is the same).
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  const auto start = (reinterpret_cast<std::uintptr_t>(body.data()) + kHuge - 1) & ~(kHuge - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(body.data()) + size) & ~(kHuge - 1);
+  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  body.insert(body.end(), bytes, bytes + size);
   ::munmap(mapped, size);
   return body;
 }
