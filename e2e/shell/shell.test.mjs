@@ -103,6 +103,17 @@ describe('a running shell', () => {
         .then((ok) => done({ ok }), (err) => done({ err }));`);
     assert.deepEqual(got, { ok: path.join(saveDir, 'view.bin') });
     assert.ok(readFileSync(path.join(saveDir, 'view.bin')).equals(pattern((2 << 20) + 1)), 'the view came back changed');
+    // The page moving within itself (history, fragment) is still the page that sent the body.
+    const moved = await app.executeAsync(`const done = arguments[0];
+      const back = location.href;
+      history.pushState(null, '', '/elsewhere/in/the/app?q=1#part');
+      const body = new Uint8Array((2 << 20) + 1);
+      for (let i = 0; i < body.length; i++) body[i] = (i * 131 + (i >>> 9)) & 255;
+      window.__ZENTROVA_ONE__.invoke('save_blob', body, { headers: { 'x-file-name': 'moved.bin' } })
+        .then((ok) => ({ ok }), (err) => ({ err }))
+        .then((result) => { history.replaceState(null, '', back); done(result); });`);
+    assert.deepEqual(moved, { ok: path.join(saveDir, 'moved.bin') });
+    assert.ok(readFileSync(path.join(saveDir, 'moved.bin')).equals(pattern((2 << 20) + 1)));
   });
 
   it('refuses a large raw body for a command the permission tables do not list', async () => {
