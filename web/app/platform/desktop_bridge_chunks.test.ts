@@ -1,23 +1,10 @@
 // @vitest-environment node
 // The desktop shell's injected bridge script, run against a stand-in for its message handler: a
 // large raw body goes in base64 chunks, in order, a few in flight, and comes out byte for byte.
-import { readFileSync } from 'node:fs';
 import { describe, expect, it, vi } from 'vitest';
+import { bridgeScript as script, MiB, pattern, same, type Bridge } from './bridge_script_fixture';
 
-const source = readFileSync(new URL('../../../src/framework/bridge_script.hpp', import.meta.url), 'utf8');
-const script = /kBridgeScript = R"JS\(([\s\S]*?)\)JS";/.exec(source)?.[1] ?? '';
-
-type Bridge = { invoke: (command: string, args?: unknown, options?: { headers?: Record<string, string> }) => Promise<unknown> };
 type Chunk = { transfer: number; at: number; data: string };
-
-const MiB = 1 << 20;
-const pattern = (n: number) => {
-  const bytes = new Uint8Array(n);
-  for (let i = 0; i < n; i++) bytes[i] = (i * 131 + (i >>> 9)) & 255;
-  return bytes;
-};
-// Large arrays compared as buffers (a deep comparison of mebibytes takes the test's whole time).
-const same = (a: Uint8Array, b: Uint8Array) => Buffer.from(a.buffer, a.byteOffset, a.byteLength).equals(Buffer.from(b.buffer, b.byteOffset, b.byteLength));
 
 // A stand-in for the shell's side: opens a transfer, checks each chunk's place, answers the last
 // one with what the command would see. `refuseAt` answers the chunk at that byte with an error.

@@ -2,22 +2,10 @@
 // The desktop shell's injected bridge script with the web process module present: a large raw body
 // goes whole to the module's function (which hands it to the shell in a sealed memory file), a
 // small one stays on the ipc: scheme, and without the module the body goes in chunks.
-import { readFileSync } from 'node:fs';
 import { describe, expect, it, vi } from 'vitest';
+import { bridgeScript as script, MiB, pattern, same, type Bridge } from './bridge_script_fixture';
 
-const source = readFileSync(new URL('../../../src/framework/bridge_script.hpp', import.meta.url), 'utf8');
-const script = /kBridgeScript = R"JS\(([\s\S]*?)\)JS";/.exec(source)?.[1] ?? '';
-
-type Bridge = { invoke: (command: string, args?: unknown, options?: { headers?: Record<string, string> }) => Promise<unknown> };
 type Sealed = (command: string, headers: string, bytes: Uint8Array) => Promise<string>;
-
-const MiB = 1 << 20;
-const pattern = (n: number) => {
-  const bytes = new Uint8Array(n);
-  for (let i = 0; i < n; i++) bytes[i] = (i * 131 + (i >>> 9)) & 255;
-  return bytes;
-};
-const same = (a: Uint8Array, b: Uint8Array) => Buffer.from(a.buffer, a.byteOffset, a.byteLength).equals(Buffer.from(b.buffer, b.byteOffset, b.byteLength));
 
 // The page's window as the shell leaves it: the message handler, and the module's function unless
 // the module is not loaded. Every message to the handler and every fetch is recorded.
