@@ -27,13 +27,12 @@ import type {
 /** REST calls of organisation administration: members, roles, workspaces, clients, policies, privacy, e-mail, audit, platform. */
 
 export { createOrganisation, updateOrganisationProfile } from '../app/api';
+export { getClients, getMembers, getRoles, getWorkspaces } from '../app/members';
 
-export const getWorkspaces = (org: string) => apiRequest<Workspace[]>(path`/organisations/${org}/workspaces`);
 export const createWorkspaceIn = (org: string, name: string) =>
   apiRequest<Workspace>(path`/organisations/${org}/workspaces`, { method: 'POST', body: { name } });
 
 
-export const getMembers = (org: string) => apiRequest<Member[]>(path`/organisations/${org}/members`);
 
 export interface InviteMemberInput {
   email: string;
@@ -61,7 +60,6 @@ export const resendInvitation = (org: string, id: string) =>
 export const revokeInvitation = (org: string, id: string) =>
   apiRequest<void>(path`/organisations/${org}/invitations/${id}`, { method: 'DELETE' });
 
-export const getRoles = (org: string) => apiRequest<Role[]>(path`/organisations/${org}/roles`);
 export const createRole = (org: string, body: RoleInput) => apiRequest<Role>(path`/organisations/${org}/roles`, { method: 'POST', body });
 export const updateRole = (org: string, roleId: string, body: RoleInput) =>
   apiRequest<Role>(path`/organisations/${org}/roles/${roleId}`, { method: 'PATCH', body });
@@ -107,7 +105,6 @@ export function updateEmailProvider(org: string, input: EmailProviderInput) {
 export const testEmailProvider = (org: string, to: string) =>
   apiRequest<unknown>(path`/organisations/${org}/email-provider/test`, { method: 'POST', body: { to } });
 
-export const getClients = (org: string) => apiRequest<Client[]>(path`/organisations/${org}/clients`);
 export const createClient = (org: string, input: { name: string; email?: string }) =>
   apiRequest<Client>(path`/organisations/${org}/clients`, { method: 'POST', body: input.email ? input : { name: input.name } });
 /** `email` null clears it. */

@@ -1,6 +1,6 @@
 // Organisation administration: records, REST calls, query keys, hooks and the sync refresh (screens come later).
 export type * from './types';
-export { filterQuery, createOrganisation, getMembers, getWorkspaces, getClients, getRoles, type InviteMemberInput } from './api';
+export { filterQuery, createOrganisation, type InviteMemberInput } from './api';
 export { adminKeys, platformKeys, DEFAULT_AUDIT_FILTER } from './keys';
 export * from './queries';
 export { createWorkspace, type WorkspaceCreation } from './workspace_creation';
@@ -15,7 +15,4 @@ export {
   permissionLabel,
 } from './lib/roles';
 export { AdminSectionCatalogue, canSeeAdminSection, visibleAdminSections, type AdminSection, type AdminSectionGroup } from './lib/section_catalogue';
-export { memberOptions } from './members/member_directory';
-export { useMemberDirectory } from './members/use_member_directory';
-export { usePeople } from './members/use_people';
 export { adminFeature } from './feature';

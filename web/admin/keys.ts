@@ -1,15 +1,12 @@
+import { directoryKeys } from '../app/members';
 import type { AdminActionFilter, AuditEventFilter } from './types';
 
 /** Query keys of organisation administration; "org" is the organisation id, or "none". */
 export const adminKeys = {
+  ...directoryKeys,
   organisations: () => ['organisations'] as const,
-  workspaces: (org: string) => ['workspaces', org] as const,
-  allWorkspaces: () => ['workspaces'] as const,
-  members: (org: string) => ['members', org] as const,
-  roles: (org: string) => ['roles', org] as const,
   permissions: (org: string) => ['permissions', org] as const,
   invitations: (org: string) => ['invitations', org] as const,
-  clients: (org: string) => ['clients', org] as const,
   emailProvider: (org: string) => ['email-provider', org] as const,
   mfaPolicy: (org: string) => ['mfa-policy', org] as const,
   aiPolicy: (org: string) => ['ai-policy', org] as const,

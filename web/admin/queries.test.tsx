@@ -5,9 +5,13 @@ import { getActiveOrganisation, setActiveOrganisation } from '../app/auth';
 import { useAppStore } from '../app/navigation';
 import { answer, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../app/testing';
 import * as api from './api';
-import * as hooks from './queries';
+import * as directoryHooks from '../app/members';
+import * as adminHooks from './queries';
 import { slugifyOrganisationName } from './lib/organisation_slug';
 import { createWorkspace } from './workspace_creation';
+
+/** The directory's hooks are the foundation's; the admin screens read them beside their own. */
+const hooks = { ...directoryHooks, ...adminHooks };
 
 const ORG = '0a1c0000-0000-4000-8000-00000000ac3e';
 let requests: ReturnType<typeof installFakeTransport>;

@@ -37,21 +37,6 @@ function useInvalidate() {
   return (...keys: QueryKey[]) => Promise.all(keys.map((queryKey) => client.invalidateQueries({ queryKey }))).then(() => undefined);
 }
 
-export function useWorkspaces(organisationId?: string | null) {
-  const { org, enabled } = useOrg(organisationId);
-  return useQuery({ queryKey: adminKeys.workspaces(org), queryFn: () => api.getWorkspaces(org), enabled, staleTime: 60_000, retry: 2 });
-}
-
-export function useMembers(organisationId?: string | null) {
-  const { org, enabled } = useOrg(organisationId);
-  return useQuery({ queryKey: adminKeys.members(org), queryFn: () => api.getMembers(org), enabled, staleTime: 60_000 });
-}
-
-export function useRoles(organisationId?: string | null) {
-  const { org, enabled } = useOrg(organisationId);
-  return useQuery({ queryKey: adminKeys.roles(org), queryFn: () => api.getRoles(org), enabled });
-}
-
 export function usePermissionCatalogue(organisationId?: string | null) {
   const { org, enabled } = useOrg(organisationId);
   return useQuery({ queryKey: adminKeys.permissions(org), queryFn: () => api.getPermissions(org), enabled, staleTime: 60_000 });
@@ -60,11 +45,6 @@ export function usePermissionCatalogue(organisationId?: string | null) {
 export function useInvitations(organisationId?: string | null) {
   const { org, enabled } = useOrg(organisationId);
   return useQuery({ queryKey: adminKeys.invitations(org), queryFn: () => api.getInvitations(org), enabled });
-}
-
-export function useClients(organisationId?: string | null) {
-  const { org, enabled } = useOrg(organisationId);
-  return useQuery({ queryKey: adminKeys.clients(org), queryFn: () => api.getClients(org), enabled });
 }
 
 /** `wanted` false keeps it from asking, for members who may not read the settings. */

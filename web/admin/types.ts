@@ -1,32 +1,7 @@
-/** Records of organisation administration, as the server answers them. */
+/** Records of organisation administration, as the server answers them (the directory's own are the foundation's). */
+import type { DataScope, RoleCategory } from '../app/members';
 
-export type RoleCategory = 'administrative' | 'managerial' | 'member' | 'external' | 'guest' | 'candidate';
-
-export interface Member {
-  /** Membership id, used in member paths. */
-  id: string;
-  userId: string;
-  role: { id: string; name: string; roleCategory: RoleCategory };
-  isGuest?: boolean;
-  createdAt: string;
-}
-
-export interface DataScope {
-  module: string;
-  scope: string;
-}
-
-export interface Role {
-  id: string;
-  name: string;
-  description: string | null;
-  roleCategory: RoleCategory;
-  isDefault: boolean;
-  isSystem: boolean;
-  mfaRequired: boolean;
-  rolePermissions: Array<{ permissionId: string }>;
-  roleScopes: DataScope[];
-}
+export type { Client, DataScope, Member, Role, RoleCategory, Workspace } from '../app/members';
 
 /** Body of a role create or update. */
 export interface RoleInput {
@@ -55,19 +30,6 @@ export interface Invitation {
   status: InvitationStatus;
   acceptUrl: string;
   expiresAt: string;
-  createdAt: string;
-}
-
-export interface Workspace {
-  id: string;
-  name: string;
-  createdAt: string;
-}
-
-export interface Client {
-  id: string;
-  name: string;
-  email?: string | null;
   createdAt: string;
 }
 

@@ -9,7 +9,7 @@ import TicketsTab from './tickets_tab';
 const getTickets = vi.fn<(org: string) => Promise<Ticket[]>>();
 const createTicket = vi.fn<(org: string, input: TicketInput) => Promise<Ticket>>();
 vi.mock('./tickets_api', () => ({ getTickets: (org: string) => getTickets(org), createTicket: (org: string, input: TicketInput) => createTicket(org, input) }));
-vi.mock('../api', () => ({ getRoles: async () => [{ id: 'r1', name: 'org_admin', description: 'Organisation administrator' }] }));
+vi.mock('../../app/members/directory_api', () => ({ getRoles: async () => [{ id: 'r1', name: 'org_admin', description: 'Organisation administrator' }] }));
 const uploadFile = vi.fn<(file: File) => Promise<{ id: string }>>();
 const downloadFileToDisk = vi.fn<(fileId: string, name: string) => Promise<string | null>>();
 vi.mock('../../app/files', async (importOriginal) => ({

@@ -5,7 +5,7 @@ import { Badge, Button, formatAttachmentSize, Input, toast, toastError } from '@
 import { humanizeError } from '../../app/api';
 import { downloadFileToDisk, uploadFile } from '../../app/files';
 import { useActiveOrganisationKey } from '../../app/query';
-import { useRoles } from '../queries';
+import { useRoles } from '../../app/members';
 import { addAttachments, ASSIGNABLE_ROLE_NAMES, ticketReady } from './ticket_rules';
 import { createTicket, getTickets, type Ticket, type TicketInput } from './tickets_api';
 

@@ -2,7 +2,7 @@ import { useMemo } from 'react';
 import type { PaletteEntry, SearchFindings, SearchSource, ServerResultKinds } from '../../app/manifest';
 import { canAccessView } from '../../app/navigation';
 import { visibleAdminSections } from '../lib/section_catalogue';
-import { useWorkspaces } from '../queries';
+import { useWorkspaces } from '../../app/members';
 
 /** Admin entries: the sections the member may see, opening the admin view on that section. */
 export function adminSectionEntries(sections: readonly { id: string; label: string; description: string }[]): PaletteEntry[] {

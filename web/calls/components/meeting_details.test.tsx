@@ -12,8 +12,8 @@ vi.mock('../queries', async (original) => ({
   },
   useMeetings: () => ({ data: reads.list }),
 }));
-vi.mock('../../admin', async (original) => ({
-  ...(await original<typeof import('../../admin')>()),
+vi.mock('../../app/members', async (original) => ({
+  ...(await original<typeof import('../../app/members')>()),
   usePeople: () => ({ name: (id: string) => ({ 'u-mike': 'Mike Member', 'u-mona': 'Mona Manager', 'u-olivia': 'Olivia Owner' })[id] ?? 'Member', email: () => '', role: () => 'Member', external: () => false }),
 }));
 

@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { usePeople } from '../../admin';
+import { usePeople } from '../../app/members';
 import { EmptyDetails, Fact, PanelHeader, PersonRow, Section, detailsDateTime } from '../../app/details';
 import type { DetailsSectionProps } from '../../app/manifest';
 import { useAppStore } from '../../app/navigation';

@@ -12,7 +12,7 @@ import {
   toast,
   toastError,
 } from '@zentrova-one/ui';
-import { useMemberDirectory, usePeople } from '../../admin';
+import { useMemberDirectory, usePeople } from '../../app/members';
 import { copyToClipboard } from '../../app/bridge';
 import { useHasPermission } from '../../app/permissions';
 import { useMe } from '../../app/query';

@@ -1,4 +1,4 @@
-import { useMemberDirectory } from '../../admin';
+import { useMemberDirectory } from '../../app/members';
 import { CreateRecordDialog, scheduledTime } from '../../app/create';
 import type { CreateDialogProps } from '../../app/manifest';
 import { createMeeting } from '../api';

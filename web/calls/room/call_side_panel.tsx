@@ -2,7 +2,7 @@ import { useContext, useEffect, useMemo, useRef, useState } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { Check, ChevronDown, ChevronUp, ClipboardList, Copy, Hand, Mic, MicOff, Paperclip, Reply, Send, Smile, Video, VideoOff, X } from 'lucide-react';
 import { toast, toastError, UserAvatar } from '@zentrova-one/ui';
-import { useMembers } from '../../admin';
+import { useMembers } from '../../app/members';
 import type { User } from '../../app/api';
 import { copyToClipboard, openExternalUrl } from '../../app/bridge';
 import { getUserDisplayName } from '../../app/lib';

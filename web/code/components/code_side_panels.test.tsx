@@ -1,7 +1,7 @@
 import { render, screen } from '@testing-library/react';
 import type { CodeWorkspace } from '../types';
 
-vi.mock('../../admin', () => ({ useMemberDirectory: () => ({ options: [], isLoading: false }) }));
+vi.mock('../../app/members', () => ({ useMemberDirectory: () => ({ options: [], isLoading: false }) }));
 vi.mock('../../messaging', () => ({ useChannels: () => ({ data: [] }) }));
 vi.mock('../../projects', () => ({ useProjectTasks: () => ({ data: [] }) }));
 const mutation = () => ({ mutate: vi.fn(), isPending: false });

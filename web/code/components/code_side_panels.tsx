@@ -2,7 +2,7 @@
 import { useEffect, useState } from 'react';
 import { Check, Link2Off, Loader2, Trash2, UserPlus } from 'lucide-react';
 import { Button, Input, toastStore } from '@zentrova-one/ui';
-import { useMemberDirectory } from '../../admin';
+import { useMemberDirectory } from '../../app/members';
 import { useChannels } from '../../messaging';
 import { useProjectTasks } from '../../projects';
 import { CODE_ROLE_LABELS } from '../lib/roles';

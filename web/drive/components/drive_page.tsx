@@ -9,7 +9,7 @@ import { humanizeError, type User } from '../../app/api';
 import { downloadFileToDisk, getFile, uploadFile } from '../../app/files';
 import { readStoredValue, writeStoredValue } from '../../app/platform';
 import { useActiveOrganisation, useActiveOrganisationKey, useMe, useUsers } from '../../app/query';
-import { useMembers } from '../../admin';
+import { useMembers } from '../../app/members';
 import * as api from '../api';
 import { driveKeys } from '../keys';
 import { activeFilterCount, filterAndSortFiles, KIND_SEARCH, NO_FILTERS, sortFolders, type DriveFilters, type SortKey } from '../lib/filters';

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { AlertTriangle, ChevronRight } from 'lucide-react';
 import { Badge, Button, DATE_RANGE_OPTIONS, isWithinDateRange, type DateRange } from '@zentrova-one/ui';
-import { useMembers } from '../../admin';
+import { useMembers } from '../../app/members';
 import { useMe, useUnreadCount } from '../../app/query';
 import { useAssets, useOffboardingCases, useOnboardingInstances, useTickets } from '../../hr';
 import { useChannels } from '../../messaging';

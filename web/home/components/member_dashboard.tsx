@@ -1,4 +1,4 @@
-import { useMembers } from '../../admin';
+import { useMembers } from '../../app/members';
 import { useMe, useUnreadCount } from '../../app/query';
 import { useChannels } from '../../messaging';
 import { isProjectMember, listedProjects, useProjects } from '../../projects';

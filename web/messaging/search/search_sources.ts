@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
 import { toastError } from '@zentrova-one/ui';
-import { useMemberDirectory } from '../../admin';
+import { useMemberDirectory } from '../../app/members';
 import type { SearchFindings, SearchSource, ServerResultKinds } from '../../app/manifest';
 import { useAppStore } from '../../app/navigation';
 import { createDirectChannel } from '../api';

@@ -7,7 +7,7 @@ import { copyToClipboard } from '../../app/bridge';
 import { setActiveView } from '../../app/navigation';
 import { usePermissions } from '../../app/permissions';
 import { useActiveOrganisation, useUsers } from '../../app/query';
-import { useMembers, useRoles } from '../../admin';
+import { useMembers, useRoles } from '../../app/members';
 import { driveApi, type DriveStorageUsage, type StorageDashboard } from '../../drive';
 import { messagingApi } from '../../messaging';
 import * as api from '../api';

@@ -9,7 +9,7 @@ import { uploadFile } from '../../app/files';
 import { setActiveView } from '../../app/navigation';
 import { usePermissions } from '../../app/permissions';
 import { useUsers } from '../../app/query';
-import { useMembers } from '../../admin';
+import { useMembers } from '../../app/members';
 import { driveApi, UploadQueue, type DriveStorageUsage } from '../../drive';
 import * as api from '../api';
 import { formatDate, formatEdited, formatSize, items, kindInfo, roleLabel } from '../lib';

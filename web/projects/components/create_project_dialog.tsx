@@ -1,4 +1,4 @@
-import { useMemberDirectory } from '../../admin';
+import { useMemberDirectory } from '../../app/members';
 import { CreateRecordDialog } from '../../app/create';
 import type { CreateDialogProps } from '../../app/manifest';
 import { useCreateProject } from '../queries';

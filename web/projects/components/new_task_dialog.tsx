@@ -1,7 +1,7 @@
 /** "New task": a task in a given project with every field. */
 import { useState } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input } from '@zentrova-one/ui';
-import type { Member } from '../../admin';
+import type { Member } from '../../app/members';
 import type { User } from '../../app/api';
 import { EMPTY_TASK_FORM, newTaskBody, type TaskForm } from '../lib/task_form';
 import { useCreateTask } from '../queries';

@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { usePeople } from '../../admin';
+import { usePeople } from '../../app/members';
 import { EmptyDetails, Fact, PanelHeader, PersonRow, Section, detailsDate } from '../../app/details';
 import { useAppStore } from '../../app/navigation';
 import { listedProjects, projectStatusLabel } from '../lib/project_rules';

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { Briefcase, Paperclip, Send, Settings } from 'lucide-react';
 import { Badge, Button, Card, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, EmptyState, Input, ListSkeleton, cn, formatDate, toast, toastError } from '@zentrova-one/ui';
-import { useClients, useMembers, useWorkspaces } from '../../admin';
+import { useClients, useMembers, useWorkspaces } from '../../app/members';
 import type { User } from '../../app/api';
 import { useConfirm } from '../../app/bridge';
 import { useUploadFile } from '../../app/files';

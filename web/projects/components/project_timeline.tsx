@@ -3,7 +3,7 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import { useQueries } from '@tanstack/react-query';
 import { ChevronDown, ChevronRight, Circle, CircleCheck, Diamond, Filter, Loader } from 'lucide-react';
 import { Button, EmptyState, UserAvatar, cn, formatDate, toastError } from '@zentrova-one/ui';
-import type { Member } from '../../admin';
+import type { Member } from '../../app/members';
 import type { User } from '../../app/api';
 import { saveBlobToDisk } from '../../app/files';
 import { getUserDisplayName } from '../../app/lib';

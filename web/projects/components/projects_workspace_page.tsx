@@ -2,7 +2,7 @@ import { memo, useEffect, useMemo, useState } from 'react';
 import { Briefcase, CircleCheck, Clock, FolderKanban, TrendingUp, Bug } from 'lucide-react';
 import { useQueries, type UseQueryResult } from '@tanstack/react-query';
 import { Badge, Button, Card, EmptyState, ErrorState, Input, ListSkeleton, PageHeader, cn, formatDate } from '@zentrova-one/ui';
-import { useMembers } from '../../admin';
+import { useMembers } from '../../app/members';
 import type { User } from '../../app/api';
 import { setActiveView, useAppStore } from '../../app/navigation';
 import { usePermissions } from '../../app/permissions';

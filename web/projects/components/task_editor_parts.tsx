@@ -1,7 +1,7 @@
 /** What the task dialog, the task drawer and the new-task dialog share: the form state, the actions, the field grid and the activity list. */
 import { useEffect, useMemo, useState } from 'react';
 import { toastError } from '@zentrova-one/ui';
-import type { Member } from '../../admin';
+import type { Member } from '../../app/members';
 import type { User } from '../../app/api';
 import { copyToClipboard, useConfirm } from '../../app/bridge';
 import { getUserDisplayName } from '../../app/lib';

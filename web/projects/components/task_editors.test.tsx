@@ -1,7 +1,7 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import type { ReactNode } from 'react';
-import type { Member } from '../../admin';
+import type { Member } from '../../app/members';
 import { setActiveOrganisation } from '../../app/auth';
 import { answer, installFakeClock, installFakeRoutes, installMemoryVault, resetFakes } from '../../app/testing';
 import type { Task } from '../types';

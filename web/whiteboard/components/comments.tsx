@@ -8,7 +8,7 @@ import { useStore } from 'zustand';
 import { useShallow } from 'zustand/react/shallow';
 import { Bell, BellOff, MoreHorizontal, Pin, Send, Smile, X } from 'lucide-react';
 import { Button, toast, toastError } from '@zentrova-one/ui';
-import { useMembers } from '../../admin';
+import { useMembers } from '../../app/members';
 import { useAppStore } from '../../app/navigation';
 import { useUsers } from '../../app/query';
 import { isDesktopShell } from '../../app/bridge';

@@ -15,7 +15,7 @@ const createProject = vi.fn();
 vi.mock('../../../projects/queries', () => ({ useCreateProject: () => ({ mutateAsync: createProject }) }));
 const createMeeting = vi.fn();
 vi.mock('../../../calls/api', async (original) => ({ ...(await original<typeof import('../../../calls/api')>()), createMeeting: (input: unknown) => createMeeting(input) }));
-vi.mock('../../../admin/members/use_member_directory', () => ({
+vi.mock('../../members/use_member_directory', () => ({
   useMemberDirectory: () => ({
     isLoading: false,
     error: null,

@@ -1,5 +1,5 @@
 import { Badge, Button, UserAvatar } from '@zentrova-one/ui';
-import { useMembers } from '../../../admin';
+import { useMembers } from '../../../app/members';
 import { usePermissions } from '../../../app/permissions';
 import { useMe, useUsers } from '../../../app/query';
 import { useChannels, useCreateDirectChannel, useMessages } from '../../../messaging';

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input } from '@zentrova-one/ui';
-import type { Member } from '../../../admin';
+import type { Member } from '../../../app/members';
 import type { User } from '../../../app/api';
 import { humanizeError } from '../../../app/api';
 import { useAppStore } from '../../../app/navigation';

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { Badge, cn } from '@zentrova-one/ui';
-import type { Member } from '../../../admin';
+import type { Member } from '../../../app/members';
 import type { User } from '../../../app/api';
 import { getUserDisplayName } from '../../../app/lib';
 

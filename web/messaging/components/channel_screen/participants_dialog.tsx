@@ -1,7 +1,7 @@
 import { useMemo, useState } from 'react';
 import { Search } from 'lucide-react';
 import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, Input, cn } from '@zentrova-one/ui';
-import type { Member } from '../../../admin';
+import type { Member } from '../../../app/members';
 import type { User } from '../../../app/api';
 import { humanizeError } from '../../../app/api';
 import { getUserDisplayName } from '../../../app/lib';

@@ -1,5 +1,5 @@
 import { useMemo, useRef } from 'react';
-import { useMembers, type Member } from '../../../admin';
+import { useMembers, type Member } from '../../../app/members';
 import type { User } from '../../../app/api';
 import { useMe, useUsers } from '../../../app/query';
 import { STORED_MENTION } from '../../lib/mentions';

@@ -1,4 +1,4 @@
-import { useMemberDirectory } from '../../../admin';
+import { useMemberDirectory } from '../../../app/members';
 import { CreateRecordDialog, channelMemberIds } from '../../../app/create';
 import type { CreateDialogProps } from '../../../app/manifest';
 import { useCreateChannel, useCreateDirectChannel } from '../../queries';

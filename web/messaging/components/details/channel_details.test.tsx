@@ -27,8 +27,8 @@ vi.mock('../../../app/query', async (original) => ({
   ...(await original<typeof import('../../../app/query')>()),
   useResourceFiles: () => ({ data: [{ id: 'f1', originalName: 'budget.xlsx', mimeType: 'x', size: 4096, downloadUrl: 'https://files.test/f1?sig=1', createdAt: '2026-01-06T00:00:00Z' }] }),
 }));
-vi.mock('../../../admin', async (original) => ({
-  ...(await original<typeof import('../../../admin')>()),
+vi.mock('../../../app/members', async (original) => ({
+  ...(await original<typeof import('../../../app/members')>()),
   usePeople: () => ({ name: (id: string) => ({ me: 'Mike Member', 'u-mona': 'Mona Manager', 'u-mod': 'Max Moderator' })[id] ?? 'Member', email: () => '', role: () => '', external: (id: string) => id === 'u-mod' }),
 }));
 vi.mock('../../../app/permissions', () => ({ usePermissionContext: () => ({ user: { id: 'me' } }) }));

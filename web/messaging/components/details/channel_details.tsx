@@ -1,6 +1,6 @@
 import { useMemo, useState } from 'react';
 import { cn } from '@zentrova-one/ui';
-import { usePeople } from '../../../admin';
+import { usePeople } from '../../../app/members';
 import { EmptyDetails, Fact, FileList, LinkList, Muted, PanelHeader, PersonRow, Section, detailsDate, linksIn } from '../../../app/details';
 import { useAppStore } from '../../../app/navigation';
 import { usePermissionContext } from '../../../app/permissions';

@@ -14,8 +14,8 @@ vi.mock('../../../app/query', async (original) => ({
   useMe: () => ({ data: { id: 'me', email: 'mike@acme.test', firstName: 'Mike', lastName: 'Member' } }),
   useResourceFiles: () => ({ data: [] }),
 }));
-vi.mock('../../../admin', async (original) => ({
-  ...(await original<typeof import('../../../admin')>()),
+vi.mock('../../../app/members', async (original) => ({
+  ...(await original<typeof import('../../../app/members')>()),
   usePeople: () => ({ name: (id: string) => (id === 'u-mona' ? 'Mona Manager' : 'Mike Member'), email: () => 'mona@acme.test', role: () => 'Manager', external: () => false }),
 }));
 vi.mock('../../../app/permissions', () => ({ usePermissionContext: () => ({ user: { id: 'me' } }) }));

@@ -1,7 +1,7 @@
 import { useMemo } from 'react';
 import { Phone, Video } from 'lucide-react';
 import { Button } from '@zentrova-one/ui';
-import { usePeople } from '../../../admin';
+import { usePeople } from '../../../app/members';
 import { EmptyDetails, Fact, FileList, LinkList, PanelHeader, PersonRow, Section, detailsDate, linksIn } from '../../../app/details';
 import { getChannelDisplayName, getUserDisplayName } from '../../../app/lib';
 import { useAppStore } from '../../../app/navigation';

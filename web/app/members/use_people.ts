@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
-import { getUserDisplayName } from '../../app/lib';
-import { useUsers } from '../../app/query';
+import { getUserDisplayName } from '../lib';
+import { useUsers } from '../query';
 import { useMemberDirectory } from './use_member_directory';
 
 /** Names, e-mails and role names of the given people, from their users and the member directory. */

@@ -1,8 +1,7 @@
-import type { User } from '../../app/api';
-import { getUserDisplayName } from '../../app/lib';
-import type { MemberOption } from '../../app/members';
-import { isExternalRole, roleLabel } from '../lib/roles';
-import type { Member } from '../types';
+import type { User } from '../api';
+import { getUserDisplayName } from '../lib';
+import { isExternalRole, roleLabel, type Member } from './directory_records';
+import type { MemberOption } from './member_option';
 
 /** The organisation's members except the member, named by their user records, in name order. */
 export function memberOptions(

@@ -1,8 +1,8 @@
 import { useMemo } from 'react';
-import type { MemberOption } from '../../app/members';
-import { usePermissionContext } from '../../app/permissions';
-import { useUsers } from '../../app/query';
-import { useMembers } from '../queries';
+import { usePermissionContext } from '../permissions';
+import { useUsers } from '../query';
+import { useMembers } from './directory_queries';
+import type { MemberOption } from './member_option';
 import { memberOptions } from './member_directory';
 
 /** The active organisation's members (except the member) with their names, for pickers and search. */

@@ -1,5 +1,5 @@
-import { filterMemberOptions, isExternalRoleName } from '../../app/members';
-import type { Member } from '../types';
+import type { Member } from './directory_records';
+import { filterMemberOptions, isExternalRoleName } from './member_option';
 import { memberOptions } from './member_directory';
 
 const member = (userId: string, name: string, roleCategory: Member['role']['roleCategory'] = 'member', isGuest = false): Member => ({
