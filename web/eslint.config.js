@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import tseslint from 'typescript-eslint';
 import reactHooks from 'eslint-plugin-react-hooks';
 import { appIndexImports } from './eslint_index_rule.js';
+import { dynamicImports } from './eslint_dynamic_import_rule.js';
 
 const root = dirname(fileURLToPath(import.meta.url));
 export const FEATURES = readdirSync(root, { withFileTypes: true })
@@ -61,6 +62,8 @@ const INDEX_EXCEPTIONS = {
 };
 
 const restricted = (...patterns) => ['error', { patterns }];
+/** One list of walls, for the static imports and the lazy import() alike. */
+const walls = (...patterns) => ({ 'no-restricted-imports': restricted(...patterns), 'walls/dynamic-imports': restricted(...patterns) });
 
 /** The modules that wrap the network, web storage and the shell bridge; everything else goes through them. */
 const WRAPPERS = {
@@ -100,7 +103,7 @@ export default tseslint.config(
   {
     files: ['**/*.{ts,tsx}'],
     languageOptions: { parser: tseslint.parser, parserOptions: { ecmaFeatures: { jsx: true } } },
-    plugins: { 'react-hooks': reactHooks },
+    plugins: { 'react-hooks': reactHooks, walls: { rules: { 'dynamic-imports': dynamicImports } } },
     linterOptions: { reportUnusedDisableDirectives: 'error' },
     rules: {
       'react-hooks/rules-of-hooks': 'error',
@@ -112,7 +115,7 @@ export default tseslint.config(
   { files: [WRAPPERS.storage], rules: wrapped(['storage']) },
   { files: [WRAPPERS.bridge], rules: wrapped(['bridge']) },
   // The foundation imports no feature and nothing of the frame above it.
-  { files: ['app/**/*.{ts,tsx}'], ignores: frameFiles, rules: { 'no-restricted-imports': restricted(anyFeature, theFrame) } },
+  { files: ['app/**/*.{ts,tsx}'], ignores: frameFiles, rules: walls(anyFeature, theFrame) },
   // Inside web/app, another sub-folder is imported through its index.ts.
   {
     files: ['app/**/*.{ts,tsx}'],
@@ -120,21 +123,17 @@ export default tseslint.config(
     rules: { 'app/index-imports': ['error', { exceptions: INDEX_EXCEPTIONS }] },
   },
   // The frame composes features only through their definitions, which app/features.ts lists.
-  { files: frameFiles, ignores: ['app/features.ts'], rules: { 'no-restricted-imports': restricted(frameToFeature) } },
+  { files: frameFiles, ignores: ['app/features.ts'], rules: walls(frameToFeature) },
   {
     files: ['app/features.ts'],
-    rules: {
-      'no-restricted-imports': restricted({
-        regex: `${UP}(?:${any(FEATURES)})/(?!feature$).+`,
-        message: "The feature list takes each feature's definition (../<feature>/feature) and nothing else.",
-      }),
-    },
+    rules: walls({
+      regex: `${UP}(?:${any(FEATURES)})/(?!feature$).+`,
+      message: "The feature list takes each feature's definition (../<feature>/feature) and nothing else.",
+    }),
   },
   // Each feature: other features through their index.ts, the foundation through its folders' index.ts, never the frame.
   ...FEATURES.map((feature) => ({
     files: [`${feature}/**/*.{ts,tsx}`],
-    rules: {
-      'no-restricted-imports': restricted(featureInner(FEATURES.filter((f) => f !== feature)), foundationInner, theFrame),
-    },
+    rules: walls(featureInner(FEATURES.filter((f) => f !== feature)), foundationInner, theFrame),
   })),
 );

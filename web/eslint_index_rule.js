@@ -35,7 +35,8 @@ export const appIndexImports = {
     if (from === null) return {};
     const allowed = new Set(context.options[0]?.exceptions?.[relative(appRoot, file).split(sep).join('/')] ?? []);
     const check = (node) => {
-      const source = node.source?.value;
+      // A lazy import() of a literal path is held to the same rule as a static one.
+      const source = node.source?.type === 'TemplateLiteral' && node.source.expressions.length === 0 ? node.source.quasis[0].value.cooked : node.source?.value;
       if (typeof source !== 'string' || !source.startsWith('.')) return;
       const target = join(dirname(file), source);
       const area = areaOf(target);
@@ -45,6 +46,6 @@ export const appIndexImports = {
       const index = source.slice(0, source.length - relative(join(appRoot, area), target).length - 1);
       context.report({ node: node.source, messageId: 'inner', data: { area, index } });
     };
-    return { ImportDeclaration: check, ExportNamedDeclaration: check, ExportAllDeclaration: check };
+    return { ImportDeclaration: check, ExportNamedDeclaration: check, ExportAllDeclaration: check, ImportExpression: check };
   },
 };

@@ -63,4 +63,28 @@ describe('the lint walls', () => {
   ])('lets %s through', async (_name, file, code) => {
     expect(await rulesBroken(file, code)).toEqual([]);
   });
+
+  // Lazy loading changes when a module loads, not which modules may be reached: import() meets the same walls.
+  it.each([
+    ['the foundation lazily loading an inner feature file', 'app/startup/components/rule.tsx', "export const Step = () => import('../../../admin/components/email_setup_step');", 'walls/dynamic-imports'],
+    ['the foundation lazily loading a feature through its index', 'app/query/rule.ts', "export const load = () => import('../../messaging');", 'walls/dynamic-imports'],
+    ['a feature lazily loading another feature inner file', 'home/components/card.tsx', "export const load = () => import(`../../messaging/api`);", 'walls/dynamic-imports'],
+    ['a feature lazily loading a foundation inner file', 'messaging/lib/rule.ts', "export const load = () => import('../../app/auth/active_organisation');", 'walls/dynamic-imports'],
+    ['a feature lazily loading the frame', 'home/lib/rule.ts', "export const load = () => import('../../app/frame');", 'walls/dynamic-imports'],
+    ['the feature list lazily loading more than a definition', 'app/features.ts', "export const load = () => import('../messaging/queries');", 'walls/dynamic-imports'],
+    ["a sub-folder of app lazily loading another's inner file", 'app/frame/rule.ts', "export const load = () => import('../settings/components/settings_page');", 'app/index-imports'],
+  ])('reports %s', async (_name, file, code, rule) => {
+    expect(await rulesBroken(file, code)).toContain(rule);
+  });
+
+  it.each([
+    ['a feature lazily loading its own inner file', 'office/components/host.tsx', "export const load = () => import('../doc/editor');"],
+    ['a feature lazily loading another through its index', 'home/components/card.tsx', "export const load = () => import('../../messaging');"],
+    ['a feature definition lazily loading its own screen', 'admin/feature.ts', "export const load = () => import('./components/email_setup_step');"],
+    ['a sub-folder of app lazily loading another through its index', 'app/frame/rule.ts', "export const load = () => import('../settings');"],
+    ['a package loaded lazily', 'app/preview/lib/rule.ts', "export const load = () => import('dompurify');"],
+    ['a path the lint cannot know', 'app/query/rule.ts', "export const load = (name: string) => import(`../../${name}/feature`);"],
+  ])('lets %s through', async (_name, file, code) => {
+    expect(await rulesBroken(file, code)).toEqual([]);
+  });
 });

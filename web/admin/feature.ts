@@ -34,4 +34,5 @@ export const adminFeature = defineFeature({
   },
   helpTabs: [{ id: 'tickets', label: 'Support Tickets', order: 10, tab: () => import('./help/tickets_tab') }],
   runtime: () => import('./runtime').then((m) => m.adminRuntime),
+  emailSetupStep: () => import('./components/email_setup_step').then((m) => ({ default: m.EmailSetupStep })),
 });

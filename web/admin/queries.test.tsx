@@ -150,8 +150,8 @@ describe('organisation names', () => {
 describe('one definition for the whole client', () => {
   it('administration uses the client\'s organisation calls, slug rule and managed role categories, with no second api namespace', async () => {
     const admin = await import('./index');
-    const organisationCalls = await import('../app/api/calls/organisation_calls');
-    const { organisationSlug } = await import('../app/startup/lib/choose_organisation');
+    const organisationCalls = await import('../app/api');
+    const { organisationSlug } = await import('../app/lib');
     const { ADMIN_MANAGED_ROLE_CATEGORIES } = await import('../app/api');
     expect('adminApi' in admin).toBe(false);
     expect([admin.createOrganisation, api.updateOrganisationProfile]).toEqual([organisationCalls.createOrganisation, organisationCalls.updateOrganisationProfile]);

@@ -29,6 +29,7 @@ import type { FeatureDefinition } from './manifest';
 import { registerFeatureStores, registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
 import { registerRealtimeHandlers } from './realtime';
+import { registerEmailSetupStep } from './startup/email_setup_registry';
 import { registerGuestScreen } from './startup/guest_screen_registry';
 import { featureRuntimes, registerFeatureRuntimes } from './startup/workspace_ready';
 
@@ -61,10 +62,11 @@ registerNotificationRoutes({
   rules: FEATURES.flatMap((feature) => feature.notificationRules ?? []),
 });
 
-/** Hands the guest screen to start-up and the definitions' help tabs to the frame; answers how to take them back. */
+/** Hands the guest screen and the e-mail set-up step to start-up and the definitions' help tabs to the frame; answers how to take them back. */
 function registerDefinitions(): () => void {
   const offs = [
     registerGuestScreen(FEATURES.find((feature) => feature.guestScreen)?.guestScreen),
+    registerEmailSetupStep(FEATURES.find((feature) => feature.emailSetupStep)?.emailSetupStep),
     registerHelpTabs(FEATURES.flatMap((feature) => feature.helpTabs ?? [])),
   ];
   return () => offs.forEach((off) => off());

@@ -119,7 +119,7 @@ it('three messages written offline survive a reload and are delivered once each,
   // A reload: every module starts afresh; only the shell's database remains.
   vi.resetModules();
   const relaunched = await import('./local_outbox');
-  (await import('../app/auth/active_organisation')).setActiveOrganisation('org-a');
+  (await import('../app/auth')).setActiveOrganisation('org-a');
   const server = fakeServer();
   const local = relaunched.createMessageOutbox(async (payload) => server.store(relaunched.outboxRequestBody(payload)), () => {});
   await expect(Promise.all([local.flush(), local.flush()])).resolves.toEqual([3, 3]);

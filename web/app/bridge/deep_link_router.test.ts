@@ -132,7 +132,7 @@ describe('inside the shell', () => {
   });
 
   it('the app targets open the view, enter guest mode and keep the e-mail token for the mailbox screens', async () => {
-    const { useAppStore } = await import('../navigation/app_store');
+    const { useAppStore } = await import('../navigation');
     const { appDeepLinkTargets } = await import('./deep_link_router');
     const guests: string[] = [];
     const targets = appDeepLinkTargets((token) => guests.push(token));

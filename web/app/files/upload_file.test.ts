@@ -179,7 +179,7 @@ describe('single uploads and the fallbacks', () => {
     const controller = new AbortController();
     putAnswer = async () => {
       controller.abort();
-      throw new (await import('../api/api_error')).ApiError(0, 'Upload cancelled');
+      throw new (await import('../api')).ApiError(0, 'Upload cancelled');
     };
     route({ 'POST /files/presign-upload': () => answer(200, { id: 'f9', uploadUrl: 'https://storage.test/u/f9' }) });
     await expect(uploadFile(new Blob(['x']), undefined, {}, undefined, controller.signal)).rejects.toMatchObject({

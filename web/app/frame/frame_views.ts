@@ -13,9 +13,9 @@ declare module '../manifest' {
 export const frameViews = defineFeature({
   id: 'frame',
   views: [
-    { id: 'inbox', phoneTitle: 'Inbox', icon: Bell, access: [], linkable: true, page: () => import('../notifications/components/inbox_view').then((m) => ({ default: m.InboxView })) },
+    { id: 'inbox', phoneTitle: 'Inbox', icon: Bell, access: [], linkable: true, page: () => import('../notifications').then((m) => ({ default: m.InboxView })) },
     { id: 'help', phoneTitle: 'Help', access: [], page: () => import('./help/help_page').then((m) => ({ default: m.HelpPage })) },
-    { id: 'settings', phoneTitle: 'Settings', icon: Settings, access: [], helpModule: 'admin', linkable: true, page: () => import('../settings/components/settings_page').then((m) => ({ default: m.SettingsPage })) },
+    { id: 'settings', phoneTitle: 'Settings', icon: Settings, access: [], helpModule: 'admin', linkable: true, page: () => import('../settings').then((m) => ({ default: m.SettingsPage })) },
   ],
   notificationRules: [
     { order: 100, route: (p, type) => (type === 'ticket' || p.includes('/tickets/') ? { view: 'help', params: { helpTab: 'tickets' } } : null) },

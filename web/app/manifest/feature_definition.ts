@@ -251,6 +251,15 @@ export interface GuestScreenProps {
 /** The guest call screen's module, loaded only when guest mode opens. */
 export type GuestScreenLoader = () => Promise<{ default: ComponentType<GuestScreenProps> }>;
 
+/** What the organisation set-up hands the e-mail set-up step: the new organisation and the way on. */
+export interface EmailSetupStepProps {
+  organisationId: string;
+  onComplete(): void;
+}
+
+/** The e-mail set-up step's module, loaded only when a new organisation reaches it. */
+export type EmailSetupStepLoader = () => Promise<{ default: ComponentType<EmailSetupStepProps> }>;
+
 export interface FeatureDefinition {
   /** The folder name. */
   id: string;
@@ -268,6 +277,8 @@ export interface FeatureDefinition {
   store?: FeatureStore;
   /** The screen of guest mode (one feature offers it): shown instead of the workspace for a meeting link. */
   guestScreen?: GuestScreenLoader;
+  /** The last step of creating an organisation, its e-mail server (one feature offers it). */
+  emailSetupStep?: EmailSetupStepLoader;
 }
 
 /** Names a feature definition; only there for the type check at the definition. */

@@ -28,6 +28,8 @@ export {
   type SidebarSectionProps,
   type GuestScreenProps,
   type GuestScreenLoader,
+  type EmailSetupStepProps,
+  type EmailSetupStepLoader,
 } from './feature_definition';
 export { openCreateDialog, useCreateDialogStore, type CreateKind, type CreateKinds } from './create_dialog_store';
 export { HELP_TABS, type HelpTab } from './help_tabs';

@@ -7,4 +7,5 @@ export { PermissionContextLoader } from './components/permission_context_loader'
 export { useSwitchOrganisation } from './use_switch_organisation';
 export { chooseActiveOrganisation, organisationSlug } from './lib/choose_organisation';
 export { registerGuestScreen } from './guest_screen_registry';
+export { registerEmailSetupStep } from './email_setup_registry';
 export { signOutAndReload, SIGN_OUT_TEXT } from './sign_out';

@@ -3,6 +3,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import type { PermissionUser } from '@zentrova-one/authorization';
 import { initialAppState, setActiveView, setActiveViewByName, useAppStore } from '../../navigation';
+import { FEATURES } from '../../features';
 import { PermissionProvider } from '../../permissions';
 import { PageErrorBoundary } from './page_error_boundary';
 import { PageHost } from './page_host';
@@ -23,7 +24,7 @@ function Broken(): never {
 
 describe('PageHost', () => {
   // The home page loads on first use; load it once up front so the tests do not wait on the transform.
-  beforeAll(() => import('../../../home/components/home_dispatcher'), 60_000);
+  beforeAll(() => FEATURES.find((feature) => feature.id === 'home')?.views.find((view) => view.id === 'home')?.page?.(), 60_000);
   beforeEach(() => useAppStore.setState(initialAppState()));
 
   it('refuses a view without its permission and "Back to home" returns home', async () => {

@@ -149,7 +149,7 @@ describe('appearance and preferences', () => {
       'POST /notifications/preferences/zentrova-one.message.created': () => answer(200, {}),
     });
     act(() => useAppStore.setState({ organisationId: 'org1' }));
-    const { setActiveOrganisation } = await import('../../auth/active_organisation');
+    const { setActiveOrganisation } = await import('../../auth');
     setActiveOrganisation('org1');
     show('notifications');
     const email = screen.getByRole('switch', { name: 'Send email notifications' });

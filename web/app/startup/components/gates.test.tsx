@@ -17,7 +17,11 @@ import {
 } from '../../testing';
 
 vi.setConfig({ testTimeout: 20_000 });
+// The e-mail set-up step comes from the feature that offers it, as the feature list hands it over.
+registerEmailSetupStep(FEATURES.find((feature) => feature.emailSetupStep)?.emailSetupStep);
 let log = recordToasts();
+import { FEATURES } from '../../features';
+import { registerEmailSetupStep } from '../email_setup_registry';
 import { setPageReload } from '../page_reload';
 import { registerFeatureRuntimes } from '../workspace_ready';
 import { registerRealtimeHandlers } from '../../realtime';

@@ -1,14 +1,13 @@
-import { lazy, Suspense, useState, type FormEvent, type KeyboardEvent } from 'react';
+import { Suspense, useState, type FormEvent, type KeyboardEvent } from 'react';
 import { Building2, UserPlus } from 'lucide-react';
 import { Button, Input } from '@zentrova-one/ui';
 import { isApiError, humanizeError } from '../../api';
 import type { Organisation, User } from '../../api';
 import { getUserDisplayName } from '../../lib';
 import { useAcceptInvitation, useCreateOrganisation } from '../queries';
+import { registeredEmailSetupStep } from '../email_setup_registry';
 import { signOutAndReload } from '../sign_out';
 import { CompanyDetailsDialog } from './company_details_dialog';
-
-const EmailSetupStep = lazy(() => import('../../../admin/components/email_setup_step').then((m) => ({ default: m.EmailSetupStep })));
 
 export const SETUP_TEXT = {
   welcome: 'Welcome, ',
@@ -72,6 +71,9 @@ export function OrganisationSetup({ me, onSetupStarted, onSetupFinished, onJoine
   const create = useCreateOrganisation();
   const join = useAcceptInvitation();
   const busy = create.isPending || join.isPending;
+  const EmailSetupStep = registeredEmailSetupStep();
+  // Without a feature offering the e-mail step, the set-up ends with the company details.
+  const detailsDone = (organisationId: string) => (EmailSetupStep ? setDetailsSaved(true) : onSetupFinished(organisationId));
 
   const open = (next: Stage) => {
     setStage(next);
@@ -145,8 +147,8 @@ export function OrganisationSetup({ me, onSetupStarted, onSetupFinished, onJoine
           </button>
         </p>
       </div>
-      {created && !detailsSaved && <CompanyDetailsDialog organisation={created} onSaved={() => setDetailsSaved(true)} />}
-      {created && detailsSaved && (
+      {created && !detailsSaved && <CompanyDetailsDialog organisation={created} onSaved={() => detailsDone(created.id)} />}
+      {created && detailsSaved && EmailSetupStep && (
         <Suspense fallback={null}>
           <EmailSetupStep organisationId={created.id} onComplete={() => onSetupFinished(created.id)} />
         </Suspense>
