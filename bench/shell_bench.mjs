@@ -41,7 +41,8 @@ const stats = (xs) => {
 };
 
 async function bridgeFigures() {
-  const app = await launchApp({ env: freshEnv() });
+  // "save_blob" takes a raw body; the scripted dialog cancels, so the shell takes the whole body and writes nothing.
+  const app = await launchApp({ env: { ...freshEnv(), ZENTROVA_ONE_TEST_DIALOG: 'cancel' } });
   const bare = await launchApp({ env: freshEnv(), binary: minimal });
   try {
     await app.ready();
@@ -60,19 +61,27 @@ async function bridgeFigures() {
       const body = new Uint8Array(100 * 1024 * 1024);
       // The bridge (a sealed memory file through the web process module) and, in turn, the same body as a
       // request body to the ipc: scheme, which the bridge used for every raw body before.
-      const scheme = () => fetch('ipc://localhost/greet', { method: 'POST', body, headers: { 'content-type': 'application/octet-stream' } });
+      // Both go to "save_blob", a command that takes bytes; any refusal stops the bench, since a refused
+      // body would read as a fast transfer.
+      const scheme = () => fetch('ipc://localhost/save_blob', { method: 'POST', body, headers: { 'content-type': 'application/octet-stream' } })
+        .then(async (r) => {
+          const text = await r.text();
+          if (!r.ok) throw new Error('the ipc: scheme answered ' + r.status + ' ' + text);
+        });
       (async () => {
         const times = [], schemeTimes = [];
         for (let i = 0; i < 5; i++) {
           let t = performance.now();
-          await window.__ZENTROVA_ONE__.invoke('greet', body).catch(() => {});
+          const answer = await window.__ZENTROVA_ONE__.invoke('save_blob', body);
+          if (answer !== null) throw new Error('save_blob answered ' + JSON.stringify(answer));
           times.push(performance.now() - t);
           t = performance.now();
-          await scheme().then((r) => r.text()).catch(() => {});
+          await scheme();
           schemeTimes.push(performance.now() - t);
         }
         done({ times, schemeTimes });
-      })();`);
+      })().catch((error) => done({ failed: String(error && error.message || error) }));`);
+    if (raw.failed) throw new Error(`the 100 MiB raw body was refused: ${raw.failed}`);
     return { rt: { handler: stats(h), scheme: stats(s), bare: stats(b) }, raw };
   } finally {
     await app.close();

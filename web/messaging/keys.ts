@@ -3,10 +3,8 @@
  * patches all take their keys from here. Message lists are keyed by channel
  * (a search inside the channel adds the query text); invalidation is by prefix.
  */
-export const channelKeys = {
-  all: () => ['channels'] as const,
-  list: (org: string) => ['channels', org] as const,
-};
+// The channel list's keys are the foundation's: notifications read channel names from the same cache.
+export { channelKeys } from '../app/query';
 
 export const messageKeys = {
   all: () => ['messages'] as const,

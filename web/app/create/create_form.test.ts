@@ -1,4 +1,4 @@
-import { EMPTY_CREATE_FORM, channelMemberIds, createReady, dateTimeFieldValue, scheduleReady, scheduledInPast, type CreateForm } from './create_form';
+import { EMPTY_CREATE_FORM, channelMemberIds, createReady, dateTimeFieldValue, isPastTime, scheduleReady, scheduledInPast, type CreateForm } from './create_form';
 
 const form = (patch: Partial<CreateForm>): CreateForm => ({ ...EMPTY_CREATE_FORM, ...patch });
 
@@ -34,6 +34,13 @@ describe('create form', () => {
     expect(scheduleReady(f, NOW + ago)).toBe(ready);
     expect(scheduledInPast(f, NOW + ago)).toBe(!ready);
   });
+
+  it.each([
+    [30_000, false],
+    [60_000, false],
+    [61_000, true],
+    [-3_600_000, false],
+  ])('a time %i ms ago counts as past: %s', (ago, want) => expect(isPastTime(NOW - ago, NOW)).toBe(want));
 
   it('the date-time field reads back the same minute', () => expect(dateTimeFieldValue(NOW + 59_000)).toBe('2030-01-01T10:00'));
 

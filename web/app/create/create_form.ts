@@ -27,10 +27,16 @@ export function scheduledTime(form: Pick<CreateForm, 'scheduledAt'>): number | n
   return Number.isNaN(at) ? null : at;
 }
 
+/** The one "future time" rule of every schedule form: a time more than a minute past is refused with this text. */
+export const PICK_FUTURE_TEXT = 'Pick a future date and time.';
+
+/** Whether a time (ms) lies in the past by more than the minute being filled in. */
+export const isPastTime = (at: number, now: number) => now - at > SCHEDULE_GRACE_MS;
+
 /** True when a time is chosen and it lies more than a minute in the past. */
 export function scheduledInPast(form: Pick<CreateForm, 'scheduledAt'>, now: number): boolean {
   const at = scheduledTime(form);
-  return at !== null && now - at > SCHEDULE_GRACE_MS;
+  return at !== null && isPastTime(at, now);
 }
 
 /** "Schedule" needs a title and a time not more than a minute past. */

@@ -3,10 +3,12 @@ export { CreateRecordDialog, CREATE_FORM_TEXT, type CreateRecord, type CreateRec
 export {
   CHANNEL_NAME_MAX,
   EMPTY_CREATE_FORM,
+  PICK_FUTURE_TEXT,
   SCHEDULE_GRACE_MS,
   channelMemberIds,
   createReady,
   dateTimeFieldValue,
+  isPastTime,
   scheduleReady,
   scheduledInPast,
   scheduledTime,

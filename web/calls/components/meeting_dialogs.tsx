@@ -2,13 +2,14 @@
 import { useMemo, useState } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input, toast, toastError } from '@zentrova-one/ui';
 import { extractMeetingJoinToken } from '../../app/bridge';
+import { isPastTime, PICK_FUTURE_TEXT } from '../../app/create';
 import type { MemberOption } from '../../app/members';
 import { useAppStore } from '../../app/navigation';
 import * as api from '../api';
 import { getGuestMeetingInfo } from '../guest_api';
 import { resolveJoinInput } from '../lib/join_meeting_input';
 import { meetingViewOf } from '../lib/meeting_rules';
-import { defaultScheduleTime, guestEmails, isPastTime } from '../lib/meetings_page_rules';
+import { defaultScheduleTime, guestEmails } from '../lib/meetings_page_rules';
 import { useCreateMeeting, useMeetingAvailability, useSendMeetingGuestInvites } from '../queries';
 
 export const MEETING_DIALOG_TEXT = {
@@ -47,7 +48,7 @@ export const MEETING_DIALOG_TEXT = {
   noPeople: 'No people found',
   busy: 'Busy',
   busyAt: (names: string[]) => `Busy at this time: ${names.join(', ')}`,
-  past: 'Pick a future date and time.',
+  past: PICK_FUTURE_TEXT,
   schedule: 'Schedule',
   scheduling: 'Scheduling…',
   scheduled: 'Meeting scheduled',

@@ -1,6 +1,6 @@
 import type { Meeting } from '../api';
 import { setAppliedTimeZone } from '../../app/lib';
-import { calendarEntries, countdown, dayKey, dayLabel, fileSizeText, guestCount, guestEmails, isPastTime, meetingLists, memberIds, monthCells, monthOf } from './meetings_page_rules';
+import { calendarEntries, countdown, dayKey, dayLabel, fileSizeText, guestCount, guestEmails, meetingLists, memberIds, monthCells, monthOf } from './meetings_page_rules';
 
 const NOW = Date.parse('2026-03-10T12:00:00Z');
 const meeting = (over: Partial<Meeting>): Meeting => ({ id: 'm', title: 'M', status: 'scheduled', ...over });
@@ -46,10 +46,6 @@ it('a meeting with a calendar event is entered once, as the event', () => {
   expect([...days.values()].flat().map((e) => e.id)).toEqual(['cal:e1']);
 });
 
-it.each([
-  [30_000, false],
-  [61_000, true],
-])('a time %i ms ago counts as past: %s', (ago, want) => expect(isPastTime(NOW - ago, NOW)).toBe(want));
 
 it('guest invite text: one address twice in different case and one after a semicolon give two', () => {
   expect(guestEmails('Ann@Example.com, ann@example.com;bob@example.org\n')).toEqual(['ann@example.com', 'bob@example.org']);

@@ -192,9 +192,6 @@ export const SUMMARY_PROMPT =
 
 export const summarySource = (title: string, lines: string) => `Meeting: ${title}\n\nTranscript:\n${lines}`;
 
-/** Whether a chosen schedule time lies in the past (more than a minute ago). */
-export const isPastTime = (ms: number, now: number) => ms < now - 60_000;
-
 /** The schedule dialog's first time: an hour from now, minutes rounded to a quarter, seconds cleared. */
 export function defaultScheduleTime(now: number): number {
   const d = new Date(now + 3_600_000);
