@@ -277,6 +277,12 @@ const gdbus = (...args) =>
 // Activates the tray menu's "Quit" the way a tray host does: the menu the
 // indicator exports over D-Bus (com.canonical.dbusmenu) gets a "clicked" event.
 export function quitFromTray(appPid) {
+  trayQuit(appPid)();
+}
+
+// The tray menu's "Quit" of the app found on the session bus, as a function that clicks it: a test
+// that times Quit finds the menu first and times the click alone.
+export function trayQuit(appPid) {
   const names = gdbus('--dest', 'org.freedesktop.DBus', '--object-path', '/org/freedesktop/DBus', '--method', 'org.freedesktop.DBus.ListNames');
   for (const name of names.match(/:\d+\.\d+/g) ?? []) {
     let pid;
@@ -296,8 +302,7 @@ export function quitFromTray(appPid) {
     }
     const id = /\((\d+), \{'label': <'Quit'>/.exec(layout)?.[1];
     assert.ok(id, `no "Quit" in the tray menu: ${layout}`);
-    gdbus('--dest', name, '--object-path', menu, '--method', 'com.canonical.dbusmenu.Event', id, 'clicked', '<0>', '0');
-    return;
+    return () => gdbus('--dest', name, '--object-path', menu, '--method', 'com.canonical.dbusmenu.Event', id, 'clicked', '<0>', '0');
   }
   throw new Error('the tray menu of the app is not on the session bus');
 }

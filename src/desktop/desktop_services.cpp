@@ -33,6 +33,11 @@ void Downloads::cancel_all() {
   for (auto* stop : running_) g_cancellable_cancel(stop);
 }
 
+bool Downloads::quitting() {
+  std::lock_guard lock(mutex_);
+  return quitting_;
+}
+
 std::size_t Downloads::running() {
   std::lock_guard lock(mutex_);
   return running_.size();

@@ -37,6 +37,7 @@ class Downloads {
   // Raises every running download's stop, and those of downloads started later.
   void cancel_all();
   std::size_t running();
+  bool quitting();
 
  private:
   std::mutex mutex_;

@@ -3,6 +3,7 @@
 // into a temporary file that replaces the chosen one only when complete.
 #include <glib.h>
 
+#include <chrono>
 #include <future>
 #include <vector>
 
@@ -31,8 +32,10 @@ std::expected<void, std::string> check_download_url(const std::string& url) {
   return {};
 }
 
-// Shows the save dialog on the main thread and waits here for the answer.
-DialogAnswer ask_on_main_thread(AppHandle& app, std::shared_ptr<FileDialogs> dialogs, std::string name) {
+// Shows the save dialog on the main thread and waits here for the answer. Once
+// Quit began the main loop may never run the dialog: the wait then ends as a cancel.
+DialogAnswer ask_on_main_thread(AppHandle& app, std::shared_ptr<FileDialogs> dialogs, Downloads& downloads,
+                                std::string name) {
   auto promise = std::make_shared<std::promise<DialogAnswer>>();
   auto answer = promise->get_future();
   // Only the posted task holds the promise: if it is dropped unrun, get() throws.
@@ -43,6 +46,8 @@ DialogAnswer ask_on_main_thread(AppHandle& app, std::shared_ptr<FileDialogs> dia
       promise->set_exception(std::current_exception());
     }
   });
+  while (answer.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+    if (downloads.quitting()) return std::nullopt;
   return answer.get();
 }
 
@@ -75,7 +80,7 @@ CommandResult download(AppHandle& app, const Invocation& call) {
   if (auto checked = check_download_url(*url); !checked) return std::unexpected(checked.error());
   auto s = services(app);
   if (!s) return std::unexpected(s.error());
-  auto chosen = ask_on_main_thread(app, (*s)->dialogs, usable_file_name(*file_name));
+  auto chosen = ask_on_main_thread(app, (*s)->dialogs, *(*s)->downloads, usable_file_name(*file_name));
   if (!chosen) return std::unexpected(chosen.error());
   if (!*chosen) return nullptr;
   Downloads::Ticket ticket(*(*s)->downloads);

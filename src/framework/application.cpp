@@ -67,6 +67,8 @@ void Application::spawn(std::function<void()> fn) { pool_.submit(std::move(fn));
 void Application::exit(int code) {
   post_to_main([this, code] {
     exit_code_ = code;
+    if (!exit_requested_)
+      for (const auto& hook : exit_hooks_) hook();
     exit_requested_ = true;
     if (loop_running_) gtk_main_quit();
   });

@@ -67,6 +67,10 @@ class Application final : public AppHandle {
 
   // Runs the main loop until exit(); returns the exit status.
   int run_loop();
+  // Runs on the main thread when exit() takes effect, before the main loop is
+  // told to end: whatever holds the main thread in a nested loop (an open
+  // dialog) lets go here, or the loop could not end. Main thread.
+  void on_exit(std::function<void()> hook) { exit_hooks_.push_back(std::move(hook)); }
   void window_closed(WebWindow* window);
   // The page of the window labelled `label` went away: the plug-ins free what they hold for it.
   void page_unloaded(const std::string& label);
@@ -89,6 +93,7 @@ class Application final : public AppHandle {
   int exit_code_ = 0;
   bool loop_running_ = false;
   bool exit_requested_ = false;
+  std::vector<std::function<void()>> exit_hooks_;
 
   std::mutex frames_mutex_;
   std::map<std::string, std::unique_ptr<FrameSlot>, std::less<>> frames_;

@@ -9,6 +9,13 @@
 
 namespace app {
 
+void begin_quit(AppHandle& app) {
+  auto* desktop = app.state().try_get<desktop::DesktopServices>();
+  if (!desktop) return;
+  if (desktop->downloads) desktop->downloads->cancel_all();
+  if (desktop->dialogs) desktop->dialogs->close_for_quit();
+}
+
 void quit_services(AppHandle& app) {
   auto& state = app.state();
   auto* camera = state.try_get<media::CameraState>();

@@ -10,4 +10,9 @@ namespace app {
 
 void quit_services(AppHandle& app);
 
+// The moment Quit is chosen, on the main thread: an open file dialog closes and
+// its command answers as cancelled (its nested loop would otherwise keep the main
+// loop from ending), later dialogs answer so at once, and every download stops.
+void begin_quit(AppHandle& app);
+
 }  // namespace app

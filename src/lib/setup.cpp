@@ -3,6 +3,7 @@
 #include "config/app_config.hpp"
 #include "config/window_icon.hpp"
 #include "framework/text.hpp"
+#include "lib/quit.hpp"
 #include "platform/tray.hpp"
 
 namespace app {
@@ -14,6 +15,8 @@ SetupHook make_setup(std::uint16_t port, std::string icon_dir) {
                                       [&application] { application.exit(0); });
     if (!tray) return std::unexpected(tray.error());
     application.state().manage(std::shared_ptr<platform::Tray>(std::move(*tray)));
+    // Quit (the tray's or the page's) first lets go of any open file dialog.
+    application.on_exit([&application] { begin_quit(application); });
 
     // Deep links need nothing of ours here: the plug-in keeps the current link
     // and second launches deliver theirs (second_launch.cpp).

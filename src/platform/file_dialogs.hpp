@@ -19,4 +19,7 @@ class FileDialogs {
   virtual DialogAnswer save(std::string_view suggested_name) = 0;
   // An open dialog for one existing file. Blocks until it closes. Main thread.
   virtual DialogAnswer open() = 0;
+  // The app is quitting: an open dialog closes and answers as cancelled, and
+  // every later one answers so at once without showing. Main thread.
+  virtual void close_for_quit() {}
 };

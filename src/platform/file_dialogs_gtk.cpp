@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 namespace {
 
 // The app's window the member is working in, so the chooser sits on top of it.
@@ -17,8 +19,14 @@ GtkWindow* active_window() {
   return found;
 }
 
+// The chooser now shown (one at a time: each is modal and blocks the main
+// thread in its own loop), and whether the app is quitting. Main thread only.
+GtkNativeDialog* shown_chooser = nullptr;
+bool quitting = false;
+
 DialogAnswer run_chooser(GtkFileChooserAction action, const char* title, const char* accept,
                          const char* suggested_name) {
+  if (quitting) return std::nullopt;
   g_autoptr(GtkFileChooserNative) chooser =
       gtk_file_chooser_native_new(title, active_window(), action, accept, nullptr);
   auto* files = GTK_FILE_CHOOSER(chooser);
@@ -28,8 +36,10 @@ DialogAnswer run_chooser(GtkFileChooserAction action, const char* title, const c
     gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
     if (suggested_name) gtk_file_chooser_set_current_name(files, suggested_name);
   }
+  auto* previous = std::exchange(shown_chooser, GTK_NATIVE_DIALOG(chooser));
   gint response = gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser));
-  if (response != GTK_RESPONSE_ACCEPT) return std::nullopt;
+  shown_chooser = previous;
+  if (response != GTK_RESPONSE_ACCEPT || quitting) return std::nullopt;
   g_autoptr(GFile) file = gtk_file_chooser_get_file(files);
   if (!file) return std::nullopt;
   g_autofree char* path = g_file_get_path(file);
@@ -44,6 +54,11 @@ class GtkFileDialogs : public FileDialogs {
     return run_chooser(GTK_FILE_CHOOSER_ACTION_SAVE, "Save File", "_Save", name.c_str());
   }
   DialogAnswer open() override { return run_chooser(GTK_FILE_CHOOSER_ACTION_OPEN, "Open File", "_Open", nullptr); }
+  // Hiding a running chooser ends its loop; it then answers as cancelled.
+  void close_for_quit() override {
+    quitting = true;
+    if (shown_chooser) gtk_native_dialog_hide(shown_chooser);
+  }
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -20,17 +21,30 @@ std::expected<std::string, std::string> database_file_name(std::string_view url)
 }
 
 SqlConnections::SqlConnections(std::filesystem::path directory, std::string migrations_url,
-                               std::vector<Migration> migrations)
+                               std::vector<Migration> migrations, std::vector<std::string> preload,
+                               std::chrono::milliseconds statement_limit)
     : directory_(std::move(directory)),
       migrations_url_(std::move(migrations_url)),
-      migrations_(std::move(migrations)) {}
+      migrations_(std::move(migrations)),
+      allowed_(std::move(preload)),
+      statement_limit_(statement_limit) {
+  allowed_.push_back(migrations_url_);
+}
+
+std::expected<std::string, std::string> SqlConnections::allowed_file(std::string_view url) const {
+  auto name = database_file_name(url);
+  if (!name) return name;
+  if (std::ranges::find(allowed_, url) == allowed_.end())
+    return std::unexpected(concat("database ", url, " is not available: the app's database is ", migrations_url_));
+  return name;
+}
 
 SqlConnections::~SqlConnections() = default;
 
 CommandResult SqlConnections::load(std::string_view url) {
   std::lock_guard lock(mutex_);
   if (open_.contains(url)) return Json(url);
-  auto name = database_file_name(url);
+  auto name = allowed_file(url);
   if (!name) return std::unexpected(name.error());
 
   auto remember = [&](std::string error) {
@@ -41,7 +55,7 @@ CommandResult SqlConnections::load(std::string_view url) {
     return remember(concat("cannot create the directory ", directory_.string(), ": ", std::strerror(errno)));
   std::span<const Migration> migrations;
   if (url == migrations_url_) migrations = migrations_;
-  auto db = SqliteDatabase::open(directory_ / *name, migrations);
+  auto db = SqliteDatabase::open(directory_ / *name, migrations, statement_limit_);
   if (!db) return remember(db.error());
   if (auto it = failed_.find(url); it != failed_.end()) failed_.erase(it);
   open_.emplace(std::string(url), std::move(*db));
@@ -51,7 +65,7 @@ CommandResult SqlConnections::load(std::string_view url) {
 std::expected<SqliteDatabase*, std::string> SqlConnections::loaded(std::string_view url) {
   if (auto it = open_.find(url); it != open_.end()) return it->second.get();
   if (auto it = failed_.find(url); it != failed_.end()) return std::unexpected(it->second);
-  if (auto name = database_file_name(url); !name) return std::unexpected(name.error());
+  if (auto name = allowed_file(url); !name) return std::unexpected(name.error());
   return std::unexpected(concat("database ", url, " not loaded"));
 }
 

@@ -112,7 +112,8 @@ int page_authorizer(void*, int action, const char* arg1, const char* arg2, const
 }  // namespace
 
 std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open(
-    const std::filesystem::path& file, std::span<const Migration> migrations) {
+    const std::filesystem::path& file, std::span<const Migration> migrations,
+    std::chrono::milliseconds statement_limit) {
   sqlite3* raw = nullptr;
   int rc =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -129,6 +130,10 @@ std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open
   // without asking the authorizer; with no database to attach it cannot.
   sqlite3_limit(raw, SQLITE_LIMIT_ATTACHED, 0);
   sqlite3_set_authorizer(raw, page_authorizer, nullptr);
+  // The page's statements run on the main thread: SQLite asks every so many
+  // virtual-machine steps whether the statement's time is up.
+  db->statement_limit_ = statement_limit;
+  sqlite3_progress_handler(raw, 1000, &SqliteDatabase::past_deadline, db.get());
   return db;
 }
 
@@ -177,19 +182,29 @@ std::expected<void, std::string> SqliteDatabase::migrate(std::span<const Migrati
   return {};
 }
 
+int SqliteDatabase::past_deadline(void* self) { return Clock::now() >= static_cast<SqliteDatabase*>(self)->deadline_; }
+
+std::string SqliteDatabase::step_error(int rc) const {
+  if (rc == SQLITE_INTERRUPT && Clock::now() >= deadline_)
+    return concat("the statement ran longer than ", statement_limit_.count(), " ms and was stopped");
+  return sqlite3_errmsg(db_.get());
+}
+
 std::expected<Json, std::string> SqliteDatabase::execute(std::string_view query, const Json& values) {
+  start_statement();
   auto stmt = prepare_one(db_.get(), query);
   if (!stmt) return std::unexpected(stmt.error());
   if (auto ok = bind_values(stmt->get(), values); !ok) return std::unexpected(ok.error());
   int rc;
   while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW) {
   }
-  if (rc != SQLITE_DONE) return std::unexpected(sqlite3_errmsg(db_.get()));
+  if (rc != SQLITE_DONE) return std::unexpected(step_error(rc));
   std::int64_t changed = sqlite3_stmt_readonly(stmt->get()) ? 0 : sqlite3_changes64(db_.get());
   return Json::array({changed, sqlite3_last_insert_rowid(db_.get())});
 }
 
 std::expected<Json, std::string> SqliteDatabase::select(std::string_view query, const Json& values) {
+  start_statement();
   auto stmt = prepare_one(db_.get(), query);
   if (!stmt) return std::unexpected(stmt.error());
   if (auto ok = bind_values(stmt->get(), values); !ok) return std::unexpected(ok.error());
@@ -204,6 +219,6 @@ std::expected<Json, std::string> SqliteDatabase::select(std::string_view query, 
     }
     rows.push_back(std::move(row));
   }
-  if (rc != SQLITE_DONE) return std::unexpected(sqlite3_errmsg(db_.get()));
+  if (rc != SQLITE_DONE) return std::unexpected(step_error(rc));
   return rows;
 }

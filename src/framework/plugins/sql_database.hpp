@@ -3,6 +3,7 @@
 // bound parameters only. Errors are SQLite's own messages.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -17,8 +18,11 @@ class SqliteDatabase {
  public:
   // Opens `file` (created when missing) and applies, in version order, each of
   // `migrations` not yet recorded in the file, each in its own transaction.
-  static std::expected<std::unique_ptr<SqliteDatabase>, std::string> open(const std::filesystem::path& file,
-                                                                          std::span<const Migration> migrations);
+  // From then on a statement still running after `statement_limit` is stopped
+  // and answers an error.
+  static std::expected<std::unique_ptr<SqliteDatabase>, std::string> open(
+      const std::filesystem::path& file, std::span<const Migration> migrations,
+      std::chrono::milliseconds statement_limit = std::chrono::milliseconds{2000});
 
   // Runs one statement; answers [rowsAffected, lastInsertId].
   std::expected<Json, std::string> execute(std::string_view query, const Json& values);
@@ -32,11 +36,18 @@ class SqliteDatabase {
   struct Close {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
   };
+  using Clock = std::chrono::steady_clock;
   explicit SqliteDatabase(sqlite3* db) : db_(db) {}
   std::expected<void, std::string> migrate(std::span<const Migration> migrations);
   std::expected<void, std::string> exec(const char* sql);
+  // Starts the clock of one statement; `step_error` names the stop when it came from it.
+  void start_statement() { deadline_ = Clock::now() + statement_limit_; }
+  std::string step_error(int rc) const;
+  static int past_deadline(void* self);
 
   std::unique_ptr<sqlite3, Close> db_;
+  std::chrono::milliseconds statement_limit_{0};
+  Clock::time_point deadline_ = Clock::time_point::max();
 };
 
 // `text` as valid UTF-8: each malformed byte becomes U+FFFD.

@@ -12,11 +12,12 @@ namespace {
 class SqlPlugin final : public Plugin {
  public:
   SqlPlugin(std::optional<std::filesystem::path> directory, std::string url, std::vector<Migration> migrations,
-            std::vector<std::string> preload)
+            std::vector<std::string> preload, std::chrono::milliseconds statement_limit)
       : directory_(std::move(directory)),
         url_(std::move(url)),
         migrations_(std::move(migrations)),
-        preload_(std::move(preload)) {}
+        preload_(std::move(preload)),
+        statement_limit_(statement_limit) {}
 
   std::string_view name() const override { return "sql"; }
 
@@ -24,7 +25,7 @@ class SqlPlugin final : public Plugin {
   // calls answer it) and never stops the application.
   std::expected<void, std::string> initialize(AppHandle& app) override {
     auto dir = directory_ ? *directory_ : std::filesystem::path(g_get_user_config_dir()) / app.package().identifier;
-    connections_ = std::make_unique<SqlConnections>(std::move(dir), url_, migrations_);
+    connections_ = std::make_unique<SqlConnections>(std::move(dir), url_, migrations_, preload_, statement_limit_);
     for (const auto& url : preload_) (void)connections_->load(url);
     return {};
   }
@@ -66,6 +67,7 @@ class SqlPlugin final : public Plugin {
   std::string url_;
   std::vector<Migration> migrations_;
   std::vector<std::string> preload_;
+  std::chrono::milliseconds statement_limit_;
   std::unique_ptr<SqlConnections> connections_;
 };
 
@@ -73,11 +75,13 @@ class SqlPlugin final : public Plugin {
 
 std::unique_ptr<Plugin> make_sql_plugin(std::string database_url, std::vector<Migration> migrations,
                                         std::vector<std::string> preload) {
-  return std::make_unique<SqlPlugin>(std::nullopt, std::move(database_url), std::move(migrations), std::move(preload));
+  return std::make_unique<SqlPlugin>(std::nullopt, std::move(database_url), std::move(migrations), std::move(preload),
+                                     kStatementTimeLimit);
 }
 
 std::unique_ptr<Plugin> make_sql_plugin_in(std::filesystem::path directory, std::string database_url,
-                                           std::vector<Migration> migrations, std::vector<std::string> preload) {
+                                           std::vector<Migration> migrations, std::vector<std::string> preload,
+                                           std::chrono::milliseconds statement_limit) {
   return std::make_unique<SqlPlugin>(std::move(directory), std::move(database_url), std::move(migrations),
-                                     std::move(preload));
+                                     std::move(preload), statement_limit);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -309,10 +310,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "select",
                  {{"db", "zentrova-one.db"}, {"query", "SELECT 1"}},
                  "invalid database url zentrova-one.db: expected sqlite:<file name>"},
-        ArgsCase{"not_loaded",
+        ArgsCase{"not_configured",
                  "select",
                  {{"db", "sqlite:other.db"}, {"query", "SELECT 1"}},
-                 "database sqlite:other.db not loaded"}),
+                 "database sqlite:other.db is not available: the app's database is sqlite:zentrova-one.db"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SqlPluginTest, BadNamesNeverCreateFilesOutsideTheDirectory) {
@@ -339,13 +340,58 @@ TEST_F(SqlPluginTest, RawBodyAndUnknownCommandsAreRefused) {
 }
 
 TEST_F(SqlPluginTest, CloseUnloadsAndLoadOpensAgain) {
-  auto p = launch();
+  auto p = make_sql_plugin_in(dir_, kDb, app_migrations(), {kDb, "sqlite:second.db"});
+  ASSERT_TRUE(p->initialize(app_));
   EXPECT_EQ(*call(*p, "close", {{"db", kDb}}), true);
   EXPECT_EQ(sql(*p, "select", "SELECT 1").error(), "database sqlite:zentrova-one.db not loaded");
-  EXPECT_EQ(*call(*p, "load", {{"db", "sqlite:second.db"}}), "sqlite:second.db");
   EXPECT_EQ(*call(*p, "load", {{"db", kDb}}), kDb);
   EXPECT_EQ(*call(*p, "close", Json::object()), true);  // every database
-  EXPECT_FALSE(call(*p, "select", {{"db", "sqlite:second.db"}, {"query", "SELECT 1"}}));
+  EXPECT_EQ(call(*p, "select", {{"db", "sqlite:second.db"}, {"query", "SELECT 1"}}).error(),
+            "database sqlite:second.db not loaded");
+  EXPECT_EQ(*call(*p, "load", {{"db", "sqlite:second.db"}}), "sqlite:second.db");  // a preloaded name loads again
+}
+
+class SqlRefusedNames : public SqlPluginTest, public testing::WithParamInterface<const char*> {};
+
+// The page opens the app's database and nothing else: any other name in the
+// configuration directory is refused and no file appears.
+TEST_P(SqlRefusedNames, LoadIsRefusedAndCreatesNoFile) {
+  auto p = launch();
+  std::string url = GetParam();
+  auto got = call(*p, "load", {{"db", url}});
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error(), "database " + url + " is not available: the app's database is sqlite:zentrova-one.db");
+  EXPECT_EQ(call(*p, "execute", {{"db", url}, {"query", "CREATE TABLE t (x)"}}).error(), got.error());
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir_)) files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"zentrova-one.db"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SqlRefusedNames,
+                         testing::Values("sqlite:other.db", "sqlite:.hidden", "sqlite:%2e%2e",
+                                         "sqlite:zentrova-one.db-journal", "sqlite:ZENTROVA-ONE.DB"));
+
+TEST_F(SqlPluginTest, ARunawayStatementIsStoppedAtTheTimeLimitAndTheNextOneRuns) {
+  auto p = make_sql_plugin_in(dir_, kDb, app_migrations(), {kDb}, std::chrono::milliseconds(100));
+  ASSERT_TRUE(p->initialize(app_));
+  const std::string forever = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ";
+  const std::string stopped = "the statement ran longer than 100 ms and was stopped";
+  for (auto [command, query] : {std::pair{"select", forever + "SELECT count(*) FROM c"},
+                                std::pair{"execute", "INSERT INTO cache (key, organisation_id, value, cached_at) " +
+                                                         forever + "SELECT x, 'o', 'v', 't' FROM c"}}) {
+    auto started = std::chrono::steady_clock::now();
+    auto got = sql(*p, command, query);
+    auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_FALSE(got) << command;
+    EXPECT_EQ(got.error(), stopped);
+    EXPECT_GE(took, std::chrono::milliseconds(100));
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+  }
+  // The stopped insert left no row, and later statements get their own time.
+  EXPECT_EQ((*sql(*p, "select", "SELECT count(*) AS n FROM cache"))[0]["n"], 0);
+  EXPECT_EQ(
+      *sql(*p, "execute", "INSERT INTO cache (key, organisation_id, value, cached_at) VALUES ('k', 'o', 'v', 't')"),
+      Json::array({1, 1}));
 }
 
 TEST_F(SqlPluginTest, FailedMigrationKeepsTheAppRunningAndAnswersEveryCallWithItsError) {
@@ -356,7 +402,9 @@ TEST_F(SqlPluginTest, FailedMigrationKeepsTheAppRunningAndAnswersEveryCallWithIt
   EXPECT_EQ(sql(*p, "select", "SELECT 1").error(), want);
   EXPECT_EQ(sql(*p, "execute", "SELECT 1").error(), want);
   EXPECT_EQ(call(*p, "load", {{"db", kDb}}).error(), want);  // loading retries, and fails the same way
-  EXPECT_EQ(*call(*p, "load", {{"db", "sqlite:other.db"}}), "sqlite:other.db");  // other databases work
+  auto both = make_sql_plugin_in(dir_ / "both", kDb, migrations, {kDb, "sqlite:other.db"});
+  ASSERT_TRUE(both->initialize(app_));
+  EXPECT_EQ(*call(*both, "load", {{"db", "sqlite:other.db"}}), "sqlite:other.db");  // other databases work
 
   // The failed migration left nothing behind; the next launch with a good list carries on.
   auto fixed = launch();
