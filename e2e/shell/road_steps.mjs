@@ -151,6 +151,13 @@ export async function startServer() {
   };
 }
 
+// Browser contexts of the built client in Chromium (the other members) reach the same server as
+// the app: the development client takes its server from this cookie (web/app/api/runtime_origins.ts).
+export function browserContextOptions(options = {}) {
+  const cookie = { name: 'zentrova-one-api-origin', value: api, domain: 'localhost', path: '/', expires: -1, httpOnly: false, secure: false, sameSite: 'Lax' };
+  return { ...options, storageState: { cookies: [cookie], origins: [] } };
+}
+
 // The development server of one test file, started before its tests and stopped after them.
 // `fresh()` makes it reachable, resets it to its seed and answers it.
 export function serverForSuite() {
