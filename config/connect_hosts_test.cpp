@@ -6,11 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "framework/content_security_policy.hpp"
+#include "framework/launch_origins.hpp"
 
 namespace {
 
@@ -89,5 +91,44 @@ TEST_P(EachFlavour, PolicyConnectsToEveryServiceOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, EachFlavour, testing::Values("development", "release"));
+
+TEST(LaunchOrigins, SubstituteOnlyTheWholeOriginAtTheStart) {
+  const OriginSubstitute moves[] = {{"http://localhost:3000", "http://localhost:41873"},
+                                    {"ws://localhost:3000", "ws://localhost:41873"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://localhost:3000", "http://localhost:41873"},
+      {"http://localhost:3000/*", "http://localhost:41873/*"},
+      {"ws://localhost:3000", "ws://localhost:41873"},
+      {"http://localhost:30001/*", "http://localhost:30001/*"},
+      {"http://localhost:3000@evil.test/", "http://localhost:3000@evil.test/"},
+      {"https://api.zentrova.one/*", "https://api.zentrova.one/*"},
+  };
+  for (auto [url, want] : cases) EXPECT_EQ(substitute_origin(url, moves), want) << url;
+  EXPECT_EQ(launch_origins_script(moves),
+            "Object.defineProperty(window, '__ZENTROVA_ONE_ORIGINS__', { value: Object.freeze({ api: "
+            "'http://localhost:41873', realtime: 'ws://localhost:41873' }) });");
+  EXPECT_EQ(launch_origins_script({}), "");
+}
+
+// Each test runs in a process of its own (CTest), so the launch setting is read here first.
+TEST(LaunchOrigins, ADevelopmentLaunchMovesThePolicyToItsServerAndAReleaseOneIgnoresIt) {
+  setenv("ZENTROVA_ONE_API_ORIGIN", "http://localhost:41873", 1);
+  auto policy = build_content_security_policy(app_policy_settings(), {});
+  if (std::string(ZO_FLAVOUR_NAME) == "development") {
+    EXPECT_EQ(connect_src(policy), "'self' blob: ipc: http://localhost:41873 ws://localhost:41873");
+    EXPECT_EQ(directive(policy, "media-src"), "'self' blob: http://localhost:41873");
+    EXPECT_EQ(launch_origin_substitutes().size(), 2u);
+  } else {
+    EXPECT_EQ(connect_src(policy), expected_connect_src(service_origins(ZO_FLAVOUR_NAME)));
+    EXPECT_TRUE(launch_origin_substitutes().empty());
+  }
+}
+
+TEST(LaunchOrigins, ASettingOffThisMachineIsIgnored) {
+  setenv("ZENTROVA_ONE_API_ORIGIN", "http://evil.test:3000", 1);
+  EXPECT_TRUE(launch_origin_substitutes().empty());
+  EXPECT_EQ(connect_src(build_content_security_policy(app_policy_settings(), {})),
+            expected_connect_src(service_origins(ZO_FLAVOUR_NAME)));
+}
 
 }  // namespace

@@ -17,13 +17,13 @@ harness_start() {
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
 
-  # X server on the first free display number.
-  local n=90
-  while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$HARNESS_DIR/xvfb.log" 2>&1 &
+  # X server on a free display number that the server picks itself and writes when it is ready
+  # (harnesses started side by side cannot pick the same one).
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$HARNESS_DIR/display" >"$HARNESS_DIR/xvfb.log" 2>&1 &
   harness_pids+=($!)
+  local n=""
+  for _ in $(seq 100); do n=$(head -n 1 "$HARNESS_DIR/display" 2>/dev/null); [[ -n $n ]] && break; sleep 0.1; done
   export DISPLAY=":$n"
-  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
 
   # Session bus.
   local bus

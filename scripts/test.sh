@@ -32,7 +32,14 @@ step node web/scripts/first-screen-size.mjs --check
 # C++ layout (.clang-format); scripts/format.sh applies it.
 step bash scripts/format.sh --check
 step bash scripts/build.sh shell
-step ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
+# A skipped C++ test fails the step unless it names missing hardware (scripts/skip_rule.mjs).
+ctest_checked() {
+  local junit="$root/build/ctest-junit.xml" rc=0
+  ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)" --output-junit "$junit" || rc=1
+  node scripts/skip_rule.mjs --ctest-junit "$junit" || rc=1
+  return $rc
+}
+step ctest_checked
 # The release flavour carries its own hosts (a small configure beside the development build).
 step bash scripts/check_release_flavour.sh
 # Each npm workspace with a test script is a step of its own.
@@ -54,6 +61,15 @@ summary+=("$result $(( SECONDS - browser_started )) s: bash e2e/run-browser.sh (
 
 step bash e2e/run-shell.sh
 
-# The summary goes last, where a truncated log still shows it.
+# The summary goes last, where a truncated log still shows it: each step's time, the total and the
+# budget (30 minutes on 8 cores, 75 on 2, in between in proportion; ZO_TIME_BUDGET_MIN sets another).
 printf '::: %s\n' "${summary[@]}"
+cores=$(nproc)
+if [[ -n ${ZO_TIME_BUDGET_MIN:-} ]]; then budget_min=$ZO_TIME_BUDGET_MIN
+elif ((cores >= 8)); then budget_min=30
+elif ((cores <= 2)); then budget_min=75
+else budget_min=$(( 75 - (cores - 2) * 15 / 2 )); fi
+total=$SECONDS
+echo "::: total $total s ($(( total / 60 )) min $(( total % 60 )) s) on $cores cores, budget $budget_min min"
+if (( total > budget_min * 60 )); then echo "::: FAILED: over the time budget of $budget_min min"; status=1; fi
 exit $status

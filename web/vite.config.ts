@@ -4,6 +4,8 @@ import tailwindcss from '@tailwindcss/vite';
 import { checkedOrigin } from './app/api/origin_rule';
 import { emojiFont } from './scripts/emoji_font';
 import { sharedAliases } from './vite.shared';
+// @ts-expect-error a plain script without types
+import { VitestSkipReporter } from '../scripts/skip_rule.mjs';
 
 // A build given an origin the client would refuse at start (plain HTTP to another machine,
 // or a release build without one) stops here instead.
@@ -29,5 +31,7 @@ export default defineConfig({
     exclude: ['**/node_modules/**', 'packages/formula/**'],
     setupFiles: ['./vitest.setup.ts'],
     testTimeout: 20_000,
+    // Under `make test` a skip fails the run unless it names missing hardware (scripts/skip_rule.mjs).
+    reporters: ['default', new VitestSkipReporter()],
   },
 });

@@ -65,7 +65,7 @@ test('Escape leaves the tour and saves it as dismissed', async ({ page }) => {
   await expect(page.getByTestId('guided-tour')).toHaveCount(0);
 });
 
-test('screenshot of the tour on the desktop layout', async ({ page }) => {
+test('screenshot of the tour on the desktop layout', { tag: '@screenshots' }, async ({ page }) => {
   test.skip(!process.env.ZO_SCREENSHOTS, 'screenshots only on request');
   await signInAtDesktopWidth(page);
   await startWorkspaceTour(page);

@@ -77,7 +77,7 @@ test('a ticket raised with an attachment lists it under My tickets, where it dow
   expect(await readFile((await saved.path())!, 'utf8')).toBe('name,total\nmike,3\n');
 });
 
-test.describe('screenshots', () => {
+test.describe('screenshots', { tag: '@screenshots' }, () => {
   test.skip(!process.env.ZO_SCREENSHOTS, 'screenshots only on request');
 
   test('the tutorials tab on the desktop layout', async ({ page }) => {

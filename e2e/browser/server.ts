@@ -1,7 +1,20 @@
 // Helpers that talk to the development server's test control API and make sign-in codes.
 import { createHmac } from 'node:crypto';
 
-export const API_URL = process.env.ZO_API_URL ?? 'http://localhost:3000';
+/**
+ * The development server of this worker. The global set-up (dev_servers.ts) starts one server per
+ * worker on a free port and lists them in ZO_API_URLS; Playwright numbers a worker's slot in
+ * TEST_PARALLEL_INDEX (a retried test's new worker takes the same slot). ZO_API_URL names one
+ * server for every worker (one worker then).
+ */
+export function workerApiUrl(env: NodeJS.ProcessEnv = process.env): string {
+  if (env.ZO_API_URL) return env.ZO_API_URL;
+  const servers = env.ZO_API_URLS?.split(',').filter(Boolean) ?? [];
+  const slot = Number(env.TEST_PARALLEL_INDEX ?? 0);
+  return servers[slot] ?? servers[0] ?? 'http://localhost:3000';
+}
+
+export const API_URL = workerApiUrl();
 
 /** Puts the development server back to its seed (call before each test). */
 export async function resetServer(): Promise<void> {

@@ -5,13 +5,23 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
+import net from 'node:net';
 import path from 'node:path';
 import { sleep } from './launch_env.mjs';
-import { members, root, screenshot, totpCode } from './road_steps.mjs';
+import { browserContextOptions, members, root, screenshot, totpCode } from './road_steps.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 export const KEY = { tab: '\uE004', enter: '\uE007' };
-const PREVIEW_PORT = 4175;
+let PREVIEW_PORT = 0;
+
+async function freePort() {
+  const server = net.createServer();
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const { port } = server.address();
+  await new Promise((r) => server.close(r));
+  return port;
+}
 
 // Waits up to 15 s for `script` to return an element, and answers its WebDriver id.
 export async function element(app, script, args, what) {
@@ -76,8 +86,10 @@ const QUESTION = 'Lunch at noon? @Mon';
 const QUESTION_SHOWN = 'Lunch at noon? @Mona Manager';
 const ANSWER = 'Noon works, see you there';
 
-// Serves the built client (dist/) for Chromium on its own port, so the browser suite's ports stay free.
+// Serves the built client (dist/) for Chromium on a free port of its own, so that files running
+// side by side and the browser suite keep theirs.
 async function startPreview() {
+  PREVIEW_PORT = await freePort();
   const child = spawn(path.join(root, 'node_modules/.bin/vite'), ['preview', '--port', String(PREVIEW_PORT), '--strictPort'], {
     cwd: path.join(root, 'web'),
     detached: true,
@@ -117,7 +129,7 @@ export function channelSteps() {
       preview = await startPreview();
       const { chromium } = await import('playwright-core');
       browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox', '--disable-gpu'] });
-      const mona = await (await browser.newContext({ viewport: { width: 1400, height: 900 } })).newPage();
+      const mona = await (await browser.newContext(browserContextOptions({ viewport: { width: 1400, height: 900 } }))).newPage();
       await signInChromium(mona, members.mona);
       await openChannelChromium(mona, 'general');
 

@@ -22,7 +22,7 @@ describe('a draft inside the shell', () => {
   const suite = serverForSuite();
 
   it('is there after the app restarts', async (t) => {
-    if (!(await suite.fresh(t))) return;
+    await suite.fresh();
     const env = freshEnv();
     const draft = `Half a thought, kept across restarts ${Date.now()}`;
 

@@ -7,7 +7,7 @@
 // On a failure the message carries the call overlay's text, the relay client's trail (its
 // `sfu_debug` rows: join, media-ready, ticket, ws-created...), the relay's rooms and what the web
 // view answers for a microphone, a camera and an audio context of its own.
-// Run it on its own under the harness with port 3000 free:
+// Run it on its own under the harness (its development server takes a free port):
 //   source scripts/harness.sh; harness_start; node --test e2e/shell/held_calls.test.mjs
 import assert from 'node:assert/strict';
 import fs from 'node:fs';

@@ -4,6 +4,7 @@
 import { mkdtempSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { WAIT_MS } from './webdriver.mjs';
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -29,12 +30,13 @@ const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 // The element a page script returns (or null), as a driver reference.
 async function elementBy(app, script, args, what) {
-  for (let i = 0; i < 200; i++) {
+  const deadline = Date.now() + WAIT_MS;
+  for (;;) {
     const found = await app.execute(script, args);
     if (found && found[ELEMENT]) return found[ELEMENT];
+    if (Date.now() >= deadline) throw new Error(`timed out waiting for ${what}`);
     await sleep(50);
   }
-  throw new Error(`timed out waiting for ${what}`);
 }
 
 // Types `text` into the field whose label reads `label`.

@@ -108,8 +108,7 @@ describe('the main road', () => {
     }
   });
 
-  it('leaves no session token in the local database, web storage or what the app printed', async (t) => {
-    if (suite.skipped(t)) return;
+  it('leaves no session token in the local database, web storage or what the app printed', async () => {
     assert.ok(tokensSeen.length >= 2, 'the run saw the session tokens');
     // The scan itself finds a token where one is.
     assert.equal(findSecrets(tokensSeen, { texts: { planted: `x${tokensSeen[0]}x` } }).length > 0, true);

@@ -12,7 +12,7 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { io } from 'socket.io-client';
 import { sleep } from './launch_env.mjs';
-import { ACME, api, root, totpCode } from './road_steps.mjs';
+import { ACME, api, browserContextOptions, root, totpCode } from './road_steps.mjs';
 
 const fifo = path.join(process.env.XDG_RUNTIME_DIR ?? '/nonexistent', 'pipe');
 
@@ -109,7 +109,7 @@ export class BrowserMember {
       executablePath: '/usr/bin/chromium',
       args: ['--no-sandbox', '--disable-gpu', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', '--disable-features=WebRtcHideLocalIpsWithMdns', '--autoplay-policy=no-user-gesture-required'],
     });
-    const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
+    const page = await (await browser.newContext(browserContextOptions({ viewport: { width: 1280, height: 800 } }))).newPage();
     await page.addInitScript(recordPeerConnections);
     await page.goto(webUrl);
     return new BrowserMember(browser, page);

@@ -1,13 +1,13 @@
 // What the main-road, offline and fault files share: the development server
-// behind a switch on :3000 (so a test can make it unreachable and bring it
-// back without losing its sessions and messages), authenticator codes, the
-// sign-in steps, the tray's "Quit" over D-Bus, the app's exit status and
-// screenshots.
+// behind a switch on a free port (so a test can make it unreachable and bring it
+// back without losing its sessions and messages; the app is launched to reach the
+// switch, ZENTROVA_ONE_API_ORIGIN), authenticator codes, the sign-in steps, the
+// tray's "Quit" over D-Bus, the app's exit status and screenshots.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { createHmac } from 'node:crypto';
 import { once } from 'node:events';
-import { chmodSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { chmodSync, mkdirSync, mkdtempSync, openSync, readFileSync, writeFileSync } from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -17,7 +17,9 @@ import { press, sleep, textOf, typeInto } from './launch_env.mjs';
 import { appBinary } from './webdriver.mjs';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const api = 'http://localhost:3000';
+// Where the app reaches this file's development server: the switch in front of it, once
+// serverForSuite() or startServer() started one.
+export let api = 'http://localhost:3000';
 export const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 export const GENERAL = '92f6fb2e-b9c0-48bf-90a1-27cd2e8020aa';
 
@@ -53,13 +55,12 @@ async function healthy(url) {
   }
 }
 
-export const portTaken = () => healthy(api);
-
-// A TCP switch on :3000 in front of the server: `down()` refuses and cuts every
-// connection, as a stopped server would; `up()` listens again.
+// A TCP switch on a free port in front of the server: `down()` refuses and cuts
+// every connection, as a stopped server would; `up()` listens again on the same port.
 class Switch {
-  constructor(target) {
-    this.target = target;
+  constructor() {
+    this.target = null;
+    this.port = 0;
     this.sockets = new Set();
     this.server = null;
   }
@@ -76,8 +77,9 @@ class Switch {
       client.on('close', () => upstream.destroy());
       upstream.on('close', () => client.destroy());
     });
-    this.server.listen(3000, '127.0.0.1');
+    this.server.listen(this.port, '127.0.0.1');
     await once(this.server, 'listening');
+    this.port = this.server.address().port;
   }
   async down() {
     if (!this.server) return;
@@ -90,32 +92,39 @@ class Switch {
   }
 }
 
-// Starts the development server with its test control on a private port,
-// reachable on :3000 through a switch.
+// Starts the development server with its test control on a port of its own, reachable
+// through a switch on another; the apps this process launches reach the switch
+// (ZENTROVA_ONE_API_ORIGIN, a development build's test setting).
 export async function startServer() {
-  const port = 3100 + Math.floor(Math.random() * 800);
+  const gate = new Switch();
+  await gate.up();
+  api = `http://localhost:${gate.port}`;
+  process.env.ZENTROVA_ONE_API_ORIGIN = api;
   const log = path.join(mkdtempSync(path.join(os.tmpdir(), 'zo-devserver-')), 'server.log');
-  const out = await import('node:fs').then((fs) => fs.openSync(log, 'a'));
-  const child = spawn('npm', ['start', '-w', 'devserver'], {
-    cwd: root,
-    // The app reaches the server on :3000 (the page policy lists that origin for media): the file
-    // store's signed addresses are made on it too.
-    env: { ...process.env, ZO_TEST_CONTROL: '1', PORT: String(port), ZO_PUBLIC_URL: api, npm_config_update_notifier: 'false' },
+  const out = openSync(log, 'a');
+  const child = spawn(process.execPath, ['--import', 'tsx', 'src/main.ts'], {
+    cwd: path.join(root, 'devserver'),
+    // The file store's signed addresses are made on the switch's address, which the app reaches.
+    env: { ...process.env, ZO_TEST_CONTROL: '1', PORT: '0', ZO_PUBLIC_URL: api },
     detached: true,
     stdio: ['ignore', out, out],
   });
-  const direct = `http://127.0.0.1:${port}`;
-  for (let i = 0; i < 600 && !(await healthy(direct)); i++) await sleep(100);
-  if (!(await healthy(direct))) {
+  let direct = null;
+  for (let i = 0; i < 600 && !direct && child.exitCode === null; i++) {
+    const port = /listening on http:\/\/localhost:(\d+)/.exec(readFileSync(log, 'utf8'))?.[1];
+    if (port && (await healthy(`http://127.0.0.1:${port}`))) direct = `http://127.0.0.1:${port}`;
+    else await sleep(100);
+  }
+  if (!direct) {
     // A server left running would keep this test file's process alive for good.
     try {
       process.kill(-child.pid, 'SIGKILL');
     } catch {}
+    await gate.down();
     const tail = readFileSync(log, 'utf8').split('\n').slice(-20).join('\n');
-    assert.fail(`the development server did not come up on :${port} within 60 s; its log:\n${tail}`);
+    assert.fail(`the development server did not come up within 60 s; its log:\n${tail}`);
   }
-  const gate = new Switch(port);
-  await gate.up();
+  gate.target = Number(new URL(direct).port);
   const control = async (route, body, method = 'POST') => {
     const res = await fetch(`${direct}/__control/${route}`, {
       method,
@@ -142,25 +151,23 @@ export async function startServer() {
   };
 }
 
+// Browser contexts of the built client in Chromium (the other members) reach the same server as
+// the app: the development client takes its server from this cookie (web/app/api/runtime_origins.ts).
+export function browserContextOptions(options = {}) {
+  const cookie = { name: 'zentrova-one-api-origin', value: api, domain: 'localhost', path: '/', expires: -1, httpOnly: false, secure: false, sameSite: 'Lax' };
+  return { ...options, storageState: { cookies: [cookie], origins: [] } };
+}
+
 // The development server of one test file, started before its tests and stopped after them.
-// `fresh(t)` skips the test when another server already holds :3000; otherwise it makes this
-// one reachable, resets it to its seed and answers it. `skipped(t)` only does the first part.
+// `fresh()` makes it reachable, resets it to its seed and answers it.
 export function serverForSuite() {
   let server = null;
-  let taken = false;
   before(async () => {
-    taken = await portTaken();
-    if (!taken) server = await startServer();
+    server = await startServer();
   });
   after(async () => server?.stop());
-  const skipped = (t) => {
-    if (taken) t.skip('port 3000 already serves another development server');
-    return taken;
-  };
   return {
-    skipped,
-    async fresh(t) {
-      if (skipped(t)) return null;
+    async fresh() {
       await server.up();
       await server.control('reset');
       return server;

@@ -14,7 +14,7 @@ describe('a signed-in session', () => {
   const suite = serverForSuite();
 
   it('is restored from the keyring after a quit and a relaunch', async (t) => {
-    if (!(await suite.fresh(t))) return;
+    await suite.fresh();
     const env = freshEnv();
 
     await withRunningApp(launchApp, { env }, async (app) => {

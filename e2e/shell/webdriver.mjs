@@ -11,6 +11,9 @@ export const appBinary = process.env.ZO_APP_BINARY ?? path.join(root, 'build/zen
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// How long a step waits for the page by default: generous, as the browser suite's waits are.
+export const WAIT_MS = 30_000;
+
 async function freePort() {
   const server = net.createServer();
   server.listen(0, '127.0.0.1');
@@ -92,12 +95,16 @@ export class AppSession {
     return this.command('GET', '/window/handles');
   }
 
-  // Waits until `script` returns true in the page.
-  async waitFor(script, what) {
-    for (let i = 0; i < 200; i++) {
+  // Waits until `script` returns true in the page, for up to `timeoutMs`: a deadline in time, not
+  // a count of tries, which a loaded machine (two cores, other suites beside) spends in the
+  // driver's round trips long before the page is slow.
+  async waitFor(script, what, timeoutMs = WAIT_MS) {
+    const deadline = Date.now() + timeoutMs;
+    do {
       if (await this.execute(script)) return;
       await sleep(50);
-    }
+    } while (Date.now() < deadline);
+    if (await this.execute(script)) return;
     throw new Error(`timed out waiting for ${what}`);
   }
 

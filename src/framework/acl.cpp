@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acl_table.hpp"
+#include "launch_origins.hpp"
 #include "text.hpp"
 #include "url_pattern.hpp"
 
@@ -25,9 +26,23 @@ const EntryIndex& entries_by_command() {
   return index;
 }
 
+// A development launch that names another development server (launch_origins.hpp) has each URL
+// pattern on the configured one admit the same paths on that server as well.
 std::vector<Json> parse_values(std::span<const std::string_view> texts) {
   std::vector<Json> out;
-  for (auto t : texts) out.push_back(Json::parse(t));
+  auto substitutes = launch_origin_substitutes();
+  for (auto t : texts) {
+    out.push_back(Json::parse(t));
+    if (substitutes.empty()) continue;
+    auto& value = out.back();
+    if (!value.is_object() || !value.contains("url") || !value["url"].is_string()) continue;
+    auto url = value["url"].get<std::string>();
+    auto moved = substitute_origin(url, substitutes);
+    if (moved == url) continue;
+    Json copy = value;
+    copy["url"] = moved;
+    out.push_back(std::move(copy));
+  }
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "bridge_script.hpp"
+#include "launch_origins.hpp"
 #include "heap_trim.hpp"
 #include "ipc_scheme.hpp"
 #include "javascript_engine.hpp"
@@ -138,6 +139,7 @@ std::expected<WindowHandle*, std::string> Application::create_window(const Windo
     return std::unexpected("a window labelled " + options.label + " already exists");
   ensure_web_context();
   std::string script(kBridgeScript);
+  if (auto origins = launch_origins_script(launch_origin_substitutes()); !origins.empty()) script += "\n" + origins;
   for (const auto& p : plugins_) {
     auto extra = p->init_script();
     if (!extra.empty()) script += "\n" + extra;

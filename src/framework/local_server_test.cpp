@@ -20,7 +20,7 @@ TEST(LoopbackPort, IsOwnedOnBothFamilies) {
   ASSERT_TRUE(picked) << picked.error();
   ASSERT_NE(picked->port, 0);
   EXPECT_TRUE(connects(G_SOCKET_FAMILY_IPV4, picked->port));
-  if (!ipv6_loopback_available()) GTEST_SKIP() << "this machine has no ::1";
+  if (!ipv6_loopback_available()) GTEST_SKIP() << "needs an IPv6 loopback (this machine has no ::1)";
   ASSERT_TRUE(picked->socket_v6);
   EXPECT_TRUE(connects(G_SOCKET_FAMILY_IPV6, picked->port));
   // Nobody else can take either half while the app holds it.
@@ -30,7 +30,7 @@ TEST(LoopbackPort, IsOwnedOnBothFamilies) {
 }
 
 TEST(LoopbackPort, APortTakenOnIpv6IsRefusedAndNotPicked) {
-  if (!ipv6_loopback_available()) GTEST_SKIP() << "this machine has no ::1";
+  if (!ipv6_loopback_available()) GTEST_SKIP() << "needs an IPv6 loopback (this machine has no ::1)";
   // Someone else listens on [::1]:P while 127.0.0.1:P is free.
   auto squatter = claim_loopback_port(0, true);
   ASSERT_TRUE(squatter) << squatter.error();

@@ -234,11 +234,11 @@ TEST(CameraBackend, ABuildWithoutTestHooksIgnoresTheSetting) {
 }
 
 TEST(CameraV4l2, ListsAndOpensTheFirstCameraWhenOneIsPresent) {
-  if (!std::filesystem::exists("/dev/video0")) GTEST_SKIP() << "no /dev/video*";
+  if (!std::filesystem::exists("/dev/video0")) GTEST_SKIP() << "needs a real camera (no /dev/video*)";
   auto library = platform::make_v4l2_camera_library();
   auto cameras = library->list();
   ASSERT_TRUE(cameras);
-  if (cameras->empty()) GTEST_SKIP() << "no capture device among /dev/video*";
+  if (cameras->empty()) GTEST_SKIP() << "needs a real camera (no capture device among /dev/video*)";
   FakeAppHandle app;
   CameraState state(library);
   ASSERT_TRUE(start_camera(app, state, 0));

@@ -36,7 +36,7 @@ describe('a message the server refused for good', () => {
     let refuse = true;
     const client = testClient();
     client.setQueryData(messageKeys.channel('c1'), pages(['m1']));
-    const stored = msg('s1', { content: 'to a moved channel' });
+    const stored = msg('s1', { content: 'to a moved channel', clientMessageId: 'k-to a moved channel' });
     const box = createMessageOutbox(
       deliverQueuedMessage(client, async () => {
         if (refuse) throw new ApiError(404, 'Channel not found');
@@ -73,5 +73,19 @@ describe('a message the server refused for good', () => {
     await waitFor(() => expect(view.result.current.messages).toEqual([]));
     expect(idsOf(client.getQueryData<MessagePages>(messageKeys.channel('c1')))).toEqual([['m1', 's1']]);
     await expect(box.count()).resolves.toBe(0);
+  });
+
+  it('shows once when another delivery takes it as soon as it is queued again', async () => {
+    const { view, box, client, accept } = await refusedSetUp();
+    accept();
+    // The outbox's own retry or the connection's flush can deliver it before the retry goes on.
+    const requeue = box.retry.bind(box);
+    box.retry = async (item) => {
+      await requeue(item);
+      await box.flush();
+    };
+    await act(() => view.result.current.retry(view.result.current.messages[0]!));
+    await waitFor(() => expect(view.result.current.messages).toEqual([]));
+    expect(idsOf(client.getQueryData<MessagePages>(messageKeys.channel('c1')))).toEqual([['m1', 's1']]);
   });
 });

@@ -3,7 +3,7 @@ import { useQueryClient } from '@tanstack/react-query';
 import type { OutboxItem } from '../app/local';
 import { useAppStore } from '../app/navigation';
 import { messageKeys } from './keys';
-import { appendPendingMessage } from './lib/message_cache';
+import { appendPendingMessage, withoutMessage, type MessagePages } from './lib/message_cache';
 import type { QueuedMessagePayload } from './lib/outbox_port';
 import { pendingMessage } from './lib/send_or_queue';
 import { localOutbox, subscribeRefusedMessages, type MessageOutboxStore } from './local_outbox';
@@ -68,9 +68,18 @@ export function useUnsentMessages(channelId: string, senderId: string | null, bo
   const retry = async (message: Message) => {
     const item = itemOf(message);
     if (!item) return;
-    await box.retry(item);
-    // shown as pending until the outbox delivers it; the delivery puts the stored copy in its place
-    appendPendingMessage(client, messageKeys.channel(channelId), { ...pendingMessage(item.payload, item.payload.clientMessageId), createdAt: item.createdAt, senderId: message.senderId });
+    // Shown as pending until the outbox delivers it; the delivery puts the stored copy in its place.
+    // The copy goes in before the message is queued again: once queued, any flush (the outbox's own
+    // retry, the connection's) may deliver it at once, and a copy added after that would stay.
+    const key = messageKeys.channel(channelId);
+    const pending = { ...pendingMessage(item.payload, item.payload.clientMessageId), createdAt: item.createdAt, senderId: message.senderId };
+    appendPendingMessage(client, key, pending);
+    try {
+      await box.retry(item);
+    } catch (error) {
+      client.setQueryData<MessagePages>(key, (data) => withoutMessage(data, pending.id));
+      throw error;
+    }
     reload();
     await refreshCounts();
     if (useAppStore.getState().connection === 'connected') {

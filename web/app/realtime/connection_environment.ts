@@ -1,5 +1,5 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { API_BASE_URL, authCalls, checkedOrigin, logout, notificationCalls } from '../api';
+import { API_BASE_URL, RUNTIME_ORIGINS, authCalls, checkedOrigin, logout, notificationCalls } from '../api';
 import { realtimeAuth, sessionIdentity, refreshAccessToken } from '../auth';
 import { getUserDisplayName, SOUND_URLS, playSound } from '../lib';
 import { useAppStore } from '../navigation';
@@ -9,9 +9,14 @@ import type { OutgoingCall } from './call_signals';
 import { NotificationArrivals, notificationArrivalEffects } from '../notifications';
 import type { ConnectionEnvironment } from './connection';
 
-/** Where the realtime server lives: the API origin unless the build names another (same origin rule). */
-export const REALTIME_URL: string = checkedOrigin(
-  'VITE_REALTIME_URL', import.meta.env.VITE_REALTIME_URL as string | undefined, undefined, API_BASE_URL);
+/**
+ * Where the realtime server lives: the one the launch names (development builds), else the API
+ * origin unless the build names another (same origin rule). A launch that names only the API
+ * origin has the realtime server there too.
+ */
+export const REALTIME_URL: string = RUNTIME_ORIGINS.api
+  ? checkedOrigin('the launch\'s realtime origin', RUNTIME_ORIGINS.realtime, undefined, API_BASE_URL)
+  : checkedOrigin('VITE_REALTIME_URL', import.meta.env.VITE_REALTIME_URL as string | undefined, undefined, API_BASE_URL);
 
 export function pageVisible(): boolean {
   return typeof document === 'undefined' || document.visibilityState !== 'hidden';

@@ -55,6 +55,14 @@ describe('appending to a cached conversation', () => {
     expect(idsOf(before)).toEqual([['m1']]);
   });
 
+  it('adds no pending copy of a message whose stored copy a delivery already put there', () => {
+    const client = testClient();
+    client.setQueryData(key, { pages: [{ items: [msg('m1'), msg('s1', { clientMessageId: 'c1' })] }], pageParams: [undefined] });
+    appendPendingMessage(client, key, msg('local-c1', { pending: true }));
+    appendPendingMessage(client, key, msg('local-c2', { pending: true }));
+    expect(idsOf(client.getQueryData(key))).toEqual([['m1', 's1', 'local-c2']]);
+  });
+
   it('shows a pending copy of a conversation that never loaded, and leaves it stale for the first fetch', () => {
     const client = testClient();
     appendPendingMessage(client, key, msg('local-1', { pending: true }));

@@ -92,8 +92,20 @@ export function appendMessage(client: QueryClient, key: QueryKey, message: Messa
   client.setQueryData<MessagePages>(key, (data) => withServerCopy(data, message));
 }
 
+/** Whether the pages hold the server's copy of the message whose queued copy has `localId`. */
+function holdsStoredCopyOf(data: MessagePages, localId: string): boolean {
+  if (!isLocalId(localId)) return false;
+  return data.pages.some((page) => page.items.some((item) => !!item.clientMessageId && localIdOf(item.clientMessageId) === localId));
+}
+
+/** The pages without the message `id`. */
+export function withoutMessage(data: MessagePages | undefined, id: string): MessagePages | undefined {
+  if (!data) return data;
+  return { ...data, pages: data.pages.map((page) => ({ ...page, items: page.items.filter((item) => item.id !== id) })) };
+}
+
 /**
- * Appends a local pending copy; local ids are unique, so there is nothing to check.
+ * Appends a local pending copy, unless the server's copy is already there; local ids are unique.
  * The copy changes nothing about how fresh the conversation is. One whose first
  * page never arrived (written offline right after opening it) gets a page
  * holding just the copy, dated so that the first fetch that succeeds replaces it.
@@ -101,6 +113,8 @@ export function appendMessage(client: QueryClient, key: QueryKey, message: Messa
 export function appendPendingMessage(client: QueryClient, key: QueryKey, message: Message): void {
   const data = client.getQueryData<MessagePages>(key);
   const updatedAt = client.getQueryState(key)?.dataUpdatedAt ?? 0;
+  // A delivery that came first (a flush as soon as the message was queued) already put the stored copy here.
+  if (data && holdsStoredCopyOf(data, message.id)) return;
   if (data && data.pages.length > 0) {
     client.setQueryData<MessagePages>(key, withAppended(data, message, false), { updatedAt });
     return;
