@@ -23,7 +23,7 @@ export function csvCell(value: CsvValue, guardFormulas = false): string {
   if (value === null || value === undefined) return '""';
   let text = typeof value === 'number' ? (Number.isFinite(value) ? String(value) : '') : String(value);
   if (guardFormulas && typeof value === 'string' && FORMULA_START.test(text)) text = `'${text}`;
-  return `"${text.replaceAll('"', '""')}"`;
+  return `"${text.includes('"') ? text.replaceAll('"', '""') : text}"`;
 }
 
 /** The whole file: the header, then one line per row; no separator after the last row. */
@@ -32,11 +32,7 @@ export function buildCsv(header: readonly string[] | null, rows: Iterable<readon
   const guard = options.guardFormulas ?? false;
   const lines: string[] = [];
   if (header) lines.push(header.map((h) => csvCell(h)).join(','));
-  for (const row of rows) {
-    let line = '';
-    for (let i = 0; i < row.length; i++) line += (i ? ',' : '') + csvCell(row[i], guard);
-    lines.push(line);
-  }
+  for (const row of rows) lines.push(row.map((value) => csvCell(value, guard)).join(','));
   return lines.join(eol);
 }
 

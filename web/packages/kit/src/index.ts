@@ -97,6 +97,7 @@ export {
   filterRows,
   compareValues,
   sortRows,
+  sortRowsOnce,
   newestFirst,
   topWithOther,
   sumBy,

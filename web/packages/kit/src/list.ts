@@ -122,6 +122,29 @@ export function sortRows<T>(rows: readonly T[], key: (row: T) => SortValue, dire
   return keyed.map((k) => k.row);
 }
 
+const sortCache = new WeakMap<readonly unknown[], Map<string, unknown[]>>();
+
+/**
+ * `sortRows`, remembered per list and sort: a page sorts its rows once when the data or the chosen
+ * order changes, and each keystroke only searches and filters the sorted rows (filtering keeps the
+ * order). `sortId` names the order ("name", "createdAt"); the list is the server's answer, whose
+ * identity changes when it is read again.
+ */
+export function sortRowsOnce<T>(rows: readonly T[], sortId: string, key: (row: T) => SortValue, direction: 'asc' | 'desc' = 'asc'): T[] {
+  let byOrder = sortCache.get(rows);
+  if (!byOrder) {
+    byOrder = new Map();
+    sortCache.set(rows, byOrder);
+  }
+  const id = `${direction}:${sortId}`;
+  let sorted = byOrder.get(id) as T[] | undefined;
+  if (!sorted) {
+    sorted = sortRows(rows, key, direction);
+    byOrder.set(id, sorted);
+  }
+  return sorted;
+}
+
 /** Newest first by an ISO time (texts of one form compare as times); rows without one go last. */
 export function newestFirst<T>(rows: readonly T[], timeOf: (row: T) => string | null | undefined): T[] {
   return sortRows(rows, (row) => {

@@ -1,6 +1,6 @@
 import { periodChange, type ChangeRule } from './change';
 import { ageInYears, initials, labelOf, percentOf, plural, relativeAge, titleCase } from './labels';
-import { filterRows, pageOf, pagerButtons, searchRows, sortRows, topWithOther, whenChosen, type PagerForm } from './list';
+import { filterRows, pageOf, pagerButtons, searchRows, sortRows, sortRowsOnce, topWithOther, whenChosen, type PagerForm } from './list';
 import { actionsFor, decisionBody, type StatusAction } from './status_flow';
 import { activityTimeline } from './activity';
 import { barHeights, ringArcs, sparseLabels } from './chart_math';
@@ -61,6 +61,16 @@ describe('search, filters and sorting', () => {
     expect(sortRows(rows, (r) => r.joined, 'desc').map((r) => r.name)).toEqual(['Asha Rao', 'Chen Li', 'bala K']);
     expect(sortRows(rows, (r) => r.joined, 'asc').map((r) => r.name)).toEqual(['Chen Li', 'Asha Rao', 'bala K']);
     expect(sortRows(rows, (r) => r.dept).map((r) => r.name)).toEqual(['Asha Rao', 'Chen Li', 'bala K']);
+  });
+
+  it('sorts a list once per order and again for a new list', () => {
+    const key = vi.fn((r: (typeof rows)[number]) => r.name);
+    const first = sortRowsOnce(rows, 'name', key);
+    expect(sortRowsOnce(rows, 'name', key)).toBe(first);
+    expect(key).toHaveBeenCalledTimes(3);
+    expect(sortRowsOnce(rows, 'name', key, 'desc').map((r) => r.name)).toEqual(['Chen Li', 'bala K', 'Asha Rao']);
+    const refetched = [...rows];
+    expect(sortRowsOnce(refetched, 'name', key)).not.toBe(first);
   });
 
   it('keeps the largest entries and sums the rest as one', () => {

@@ -68,6 +68,9 @@ export function MonthGrid({ year, month, itemsByDate, today, maxItems = 3, onDay
           </div>
         );
       })}
+      {Array.from({ length: (7 - (cells.length % 7)) % 7 }, (_, i) => (
+        <div key={`after-${i}`} aria-hidden className="min-h-20 bg-surface/60" />
+      ))}
     </div>
   );
 }
