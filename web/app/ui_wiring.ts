@@ -1,6 +1,7 @@
 import { configureUiKit, toastError, toastErrorThrottled } from '@zentrova-one/ui';
 import { apiGetBlob } from './api/api_get_blob';
 import { path } from './api/api_path';
+import { nativeConfirm } from './bridge';
 import { humanizeError } from './api/humanize_error';
 import { setErrorToaster } from './query/error_toasts';
 
@@ -9,6 +10,7 @@ export function wireUiKit(): void {
   configureUiKit({
     humanizeError,
     downloadFile: (fileId) => apiGetBlob(`${path`/files/${fileId}/download`}?stream=true`, 'Download'),
+    nativeConfirm,
   });
   setErrorToaster({ toastError, toastErrorThrottled });
 }

@@ -1,7 +1,7 @@
 export { isDesktopShell, invoke, invokeWithBody, listen, type Unlisten } from './shell';
 export { http, sql, clipboard, opener, dialog, updater, process, type SqlValue, type UpdateMetadata, type DialogKind } from './plugins';
 export { copyToClipboard } from './clipboard';
-export { useConfirm, CONFIRM_DIALOG_TEXT, type ConfirmRequest } from './confirm_dialog';
+export { useConfirm, CONFIRM_DIALOG_TEXT, nativeConfirm, type ConfirmRequest } from './confirm_dialog';
 export { openExternalUrl, openableUrl } from './external_url';
 export {
   startScreenShare,

@@ -1,5 +1,5 @@
 export { cn } from './cn';
-export { configureUiKit, type UiKitSettings } from './ui_kit_settings';
+export { configureUiKit, type UiKitSettings, type NativeConfirm } from './ui_kit_settings';
 
 export {
   toast,
@@ -33,6 +33,7 @@ export {
   DropdownMenuSeparator,
   type DropdownMenuItemProps,
 } from './components/dropdown_menu';
+export { useConfirm, CONFIRM_DIALOG_TEXT, type ConfirmRequest } from './components/confirm_dialog';
 export { Tooltip, TooltipProvider, TooltipTrigger, TooltipContent, TOOLTIP_DELAY_MS } from './components/tooltip';
 export { Avatar, AvatarImage, AvatarFallback } from './components/avatar';
 export {

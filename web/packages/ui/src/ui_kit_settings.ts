@@ -1,11 +1,16 @@
+/** A native OK/Cancel question (true for OK), or null where there is none (a plain browser). */
+export type NativeConfirm = (request: { message: string; title?: string; confirmLabel: string; cancelLabel: string }) => Promise<boolean> | null;
+
 /**
  * What the UI kit needs from the app that it may not import itself: the app's error humaniser
- * (used by `toastError`) and its stored-file download (used by `useAvatarUrl`).
+ * (used by `toastError`), its stored-file download (used by `useAvatarUrl`) and, inside the desktop
+ * shell, its native confirmation question (used by `useConfirm`).
  * The app hands them over once at start-up through `configureUiKit`.
  */
 export interface UiKitSettings {
   humanizeError: (error: unknown, fallback: string) => string;
   downloadFile: ((fileId: string) => Promise<Blob>) | null;
+  nativeConfirm: NativeConfirm | null;
 }
 
 /** Until the app configures the kit: the error's own text, else the fallback. */
@@ -18,6 +23,7 @@ function plainErrorText(error: unknown, fallback: string): string {
 export const uiKitSettings: UiKitSettings = {
   humanizeError: plainErrorText,
   downloadFile: null,
+  nativeConfirm: null,
 };
 
 export function configureUiKit(settings: Partial<UiKitSettings>): void {
