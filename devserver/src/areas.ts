@@ -8,6 +8,7 @@ import { emailProviderArea } from './email_provider/area.ts';
 import { filesArea } from './files/area.ts';
 import { helpArea } from './help/area.ts';
 import { homeArea } from './home/area.ts';
+import { hrmsArea } from './hrms/area.ts';
 import { meetingsArea } from './meetings/area.ts';
 import { messagingArea } from './messaging/area.ts';
 import { officeArea } from './office/area.ts';
@@ -40,6 +41,7 @@ export const AREAS: readonly Area[] = [
   codeArea,
   meetingsArea,
   whiteboardArea,
+  hrmsArea,
   homeArea,
   controlArea,
 ];

@@ -1,4 +1,10 @@
-/** HR records as the home dashboards read them; the HR screens extend these. */
+/** HR records as the screens read them; records not yet modelled here are `HrRecord`. */
+
+/** Any HR record the server answers: an id and the fields its family names. */
+export interface HrRecord {
+  id: string;
+  [field: string]: unknown;
+}
 
 export interface HrmsOverview {
   totalEmployees?: number;
@@ -25,6 +31,12 @@ export interface Employee {
   createdAt?: string;
   department?: { name?: string } | null;
   departmentName?: string | null;
+  departmentId?: string | null;
+  designationId?: string | null;
+  designation?: { title?: string; name?: string } | null;
+  designationName?: string | null;
+  workEmail?: string | null;
+  employeeNumber?: string | null;
 }
 
 export interface EmployeeBirthday {

@@ -13,7 +13,6 @@ import type {
   ProjectApproval,
   ProjectAttachment,
   ProjectComment,
-  ProjectTimeEntry,
   Sprint,
   Task,
   TaskAttachment,
@@ -93,5 +92,3 @@ export const resolveApproval = (approvalId: string, status: 'approved' | 'reject
 export const getProjectActivity = (projectId: string, cursor?: string) =>
   apiRequest<CursorPage<ProjectActivity>>(withQuery(path`/projects/${projectId}/activity`, { cursor: cursor || undefined }));
 
-export const getTimeEntries = (range: { from?: string; to?: string } = {}) =>
-  apiRequest<ProjectTimeEntry[]>(withQuery('/time-entries', { from: range.from || undefined, to: range.to || undefined }));

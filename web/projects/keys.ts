@@ -15,5 +15,4 @@ export const projectKeys = {
   attachments: (projectId: string) => ['project-attachments', projectId] as const,
   approvals: (projectId: string) => ['approvals', projectId] as const,
   activity: (projectId: string) => ['project-activity', projectId] as const,
-  timeEntries: (org: string, from: string, to: string) => ['time-entries', org, from, to] as const,
 };

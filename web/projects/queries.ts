@@ -122,16 +122,6 @@ export function useProjectActivity(projectId: string | null | undefined) {
   });
 }
 
-/** Time entries of the organisation in a range; an absent bound is empty text in the key. */
-export function useTimeEntries(range: { from?: string; to?: string } = {}) {
-  const { org, enabled } = useOrganisationKey();
-  return useQuery({
-    queryKey: projectKeys.timeEntries(org, range.from ?? '', range.to ?? ''),
-    queryFn: () => api.getTimeEntries(range),
-    enabled,
-    staleTime: MINUTE,
-  });
-}
 
 export function useCreateProject(options: MutationOptions = {}) {
   const invalidate = useInvalidate();

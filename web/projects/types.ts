@@ -147,12 +147,6 @@ export interface ProjectActivity {
   createdAt: string;
 }
 
-/** What the projects area reads of a time entry: only its minutes are summed. */
-export interface ProjectTimeEntry {
-  id: string;
-  minutes: number;
-  [field: string]: unknown;
-}
 
 export interface CreateProjectInput {
   name: string;

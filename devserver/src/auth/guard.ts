@@ -65,7 +65,7 @@ export function organisationAccess(app: App, ctx: Ctx, caller: Caller, pathOrgan
   const organisation = app.store.organisations.get(organisationId);
   const membership = organisation && app.store.memberships.of(organisationId, caller.user.id);
   if (!organisation || !membership) throw forbidden('You are not a member of this organisation', 'NOT_A_MEMBER');
-  return { ...caller, organisation, membership, role: roleOf(membership.roleCategory, membership.isOwner) };
+  return { ...caller, organisation, membership, role: roleOf(membership.roleCategory, membership.isOwner, membership.permissions) };
 }
 
 /** The access of the organisation named by the header, when one is given. */

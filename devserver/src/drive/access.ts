@@ -49,7 +49,7 @@ export function driveRole(app: App, drive: SharedDrive, userId: string): GrantRo
   const membership = app.store.memberships.of(drive.organisationId, userId);
   if (!membership || RESTRICTED_CATEGORIES.includes(membership.roleCategory)) return null;
   if (drive.ownerId === userId) return 'owner';
-  if (holds(roleOf(membership.roleCategory, membership.isOwner), 'admin.organisation.manage') || membership.isOwner) return 'manager';
+  if (holds(roleOf(membership.roleCategory, membership.isOwner, membership.permissions), 'admin.organisation.manage') || membership.isOwner) return 'manager';
   return 'contributor';
 }
 
@@ -65,7 +65,7 @@ export function grantNames(app: App, grant: DriveGrantRecord, userId: string, no
       return !RESTRICTED_CATEGORIES.includes(membership.roleCategory);
     case 'role': {
       const wanted = grant.principalId.trim().toLowerCase();
-      return wanted === membership.roleCategory || wanted === roleOf(membership.roleCategory, membership.isOwner).roleName.toLowerCase();
+      return wanted === membership.roleCategory || wanted === roleOf(membership.roleCategory, membership.isOwner, membership.permissions).roleName.toLowerCase();
     }
     case 'group': {
       const [kind, id] = grant.principalId.split(':');

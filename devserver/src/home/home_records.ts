@@ -5,6 +5,7 @@ import { authenticate, organisationAccess, requirePermission, type OrgAccess } f
 import { type Ctx, badRequest, notFound } from '../core/http.ts';
 import type { Router } from '../core/router.ts';
 import { Fields } from '../core/validate.ts';
+import { employeeIdOf } from '../hrms/seed.ts';
 
 /** A member's own to-do in one organisation. */
 export interface PersonalTodo {
@@ -43,7 +44,6 @@ export function registerCollections(store: Store): void {
 const PRESENCE = ['lunch', 'tea_break', 'out_of_office'] as const;
 const MAX_TITLE = 200;
 
-export const employeeIdOf = (userId: string) => `emp-${userId}`;
 export const today = () => new Date().toISOString().slice(0, 10);
 
 export function publicTodo(t: PersonalTodo) {
@@ -53,7 +53,7 @@ export function publicTodo(t: PersonalTodo) {
 export function publicAttendance(d: AttendanceDay) {
   return {
     id: d.id,
-    employeeId: employeeIdOf(d.userId),
+    employeeId: employeeIdOf(d.userId, d.organisationId),
     date: d.date,
     checkInAt: d.checkInAt,
     checkOutAt: d.checkOutAt,

@@ -19,7 +19,7 @@ export function permissionNames(app: App, doc: OfficeDocumentRecord, grant: Offi
       return grant.principalId === doc.organisationId && !RESTRICTED_CATEGORIES.includes(membership.roleCategory);
     case 'role': {
       const wanted = grant.principalId.trim().toLowerCase();
-      return wanted === membership.roleCategory || wanted === roleOf(membership.roleCategory, membership.isOwner).roleName.toLowerCase();
+      return wanted === membership.roleCategory || wanted === roleOf(membership.roleCategory, membership.isOwner, membership.permissions).roleName.toLowerCase();
     }
     default:
       return false;

@@ -33,7 +33,7 @@ export function memberOf(m: Membership) {
   return {
     id: m.id,
     userId: m.userId,
-    role: { id: `role-${key}`, name: roleOf(m.roleCategory, m.isOwner).roleName, roleCategory: m.roleCategory },
+    role: { id: `role-${key}`, name: roleOf(m.roleCategory, m.isOwner, m.permissions).roleName, roleCategory: m.roleCategory },
     isGuest: m.roleCategory === 'guest',
     createdAt: m.joinedAt,
   };
@@ -91,7 +91,7 @@ export function registerOrganisationRoutes(router: Router, app: App): void {
 
   router.get('/organisations/:organisationId/me/context', async (ctx) => {
     const access = organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
-    const role = roleOf(access.membership.roleCategory, access.membership.isOwner);
+    const role = roleOf(access.membership.roleCategory, access.membership.isOwner, access.membership.permissions);
     return {
       id: access.user.id,
       organisationId: access.organisation.id,

@@ -31,6 +31,8 @@ export interface Membership {
   roleCategory: RoleCategory;
   isOwner: boolean;
   joinedAt: string;
+  /** A test member's own rights in place of the category's role (set only through the test control). */
+  permissions?: string[];
 }
 
 export interface Invitation {

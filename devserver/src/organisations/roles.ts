@@ -62,7 +62,8 @@ export const ROLES: Record<RoleCategory, Role> = {
 
 export const OWNER_ROLE: Role = { roleName: 'Owner', permissions: ['*'], dataScopes: [{ module: '*', scope: 'organisation' }] };
 
-export function roleOf(category: RoleCategory, isOwner: boolean): Role {
+export function roleOf(category: RoleCategory, isOwner: boolean, permissions?: readonly string[]): Role {
+  if (permissions) return { roleName: 'Custom', permissions: [...permissions], dataScopes: [{ module: '*', scope: 'own' }] };
   return isOwner ? OWNER_ROLE : ROLES[category];
 }
 

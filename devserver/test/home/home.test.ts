@@ -108,6 +108,6 @@ describe('dashboard fixtures', () => {
     expect(pending.body.map((r: { status: string }) => r.status)).toEqual(['manager_approved']);
     const mine = await call(server, '/hrms/leave/requests?mine=true', { token, org: ACME });
     expect(mine.body.length).toBeGreaterThan(0);
-    expect(mine.body.every((r: { employeeId: string }) => r.employeeId === `emp-${userId}`)).toBe(true);
+    expect(mine.body.every((r: { employeeId: string }) => r.employeeId.endsWith(`-${userId}`))).toBe(true);
   });
 });

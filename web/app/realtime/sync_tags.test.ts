@@ -1,7 +1,7 @@
 import { syncKeys } from './sync_tags';
 
 it.each([
-  ['hrms.leave.updated', undefined, [['hrms']]],
+  ['hrms.leave.updated', undefined, [['hrms'], ['hrms-integrations']]],
   ['interview.session', undefined, [['interview']]],
   ['file.updated', 'f1', [['files', 'o1'], ['file', 'f1']]],
   ['file', undefined, [['files', 'o1']]],

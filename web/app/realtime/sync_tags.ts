@@ -9,7 +9,7 @@ export function syncKeys(tag: string, resourceId: string | null | undefined, org
   const segment = tag.split('.')[0] ?? '';
   switch (segment) {
     case 'hrms':
-      return [['hrms']];
+      return [['hrms'], ['hrms-integrations']];
     case 'interview':
       return [['interview']];
     case 'file':

@@ -77,7 +77,7 @@ export function HrDashboard() {
   const analytics = useHrmsAnalytics();
   const employees = useEmployees().data ?? [];
   const leave = useLeaveRequests().data ?? [];
-  const corrections = useAttendanceCorrections('pending').data ?? [];
+  const corrections = useAttendanceCorrections({ status: 'pending' }).data ?? [];
   const weekStart = localDay(new Date(now.getFullYear(), now.getMonth(), now.getDate() - 6));
   const attendance = useAttendance({ from: weekStart, to: today }).data ?? [];
   const cycles = useReviewCycles().data ?? [];

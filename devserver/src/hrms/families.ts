@@ -1,0 +1,60 @@
+/**
+ * The HR record families the server keeps: where each lives, the rights that
+ * read every record of the organisation, the right that changes them, the
+ * rights that let a member read and file their own, and the fields a list
+ * filters on by equality. This table is the access rule of every family.
+ */
+export interface Family {
+  name: string;
+  path: string;
+  /** Any one of these reads every record of the organisation (within the member's data scope). */
+  view: readonly string[];
+  /** Creates, changes and deletes any record. */
+  manage: string;
+  /** Any one of these reads and files the member's own records (records of their employee). */
+  own?: readonly string[];
+  filters: readonly string[];
+  /** Text fields a new record must have. */
+  required: readonly string[];
+}
+
+const f = (name: string, path: string, view: string[], manage: string, extra: Partial<Family> = {}): Family => ({
+  name, path, view, manage, filters: ['status'], required: [], ...extra,
+});
+
+export const FAMILIES: readonly Family[] = [
+  f('employees', '/hrms/employees', ['hrms.employee.view'], 'hrms.employee.edit', { filters: ['status', 'departmentId'], required: ['firstName', 'lastName'] }),
+  f('departments', '/hrms/departments', ['hrms.department.view', 'hrms.employee.view'], 'hrms.department.manage', { filters: [], required: ['name'] }),
+  f('designations', '/hrms/designations', ['hrms.designation.view', 'hrms.employee.view'], 'hrms.designation.manage', { filters: ['departmentId'], required: ['title'] }),
+  f('locations', '/hrms/locations', ['hrms.structure.view'], 'hrms.structure.manage', { filters: [], required: ['name'] }),
+  f('job-grades', '/hrms/job-grades', ['hrms.structure.view'], 'hrms.structure.manage', { filters: [], required: ['name'] }),
+  f('business-units', '/hrms/business-units', ['hrms.structure.view'], 'hrms.structure.manage', { filters: [], required: ['name'] }),
+  f('cost-centres', '/hrms/cost-centres', ['hrms.structure.view'], 'hrms.structure.manage', { filters: [], required: ['code', 'name'] }),
+  f('skills', '/hrms/skills', ['hrms.skill.view'], 'hrms.skill.manage', { filters: [], required: ['name'] }),
+  f('leave-types', '/hrms/leave/types', ['hrms.leave.view', 'hrms.leave.apply'], 'hrms.leave.manage', { filters: [], required: ['name'] }),
+  f('leave-balances', '/hrms/leave/balances', ['hrms.leave.approve', 'hrms.leave.manage'], 'hrms.leave.manage', { own: ['hrms.leave.view', 'hrms.leave.apply'], filters: ['employeeId'] }),
+  f('leave-requests', '/hrms/leave/requests', ['hrms.leave.approve', 'hrms.leave.reject', 'hrms.leave.manage'], 'hrms.leave.manage', {
+    own: ['hrms.leave.apply', 'hrms.leave.view'], filters: ['status', 'employeeId'], required: ['leaveTypeId', 'startDate', 'endDate'],
+  }),
+  f('holidays', '/hrms/holidays', ['hrms.access', 'hrms.leave.view'], 'hrms.leave.manage', { filters: [], required: ['name', 'date'] }),
+  f('attendance-corrections', '/hrms/attendance/corrections', ['hrms.attendance.approve'], 'hrms.attendance.manage', {
+    own: ['hrms.attendance.checkin', 'hrms.attendance.view'], required: ['attendanceId', 'reason'],
+  }),
+  f('shifts', '/hrms/shifts', ['hrms.shift.view'], 'hrms.shift.manage', { filters: [], required: ['name'] }),
+  f('timesheets', '/hrms/timesheets', ['hrms.timesheet.view'], 'hrms.timesheet.manage', { own: ['hrms.access', 'collaboration.access'], filters: ['status', 'employeeId'], required: ['weekStart'] }),
+  f('payroll-periods', '/hrms/payroll/periods', ['hrms.payroll.view'], 'hrms.payroll.manage', { required: ['name', 'startDate', 'endDate'] }),
+  f('expense-claims', '/hrms/expenses/claims', ['hrms.expense.view'], 'hrms.expense.manage', { own: ['hrms.expense.submit', 'hrms.access'], filters: ['status', 'employeeId'], required: ['title'] }),
+  f('travel-requests', '/hrms/travel/requests', ['hrms.travel.view'], 'hrms.travel.manage', { own: ['hrms.travel.request', 'hrms.access'], filters: ['status', 'employeeId'], required: ['destination', 'startDate', 'endDate'] }),
+  f('performance-cycles', '/hrms/performance/cycles', ['hrms.performance.view'], 'hrms.performance.manage', { filters: [], required: ['name'] }),
+  f('performance-reviews', '/hrms/performance/reviews', ['hrms.performance.view'], 'hrms.performance.manage', { own: ['hrms.access'], filters: ['cycleId', 'employeeId'] }),
+  f('onboarding', '/hrms/onboarding', ['hrms.onboarding.view'], 'hrms.onboarding.manage', { required: ['employeeId'] }),
+  f('offboarding', '/hrms/offboarding', ['hrms.offboarding.view'], 'hrms.offboarding.manage', { required: ['employeeId'] }),
+  f('policies', '/hrms/policies', ['hrms.policy.view'], 'hrms.policy.manage', { filters: ['status', 'category'], required: ['title'] }),
+  f('integrations', '/hrms/integrations', ['hrms.integration.view'], 'hrms.integration.manage', { filters: [], required: ['provider'] }),
+];
+
+export const familyByName = (name: string): Family => {
+  const family = FAMILIES.find((x) => x.name === name);
+  if (!family) throw new Error(`unknown HR family ${name}`);
+  return family;
+};

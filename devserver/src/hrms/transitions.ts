@@ -1,0 +1,46 @@
+/**
+ * The moves of HR records from one status to another: the action word of the
+ * path, the statuses a record may be in, the status it goes to, the right the
+ * move needs, and the instant it stamps. `owner` moves are the filer's own
+ * (cancelling, submitting); `selfDecide` says whether a holder of the right
+ * may decide a record of their own. Families fill this table as they arrive.
+ */
+export interface Move {
+  family: string;
+  action: string;
+  from: readonly string[];
+  to: string;
+  /** The right the move needs; an `owner` move needs only to be the filer's. */
+  right: string;
+  owner?: boolean;
+  selfDecide?: boolean;
+  stamp: string;
+}
+
+export const MOVES: readonly Move[] = [
+  { family: 'leave-requests', action: 'approve', from: ['pending', 'manager_approved'], to: 'approved', right: 'hrms.leave.approve', selfDecide: true, stamp: 'reviewedAt' },
+  { family: 'leave-requests', action: 'reject', from: ['pending', 'manager_approved'], to: 'rejected', right: 'hrms.leave.reject', selfDecide: true, stamp: 'reviewedAt' },
+  { family: 'leave-requests', action: 'cancel', from: ['pending', 'manager_approved'], to: 'cancelled', right: 'hrms.leave.apply', owner: true, stamp: 'cancelledAt' },
+  { family: 'attendance-corrections', action: 'approve', from: ['pending'], to: 'approved', right: 'hrms.attendance.approve', stamp: 'reviewedAt' },
+  { family: 'attendance-corrections', action: 'reject', from: ['pending'], to: 'rejected', right: 'hrms.attendance.approve', stamp: 'reviewedAt' },
+  { family: 'timesheets', action: 'submit', from: ['draft', 'rejected'], to: 'submitted', right: 'hrms.access', owner: true, stamp: 'submittedAt' },
+  { family: 'payroll-periods', action: 'process', from: ['draft'], to: 'processing', right: 'hrms.payroll.manage', stamp: 'processedAt' },
+  { family: 'payroll-periods', action: 'hr-review', from: ['processing'], to: 'hr_reviewed', right: 'hrms.payroll.manage', stamp: 'hrReviewedAt' },
+  { family: 'payroll-periods', action: 'finance-review', from: ['hr_reviewed'], to: 'finance_reviewed', right: 'hrms.payroll.manage', stamp: 'financeReviewedAt' },
+  { family: 'payroll-periods', action: 'approve', from: ['finance_reviewed'], to: 'approved', right: 'hrms.payroll.approve', stamp: 'approvedAt' },
+  { family: 'payroll-periods', action: 'mark-paid', from: ['approved'], to: 'paid', right: 'hrms.payroll.manage', stamp: 'paidAt' },
+  { family: 'payroll-periods', action: 'lock', from: ['paid'], to: 'locked', right: 'hrms.payroll.manage', stamp: 'lockedAt' },
+  { family: 'expense-claims', action: 'cancel', from: ['submitted', 'pending'], to: 'cancelled', right: 'hrms.access', owner: true, stamp: 'cancelledAt' },
+  { family: 'travel-requests', action: 'settle', from: ['completed'], to: 'settled', right: 'hrms.travel.manage', stamp: 'settledAt' },
+];
+
+/** The moves whose outcome the body names ({action: "approved" or "rejected"}): one reviewing action, two results. */
+export const REVIEWS: readonly Move[] = [
+  { family: 'timesheets', action: 'approved', from: ['submitted'], to: 'approved', right: 'hrms.timesheet.approve', stamp: 'reviewedAt' },
+  { family: 'timesheets', action: 'rejected', from: ['submitted'], to: 'rejected', right: 'hrms.timesheet.approve', stamp: 'reviewedAt' },
+  { family: 'travel-requests', action: 'approved', from: ['pending'], to: 'approved', right: 'hrms.travel.approve', stamp: 'reviewedAt' },
+  { family: 'travel-requests', action: 'rejected', from: ['pending'], to: 'rejected', right: 'hrms.travel.approve', stamp: 'reviewedAt' },
+];
+
+export const moveOf = (family: string, action: string): Move | undefined => MOVES.find((m) => m.family === family && m.action === action);
+export const reviewOf = (family: string, outcome: unknown): Move | undefined => REVIEWS.find((m) => m.family === family && m.action === outcome);
