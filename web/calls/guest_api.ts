@@ -15,6 +15,8 @@ export interface GuestRoomTicket {
   token: string;
   title: string;
   type: string;
+  /** The host's user id: only the host's moderation is obeyed. */
+  hostUserId?: string | null;
 }
 
 export interface GuestMeetingInfo {
@@ -33,6 +35,10 @@ export const getGuestMeetingInfo = (joinToken: string) => guestRequest<GuestMeet
 
 export const joinMeetingAsGuest = (joinToken: string, guest: { name: string; email: string }) =>
   guestRequest<GuestRoomTicket>(base(joinToken), { method: 'POST', body: { name: guest.name, email: guest.email } });
+
+/** A fresh ticket for the same guest, asked with the current (possibly expired) one while the link holds. */
+export const renewGuestTicket = (joinToken: string, guestToken: string) =>
+  guestRequest<GuestRoomTicket>(`${base(joinToken)}/ticket`, { method: 'POST', headers: bearer(guestToken) });
 
 export const getGuestMeetingMessages = (joinToken: string) => guestRequest<{ items: MeetingMessage[] }>(`${base(joinToken)}/messages`);
 

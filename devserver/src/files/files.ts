@@ -5,6 +5,7 @@ import { ANSWERED, type Ctx, HttpError, badRequest, forbidden, notFound } from '
 import { authenticate, organisationAccess, type OrgAccess } from '../auth/guard.ts';
 import { canRead } from '../messaging/channels.ts';
 import { canReadProject } from '../projects/projects.ts';
+import { canReadMeeting } from '../meetings/meeting_access.ts';
 import { holds } from '../organisations/roles.ts';
 import type { Router } from '../core/router.ts';
 import { UrlSigner, sha256Hex } from './storage.ts';
@@ -56,7 +57,8 @@ function sendRange(res: ServerResponse, bytes: Buffer, range: string | undefined
 
 /**
  * Whether a member may read a file: any member of its organisation, except that a file filed
- * under a channel or a project is read only by those who may read that channel or project.
+ * under a channel, a project or a meeting is read only by those who may read that channel, project
+ * or meeting.
  */
 export function canReadFile(app: App, file: StoredFile, userId: string): boolean {
   if (!app.store.memberships.of(file.organisationId, userId)) return false;
@@ -71,6 +73,10 @@ export function canReadFile(app: App, file: StoredFile, userId: string): boolean
   if (file.resourceType === 'project') {
     const project = file.resourceId ? app.store.projects.get(file.resourceId) : undefined;
     return Boolean(project && project.organisationId === file.organisationId && canReadProject(app, project, userId));
+  }
+  if (file.resourceType === 'meeting') {
+    const meeting = file.resourceId ? app.store.meetings.get(file.resourceId) : undefined;
+    return Boolean(meeting && meeting.organisationId === file.organisationId && canReadMeeting(app, meeting, userId));
   }
   return true;
 }
@@ -105,7 +111,7 @@ export function registerFileRoutes(router: Router, app: App): void {
     };
     // A file filed under a channel or project must be filed where its uploader may read.
     const probe = { ...fields, organisationId: who.organisation.id } as StoredFile;
-    if ((fields.resourceType === 'channel' || fields.resourceType === 'project') && !canReadFile(app, probe, who.user.id)) {
+    if ((fields.resourceType === 'channel' || fields.resourceType === 'project' || fields.resourceType === 'meeting') && !canReadFile(app, probe, who.user.id)) {
       f.problem(`resourceId must name a ${fields.resourceType} you can read`);
     }
     if (isPlacedInDrive(fields)) {

@@ -41,7 +41,9 @@ export const meetingsArea: Area = {
   },
   register({ app, router, hub, onSocket, onUpgrade, onReset, onClose }) {
     const presence = new CallPresence(app, hub);
-    const relay = new MediaRelay(app, presence);
+    const linkClock = new LinkClock();
+    onReset(() => (linkClock.offsetMs = 0));
+    const relay = new MediaRelay(app, presence, linkClock);
     onUpgrade((req, socket, head, path) => path === RELAY_PATH && (relay.upgrade(req, socket, head), true));
     onMeetingEnded(app, (meetingId) => relay.meetingEnded(meetingId));
     onReset(() => void relay.closeAll());
@@ -51,8 +53,6 @@ export const meetingsArea: Area = {
     onReset(() => speech.reset());
     onClose(() => speech.reset());
     registerMeetingAiRoutes(router, app, speech);
-    const linkClock = new LinkClock();
-    onReset(() => (linkClock.offsetMs = 0));
     registerMeetingRoutes(router, app, linkClock);
     registerMeetingChatRoutes(router, app);
     registerGuestRoutes(router, app, linkClock);

@@ -51,17 +51,19 @@ export function meetingSockets(app: App, presence: CallPresence) {
       if (ring.kind !== undefined && !KINDS.has(ring.kind as string)) return ack?.({ ok: false, message: 'invalid ring' });
       const targets = [...new Set(ring.userIds.filter((id): id is string => typeof id === 'string' && id !== data.userId))]
         .filter((id) => store.memberships.of(organisationId, id));
+      // Only those who may join the call are rung; anyone else is unreachable for it.
+      const unavailable = targets.filter((id) => !canJoinMeeting(app, meeting, id));
       const record = ringOf(meetingId) ?? { callerId: data.userId, organisationId, ringing: new Set<string>(), expiresAt: 0 };
       if (record.callerId !== data.userId) return ack?.({ ok: false, message: 'another member is ringing this meeting' });
       record.expiresAt = Date.now() + RING_TTL_MS;
       store.callRings.set(meetingId, record);
-      const unavailable: string[] = [];
       // The caller's name is the one on record, not what the ring says.
       const incoming = {
         meetingId, callerId: data.userId, callerName: displayName(app, data.userId), kind: (ring.kind as string | undefined) ?? 'audio',
         title: typeof ring.title === 'string' ? ring.title.slice(0, 200) : '', channelId: asId(ring.channelId),
       };
       for (const id of targets) {
+        if (unavailable.includes(id)) continue;
         if (!hub.isOnline(id)) {
           unavailable.push(id);
           continue;

@@ -8,12 +8,16 @@ import { contentOf, deleteMessage, editMessage, emojiOf, messageOf, messagePage,
 import { joinParticipant } from './meetings.ts';
 import { readRelayTicket, signRelayTicket, verifyJoinToken, type LinkClock } from './join_tokens.ts';
 import type { Meeting } from './records.ts';
+import type { StoredFile } from '../files/records.ts';
+import { sha256Hex } from '../files/storage.ts';
 
 /**
  * Guests who hold a meeting's link, without signing in, under /meetings/public/join/{joinToken}:
- * the meeting's information, joining (answers a relay ticket), the chat and one attachment per
- * message. Calls that write carry the guest's ticket as a bearer token; a guest edits and deletes
- * only their own messages.
+ * the meeting's information, joining (answers a relay ticket naming the host), renewing that ticket,
+ * the chat and one attachment per message. Calls that write carry the guest's ticket as a bearer
+ * token; a guest edits and deletes only their own messages. Guests' attachments are stored with the
+ * members' files, filed under the meeting, so members open them as they open their own; a guest
+ * opens any file attached to a message of the meeting.
  */
 export const GUEST_ATTACHMENT_MAX = 26_214_400;
 const GUEST_NAME_MAX = 100;
@@ -31,15 +35,21 @@ export function registerGuestRoutes(router: Router, app: App, clock: LinkClock):
     return meeting;
   };
 
-  /** The guest of the bearer ticket, who must be a guest of this very meeting. */
-  const guestOf = async (ctx: Ctx, meeting: Meeting) => {
+  /** The guest of the bearer ticket, who must be a guest of this very meeting; `expired` also reads a ticket past its time. */
+  const guestOf = async (ctx: Ctx, meeting: Meeting, expired = false) => {
     const match = /^Bearer\s+(\S+)$/i.exec(ctx.req.headers.authorization ?? '');
-    const who = match ? await readRelayTicket(config.callSecret, match[1]) : null;
+    const who = match ? await readRelayTicket(config.callSecret, match[1], clock.now(), { expired }) : null;
     if (!who || !who.guest || who.meetingId !== meeting.id || !meeting.participants.some((p) => p.userId === who.userId)) {
       throw forbidden('Join the meeting as a guest first', 'GUEST_TICKET_REQUIRED');
     }
     return who;
   };
+
+  /** The guest form of a relay ticket; the host is named so the guest knows whose moderation to obey. */
+  const ticketOf = async (meeting: Meeting, userId: string, name: string) => ({
+    roomId: meeting.id, displayName: name, userId, token: await signRelayTicket(config.callSecret, { meetingId: meeting.id, userId, name, guest: true }, clock.now()),
+    title: meeting.title, type: meeting.type, hostUserId: meeting.createdBy,
+  });
 
   router.get(base, (ctx) => {
     const m = linked(ctx);
@@ -56,8 +66,16 @@ export function registerGuestRoutes(router: Router, app: App, clock: LinkClock):
     if (meeting.status === 'ended') throw meetingEnded();
     const userId = `guest.${randomUUID()}`;
     joinParticipant(app, meeting, userId, name);
-    const token = await signRelayTicket(config.callSecret, { meetingId: meeting.id, userId, name, guest: true });
-    return { roomId: meeting.id, displayName: name, userId, token, title: meeting.title, type: meeting.type };
+    return ticketOf(meeting, userId, name);
+  });
+
+  // A fresh ticket for the same guest, while the link holds: the guest's client asks for one at every
+  // reconnect, since a ticket lives two hours and a call may last longer. The old ticket may have expired.
+  router.post(`${base}/ticket`, async (ctx) => {
+    const meeting = linked(ctx);
+    const guest = await guestOf(ctx, meeting, true);
+    if (meeting.status === 'ended') throw meetingEnded();
+    return ticketOf(meeting, guest.userId, guest.name);
   });
 
   router.get(`${base}/messages`, (ctx) => {
@@ -96,9 +114,7 @@ export function registerGuestRoutes(router: Router, app: App, clock: LinkClock):
     const mimeType = upload.type && MEDIA_TYPE_PATTERN.test(upload.type) ? upload.type : 'application/octet-stream';
     const name = (upload.name || 'file').slice(0, 255);
     if (meeting.status === 'ended') throw meetingEnded();
-    const file = store.meetingFiles.insert({
-      meetingId: meeting.id, name, mimeType, size: upload.size, bytes: Buffer.from(await upload.arrayBuffer()), uploaderId: guest.userId,
-    });
+    const file = storeMeetingFile(app, meeting, { name, mimeType, uploaderId: guest.userId, bytes: Buffer.from(await upload.arrayBuffer()) });
     ctx.res.statusCode = 201;
     return messageRecord(sendMessage(app, meeting, { userId: guest.userId, name: guest.name }, {
       content, attachments: [{ fileId: file.id, name, mimeType, size: file.size }], replyToId,
@@ -127,18 +143,33 @@ export function registerGuestRoutes(router: Router, app: App, clock: LinkClock):
     return undefined;
   });
 
-  // A file shared in the meeting's chat, for whoever holds the link; sent as a download, never shown inline.
+  // A file shared in the meeting's chat, by a guest or a member, for whoever holds the link; sent as a download, never shown inline.
   router.get(`${base}/files/:fileId`, (ctx) => {
     const meeting = linked(ctx);
-    if (!FILE_ID_PATTERN.test(ctx.params.fileId)) throw badRequest('Invalid file id', 'INVALID_FILE_ID');
-    const file = store.meetingFiles.get(ctx.params.fileId);
-    if (!file || file.meetingId !== meeting.id) throw notFound('File not found', 'FILE_NOT_FOUND');
-    const bytes = Buffer.from(file.bytes);
+    const fileId = ctx.params.fileId;
+    if (!FILE_ID_PATTERN.test(fileId)) throw badRequest('Invalid file id', 'INVALID_FILE_ID');
+    const shared = store.meetingMessages.find((m) => m.meetingId === meeting.id && m.attachments.some((a) => a.fileId === fileId));
+    const file = shared ? store.files.get(fileId) : undefined;
+    const bytes = file && file.status === 'processed' && file.organisationId === meeting.organisationId ? store.blobs.get(file.id) : undefined;
+    if (!file || !bytes) throw notFound('File not found', 'FILE_NOT_FOUND');
     ctx.res.writeHead(200, {
       'Content-Type': file.mimeType, 'Content-Length': bytes.length, 'X-Content-Type-Options': 'nosniff',
-      'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(file.name)}`,
+      'Content-Disposition': `attachment; filename*=UTF-8''${encodeURIComponent(file.originalName)}`,
     });
     ctx.res.end(bytes);
     return ANSWERED;
   });
+}
+
+/** Stores a file shared in a meeting's chat among the organisation's files, filed under the meeting. */
+export function storeMeetingFile(app: App, meeting: Meeting, input: { name: string; mimeType: string; uploaderId: string; bytes: Buffer }): StoredFile {
+  const now = new Date().toISOString();
+  const file = app.store.files.insert({
+    organisationId: meeting.organisationId, originalName: input.name, mimeType: input.mimeType, size: input.bytes.length, status: 'processed',
+    metadata: { scan: { status: 'clean' } }, resourceType: 'meeting', resourceId: meeting.id, workspaceId: meeting.workspaceId ?? null,
+    folderId: null, driveId: null, uploaderId: input.uploaderId, sha256: sha256Hex(input.bytes), version: 1, trashedAt: null, trashedWith: null,
+    createdAt: now, updatedAt: now,
+  });
+  app.store.blobs.set(file.id, input.bytes);
+  return file;
 }

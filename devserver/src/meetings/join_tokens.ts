@@ -1,5 +1,5 @@
 import { createHmac, timingSafeEqual } from 'node:crypto';
-import { SignJWT, jwtVerify } from 'jose';
+import { SignJWT, decodeJwt, jwtVerify } from 'jose';
 import { HttpError, badRequest, forbidden } from '../core/http.ts';
 
 /**
@@ -15,8 +15,8 @@ export const SHARE_LINK_TTL_S = 7 * 86_400;
 export const RELAY_TICKET_TTL_S = 2 * 3600;
 
 /**
- * The time guest links are issued and checked against: the wall clock, which the test control may
- * move forward so that a link expires without waiting for it.
+ * The time guest links and relay tickets are issued and checked against: the wall clock, which the
+ * test control may move forward so that a link or a ticket expires without waiting for it.
  */
 export class LinkClock {
   offsetMs = 0;
@@ -51,20 +51,29 @@ export interface RelayIdentity {
 
 const key = (secret: string) => new TextEncoder().encode(secret);
 
-export function signRelayTicket(secret: string, who: RelayIdentity): Promise<string> {
+export function signRelayTicket(secret: string, who: RelayIdentity, now = Date.now()): Promise<string> {
+  const issuedAt = Math.floor(now / 1000);
   return new SignJWT({ mid: who.meetingId, name: who.name, guest: who.guest })
     .setProtectedHeader({ alg: 'HS256', typ: 'JWT' })
     .setSubject(who.userId)
     .setAudience('media-relay')
-    .setIssuedAt()
-    .setExpirationTime(`${RELAY_TICKET_TTL_S}s`)
+    .setIssuedAt(issuedAt)
+    .setExpirationTime(issuedAt + RELAY_TICKET_TTL_S)
     .sign(key(secret));
 }
 
-/** The identity in a relay ticket, or nothing when it is forged, expired or not a ticket. */
-export async function readRelayTicket(secret: string, token: string): Promise<RelayIdentity | null> {
+/**
+ * The identity in a relay ticket, or nothing when it is forged, expired or not a ticket. With
+ * `expired` a genuine ticket past its time is read too (a guest renewing theirs through the link).
+ */
+export async function readRelayTicket(secret: string, token: string, now = Date.now(), { expired = false } = {}): Promise<RelayIdentity | null> {
   try {
-    const { payload } = await jwtVerify(token, key(secret), { algorithms: ['HS256'], audience: 'media-relay' });
+    let at = new Date(now);
+    if (expired) {
+      const { iat } = decodeJwt(token);
+      if (typeof iat === 'number') at = new Date(iat * 1000);
+    }
+    const { payload } = await jwtVerify(token, key(secret), { algorithms: ['HS256'], audience: 'media-relay', currentDate: at });
     if (typeof payload.sub !== 'string' || typeof payload.mid !== 'string' || typeof payload.name !== 'string') return null;
     return { meetingId: payload.mid, userId: payload.sub, name: payload.name, guest: payload.guest === true };
   } catch {

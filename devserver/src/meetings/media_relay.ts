@@ -8,7 +8,7 @@ import type { Duplex } from 'node:stream';
 import { WebSocketServer, type WebSocket } from 'ws';
 import type { App } from '../core/app.ts';
 import { isAllowedOrigin } from '../core/cors.ts';
-import { readRelayTicket, type RelayIdentity } from './join_tokens.ts';
+import { readRelayTicket, type LinkClock, type RelayIdentity } from './join_tokens.ts';
 import { canJoinMeeting } from './meeting_access.ts';
 import type { CallPresence } from './call_presence.ts';
 import { joinParticipant } from './meetings.ts';
@@ -78,7 +78,7 @@ export type Selector = (who: RelayIdentity) => boolean;
 export class MediaRelay {
   private readonly server = new WebSocketServer({ noServer: true, maxPayload: MAX_MESSAGE });
   private readonly rooms = new Map<string, Room>();
-  constructor(private readonly app: App, private readonly presence: CallPresence) {
+  constructor(private readonly app: App, private readonly presence: CallPresence, private readonly clock: LinkClock) {
     presence.onRelay = (meetingId, userId) => [...(this.rooms.get(meetingId)?.participants.values() ?? [])].some((p) => p.who.userId === userId);
   }
 
@@ -127,11 +127,12 @@ export class MediaRelay {
       socket.close(1008, 'refused');
       return undefined;
     };
-    const who = typeof message.token === 'string' ? await readRelayTicket(this.app.config.callSecret, message.token) : null;
+    const who = typeof message.token === 'string' ? await readRelayTicket(this.app.config.callSecret, message.token, this.clock.now()) : null;
     if (!who) return refuse(RELAY_ERRORS.invalidTicket);
     if (message.room_id !== who.meetingId) return refuse(RELAY_ERRORS.wrongRoom);
     const meeting = this.app.store.meetings.get(who.meetingId);
     if (!meeting || meeting.status === 'ended') return refuse(RELAY_ERRORS.ended);
+    // A guest is let in by the link they joined through; a member by the meetings' access rule, asked again at every join.
     const allowed = who.guest ? meeting.participants.some((p) => p.userId === who.userId) : canJoinMeeting(this.app, meeting, who.userId);
     if (!allowed) return refuse(RELAY_ERRORS.noAccess);
     if (socket.readyState !== socket.OPEN) return undefined;

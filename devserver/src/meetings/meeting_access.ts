@@ -2,7 +2,7 @@ import { randomInt } from 'node:crypto';
 import type { App } from '../core/app.ts';
 import type { OrgAccess } from '../auth/guard.ts';
 import { badRequest, forbidden, HttpError, notFound } from '../core/http.ts';
-import { holds, RESTRICTED_CATEGORIES } from '../organisations/roles.ts';
+import { holds, RESTRICTED_CATEGORIES, roleOf } from '../organisations/roles.ts';
 import type { Meeting, MeetingMessage } from './records.ts';
 
 /** Who may read and join a meeting, who conducts it, and how it reads and is announced. */
@@ -18,24 +18,61 @@ export const meetingEnded = () => new HttpError(409, 'This meeting has ended', '
 /** The members asked in: the creator and the invitees. */
 export const invitedIds = (m: Pick<Meeting, 'createdBy' | 'inviteeIds'>) => [m.createdBy, ...m.inviteeIds];
 
-/** Who may see and join a meeting: the creator, the invitees, those who joined, and every unrestricted member of its organisation. */
-export function canJoinMeeting(app: App, meeting: Meeting, userId: string): boolean {
+/**
+ * Meetings held in private: calls started from a conversation and interviews. Only those asked in
+ * and the organisation's conductors know of them; other meetings are open to the organisation.
+ */
+export const PRIVATE_TYPES: ReadonlySet<string> = new Set(['call', 'voice_call', 'interview']);
+
+const CONDUCT = 'collaboration.meeting.conduct';
+
+/** Whether the member's role in the meeting's organisation holds the conduct permission. */
+function isConductor(app: App, organisationId: string, userId: string): boolean {
+  const membership = app.store.memberships.of(organisationId, userId);
+  return Boolean(membership && holds(roleOf(membership.roleCategory, membership.isOwner), CONDUCT));
+}
+
+/**
+ * The one rule of who may see a meeting: list it, read it, its transcript, chat and recordings.
+ * Only members of its organisation; of those, the creator and the invitees always, conductors
+ * always; for a private meeting nobody else; for any other meeting also every member whose role
+ * is not restricted to what they are added to.
+ */
+export function canReadMeeting(app: App, meeting: Meeting, userId: string): boolean {
   const membership = app.store.memberships.of(meeting.organisationId, userId);
   if (!membership) return false;
-  const named = invitedIds(meeting).includes(userId) || meeting.participants.some((p) => p.userId === userId);
-  return named || !RESTRICTED_CATEGORIES.includes(membership.roleCategory);
+  if (invitedIds(meeting).includes(userId)) return true;
+  if (isConductor(app, meeting.organisationId, userId)) return true;
+  if (PRIVATE_TYPES.has(meeting.type)) return false;
+  return !RESTRICTED_CATEGORIES.includes(membership.roleCategory);
+}
+
+/** Who may join a meeting, get its relay ticket, be rung or reminded for it, and file into it: whoever may read it. */
+export function canJoinMeeting(app: App, meeting: Meeting, userId: string): boolean {
+  return canReadMeeting(app, meeting, userId);
 }
 
 /** The creator, or a holder of the conduct permission, runs the meeting: ends it, records, invites. */
 export function conducts(access: OrgAccess, meeting: Meeting): boolean {
-  return meeting.createdBy === access.user.id || holds(access.role, 'collaboration.meeting.conduct');
+  return meeting.createdBy === access.user.id || holds(access.role, CONDUCT);
+}
+
+/** A call between exactly two members. */
+export const isOneToOneCall = (meeting: Meeting) => CALL_TYPES.has(meeting.type) && invitedIds(meeting).length === 2;
+
+/**
+ * Who ends a running meeting for everyone, of those who may read it: its conductors and, of a
+ * one-to-one call, either side (a call's other readers are conductors anyway).
+ */
+export function canEndMeeting(access: OrgAccess, meeting: Meeting): boolean {
+  return conducts(access, meeting) || isOneToOneCall(meeting);
 }
 
 /** The meeting named by the path, in the caller's organisation and one they may open; anything else is a 404. */
 export function meetingFor(app: App, access: OrgAccess, id: string): Meeting {
   if (!MEETING_ID_PATTERN.test(id)) throw badRequest('Invalid meeting id', 'INVALID_MEETING_ID');
   const meeting = app.store.meetings.get(id);
-  if (!meeting || meeting.organisationId !== access.organisation.id || !canJoinMeeting(app, meeting, access.user.id)) throw meetingNotFound();
+  if (!meeting || meeting.organisationId !== access.organisation.id || !canReadMeeting(app, meeting, access.user.id)) throw meetingNotFound();
   return meeting;
 }
 

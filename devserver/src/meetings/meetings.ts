@@ -1,11 +1,11 @@
 import type { App } from '../core/app.ts';
 import { authenticate, organisationAccess, requirePermission, type OrgAccess } from '../auth/guard.ts';
-import { badRequest, type Ctx } from '../core/http.ts';
+import { badRequest, forbidden, type Ctx } from '../core/http.ts';
 import type { Router } from '../core/router.ts';
 import { Fields } from '../core/validate.ts';
 import {
-  CALL_TYPES, JOIN_CODE_PATTERN, announce, canJoinMeeting, conducts, displayName, invitedIds, meetingEnded, meetingFor,
-  meetingNotFound, meetingRecord, newJoinCode, requireConduct,
+  CALL_TYPES, JOIN_CODE_PATTERN, announce, canEndMeeting, canReadMeeting, conducts, displayName, invitedIds, isOneToOneCall, meetingEnded,
+  meetingFor, meetingNotFound, meetingRecord, newJoinCode, requireConduct,
 } from './meeting_access.ts';
 import { SHARE_LINK_TTL_S, signJoinToken, signRelayTicket, type LinkClock } from './join_tokens.ts';
 import { meetingHasEnded } from './meeting_hooks.ts';
@@ -54,7 +54,7 @@ export function joinParticipant(app: App, meeting: Meeting, userId: string, gues
   return joined;
 }
 
-/** A participant leaves; a one-to-one call ends when either side leaves. */
+/** A participant leaves; a one-to-one call ends when either of its two sides leaves (not when a conductor who looked in does). */
 export function leaveParticipant(app: App, meeting: Meeting, userId: string): void {
   const present = meeting.participants.find((p) => p.userId === userId && !p.leftAt);
   if (!present || meeting.status === 'ended') return;
@@ -65,7 +65,7 @@ export function leaveParticipant(app: App, meeting: Meeting, userId: string): vo
     raisedHands: meeting.raisedHands.filter((id) => id !== userId),
   })!;
   announce(app, left, 'meeting.participant.left', { meetingId: meeting.id, userId }, invitedIds(meeting));
-  if (CALL_TYPES.has(meeting.type) && invitedIds(meeting).length === 2) endMeeting(app, left, 'participant_left');
+  if (isOneToOneCall(meeting) && invitedIds(meeting).includes(userId)) endMeeting(app, left, 'participant_left');
 }
 
 export function registerMeetingRoutes(router: Router, app: App, linkClock: LinkClock): void {
@@ -122,7 +122,7 @@ export function registerMeetingRoutes(router: Router, app: App, linkClock: LinkC
   router.get('/meetings', async (ctx) => {
     const access = await viewer(ctx);
     return store.meetings
-      .list((m) => m.organisationId === access.organisation.id && canJoinMeeting(app, m, access.user.id))
+      .list((m) => m.organisationId === access.organisation.id && canReadMeeting(app, m, access.user.id))
       .sort((a, b) => b.createdAt.localeCompare(a.createdAt))
       .map(meetingRecord);
   });
@@ -137,7 +137,10 @@ export function registerMeetingRoutes(router: Router, app: App, linkClock: LinkC
       store.meetings.remove(m.id);
       for (const message of store.meetingMessages.list((x) => x.meetingId === m.id)) store.meetingMessages.remove(message.id);
       for (const line of store.transcriptLines.list((x) => x.meetingId === m.id)) store.transcriptLines.remove(line.id);
-      for (const file of store.meetingFiles.list((x) => x.meetingId === m.id)) store.meetingFiles.remove(file.id);
+      for (const file of store.files.list((x) => x.resourceType === 'meeting' && x.resourceId === m.id && x.organisationId === m.organisationId)) {
+        store.files.remove(file.id);
+        store.blobs.delete(file.id);
+      }
     }
     return undefined;
   });
@@ -146,7 +149,7 @@ export function registerMeetingRoutes(router: Router, app: App, linkClock: LinkC
     const access = await viewer(ctx);
     const [from, to] = range(ctx);
     return store.meetings
-      .list((m) => m.organisationId === access.organisation.id && m.scheduledAt !== undefined && m.status !== 'ended' && canJoinMeeting(app, m, access.user.id))
+      .list((m) => m.organisationId === access.organisation.id && m.scheduledAt !== undefined && m.status !== 'ended' && canReadMeeting(app, m, access.user.id))
       .filter((m) => within(m.scheduledAt!, from, to))
       .sort((a, b) => a.scheduledAt!.localeCompare(b.scheduledAt!))
       .map((m) => ({ id: m.id, sourceId: m.id, title: m.title, startsAt: m.scheduledAt }));
@@ -177,7 +180,7 @@ export function registerMeetingRoutes(router: Router, app: App, linkClock: LinkC
     const code = ctx.params.code;
     if (!JOIN_CODE_PATTERN.test(code)) throw badRequest('A join code is 6 to 10 characters from A-Z and 2-9', 'INVALID_JOIN_CODE');
     const meeting = store.meetings.find((m) => m.joinCode === code && m.organisationId === access.organisation.id);
-    if (!meeting || !canJoinMeeting(app, meeting, access.user.id)) throw meetingNotFound();
+    if (!meeting || !canReadMeeting(app, meeting, access.user.id)) throw meetingNotFound();
     return meetingRecord(meeting);
   });
 
@@ -194,7 +197,7 @@ export function registerMeetingRoutes(router: Router, app: App, linkClock: LinkC
 
   router.post('/meetings/:id/end', async (ctx) => {
     const { access, meeting } = await open(ctx);
-    requireConduct(access, meeting);
+    if (!canEndMeeting(access, meeting)) throw forbidden('Only the host can end this meeting', 'NOT_MEETING_HOST');
     if (meeting.status !== 'ended') endMeeting(app, meeting, 'ended');
     return undefined;
   });
@@ -214,7 +217,7 @@ export function registerMeetingRoutes(router: Router, app: App, linkClock: LinkC
   router.post('/meetings/:id/sfu-token', async (ctx) => {
     const { access, meeting } = await open(ctx);
     if (meeting.status === 'ended') throw meetingEnded();
-    const token = await signRelayTicket(config.callSecret, { meetingId: meeting.id, userId: access.user.id, name: displayName(app, access.user.id), guest: false });
+    const token = await signRelayTicket(config.callSecret, { meetingId: meeting.id, userId: access.user.id, name: displayName(app, access.user.id), guest: false }, linkClock.now());
     return { token };
   });
 

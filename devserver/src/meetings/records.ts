@@ -1,4 +1,4 @@
-/** Records of meetings: the meetings, their chat, transcript and guest files, and the calls ringing for them. */
+/** Records of meetings: the meetings, their chat and transcript, and the calls ringing for them. */
 import { Collection } from '../core/collection.ts';
 import type { Store } from '../core/store.ts';
 
@@ -69,17 +69,6 @@ export interface TranscriptLine {
   createdAt: string;
 }
 
-/** A file a guest shared in a meeting's chat; only the meeting's link reads it. */
-export interface MeetingFile {
-  id: string;
-  meetingId: string;
-  name: string;
-  mimeType: string;
-  size: number;
-  bytes: Buffer;
-  uploaderId: string;
-}
-
 /** A call ringing for a meeting: who rang, who still rings, and when it is forgotten unanswered. */
 export interface CallRing {
   callerId: string;
@@ -93,7 +82,6 @@ declare module '../core/store.ts' {
     meetings: Collection<Meeting>;
     meetingMessages: Collection<MeetingMessage>;
     transcriptLines: Collection<TranscriptLine>;
-    meetingFiles: Collection<MeetingFile>;
     /** Meeting id → the call ringing for it. */
     callRings: Map<string, CallRing>;
   }
@@ -103,6 +91,5 @@ export function registerCollections(store: Store): void {
   store.add('meetings', new Collection<Meeting>());
   store.add('meetingMessages', new Collection<MeetingMessage>());
   store.add('transcriptLines', new Collection<TranscriptLine>());
-  store.add('meetingFiles', new Collection<MeetingFile>());
   store.add('callRings', new Map());
 }

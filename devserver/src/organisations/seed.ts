@@ -33,7 +33,7 @@ interface SeedInvitation {
   token: string;
 }
 
-export const DEFAULT_AI_POLICY: AiPolicy = { aiEnabled: true, externalProcessingAllowed: true, meetingSummaries: true, liveTranscription: true };
+export const DEFAULT_AI_POLICY: AiPolicy = { aiEnabled: true, externalProcessingAllowed: true, meetingSummaries: true, meetingTranscription: true };
 
 /** The seed's organisations, who belongs to each with which role, and open invitations. */
 export function seedOrganisations(store: Store, context: SeedContext): void {

@@ -1,7 +1,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { Socket } from 'socket.io-client';
 import type { RunningServer } from '../../src/server.ts';
-import { signJoinToken, readRelayTicket } from '../../src/meetings/join_tokens.ts';
+import { signJoinToken, readRelayTicket, signRelayTicket } from '../../src/meetings/join_tokens.ts';
 import { ACME, call, emitWithAck, memberSocket, nextEvent, sessionFor, startTestServer } from '../harness.ts';
 
 let server: RunningServer;
@@ -69,7 +69,7 @@ describe('guest links', () => {
     await emitWithAck(olivia.socket, 'join-meeting', WEEKLY_SYNC);
     const joined = nextEvent(olivia.socket, 'meeting.participant.joined');
     const { ticket } = await joinAsGuest(token, 'Visitor');
-    expect(ticket).toEqual({ roomId: WEEKLY_SYNC, displayName: 'Visitor', userId: expect.stringMatching(/^guest\./), token: expect.any(String), title: 'Weekly sync', type: 'meeting' });
+    expect(ticket).toEqual({ roomId: WEEKLY_SYNC, displayName: 'Visitor', userId: expect.stringMatching(/^guest\./), token: expect.any(String), title: 'Weekly sync', type: 'meeting', hostUserId: olivia.userId });
     expect(await readRelayTicket(server.app.config.callSecret, ticket.token)).toEqual({ meetingId: WEEKLY_SYNC, userId: ticket.userId, name: 'Visitor', guest: true });
     expect(await joined).toEqual({ meetingId: WEEKLY_SYNC, userId: ticket.userId });
     const meeting = (await call(server, `/meetings/${WEEKLY_SYNC}`, { token: olivia.accessToken, org: ACME })).body;
@@ -111,6 +111,66 @@ describe('guest links', () => {
     expect((await call(server, '/__control/meetings/link-clock', { body: { advanceMs: -1 } })).status).toBe(400);
     await server.reset();
     expect((await call(server, base(token))).status).toBe(200);
+  });
+});
+
+describe('guest tickets', () => {
+  it('are renewed through the link once expired, for the same guest, and never past the link or for a guest who was not there', async () => {
+    const { token } = await shareLink();
+    const guest = await joinAsGuest(token, 'Visitor');
+    const renew = (bearer: string) => call(server, base(token) + '/ticket', { method: 'POST', headers: { Authorization: `Bearer ${bearer}` } });
+    // Two hours and a minute on, the ticket no longer writes, but it still renews.
+    await call(server, '/__control/meetings/link-clock', { body: { advanceMs: 2 * 3_600_000 + 60_000 } });
+    expect((await guest.post('/messages', { content: 'late' })).status).toBe(403);
+    const renewed = await renew(guest.ticket.token);
+    expect(renewed.status).toBe(200);
+    expect(renewed.body).toEqual({ ...guest.ticket, token: expect.any(String) });
+    expect(renewed.body.token).not.toBe(guest.ticket.token);
+    const fresh = await call(server, base(token) + '/messages', { body: { content: 'back again' }, headers: { Authorization: `Bearer ${renewed.body.token}` } });
+    expect(fresh.body).toMatchObject({ userId: guest.ticket.userId, senderName: 'Visitor' });
+    // A ticket signed for a guest who never joined, or a forged one, renews nothing.
+    const stranger = await signRelayTicket(server.app.config.callSecret, { meetingId: WEEKLY_SYNC, userId: 'guest.stranger', name: 'X', guest: true });
+    expect((await renew(stranger)).status).toBe(403);
+    expect((await renew(`${guest.ticket.token}x`)).status).toBe(403);
+    // Past the link's week, nothing renews.
+    await call(server, '/__control/meetings/link-clock', { body: { advanceMs: 7 * 86_400_000 } });
+    expect((await renew(renewed.body.token)).status).toBe(410);
+  });
+});
+
+describe('files shared in the chat', () => {
+  it('open on the other side: a guest\'s for the meeting\'s members, a member\'s for the link\'s guests, and nothing else through the link', async () => {
+    const { token } = await shareLink();
+    const guest = await joinAsGuest(token, 'Visitor');
+    const data = new FormData();
+    data.set('file', new File([new TextEncoder().encode('guest notes')], 'guest.txt', { type: 'text/plain' }));
+    const fromGuest = (await call(server, base(token) + '/attachments', { method: 'POST', raw: data, headers: { Authorization: `Bearer ${guest.ticket.token}` } })).body;
+    const guestFile = fromGuest.attachments[0].fileId;
+    const mona = await sessionFor(server, 'manager');
+    const asMona = (path: string, options: Parameters<typeof call>[2] = {}) => call(server, path, { ...options, token: mona.accessToken, org: ACME });
+    const opened = await asMona(`/files/${guestFile}/download`);
+    expect(opened.status).toBe(200);
+    expect(opened.body).toBe('guest notes');
+    // Someone the meeting is closed to does not get it.
+    const erin = await sessionFor(server, 'external');
+    expect((await call(server, `/files/${guestFile}/download`, { token: erin.accessToken, org: ACME })).status).toBe(404);
+
+    const form = new FormData();
+    form.set('file', new File([new TextEncoder().encode('member slides')], 'slides.txt', { type: 'text/plain' }));
+    form.set('resourceType', 'meeting');
+    form.set('resourceId', WEEKLY_SYNC);
+    const uploaded = (await asMona('/files/upload', { method: 'POST', raw: form })).body;
+    const unshared = await fetch(server.url + base(token) + `/files/${uploaded.id}`);
+    expect(unshared.status).toBe(404);
+    await asMona(`/meetings/${WEEKLY_SYNC}/messages`, { body: { content: 'the slides', attachments: [{ fileId: uploaded.id }] } });
+    const shared = await fetch(server.url + base(token) + `/files/${uploaded.id}`);
+    expect(shared.status).toBe(200);
+    expect(await shared.text()).toBe('member slides');
+    // Another meeting's link does not open it.
+    const olivia = await sessionFor(server, 'owner');
+    const other = await call(server, '/meetings', { body: { title: 'Other' }, token: olivia.accessToken, org: ACME });
+    const otherLink = (await call(server, `/meetings/${other.body.id}/share-link`, { method: 'POST', token: olivia.accessToken, org: ACME })).body.url.split('/join/')[1];
+    expect((await fetch(server.url + base(otherLink) + `/files/${uploaded.id}`)).status).toBe(404);
   });
 });
 
@@ -166,7 +226,7 @@ describe('guest chat', () => {
       expect(file.headers.get('content-disposition')).toMatch(/^attachment/);
       expect((await file.arrayBuffer()).byteLength).toBe(size);
     } else {
-      expect(server.app.store.meetingFiles.count()).toBe(0);
+      expect(server.app.store.files.count((f) => f.resourceType === 'meeting')).toBe(0);
     }
   }, 90_000);
 });

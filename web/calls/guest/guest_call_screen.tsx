@@ -1,5 +1,5 @@
 // Guest mode: a meeting link resolved, the guest prejoin, the guest ticket and the guest room.
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { Loader2 } from 'lucide-react';
 import { Button, Input, toast, toastError } from '@zentrova-one/ui';
 import { humanizeError } from '../../app/api';
@@ -7,7 +7,7 @@ import { getValidAccessToken } from '../../app/auth';
 import { extractMeetingJoinToken } from '../../app/bridge';
 import { useAppStore } from '../../app/navigation';
 import { getMeeting } from '../api';
-import { getGuestMeetingInfo, joinMeetingAsGuest, joinTokenMeetingId, type GuestMeetingInfo, type GuestRoomTicket } from '../guest_api';
+import { getGuestMeetingInfo, joinMeetingAsGuest, joinTokenMeetingId, renewGuestTicket, type GuestMeetingInfo, type GuestRoomTicket } from '../guest_api';
 import { nativeCamera, nativeMicrophone, useNativeSourcesInCall } from '../media/native_sources';
 import type { JoinChoice } from '../prejoin/prejoin_screen';
 import { SfuClient } from '../sfu/sfu_client';
@@ -60,6 +60,8 @@ export function GuestCallScreen({ initialToken, onExit }: GuestCallScreenProps) 
   const [name, setName] = useState('');
   const [email, setEmail] = useState('');
   const [ticket, setTicket] = useState<GuestRoomTicket | null>(null);
+  // The latest ticket's token: a reconnect renews the ticket with it, since a ticket lives two hours.
+  const ticketToken = useRef<string | null>(null);
   // Once in the room, the call keeps the native sources the prejoin started.
   useNativeSourcesInCall(!!ticket);
   const [attempt, setAttempt] = useState(0);
@@ -115,6 +117,22 @@ export function GuestCallScreen({ initialToken, onExit }: GuestCallScreenProps) 
     [client],
   );
 
+  /** The ticket of the first join, then a renewed one at every reconnect, kept for the chat's calls too. */
+  const relayTicketOf = (first: GuestRoomTicket) => {
+    ticketToken.current = first.token;
+    let unused = true;
+    return async () => {
+      if (unused) {
+        unused = false;
+        return first.token;
+      }
+      const renewed = await renewGuestTicket(token, ticketToken.current ?? first.token);
+      ticketToken.current = renewed.token;
+      setTicket((held) => (held ? { ...held, ...renewed } : held));
+      return renewed.token;
+    };
+  };
+
   const voiceRoom = info?.type === 'voice_room' || ticket?.type === 'voice_room';
   const join = async (choice: JoinChoice) => {
     try {
@@ -130,7 +148,7 @@ export function GuestCallScreen({ initialToken, onExit }: GuestCallScreenProps) 
         got.displayName,
         { audioEnabled: choice.audioEnabled, videoEnabled: choice.videoEnabled && !voiceRoom, audioInputLabel: '', ...(tracks.length ? { stream: new MediaStream(tracks) } : {}) },
         got.userId,
-        got.token,
+        relayTicketOf(got),
       );
       setTicket(got);
     } catch (e) {

@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import type { RoomEvent, SfuClient, SfuState } from '../sfu/sfu_client';
+import type { GuestRoomTicket } from '../guest_api';
 import { GuestRoom } from './guest_room';
 
 const server = vi.hoisted(() => ({ items: [] as unknown[], reads: 0 }));
@@ -11,7 +12,7 @@ vi.mock('../guest_api', async (original) => ({
   },
 }));
 
-const TICKET = { roomId: 'r1', displayName: 'Gil', userId: 'guest.1', token: 't', title: 'Weekly sync', type: 'meeting' };
+const TICKET: GuestRoomTicket = { roomId: 'r1', displayName: 'Gil', userId: 'guest.1', token: 't', title: 'Weekly sync', type: 'meeting', hostUserId: 'host' };
 const SFU: SfuState = {
   localStream: null,
   screenStream: null,
@@ -28,7 +29,7 @@ const SFU: SfuState = {
   activeSpeakerId: null,
 };
 
-function setUp() {
+function setUp(ticket: GuestRoomTicket = TICKET) {
   let relay: ((e: RoomEvent) => void) | null = null;
   const published: unknown[] = [];
   const client = {
@@ -38,7 +39,7 @@ function setUp() {
     setVideoPublished: async (on: boolean) => void published.push(['video', on]),
     toggleAudio: async () => {},
   } as unknown as SfuClient;
-  render(<GuestRoom client={client} sfu={SFU} joinToken="tok" ticket={TICKET} voiceRoom={false} onLeave={() => {}} />);
+  render(<GuestRoom client={client} sfu={SFU} joinToken="tok" ticket={ticket} voiceRoom={false} onLeave={() => {}} />);
   return { relay: (e: RoomEvent) => act(() => relay?.(e)), published };
 }
 
@@ -69,8 +70,17 @@ it("a relayed chat message only prompts a read: what shows is the server's text,
   await vi.waitFor(() => expect(screen.queryByText('real words')).toBeNull());
 });
 
-it('a moderation event is not obeyed, since the host cannot be checked', () => {
+it.each([
+  ['the host named by the ticket', 'host', [['audio', false]]],
+  ['anyone else', 'u-other', []],
+])('a moderation event from %s is obeyed only when that is the host', (_who, sender, expected) => {
   const t = setUp();
+  t.relay({ from: 'p-x', displayName: 'X', userId: sender, data: { kind: 'moderate_media', targetUserId: 'guest.1', media: 'audio', enabled: false } });
+  expect(t.published).toEqual(expected);
+});
+
+it('without a host on the ticket, no moderation is obeyed', () => {
+  const t = setUp({ ...TICKET, hostUserId: null });
   t.relay({ from: 'p-x', displayName: 'X', userId: 'host', data: { kind: 'moderate_media', targetUserId: 'guest.1', media: 'audio', enabled: false } });
   expect(t.published).toEqual([]);
 });

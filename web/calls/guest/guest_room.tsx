@@ -169,7 +169,7 @@ export function GuestRoom({ client, sfu, joinToken, ticket, voiceRoom, onLeave }
         if (kind === 'reaction' && typeof event.data.emoji === 'string') {
           return float(typeof event.data.id === 'string' ? event.data.id : `room-${event.from}-${Date.now()}`, event.data.emoji, event.displayName);
         }
-        const ask = guestModeration(event.data, { userId: event.userId ?? null }, { userId: ticket.userId, participantId: sfu.myParticipantId, hostUserId: null });
+        const ask = guestModeration(event.data, { userId: event.userId ?? null }, { userId: ticket.userId, participantId: sfu.myParticipantId, hostUserId: ticket.hostUserId ?? null });
         if (!ask) return;
         if (ask.media === 'video') {
           void client.setVideoPublished(ask.enabled);
@@ -179,7 +179,7 @@ export function GuestRoom({ client, sfu, joinToken, ticket, voiceRoom, onLeave }
           toast.info(ask.enabled ? T.micOn : T.micOff);
         }
       }),
-    [client, chat, float, ticket.userId, sfu.myParticipantId],
+    [client, chat, float, ticket.userId, ticket.hostUserId, sfu.myParticipantId],
   );
 
   const react = (emoji: string) => {

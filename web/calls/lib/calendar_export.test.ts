@@ -7,6 +7,7 @@ import {
   escapeIcsText,
   foldIcsLine,
   guestIcsText,
+  INVALID_START_TEXT,
   icsFileName,
   memberIcsText,
 } from './calendar_export';
@@ -85,6 +86,23 @@ describe('the calendar file of a member', () => {
     const out = lines(memberIcsText(meeting({ title: 'Plan, review; ship', description: 'one\ntwo' }), 0, now));
     expect(out).toContain('SUMMARY:Plan\\, review\\; ship');
     expect(out).toContain('DESCRIPTION:one\\ntwo');
+  });
+
+  it('drops control characters other than tab from a text, so the file stays valid', () => {
+    expect(escapeIcsText('a\u0000b\u0007c\td\u001be\u007ff\u000bg')).toBe('abc\tdefg');
+    const out = lines(memberIcsText(meeting({ title: 'Bell\u0007 and\u0000 null', description: 'x\u001fy\nz' }), 0, now));
+    expect(out).toContain('SUMMARY:Bell and null');
+    expect(out).toContain('DESCRIPTION:xy\\nz');
+    expect(out.every((l) => !/[\u0000-\u0008\u000a-\u001f\u007f]/.test(l))).toBe(true);
+  });
+
+  it.each([
+    ['a member meeting', () => memberIcsText(meeting({ scheduledAt: 'next tuesday' }), 15, now)],
+    ['a member link', () => buildMeetingCalendarLink(meeting({ scheduledAt: 'not a date' }))],
+    ['a guest meeting', () => guestIcsText({ meetingId: 'm1', title: 'x', type: 'meeting', status: 'scheduled', scheduledAt: '2026-13-45T99:00' }, null, now)],
+  ])('refuses %s with an unparsable start with a clear error', (_case, write) => {
+    expect(write).toThrow(INVALID_START_TEXT);
+    expect(write).not.toThrow(RangeError);
   });
 
   it('folds lines over 75 octets without splitting a character', () => {

@@ -43,14 +43,26 @@ export function guestEventWindow(info: Pick<GuestMeetingInfo, 'scheduledAt' | 'd
   return { start, end: new Date(start.getTime() + (info.durationMinutes ?? 60) * MINUTE_MS) };
 }
 
-/** YYYYMMDDTHHMMSSZ in UTC. */
+/** Why a meeting cannot go into a calendar: its start is not a time. */
+export const INVALID_START_TEXT = "This meeting's start time is not a valid date, so it can't be added to a calendar.";
+
+/** YYYYMMDDTHHMMSSZ in UTC; a time that is not one is refused with a clear error. */
 export function calendarTime(instant: Date): string {
+  if (Number.isNaN(instant.getTime())) throw new Error(INVALID_START_TEXT);
   return instant.toISOString().replace(/[-:]/g, '').replace(/\.\d{3}/, '');
 }
 
-/** A text value of SUMMARY or DESCRIPTION. */
+/**
+ * A text value of SUMMARY or DESCRIPTION: line breaks become "\\n", and the other control
+ * characters, which a TEXT value may not hold (tab aside), are dropped.
+ */
 export function escapeIcsText(value: string): string {
-  return value.replace(/\\/g, '\\\\').replace(/;/g, '\\;').replace(/,/g, '\\,').replace(/\r\n|\r|\n/g, '\\n');
+  return value
+    .replace(/\\/g, '\\\\')
+    .replace(/;/g, '\\;')
+    .replace(/,/g, '\\,')
+    .replace(/\r\n|\r|\n/g, '\\n')
+    .replace(/[\u0000-\u0008\u000a-\u001f\u007f]/g, '');
 }
 
 export function guestDetailsText(joinToken: string | null | undefined): string {

@@ -222,6 +222,19 @@ describe('reconnecting', () => {
     expect(client.getState().error).toBe(SFU_TEXT.lost);
   });
 
+  it('asks a ticket source again at every reconnect, so a guest joins with a renewed ticket', async () => {
+    const fakes = fakeEnvironment();
+    const client = new SfuClient(fakes.env);
+    const issued = ['first', 'renewed'];
+    await client.join('room-1', 'Gil', { audioEnabled: false, videoEnabled: false }, 'guest.1', async () => issued.shift()!);
+    fakes.sockets[0]!.open();
+    fakes.sockets[0]!.onclose?.({ code: 1006 });
+    await vi.advanceTimersByTimeAsync(1000);
+    fakes.sockets[1]!.open();
+    expect(fakes.sockets.map((s) => s.ofType('join')[0]?.token)).toEqual(['first', 'renewed']);
+    expect(fakes.tickets).toEqual([]);
+  });
+
   it('a connection that reaches "connected" resets the count; leaving starts no reconnect', async () => {
     const { client, sockets, connections } = await joined();
     sockets[0]!.onclose?.({ code: 1006 });

@@ -125,8 +125,11 @@ interface JoinParams {
   displayName: string;
   options: CallMediaOptions;
   userId: string | null;
-  sfuToken?: string;
+  sfuToken?: SfuTicketSource;
 }
+
+/** The relay ticket of a join: a fixed token, or a source asked at every join and reconnect (a guest renews theirs). */
+export type SfuTicketSource = string | (() => Promise<string>);
 
 type Source = 'microphone' | 'camera' | 'screen' | 'screen_audio';
 
@@ -247,7 +250,7 @@ export class SfuClient {
 
   // ---- join and leave -----------------------------------------------------
 
-  async join(roomId: string, displayName: string, options: CallMediaOptions, userId: string | null, sfuToken?: string, reconnecting = false): Promise<void> {
+  async join(roomId: string, displayName: string, options: CallMediaOptions, userId: string | null, sfuToken?: SfuTicketSource, reconnecting = false): Promise<void> {
     sfuDebug('join', { roomId, reconnecting, userId });
     const kept = reconnecting ? this.state.localStream : null;
     // A reconnect keeps the member's microphone and camera as they were, not as they were at the first join.
@@ -269,7 +272,7 @@ export class SfuClient {
 
     let ticket: string;
     try {
-      ticket = sfuToken ?? (await this.env.getTicket(roomId));
+      ticket = typeof sfuToken === 'function' ? await sfuToken() : (sfuToken ?? (await this.env.getTicket(roomId)));
       sfuDebug('ticket', { roomId });
     } catch (error) {
       this.leave(true);

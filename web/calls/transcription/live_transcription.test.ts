@@ -168,3 +168,19 @@ it('ending closes the socket without a reconnect and posts what waits', async ()
   await vi.advanceTimersByTimeAsync(30_000);
   expect([t.sockets.length, t.posts.at(-1), t.states.at(-1)]).toEqual([1, [{ text: 'one', speaker: 'Ann' }], { partial: '', active: false }]);
 });
+
+it('ending while a post runs posts the lines queued meanwhile once that post is over', async () => {
+  let release: () => void = () => undefined;
+  const t = setup({ post: (lines) => (lines[0]!.text === 'one' ? new Promise<void>((resolve) => (release = resolve)) : Promise.resolve()) });
+  await vi.advanceTimersByTimeAsync(0);
+  const socket = t.sockets[0]!;
+  socket.open();
+  socket.say({ message_type: 'committed_transcript', text: 'one' });
+  socket.say({ message_type: 'committed_transcript', text: 'two' });
+  t.run.end();
+  await vi.advanceTimersByTimeAsync(0);
+  expect(t.posts).toEqual([[{ text: 'one', speaker: 'Ann' }]]);
+  release();
+  await vi.advanceTimersByTimeAsync(0);
+  expect([t.posts, t.run.pendingLines()]).toEqual([[[{ text: 'one', speaker: 'Ann' }], [{ text: 'two', speaker: 'Ann' }]], 0]);
+});

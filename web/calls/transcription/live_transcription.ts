@@ -141,6 +141,8 @@ export class LiveTranscription {
   private lastFailureAt: number | null = null;
   private queue: TranscriptLineOut[] = [];
   private posting = false;
+  /** Ending came while a post ran: what is queued then goes once that post is over. */
+  private postWhenDone = false;
   private state: TranscriptionState = { partial: '', active: false };
 
   constructor(
@@ -250,6 +252,10 @@ export class LiveTranscription {
     } finally {
       this.posting = false;
     }
+    if (this.postWhenDone) {
+      this.postWhenDone = false;
+      await this.post();
+    }
   }
 
   private scheduleReconnect(reason: string): void {
@@ -278,7 +284,8 @@ export class LiveTranscription {
     const socket = this.socket;
     this.socket = null;
     socket?.close();
-    void this.post();
+    if (this.posting) this.postWhenDone = true;
+    else void this.post();
     this.set({ active: false, partial: '' });
   }
 }

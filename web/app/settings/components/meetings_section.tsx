@@ -15,7 +15,7 @@ export function meetingPolicyNote(summaries: boolean, transcription: boolean): s
 
 export function MeetingsSection() {
   const summaries = useAiFeatureEnabled('meetingSummaries');
-  const transcription = useAiFeatureEnabled('liveTranscription');
+  const transcription = useAiFeatureEnabled('meetingTranscription');
   const preferences = useUserPreferences();
   const update = useUpdateUserPreferences();
   const note = meetingPolicyNote(summaries, transcription);
