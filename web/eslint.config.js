@@ -78,6 +78,8 @@ const wrapped = (except) => {
     ['fetch', 'Network calls go through app/api (the one transport).', 'fetch'],
     ['localStorage', 'Web storage goes through app/platform/web_storage.ts.', 'storage'],
     ['sessionStorage', 'Web storage goes through app/platform/web_storage.ts.', 'storage'],
+    // The shell's web view never shows the browser's own dialogs.
+    ...['confirm', 'alert', 'prompt'].map((name) => [name, 'The shell never shows the browser\'s dialogs: ask with useConfirm (app/bridge) or a field of the screen.', 'dialogs']),
   ].filter(([, , kind]) => !except.includes(kind));
   const rules = {
     'no-restricted-globals': ['error', ...globals.map(([name, message]) => ({ name, message }))],

@@ -5,6 +5,7 @@ import { authenticate, organisationAccess, type OrgAccess } from '../auth/guard.
 import { holds, RESTRICTED_CATEGORIES } from '../organisations/roles.ts';
 import type { Router } from '../core/router.ts';
 import { Fields } from '../core/validate.ts';
+import { nodeNameProblem } from '../files/names.ts';
 import type { StoredFile } from '../files/records.ts';
 import { addVersion, versionsOf } from './versions.ts';
 import {
@@ -25,9 +26,12 @@ const insufficient = () => forbidden('Insufficient permissions', 'INSUFFICIENT_P
 const nowIso = () => new Date().toISOString();
 
 function nameOf(f: Fields, field = 'name'): string {
-  const name = f.text(field, { max: MAX_NAME });
-  if (/[\\/\0]/.test(name)) f.problem(`${field} must not contain path separators`);
-  return name;
+  // Checked before trimming, so a line break at either end is refused rather than quietly dropped.
+  const raw = f.text(field, { max: MAX_NAME, trim: false });
+  const problem = nodeNameProblem(raw);
+  if (raw && problem) f.problem(`${field} ${problem}`);
+  else if (raw && !raw.trim()) f.problem(`${field} should not be empty`);
+  return raw.trim();
 }
 
 function nodeTypeOf(value: string): NodeType {

@@ -3,15 +3,16 @@ import type { ServerResponse } from 'node:http';
 import type { App } from '../core/app.ts';
 import { ANSWERED, type Ctx, HttpError, badRequest, forbidden, notFound } from '../core/http.ts';
 import { authenticate, organisationAccess, type OrgAccess } from '../auth/guard.ts';
-import { canRead } from '../messaging/channels.ts';
-import { canReadProject } from '../projects/projects.ts';
-import { canReadMeeting } from '../meetings/meeting_access.ts';
 import { holds } from '../organisations/roles.ts';
 import type { Router } from '../core/router.ts';
 import { UrlSigner, sha256Hex } from './storage.ts';
 import type { MultipartSession, StoredFile } from './records.ts';
 import { Fields, ID_PATTERN, MEDIA_TYPE_PATTERN, SHA256_PATTERN } from '../core/validate.ts';
 import { RANK, drivePlacement, isPlacedInDrive, rankOn } from '../drive/access.ts';
+import { FileReader, canReadFile, mayFileUnder } from './access.ts';
+import { nodeNameProblem } from './names.ts';
+
+export { canReadFile };
 import { addVersion } from '../drive/versions.ts';
 
 const MAX_PARTS = 10_000;
@@ -55,32 +56,6 @@ function sendRange(res: ServerResponse, bytes: Buffer, range: string | undefined
   return ANSWERED;
 }
 
-/**
- * Whether a member may read a file: any member of its organisation, except that a file filed
- * under a channel, a project or a meeting is read only by those who may read that channel, project
- * or meeting.
- */
-export function canReadFile(app: App, file: StoredFile, userId: string): boolean {
-  if (!app.store.memberships.of(file.organisationId, userId)) return false;
-  // A file filed in a drive folder or a shared drive is read as the drive allows; grants add readers to any other.
-  const driveRank = rankOn(app, { type: 'file', record: file }, userId);
-  if (isPlacedInDrive(file)) return driveRank >= RANK.read;
-  if (driveRank >= RANK.read) return true;
-  if (file.resourceType === 'channel') {
-    const channel = file.resourceId ? app.store.channels.get(file.resourceId) : undefined;
-    return Boolean(channel && channel.organisationId === file.organisationId && canRead(app, channel, userId));
-  }
-  if (file.resourceType === 'project') {
-    const project = file.resourceId ? app.store.projects.get(file.resourceId) : undefined;
-    return Boolean(project && project.organisationId === file.organisationId && canReadProject(app, project, userId));
-  }
-  if (file.resourceType === 'meeting') {
-    const meeting = file.resourceId ? app.store.meetings.get(file.resourceId) : undefined;
-    return Boolean(meeting && meeting.organisationId === file.organisationId && canReadMeeting(app, meeting, userId));
-  }
-  return true;
-}
-
 function isTextual(mimeType: string): boolean {
   return /^text\/|^application\/(json|xml|csv)|\+json$|\+xml$/i.test(mimeType);
 }
@@ -95,7 +70,10 @@ export function registerFileRoutes(router: Router, app: App): void {
   }
 
   function describe(who: OrgAccess, f: Fields, body: Record<string, unknown>) {
-    const fileName = f.text('fileName', { max: 255 });
+    // Checked before trimming, so a line break at either end is refused rather than quietly dropped.
+    const rawName = f.text('fileName', { max: 255, trim: false });
+    const fileName = rawName.trim();
+    if (rawName && !fileName) f.problem('fileName should not be empty');
     // The type is sent back as the Content-Type of every download, so it must be one.
     const mimeType = f.text('mimeType', { max: 200, optional: true }) || 'application/octet-stream';
     if (!MEDIA_TYPE_PATTERN.test(mimeType)) f.problem('mimeType must be a media type such as text/plain');
@@ -103,17 +81,17 @@ export function registerFileRoutes(router: Router, app: App): void {
     const sha256 = f.pattern('sha256', SHA256_PATTERN, 'a lower-case hexadecimal SHA-256 digest');
     const optionalId = (name: string) => (body[name] == null ? null : f.text(name, { max: 100 }) || null);
     const metadata = f.object('metadata') ?? {};
-    if (/[\\/\0]/.test(fileName)) f.problem('fileName must not contain path separators');
+    const nameProblem = nodeNameProblem(rawName);
+    if (rawName && nameProblem) f.problem(`fileName ${nameProblem}`);
     const fields = {
       originalName: fileName, mimeType, size, sha256, metadata,
       resourceType: optionalId('resourceType'), resourceId: optionalId('resourceId'), workspaceId: optionalId('workspaceId'),
       folderId: optionalId('folderId'), driveId: optionalId('driveId'),
     };
-    // A file filed under a channel or project must be filed where its uploader may read.
-    const probe = { ...fields, organisationId: who.organisation.id } as StoredFile;
-    if ((fields.resourceType === 'channel' || fields.resourceType === 'project' || fields.resourceType === 'meeting') && !canReadFile(app, probe, who.user.id)) {
-      f.problem(`resourceId must name a ${fields.resourceType} you can read`);
-    }
+    // An upload filed under a resource needs a resource that exists and that the uploader may add to.
+    const filing = mayFileUnder(app, who.organisation.id, who.user.id, fields.resourceType, fields.resourceId);
+    if (!filing.ok && filing.status === 403) throw forbidden(filing.problem, 'INSUFFICIENT_PERMISSIONS');
+    else if (!filing.ok) f.problem(filing.problem);
     if (isPlacedInDrive(fields)) {
       const place = drivePlacement(app, who.organisation.id, who.user.id, fields.folderId, fields.folderId && body.driveId == null ? undefined : fields.driveId);
       if (!place.ok) f.problem(place.status === 403 ? 'folderId and driveId must name a place of the drive you may add files to' : `${place.problem}: folderId and driveId must name a place of the drive`);
@@ -363,13 +341,14 @@ export function registerFileRoutes(router: Router, app: App): void {
     const who = await access(ctx);
     const resourceType = ctx.query.get('resourceType');
     const resourceId = ctx.query.get('resourceId');
+    // One reader for the whole listing: each channel, project, bug and meeting is asked about once.
+    const reader = new FileReader(app, who.user.id);
     return store.files.list((f) =>
-      f.organisationId === who.organisation.id && f.status !== 'pending' && canReadFile(app, f, who.user.id) &&
-      (!resourceType || f.resourceType === resourceType) && (!resourceId || f.resourceId === resourceId));
+      f.organisationId === who.organisation.id && f.status !== 'pending' &&
+      (!resourceType || f.resourceType === resourceType) && (!resourceId || f.resourceId === resourceId) && reader.canRead(f));
   });
 
-  /** Drive files are read by viewers but downloaded only from the "downloader" role up. */
-  const mayDownload = (file: StoredFile, userId: string) => !isPlacedInDrive(file) || rankOn(app, { type: 'file', record: file }, userId) >= RANK.download;
+  const mayDownload = (file: StoredFile, userId: string) => new FileReader(app, userId).canDownload(file);
 
   router.get('/files/:id', async (ctx) => {
     const who = await access(ctx);

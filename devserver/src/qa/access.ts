@@ -3,6 +3,7 @@ import type { App } from '../core/app.ts';
 import type { OrgAccess } from '../auth/guard.ts';
 import { forbidden } from '../core/http.ts';
 import type { Project } from '../projects/records.ts';
+import type { RoleCategory } from '../organisations/roles.ts';
 import { CAPABILITY_PERMISSIONS, VIEWER_PERMISSIONS, capabilityOf, isExternal, type Capability } from './rules.ts';
 
 export interface QaCaller {
@@ -15,14 +16,18 @@ export interface QaCaller {
 }
 
 export function qaCaller(access: OrgAccess, project: Project): QaCaller {
-  const capability = capabilityOf({
-    isOwner: project.ownerId === access.user.id,
-    isMember: project.memberIds.includes(access.user.id),
-    category: access.membership.roleCategory,
-  });
-  const permissions = capability ? CAPABILITY_PERMISSIONS[capability] : VIEWER_PERMISSIONS;
-  return { userId: access.user.id, capability, external: isExternal(capability), permissions, can: (key) => permissions.includes(key) };
+  return qaStanding(project, access.user.id, access.membership.roleCategory);
 }
+
+/** The same standing for any member, without a request at hand. */
+export function qaStanding(project: Project, userId: string, category: RoleCategory): QaCaller {
+  const capability = capabilityOf({ isOwner: project.ownerId === userId, isMember: project.memberIds.includes(userId), category });
+  const permissions = capability ? CAPABILITY_PERMISSIONS[capability] : VIEWER_PERMISSIONS;
+  return { userId, capability, external: isExternal(capability), permissions, can: (key) => permissions.includes(key) };
+}
+
+/** Whether the caller may comment on a bug and attach evidence to it. */
+export const mayDiscuss = (caller: QaCaller) => caller.can('qa.create') || (caller.can('qa.edit') && !caller.external);
 
 /** Fails with the system's text when the caller lacks the key (or, for internal-only rights, is external). */
 export function requireQa(caller: QaCaller, key: string, what: string, internalOnly = true): void {

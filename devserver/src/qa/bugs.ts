@@ -64,7 +64,9 @@ export function bugFields(app: App, project: Project, body: Record<string, unkno
   if (body.sprintId !== undefined) out.sprintId = planOf(app, f, body, 'sprintId', project.id);
   if (body.milestoneId !== undefined) out.milestoneId = planOf(app, f, body, 'milestoneId', project.id);
   if (body.dueDate !== undefined) out.dueDate = dateOf(f, body, 'dueDate');
-  if (body.parentBugId !== undefined && body.parentBugId !== null) {
+  // null (or empty) takes a subtask out from under its parent.
+  if (body.parentBugId === null || body.parentBugId === '') out.parentBugId = null;
+  else if (body.parentBugId !== undefined) {
     const parent = typeof body.parentBugId === 'string' && ID_PATTERN.test(body.parentBugId) ? app.store.qaBugs.get(body.parentBugId) : undefined;
     if (!parent || parent.projectId !== project.id || parent.deletedAt) f.problem('parentBugId must name a bug of the project');
     else out.parentBugId = parent.id;

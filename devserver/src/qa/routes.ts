@@ -6,7 +6,7 @@ import { Fields, ID_PATTERN } from '../core/validate.ts';
 import { cursorPage } from '../projects/activity.ts';
 import { canSee, canChange, oneOf, projectGuards } from '../projects/projects.ts';
 import type { Project } from '../projects/records.ts';
-import { qaCaller, qaMemberIds, requireQa, type QaCaller } from './access.ts';
+import { mayDiscuss, qaCaller, qaMemberIds, requireQa, type QaCaller } from './access.ts';
 import { aiAnswer, AI_ACTIONS } from './ai.ts';
 import { bugFields, INTERNAL_FIELDS } from './bugs.ts';
 import { PRIORITIES, SEVERITIES, VISIBILITIES, type Bug, type BugComment } from './records.ts';
@@ -73,6 +73,19 @@ export function registerQaRoutes(router: Router, app: App): void {
     if (visibility === 'client_visible' && (bug.type === 'security' || bug.classification === 'security') && body.confirmSecurityShare !== true) {
       throw badRequest('Sharing a security bug with the client needs confirmSecurityShare', 'QA_SECURITY_SHARE_UNCONFIRMED');
     }
+  };
+
+  const isSharedSecurityBug = (bug: Pick<Bug, 'type' | 'classification' | 'visibility'>) =>
+    bug.visibility === 'client_visible' && (bug.type === 'security' || bug.classification === 'security');
+
+  /** Whether making `parentId` the parent of a bug would close a loop: the parent is the bug or lies below it. */
+  const formsCycle = (bugId: string, parentId: string): boolean => {
+    const seen = new Set<string>();
+    for (let id: string | null = parentId; id && !seen.has(id); id = store.qaBugs.get(id)?.parentBugId ?? null) {
+      if (id === bugId) return true;
+      seen.add(id);
+    }
+    return false;
   };
 
   const touch = (bug: Bug, patch: Partial<Bug>) => store.qaBugs.update(bug.id, { ...patch, updatedAt: new Date().toISOString() })!;
@@ -205,10 +218,16 @@ export function registerQaRoutes(router: Router, app: App): void {
     const bug = findBug(project, caller, ctx.params.bug!);
     const body = await ctx.json();
     const patch = bugFields(app, project, body, qaMemberIds(app, project), true);
-    if (patch.visibility !== undefined && patch.visibility !== bug.visibility) {
-      requireQa(caller, 'qa.manage_visibility', 'change who sees this bug');
-      checkSecurityShare({ ...bug, ...patch }, patch.visibility, body);
+    // A bug typed as a security bug is classified as one, as at its creation.
+    if (patch.type === 'security' && bug.classification !== 'security') patch.classification = 'security';
+    if (patch.visibility !== undefined && patch.visibility !== bug.visibility) requireQa(caller, 'qa.manage_visibility', 'change who sees this bug');
+    // Whatever makes a client-visible security bug (sharing it, or retyping a shared bug) is sharing it.
+    const after = { ...bug, ...patch };
+    if (isSharedSecurityBug(after) && !isSharedSecurityBug(bug)) {
+      requireQa(caller, 'qa.manage_visibility', 'share a security bug with the client');
+      checkSecurityShare(after, after.visibility, body);
     }
+    if (patch.parentBugId && formsCycle(bug.id, patch.parentBugId)) throw badRequest('parentBugId must not be this bug or one of its subtasks', 'VALIDATION_FAILED');
     if ((patch.assigneeId !== undefined || patch.qaOwnerId !== undefined) && !caller.can('qa.assign')) throw forbidden('You do not have permission to assign this bug', 'QA_FORBIDDEN');
     const changed = Object.entries(patch).filter(([field, value]) => JSON.stringify(value) !== JSON.stringify(bug[field as keyof Bug]));
     if (changed.length) {
@@ -316,8 +335,6 @@ export function registerQaRoutes(router: Router, app: App): void {
     const page = cursorPage(store.qaComments.list((c) => c.bugId === bug.id && (!caller.external || c.visibility === 'client_visible')), ctx.query.get('cursor'), true);
     return { ...page, items: page.items.map((c) => publicComment(c, app)) };
   });
-
-  const mayDiscuss = (caller: QaCaller) => caller.can('qa.create') || (caller.can('qa.edit') && !caller.external);
 
   router.post('/projects/:projectId/qa/bugs/:bug/comments', async (ctx) => {
     const { access, project, caller } = await qaProject(ctx);

@@ -67,7 +67,7 @@ describe('listing rules', () => {
 describe('sharing and access', () => {
   it('a file shared with a member shows under Shared with me, read but not downloaded as a viewer', async () => {
     const file = (await upload('manager', 'plan.txt', 'the plan')).body;
-    expect((await member(`/files/${file.id}`)).status).toBe(200); // unfiled: the organisation reads it by id
+    expect((await member(`/files/${file.id}`)).status).toBe(404); // the top of My Drive: its owner and grantees only
     const plans = await folder('manager', 'Plans');
     const filed = (await upload('manager', 'filed.txt', 'secret', { folderId: plans.id })).body;
     expect((await member(`/files/${filed.id}`)).status).toBe(404);

@@ -162,11 +162,11 @@ describe('form upload', () => {
   it('stores a file sent as multipart form data', async () => {
     const form = new FormData();
     form.append('file', new Blob(['form bytes'], { type: 'text/plain' }), 'form.txt');
-    form.append('resourceType', 'task');
-    form.append('resourceId', 't1');
+    form.append('resourceType', 'channel');
+    form.append('resourceId', CHANNELS.general);
     form.append('metadata', JSON.stringify({ source: 'fallback' }));
     const answer = await api('/files/upload', { method: 'POST', raw: form });
-    expect(answer).toMatchObject({ status: 201, body: { originalName: 'form.txt', resourceType: 'task', status: 'processed', metadata: { source: 'fallback' } } });
+    expect(answer).toMatchObject({ status: 201, body: { originalName: 'form.txt', resourceType: 'channel', status: 'processed', metadata: { source: 'fallback' } } });
   });
 
   it('refuses a form without a file', async () => {
@@ -206,7 +206,7 @@ describe('who reads a file', () => {
   it('refuses to file an upload under a channel the uploader cannot read, and to attach a file one cannot read', async () => {
     const bytes = Buffer.from('x');
     const filed = await api('/files/presign-upload', { body: describeFile(bytes, { resourceId: CHANNELS.leadership }) });
-    expect(filed).toMatchObject({ status: 400, body: { message: 'resourceId must name a channel you can read' } });
+    expect(filed).toMatchObject({ status: 400, body: { message: 'resourceId must name a channel you can add files to' } });
     const secret = await fileIn('owner', CHANNELS.leadership);
     const sent = await api('/messages', { body: { channelId: CHANNELS.general, content: 'look', attachmentIds: [secret] } });
     expect(sent.status).toBe(400);

@@ -201,6 +201,37 @@ describe('security sharing', () => {
   });
 });
 
+describe('changes that share a security bug or link bugs', () => {
+  it('treats retyping a client-visible bug as a security bug as sharing one: the visibility right and the confirmation', async () => {
+    const olivia = await as('owner');
+    const mike = await as('member');
+    const bug = () => server.app.store.qaBugs.get(BUGS.footer)!;
+    expect((await olivia.req(qa(WEBSITE, `/bugs/${BUGS.footer}`), { method: 'PATCH', body: { visibility: 'client_visible', confirmSecurityShare: true } })).status).toBe(204);
+    const developer = await mike.req(qa(WEBSITE, `/bugs/${BUGS.footer}`), { method: 'PATCH', body: { type: 'security', confirmSecurityShare: true } });
+    expect(developer).toMatchObject({ status: 403, body: { message: 'You do not have permission to share a security bug with the client' } });
+    const unconfirmed = await olivia.req(qa(WEBSITE, `/bugs/${BUGS.footer}`), { method: 'PATCH', body: { type: 'security' } });
+    expect(unconfirmed).toMatchObject({ status: 400, body: { code: 'QA_SECURITY_SHARE_UNCONFIRMED' } });
+    expect(bug()).toMatchObject({ type: 'ui_issue', classification: null });
+    expect((await olivia.req(qa(WEBSITE, `/bugs/${BUGS.footer}`), { method: 'PATCH', body: { type: 'security', confirmSecurityShare: true } })).status).toBe(204);
+    expect(bug()).toMatchObject({ type: 'security', classification: 'security', visibility: 'client_visible' });
+    // Already a shared security bug: other changes ask nothing more.
+    expect((await mike.req(qa(WEBSITE, `/bugs/${BUGS.footer}`), { method: 'PATCH', body: { title: 'Footer leaks the build id' } })).status).toBe(204);
+  });
+
+  it('never lets parent links form a loop', async () => {
+    const olivia = await as('owner');
+    const patch = (id: string, parentBugId: string | null) => olivia.req(qa(WEBSITE, `/bugs/${id}`), { method: 'PATCH', body: { parentBugId } });
+    expect(await patch(BUGS.login, BUGS.login)).toMatchObject({ status: 400, body: { message: 'parentBugId must not be this bug or one of its subtasks' } });
+    expect((await patch(BUGS.footer, BUGS.login)).status).toBe(204);
+    expect((await patch(BUGS.token, BUGS.footer)).status).toBe(204);
+    expect((await patch(BUGS.login, BUGS.token)).status).toBe(400);
+    expect(server.app.store.qaBugs.get(BUGS.login)!.parentBugId).toBeNull();
+    expect((await patch(BUGS.token, null)).status).toBe(204);
+    expect(server.app.store.qaBugs.get(BUGS.token)!.parentBugId).toBeNull();
+    expect((await patch(BUGS.login, BUGS.token)).status).toBe(204);
+  });
+});
+
 describe('bulk changes, duplicates and AI', () => {
   it('answers one result per bug, in order', async () => {
     const olivia = await as('owner');

@@ -4,6 +4,7 @@ import { useQueryClient } from '@tanstack/react-query';
 import { Loader2, X } from 'lucide-react';
 import { Button, cn, toastStore } from '@zentrova-one/ui';
 import { humanizeError } from '../../app/api';
+import { useConfirm } from '../../app/bridge';
 import { useMe, useUsers } from '../../app/query';
 import { setActiveView, useAppStore } from '../../app/navigation';
 import { RealtimeContext } from '../../app/realtime';
@@ -82,6 +83,7 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: Me }) {
   const client = useQueryClient();
   const workspace = useCodeWorkspace(workspaceId);
   const w = workspace.data;
+  const { confirm, dialog: confirmDialog } = useConfirm();
   const files = useCodeWorkspaceFiles(workspaceId).data ?? NONE_FILES;
   const comments = useCodeWorkspaceComments(workspaceId).data ?? NONE_COMMENTS;
   const suggestions = useCodeWorkspaceSuggestions(workspaceId).data ?? NONE_SUGGESTIONS;
@@ -165,8 +167,8 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: Me }) {
   const startReview = (mode: 'comment' | 'suggestion') => (range: CodeSelectionRange) => {
     if (active) setPending({ mode, path: active, range });
   };
-  const closeTab = (path: string) => {
-    if (session.hasUnsavedText(path) && !window.confirm(T.discard(path))) return;
+  const closeTab = async (path: string) => {
+    if (session.hasUnsavedText(path) && !(await confirm({ message: T.discard(path) }))) return;
     session.close(path);
   };
 
@@ -215,6 +217,7 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: Me }) {
 
   return (
     <div className="flex h-full min-h-0 flex-col bg-surface text-text" data-testid="code-workspace-page">
+      {confirmDialog}
       <WorkspaceHeader
         workspace={w} canWrite={canWrite} canManage={canManage} pulling={pull.isPending} peers={peers} bottomShown={bottomShown} nameOf={nameOf}
         onBack={backToCode} onTab={setTab} onCheckout={checkout} onSync={sync} onDetach={() => detach.mutate()} onToggleBottom={() => setBottomShown((b) => !b)}
@@ -243,7 +246,7 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: Me }) {
               <div key={p} role="tab" aria-selected={p === active} title={p} className={cn('group flex items-center gap-1 border-r border-border px-3 py-1.5 text-xs', p === active ? 'bg-surface text-text' : 'text-text-secondary')}>
                 <button type="button" onClick={() => void session.open(p)}>{p.slice(p.lastIndexOf('/') + 1)}</button>
                 {dirty.has(p) && <span className="size-1.5 rounded-full bg-text" />}
-                <button type="button" aria-label={T.closeTab} onClick={() => closeTab(p)}><X className="size-3" /></button>
+                <button type="button" aria-label={T.closeTab} onClick={() => void closeTab(p)}><X className="size-3" /></button>
               </div>
             ))}
           </div>

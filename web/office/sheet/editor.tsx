@@ -10,6 +10,7 @@ import {
   type CellValue,
 } from '@zentrova-one/formula';
 import { toast, toastError } from '@zentrova-one/ui';
+import { useConfirm } from '../../app/bridge';
 import { AlignCenter, AlignLeft, AlignRight, Redo2, Undo2 } from 'lucide-react';
 import type { OfficeSessionHandle } from '../session';
 import { publishOfficeAiEditor } from '../ai_assist';
@@ -114,6 +115,7 @@ export interface SheetEditorProps { session: OfficeSessionHandle; canWrite: bool
 
 export function SheetEditor({ session, canWrite, title, documentId }: SheetEditorProps) {
   const doc = session.doc;
+  const { confirm, dialog: confirmDialog } = useConfirm();
   const connected = useConnected(session);
   const version = useDocVersion(doc);
   const undo = useMemo(() => {
@@ -585,7 +587,7 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
       const imported = await importInWorker(file, issues);
       if (!imported.some((s) => s.rows.some((row) => row.some((v) => v !== '')))) { toast.error('No data found in that file'); return; }
       if (imported.length > 1) {
-        if (!window.confirm(`Import ${imported.length} sheets? This replaces ALL sheets and cell contents.`)) return;
+        if (!(await confirm({ message: `Import ${imported.length} sheets? This replaces ALL sheets and cell contents.`, confirmLabel: 'Import' }))) return;
         await keepSource();
         replaceAllSheets(doc, imported);
         switchSheet('main');
@@ -602,10 +604,10 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
     let append = false;
     let replace = false;
     if (cells.raw.size > 0 || cells.styles.size > 0) {
-      if (window.confirm(`Append ${sheet.rows.length} row(s) below existing data?\n\nOK = Append below existing data\nCancel = Replace ALL cells`)) {
+      if (await confirm({ message: `Append ${sheet.rows.length} row(s) below existing data?`, confirmLabel: 'Append below existing data' })) {
         append = true;
         start = lastUsedRow() + 2;
-      } else if (window.confirm('Replace ALL existing cell contents?')) replace = true;
+      } else if (await confirm({ message: 'Replace ALL existing cell contents?', confirmLabel: 'Replace ALL cells' })) replace = true;
       else return false;
     }
     await keepSource();
@@ -989,6 +991,7 @@ export function SheetEditor({ session, canWrite, title, documentId }: SheetEdito
         pasteKeys.current = { shift: false, alt: false };
         paste(e.clipboardData.getData('text/plain'), keys.shift && keys.alt ? 'transpose' : keys.shift ? 'values' : keys.alt ? 'formats' : 'all');
       }}>
+      {confirmDialog}
       {/* toolbar */}
       <div className="flex flex-wrap items-center gap-0.5 border-b border-border px-2 py-1" role="toolbar" aria-label="Spreadsheet tools">
         {canWrite && <>

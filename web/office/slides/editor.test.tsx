@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import JSZip from 'jszip';
 import * as Y from 'yjs';
@@ -144,17 +144,21 @@ describe('deck editor files', () => {
     return { doc, input: document.querySelector('input[accept=".pptx"]') as HTMLInputElement, texts: () => readSlides(doc).map((s) => s.elements.map((e) => e.text)) };
   }
 
+  /** Answers the app's confirm dialog with the named button. */
+  const answer = async (button: string) => fireEvent.click(within(await screen.findByRole('dialog')).getByRole('button', { name: button }));
+
   it('a .pptx import keeps the upload before it replaces the deck and names what it could not carry over', async () => {
-    vi.spyOn(window, 'confirm').mockReturnValue(true);
     const file = await pptx('deck.pptx');
     const { input, texts } = open();
     exchange.preserveSourceFile.mockRejectedValueOnce(new Error('Upload failed'));
     fireEvent.change(input, { target: { files: [file] } });
+    await answer('Import');
     await waitFor(() => expect(toasts()).toContain('Upload failed'));
     expect(texts()).toEqual([['Before']]);
 
     exchange.preserveSourceFile.mockResolvedValueOnce('f1');
     fireEvent.change(input, { target: { files: [file] } });
+    await answer('Import');
     await waitFor(() => expect(toasts()).toContain('Imported 1 slide(s)'));
     expect(toasts()).toContain('Imported with limitations: Animations');
     expect(exchange.preserveSourceFile).toHaveBeenLastCalledWith('d1', file, 'pptx');
@@ -162,10 +166,10 @@ describe('deck editor files', () => {
   });
 
   it('a cancelled import keeps nothing; a broken file fails at the package report, a huge one before it', async () => {
-    vi.spyOn(window, 'confirm').mockReturnValue(false);
     const { input, texts } = open();
     fireEvent.change(input, { target: { files: [await pptx('deck.pptx')] } });
-    await waitFor(() => expect(window.confirm).toHaveBeenCalled());
+    expect((await screen.findByRole('dialog')).textContent).toContain('Import 1 slide(s)? This replaces the current deck.');
+    await answer('Cancel');
     fireEvent.change(input, { target: { files: [new File(['no zip'], 'broken.pptx')] } });
     await waitFor(() => expect(toasts()).toContain('broken.pptx is not a readable .pptx file.'));
     const huge = Object.defineProperty(new File(['PK'], 'huge.pptx'), 'size', { value: 101 * 1024 * 1024 });

@@ -9,6 +9,7 @@ import {
   ChevronRight, ChevronUp, Copy, FileDown, Image as ImageIcon, Minus, Play, Printer, Redo2, Square, Table, Trash2, Type, Undo2, Upload, ZoomIn, ZoomOut,
 } from 'lucide-react';
 import { toast, toastError } from '@zentrova-one/ui';
+import { useConfirm } from '../../app/bridge';
 import { downloadFile, getFile, uploadFile } from '../../app/files';
 import type { OfficeSessionHandle } from '../session';
 import { publishOfficeAiEditor } from '../ai_assist';
@@ -185,6 +186,7 @@ type Drag =
 
 export default function SlidesEditor({ session, canWrite, title, documentId }: SlidesEditorProps) {
   const doc = session.doc;
+  const { confirm, dialog: confirmDialog } = useConfirm();
   const { slides, connected, status } = useDeck(session);
   const synced = useFirstSync(session);
   const pictures = usePictures(slides);
@@ -302,7 +304,7 @@ export default function SlidesEditor({ session, canWrite, title, documentId }: S
         toast.error('No slides found in that file');
         return;
       }
-      if (!window.confirm(`Import ${imported.length} slide(s)? This replaces the current deck.`)) return;
+      if (!(await confirm({ message: `Import ${imported.length} slide(s)? This replaces the current deck.`, confirmLabel: 'Import' }))) return;
       // The source is kept before the deck changes, so a failure to keep it leaves the deck as it was.
       await preserveSourceFile(documentId, file, 'pptx');
       M.replaceDeck(doc, imported);
@@ -481,6 +483,7 @@ export default function SlidesEditor({ session, canWrite, title, documentId }: S
 
   return (
     <div className="flex h-full min-h-[560px] flex-col gap-1" data-testid="office-editor">
+      {confirmDialog}
       <div className="flex flex-wrap items-center gap-0.5 rounded border border-border bg-surface p-1 text-xs" role="toolbar" aria-label="Presentation">
         {tool('Previous slide', () => goTo(current - 1), <ChevronLeft className="size-3.5" />, current === 0)}
         {canWrite && tool('Move slide up', () => { M.moveSlide(doc, current, current - 1); setIndex(current - 1); }, <ChevronUp className="size-3.5" />, current === 0)}

@@ -3,7 +3,7 @@
  * Answers show as messages only; what the AI creates or moves arrives on the board as another
  * member's change (only "Find risks" touches the canvas, by selecting the risky objects).
  */
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { useStore } from 'zustand';
 import { Loader2, Send } from 'lucide-react';
 import { humanizeError } from '../../app/api';
@@ -45,6 +45,7 @@ export function WhiteboardAiPanel({ canvasId, readOnly }: { canvasId: string; re
   const selection = useStore(store, (st) => st.selection);
   const [log, setLog] = useState<Message[]>([]);
   const [question, setQuestion] = useState('');
+  const field = useRef<HTMLTextAreaElement>(null);
   const [converting, setConverting] = useState(false);
   const [projectId, setProjectId] = useState('');
   const say = (kind: Message['kind'], text: string) => setLog((l) => [...l, { kind, text }]);
@@ -65,7 +66,12 @@ export function WhiteboardAiPanel({ canvasId, readOnly }: { canvasId: string; re
   const cards: { title: string; hint: string; writes: boolean; run(): void }[] = [
     {
       title: 'Generate diagram', hint: 'Architecture, flowchart, roadmap…', writes: true,
-      run: () => { const text = window.prompt(AI_TEXT.describe, AI_TEXT.describeDefault); if (text && text.trim()) generate(text.trim()); },
+      // What to draw is typed in the panel's own field: a question already there is sent, else an example is put there to edit.
+      run: () => {
+        if (question.trim()) return ask();
+        setQuestion(AI_TEXT.describeDefault);
+        requestAnimationFrame(() => field.current?.select());
+      },
     },
     {
       title: 'Summarize whiteboard', hint: 'Key insights and decisions', writes: false,
@@ -146,7 +152,7 @@ export function WhiteboardAiPanel({ canvasId, readOnly }: { canvasId: string; re
       <label className="flex flex-col gap-1">
         <span className="text-[11px] text-slate-500">{AI_TEXT.ask}</span>
         <span className="flex items-end gap-1">
-          <textarea rows={2} value={question} disabled={readOnly} placeholder={AI_TEXT.askHint} onChange={(e) => setQuestion(e.target.value)}
+          <textarea ref={field} rows={2} value={question} disabled={readOnly} placeholder={AI_TEXT.askHint} onChange={(e) => setQuestion(e.target.value)}
             onKeyDown={(e) => { if (e.key === 'Enter' && !e.shiftKey) { e.preventDefault(); ask(); } }}
             className="min-w-0 flex-1 resize-none rounded border border-slate-300 px-1.5 py-1 disabled:bg-slate-50" />
           <button type="button" aria-label="Send" disabled={readOnly || !question.trim() || generating} onClick={ask} className="rounded bg-[#1769e8] p-1.5 text-white disabled:opacity-50">

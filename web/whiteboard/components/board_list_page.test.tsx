@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAppStore } from '../../app/navigation';
 import * as api from '../api';
@@ -69,14 +69,20 @@ describe('the whiteboard list', () => {
     await waitFor(() => expect(api.createCanvasFromTemplate).toHaveBeenCalledWith('flowchart', { name: 'Flowchart' }));
   });
 
-  it('asks before deleting; declining changes nothing', async () => {
+  it('asks in the app\'s dialog before deleting; declining changes nothing, confirming deletes', async () => {
     vi.mocked(api.getCanvases).mockResolvedValue([board('a', 1)]);
     renderPage();
-    fireEvent.click(await screen.findByTitle('More'));
-    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
-    fireEvent.click(screen.getByRole('menuitem', { name: 'Delete' }));
-    expect(confirm).toHaveBeenCalledWith('Delete "Board a"? This cannot be undone.');
+    const ask = async () => {
+      fireEvent.click(await screen.findByTitle('More'));
+      fireEvent.click(screen.getByRole('menuitem', { name: 'Delete' }));
+      const dialog = await screen.findByRole('dialog');
+      expect(dialog.textContent).toContain('Delete "Board a"? This cannot be undone.');
+      return dialog;
+    };
+    fireEvent.click(within(await ask()).getByRole('button', { name: 'Cancel' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     expect(api.deleteCanvas).not.toHaveBeenCalled();
-    confirm.mockRestore();
+    fireEvent.click(within(await ask()).getByRole('button', { name: 'Delete' }));
+    await waitFor(() => expect(api.deleteCanvas).toHaveBeenCalled());
   });
 });

@@ -2,6 +2,7 @@
 import { useState } from 'react';
 import { Archive, Clock, FolderKanban, LayoutTemplate, Loader2, MoreHorizontal, Plus, Presentation, Share2, Star, User, Users, Video } from 'lucide-react';
 import { Button, toast, toastError } from '@zentrova-one/ui';
+import { useConfirm } from '../../app/bridge';
 import { setActiveView } from '../../app/navigation';
 import type { CanvasTemplate } from '../api';
 import type { Canvas, CanvasVisibility } from '../lib/types';
@@ -87,6 +88,7 @@ export function WhiteboardListPage() {
 }
 
 function BoardCard({ board: b }: { board: Canvas }) {
+  const { confirm, dialog: confirmDialog } = useConfirm();
   const favorite = useFavoriteCanvas();
   const duplicate = useDuplicateCanvas();
   const update = useUpdateCanvas();
@@ -97,6 +99,7 @@ function BoardCard({ board: b }: { board: Canvas }) {
   const act = (fn: () => void) => (e: React.MouseEvent) => { e.stopPropagation(); setMenu(false); fn(); };
   return (
     <li className="relative">
+      {confirmDialog}
       <div role="button" tabIndex={0} onClick={() => open(b.id)} onKeyDown={(e) => { if (e.key === 'Enter') open(b.id); }}
         className="flex w-full cursor-pointer flex-col gap-2 rounded-lg border border-slate-200 bg-white p-3 text-left hover:border-[#1769e8]">
         <span className="relative flex h-24 w-full items-center justify-center rounded-md" style={{ background: b.coverColor ?? '#eef4ff' }}>
@@ -121,8 +124,8 @@ function BoardCard({ board: b }: { board: Canvas }) {
             ['Open', () => open(b.id)],
             ['Duplicate', () => duplicate.mutate(b.id, { onError: (e) => toastError(e) })],
             [archived ? 'Unarchive' : 'Archive', () => update.mutate({ id: b.id, body: { status: archived ? 'active' : 'archived' } }, { onError: (e) => toastError(e) })],
-            ['Delete', () => {
-              if (!window.confirm(BOARD_LIST_TEXT.confirmDelete(b.name))) return;
+            ['Delete', async () => {
+              if (!(await confirm({ message: BOARD_LIST_TEXT.confirmDelete(b.name), confirmLabel: 'Delete' }))) return;
               remove.mutate(b.id, { onSuccess: () => toast.success(BOARD_LIST_TEXT.deleted), onError: (e) => toastError(e) });
             }],
           ].map(([l, fn]) => (

@@ -322,6 +322,13 @@ export function CommentsPanel({ canvasId, selfUserId }: { canvasId: string; self
   const { members, byId } = useBoardMembers();
   const [showResolved, setShowResolved] = useState(false);
   const [text, setText] = useState('');
+  // The comment being answered and the answer typed under it.
+  const [replying, setReplying] = useState<{ id: string; text: string } | null>(null);
+  const sendReply = (c: { id: string; objectId?: string | null }) => {
+    const body = replying?.text.trim();
+    if (!body) return;
+    void create(body, { parentId: c.id, objectId: c.objectId }).then((ok) => ok && setReplying(null));
+  };
   const threads = comments.filter((c) => !c.parentId && (showResolved || c.status !== 'resolved'));
   const ordered = [...threads.filter((c) => c.metadata.pinned), ...threads.filter((c) => !c.metadata.pinned)];
   const create = async (body: string, extra: Partial<api.NewComment> = {}) => {
@@ -363,9 +370,17 @@ export function CommentsPanel({ canvasId, selfUserId }: { canvasId: string; self
               {comments.filter((r) => r.parentId === c.id).map((r) => <p key={r.id} className="ml-4 mt-1 whitespace-pre-wrap text-slate-600">{r.body}</p>)}
               <div className="mt-1 flex gap-2 text-[#1769e8]">
                 <button type="button" onClick={() => void setStatus(c)}>{c.status === 'resolved' ? 'Reopen' : 'Resolve'}</button>
-                <button type="button" onClick={() => { const body = window.prompt('Reply')?.trim(); if (body) void create(body, { parentId: c.id, objectId: c.objectId }); }}>Reply</button>
+                <button type="button" onClick={() => setReplying({ id: c.id, text: '' })}>Reply</button>
                 {c.objectId && <button type="button" onClick={() => store.getState().focusObject(c.objectId!)}>Show object</button>}
               </div>
+              {replying?.id === c.id && (
+                <div className="mt-1 flex gap-1">
+                  <input autoFocus aria-label="Reply" placeholder="Reply" value={replying.text} onChange={(e) => setReplying({ id: c.id, text: e.target.value })}
+                    onKeyDown={(e) => { if (e.key === 'Enter') sendReply(c); if (e.key === 'Escape') setReplying(null); }}
+                    className="min-w-0 flex-1 rounded border border-slate-300 px-1.5 py-0.5" />
+                  <Button size="sm" disabled={!replying.text.trim()} onClick={() => sendReply(c)}>Post</Button>
+                </div>
+              )}
             </li>
           );
         })}

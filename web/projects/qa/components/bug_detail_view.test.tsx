@@ -41,11 +41,11 @@ function routes(shown: QaBug, extra: Record<string, ReturnType<typeof answer>> =
   });
 }
 
-function show(module: QaModule, confirm: (text: string) => boolean = () => true, bugRef = 'b1') {
+function show(module: QaModule, bugRef = 'b1') {
   const client = createAppQueryClient();
   return render(
     <QueryClientProvider client={client}>
-      <BugDetailView open onOpenChange={() => {}} projectId="p1" bugId={bugRef} module={module} users={new Map()} members={[{ userId: 'u1' }]} tasks={[]} workflow={WORKFLOW} projectName="Website" confirm={confirm} />
+      <BugDetailView open onOpenChange={() => {}} projectId="p1" bugId={bugRef} module={module} users={new Map()} members={[{ userId: 'u1' }]} tasks={[]} workflow={WORKFLOW} projectName="Website" />
     </QueryClientProvider>,
   );
 }
@@ -58,26 +58,48 @@ beforeEach(() => {
 });
 afterEach(() => setErrorToaster(null));
 
+const SECURITY_QUESTION = 'This is a security-classified bug. Sharing with external clients requires confirmation. Proceed?';
+
+
 it.each([
   ['its classification', bug({ classification: 'security' })],
   ['its type', bug({ type: 'security' })],
-])('asks before sharing a security bug (by %s) with the client, and a refusal sends nothing', async (_by, shown) => {
+])('asks in the app\'s dialog before sharing a security bug (by %s) with the client; a refusal sends nothing', async (_by, shown) => {
   const server = routes(shown);
-  const asked: string[] = [];
-  show(LEAD, (text) => (asked.push(text), false));
+  show(LEAD);
   fireEvent.change(await screen.findByLabelText('Visibility'), { target: { value: 'client_visible' } });
-  expect(asked).toEqual(['This is a security-classified bug. Sharing with external clients requires confirmation. Proceed?']);
+  expect(await screen.findByText(SECURITY_QUESTION)).toBeTruthy();
+  fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+  await waitFor(() => expect(screen.queryByText(SECURITY_QUESTION)).toBeNull());
   expect(server.to(`PATCH ${P}/bugs/b1`)).toHaveLength(0);
+});
+
+it('asks before retyping a client-visible bug as a security bug, and sends the confirmation once accepted', async () => {
+  const server = routes(bug({ visibility: 'client_visible' }));
+  show(LEAD);
+  fireEvent.change(await screen.findByLabelText('Type'), { target: { value: 'security' } });
+  expect(await screen.findByText(SECURITY_QUESTION)).toBeTruthy();
+  fireEvent.click(screen.getByRole('button', { name: 'Confirm' }));
+  await waitFor(() => expect(server.to(`PATCH ${P}/bugs/b1`)).toHaveLength(1));
+  expect(server.to(`PATCH ${P}/bugs/b1`)[0]!.body).toEqual({ type: 'security', confirmSecurityShare: true });
+});
+
+it('retypes an internal bug as a security bug without asking', async () => {
+  const server = routes(bug());
+  show(LEAD);
+  fireEvent.change(await screen.findByLabelText('Type'), { target: { value: 'security' } });
+  await waitFor(() => expect(server.to(`PATCH ${P}/bugs/b1`)).toHaveLength(1));
+  expect(server.to(`PATCH ${P}/bugs/b1`)[0]!.body).toEqual({ type: 'security' });
+  expect(screen.queryByText(SECURITY_QUESTION)).toBeNull();
 });
 
 it('shares any other bug without asking, still confirming the share', async () => {
   const server = routes(bug());
-  let asked = false;
-  show(LEAD, () => (asked = true));
+  show(LEAD);
   fireEvent.change(await screen.findByLabelText('Visibility'), { target: { value: 'client_visible' } });
   await waitFor(() => expect(server.to(`PATCH ${P}/bugs/b1`)).toHaveLength(1));
   expect(server.to(`PATCH ${P}/bugs/b1`)[0]!.body).toEqual({ visibility: 'client_visible', confirmSecurityShare: true });
-  expect(asked).toBe(false);
+  expect(screen.queryByText(SECURITY_QUESTION)).toBeNull();
 });
 
 it('offers the allowed transitions under their workflow labels; a refused one shows the server\'s reason and the status stays', async () => {
@@ -97,7 +119,7 @@ it('offers the allowed transitions under their workflow labels; a refused one sh
 
 it('opens a bug by its key and changes it by its id', async () => {
   const server = routes(bug());
-  show(LEAD, () => true, 'WR-1');
+  show(LEAD, 'WR-1');
   fireEvent.change(await screen.findByLabelText('Priority'), { target: { value: 'urgent' } });
   await waitFor(() => expect(server.to(`PATCH ${P}/bugs/b1`)).toHaveLength(1));
   // The entry keyed by the key is still refreshed by the project-wide invalidation.
@@ -125,4 +147,21 @@ it('saves an emptied description as null', async () => {
   fireEvent.change(screen.getByRole('textbox', { name: 'Description' }), { target: { value: '   ' } });
   fireEvent.click(screen.getByRole('button', { name: 'Save' }));
   await waitFor(() => expect(server.to(`PATCH ${P}/bugs/b1`)[0]?.body).toEqual({ description: null }));
+});
+
+it('"Delete bug" asks in the app\'s dialog, deletes once confirmed and closes the view', async () => {
+  const server = routes(bug(), { [`DELETE ${P}/bugs/b1`]: answer(204, undefined) });
+  const closed: boolean[] = [];
+  render(
+    <QueryClientProvider client={createAppQueryClient()}>
+      <BugDetailView open onOpenChange={(open) => closed.push(open)} projectId="p1" bugId="b1" module={LEAD} users={new Map()} members={[]} tasks={[]} workflow={WORKFLOW} />
+    </QueryClientProvider>,
+  );
+  fireEvent.pointerDown(await screen.findByRole('button', { name: 'Bug actions' }), { button: 0, ctrlKey: false });
+  fireEvent.click(await screen.findByRole('menuitem', { name: 'Delete bug' }));
+  expect(await screen.findByText('Delete WR-1? Audited soft-delete.')).toBeTruthy();
+  expect(server.to(`DELETE ${P}/bugs/b1`)).toHaveLength(0);
+  fireEvent.click(screen.getByRole('button', { name: 'Delete bug' }));
+  await waitFor(() => expect(server.to(`DELETE ${P}/bugs/b1`)).toHaveLength(1));
+  await waitFor(() => expect(closed).toEqual([false]));
 });

@@ -1,7 +1,7 @@
 import { useMemo, useRef, useState } from 'react';
 import { Link2, MoreHorizontal, Paperclip, ShieldAlert, Sparkles } from 'lucide-react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, UserAvatar, cn, toast, toastError } from '@zentrova-one/ui';
-import { copyToClipboard } from '../../../app/bridge';
+import { copyToClipboard, useConfirm } from '../../../app/bridge';
 import { useUploadFile } from '../../../app/files';
 import { AttachmentPreview } from '../../../app/preview';
 import { useMe } from '../../../app/query';
@@ -15,7 +15,7 @@ import {
 import { useQueryClient } from '@tanstack/react-query';
 import { allowedQaTransitions, qaAccess, qaAddedVisibility, qaShownStatus, qaUserLabel } from '../rules';
 import { QA_BUG_TYPES, QA_PRIORITIES, QA_SEVERITIES, type QaAiAction, type QaBug, type QaDuplicateCandidate, type QaMember, type QaModule, type QaVisibility, type QaWorkflow } from '../types';
-import { bugLink, needsSecurityConfirm, percent, shownComments, updatedAgo, withSpaces, type CommentFilter } from '../lib/detail';
+import { bugLink, makesSharedSecurityBug, needsSecurityConfirm, percent, shownComments, updatedAgo, withSpaces, type CommentFilter } from '../lib/detail';
 import { subtasksOf } from '../lib/tracker';
 import { QaChip, QaDetailPriorityChip, QaSeverityChip } from './qa_chips';
 import { DETAIL_TEXT as T } from './qa_text';
@@ -32,8 +32,6 @@ export interface BugDetailViewProps {
   tasks: readonly Task[];
   workflow: QaWorkflow | null;
   projectName?: string;
-  /** Asks the person to confirm; the window's own dialog unless a test gives another. */
-  confirm?(text: string): boolean;
 }
 
 type Tab = 'details' | 'subtasks' | 'comments' | 'activity';
@@ -44,7 +42,7 @@ const when = (iso: string) => new Date(iso).toLocaleString();
 /** One bug in a dialog: its texts and fields, workflow, people, visibility, discussion, evidence, subtasks and AI help. */
 export function BugDetailView(props: BugDetailViewProps) {
   const { projectId, module, users } = props;
-  const confirm = props.confirm ?? ((text: string) => window.confirm(text));
+  const { confirm, dialog: confirmDialog } = useConfirm();
   const client = useQueryClient();
   const me = useMe().data;
   const bugQuery = useQaBug(projectId, props.bugId);
@@ -128,9 +126,21 @@ export function BugDetailView(props: BugDetailViewProps) {
     setSubtaskTitle('');
   };
 
-  const changeVisibility = (visibility: QaVisibility) => {
-    if (needsSecurityConfirm(bug, visibility) && !confirm(T.securityConfirm)) return;
+  const changeVisibility = async (visibility: QaVisibility) => {
+    if (needsSecurityConfirm(bug, visibility) && !(await confirm({ message: T.securityConfirm }))) return;
     update({ visibility, confirmSecurityShare: true });
+  };
+
+  // Making a bug the client already sees a security bug shares a security bug: it is asked for the same way.
+  const changeType = async (type: QaBug['type']) => {
+    if (!makesSharedSecurityBug(bug, type)) return update({ type });
+    if (!(await confirm({ message: T.securityConfirm }))) return;
+    update({ type, confirmSecurityShare: true });
+  };
+
+  const removeBug = async () => {
+    if (!(await confirm({ title: T.deleteBug, message: T.confirmDelete(bug.bugKey), confirmLabel: T.deleteBug }))) return;
+    deleteBug.mutate({ projectId, bugId: id }, { onSuccess: close });
   };
 
   const saveText = () => {
@@ -257,9 +267,7 @@ export function BugDetailView(props: BugDetailViewProps) {
                 <DropdownMenuContent>
                   <DropdownMenuItem onSelect={() => void copyLink()}>{T.copyLink}</DropdownMenuItem>
                   {access.delete && (
-                    <DropdownMenuItem onSelect={() => {
-                      if (confirm(T.confirmDelete(bug.bugKey))) deleteBug.mutate({ projectId, bugId: id }, { onSuccess: close });
-                    }}>{T.deleteBug}</DropdownMenuItem>
+                    <DropdownMenuItem onSelect={() => void removeBug()}>{T.deleteBug}</DropdownMenuItem>
                   )}
                 </DropdownMenuContent>
               </DropdownMenu>
@@ -370,7 +378,7 @@ export function BugDetailView(props: BugDetailViewProps) {
                   <>
                     {row(T.rows.severity, <select aria-label={T.rows.severity} value={bug.severity} onChange={(e) => update({ severity: e.target.value as QaBug['severity'] })} className={select}>{QA_SEVERITIES.map((s) => <option key={s} value={s}>{s}</option>)}</select>)}
                     {row(T.rows.priority, <select aria-label={T.rows.priority} value={bug.priority} onChange={(e) => update({ priority: e.target.value as QaBug['priority'] })} className={select}>{QA_PRIORITIES.map((p) => <option key={p} value={p}>{p}</option>)}</select>)}
-                    {row(T.rows.type, <select aria-label={T.rows.type} value={bug.type} onChange={(e) => update({ type: e.target.value as QaBug['type'] })} className={select}>{QA_BUG_TYPES.map((t) => <option key={t} value={t}>{withSpaces(t)}</option>)}</select>)}
+                    {row(T.rows.type, <select aria-label={T.rows.type} value={bug.type} onChange={(e) => void changeType(e.target.value as QaBug['type'])} className={select}>{QA_BUG_TYPES.map((t) => <option key={t} value={t}>{withSpaces(t)}</option>)}</select>)}
                   </>
                 )}
                 {access.assign && (
@@ -390,7 +398,7 @@ export function BugDetailView(props: BugDetailViewProps) {
                   </select>
                 ) : task?.title ?? bug.taskId ?? '—')}
                 {access.changeVisibility && row(T.rows.visibility, (
-                  <select aria-label={T.rows.visibility} value={bug.visibility} onChange={(e) => changeVisibility(e.target.value as QaVisibility)} className={select}>
+                  <select aria-label={T.rows.visibility} value={bug.visibility} onChange={(e) => void changeVisibility(e.target.value as QaVisibility)} className={select}>
                     <option value="internal">{T.internal}</option><option value="client_visible">{T.clientVisible}</option>
                   </select>
                 ))}
@@ -419,6 +427,7 @@ export function BugDetailView(props: BugDetailViewProps) {
           </aside>
         </div>
         <input ref={chooser} type="file" hidden data-testid="qa-attach-input" onChange={(e) => { const file = e.target.files?.[0]; e.target.value = ''; if (file) void addFile(file); }} />
+        {confirmDialog}
       </DialogContent>
     </Dialog>
   );

@@ -5,6 +5,10 @@ import type { QaBug, QaBugInput, QaComment, QaVisibility } from '../types';
 export const needsSecurityConfirm = (bug: Pick<QaBug, 'classification' | 'type'>, visibility: QaVisibility): boolean =>
   visibility === 'client_visible' && (bug.classification === 'security' || bug.type === 'security');
 
+/** Whether retyping a bug the client already sees makes it a security bug (sharing one, as a visibility change would). */
+export const makesSharedSecurityBug = (bug: Pick<QaBug, 'classification' | 'type' | 'visibility'>, type: QaBug['type']): boolean =>
+  bug.visibility === 'client_visible' && type === 'security' && bug.type !== 'security' && bug.classification !== 'security';
+
 /** "today" under one whole day, else "<n>d ago"; "—" when missing. */
 export function updatedAgo(iso: string | null | undefined, now: number): string {
   if (!iso) return '—';
