@@ -1,3 +1,4 @@
+import { CollabRelay } from './collab/relay.ts';
 import { randomBytes } from 'node:crypto';
 import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
@@ -64,6 +65,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
     signer: new TokenSigner(),
     config,
     hub,
+    collab: new CollabRelay(),
     loginLimiter: new RateLimiter(config.loginFailureLimit, config.loginFailureWindowMs),
   };
   const resetSteps: Array<() => void> = [];
@@ -71,6 +73,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
     hub.disconnectWhere(() => true);
     app.loginLimiter.clear();
     for (const step of resetSteps) step();
+    app.collab.reset();
     await applySeed(store, seed);
   };
 
@@ -126,6 +129,8 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
         json: async () => (parsed ??= parseJsonObject(await ctx.rawBody(), req.headers['content-type'])),
       };
       const result = await match.handler(ctx);
+      // A change may have taken rights away from a member with a live room open: check them before answering.
+      if (method !== 'GET' && method !== 'HEAD') app.collab.recheck();
       if (result === ANSWERED || res.headersSent) return;
       if (result === undefined) {
         res.writeHead(204).end();
@@ -148,7 +153,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   const upgraded = new Set<import('node:stream').Duplex>();
   server.on('upgrade', (req, socket, head) => {
     const path = new URL(req.url ?? '/', 'http://devserver.invalid').pathname;
-    if (!upgrades.some((handler) => handler(req, socket, head, path))) return;
+    if (!app.collab.handleUpgrade(req, socket, head, path) && !upgrades.some((handler) => handler(req, socket, head, path))) return;
     upgraded.add(socket);
     socket.once('close', () => upgraded.delete(socket));
   });
@@ -164,6 +169,7 @@ export async function startServer(options: StartOptions): Promise<RunningServer>
   if (!options.publicUrl) config.publicUrl = `http://localhost:${port}`;
   const close = async () => {
     for (const step of closeSteps) await step();
+    app.collab.reset();
     await hub.close();
     for (const socket of upgraded) socket.destroy();
     server.closeAllConnections();

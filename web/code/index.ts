@@ -1,5 +1,4 @@
 // Code workspaces: the feature definition and what other features may use.
 export { codeFeature } from './feature';
 export { codeKeys } from './keys';
-export { pickCollaboratorColor } from './lib/collaborator';
 export type { CodeWorkspace, CodeComment, CodeSuggestion, CodeFileEntry } from './types';

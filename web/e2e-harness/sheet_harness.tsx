@@ -21,6 +21,7 @@ const fill = params.get('fill');
 function session(doc: Y.Doc, awareness: Awareness): OfficeSessionHandle {
   return {
     doc, awareness, provider: null as never, role: 'editor', canWrite: true,
+    access: () => 'write' as const, onAccess: () => () => undefined,
     isConnected: () => true,
     onStatus: (l) => { l(true); return () => undefined; },
     dispose: () => undefined,

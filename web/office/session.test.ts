@@ -88,7 +88,7 @@ describe('OfficeSession', () => {
     const fake = fakeParts({ localState: Y.encodeStateAsUpdate(local) });
     const session = await OfficeSession({ documentId: 'd 1', user, url: 'wss://collab.example/' }, fake.parts);
     expect(fake.order).toEqual(['ticket', 'local', 'connect with offline edit']);
-    expect([fake.providers[0]!.url, fake.providers[0]!.room, fake.providers[0]!.params]).toEqual(['wss://collab.example/office-collab', 'd 1', { ticket: 't1' }]);
+    expect([fake.providers[0]!.url, fake.providers[0]!.room, fake.providers[0]!.params]).toEqual(['wss://collab.example/office-collab', 'd 1', { ticket: 't1', generation: '' }]);
     expect(session.awareness.getLocalState()!.user).toEqual({ id: 'u1', name: 'Mike Member', color: pickCollaboratorColor('u1') });
     session.dispose();
   });

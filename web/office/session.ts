@@ -6,6 +6,7 @@ import * as Y from 'yjs';
 import { WebsocketProvider } from 'y-websocket';
 import type { Awareness } from 'y-protocols/awareness';
 import { API_BASE_URL, isApiError } from '../app/api';
+import { collabBaseUrl as sharedBaseUrl, followLiveRoom, type CollabUser, type LiveAccess, type LiveProvider } from '../app/collab';
 import { getOfficeCollabToken } from './api';
 import { copyStore, type LocalBinding } from './local_copy';
 import type { CollabTicket } from './types';
@@ -15,36 +16,13 @@ export const TICKET_REFRESH_MS = 30_000;
 /** How often a document opened offline asks again for a ticket. */
 export const OFFLINE_RETRY_MS = 5_000;
 
-const PALETTE = ['#f2555a', '#e57c00', '#d69e2e', '#38a169', '#319795', '#3182ce', '#5a67d8', '#b83280', '#dd6b20', '#805ad5'];
-
-/** The colour that marks a collaborator, the same on every client. */
-export function pickCollaboratorColor(userId: string): string {
-  let h = 0;
-  for (const ch of userId) h = (Math.imul(h, 31) + ch.charCodeAt(0)) | 0;
-  return PALETTE[Math.abs(h) % PALETTE.length]!;
-}
-
-export interface CollabUser {
-  id: string;
-  name: string;
-  color: string;
-}
-
-/** The presence record of the signed-in member ("You" when nobody is signed in). */
-export function collabUser(me: { id?: string; firstName?: string | null; lastName?: string | null; email?: string | null } | null | undefined): CollabUser {
-  const id = me?.id || 'anon';
-  const full = `${me?.firstName ?? ''} ${me?.lastName ?? ''}`.trim();
-  const name = me ? full || me.email || 'You' : 'You';
-  return { id, name, color: pickCollaboratorColor(id) };
-}
+export { pickCollaboratorColor, collabUser, type CollabUser } from '../app/collab';
 
 const env = import.meta.env as Record<string, string | undefined>;
 
 /** The collaboration server's base: the setting, else the API host over WebSocket; one trailing slash dropped. */
 export function collabBaseUrl(setting: string | undefined = env.VITE_OFFICE_COLLAB_URL, apiBase: string = API_BASE_URL): string {
-  const given = (setting ?? '').trim();
-  const base = given || apiBase.replace(/^http/, 'ws');
-  return base.endsWith('/') ? base.slice(0, -1) : base;
+  return sharedBaseUrl(setting, apiBase);
 }
 
 /** The local copy's name; one per document. */
@@ -68,15 +46,9 @@ export interface SessionParts {
 }
 
 /** The part of the WebSocket provider the session uses. */
-export interface ProviderLike {
+export interface ProviderLike extends LiveProvider {
   awareness: Awareness;
   wsconnected: boolean;
-  params: Record<string, string>;
-  on(event: 'status', listener: (e: { status: string }) => void): void;
-  on(event: 'connection-close', listener: () => void): void;
-  on(event: 'sync', listener: (synced: boolean) => void): void;
-  off(event: 'connection-close', listener: () => void): void;
-  connect(): void;
   disconnect(): void;
   destroy(): void;
 }
@@ -113,6 +85,9 @@ export interface OfficeSessionHandle {
   awareness: Awareness;
   role: string;
   canWrite: boolean;
+  /** What the server lets the member do now: a revoke, trash or purge while the document is open changes it. */
+  access(): LiveAccess;
+  onAccess(listener: (access: LiveAccess) => void): () => void;
   isConnected(): boolean;
   onStatus(listener: (connected: boolean) => void): () => void;
   dispose(): void;
@@ -143,7 +118,7 @@ export async function OfficeSession(
   const local = parts.localCopy(name, doc);
   // The local state goes in before the first exchange with the server.
   await local.whenSynced;
-  const provider = parts.provider(`${collabBaseUrl(url)}/office-collab`, documentId, doc, { ticket: ticket?.token ?? '' }, ticket !== null);
+  const provider = parts.provider(`${collabBaseUrl(url)}/office-collab`, documentId, doc, { ticket: ticket?.token ?? '', generation: '' }, ticket !== null);
   provider.awareness.setLocalStateField('user', user);
 
   let connected = provider.wsconnected;
@@ -170,19 +145,13 @@ export async function OfficeSession(
   };
   doc.on('update', onUpdate);
 
-  let lastRefresh = Number.NEGATIVE_INFINITY;
   let disposed = false;
-  const onClose = () => {
-    const now = parts.now();
-    if (now - lastRefresh < TICKET_REFRESH_MS) return;
-    lastRefresh = now;
-    parts.ticket(documentId).then((fresh) => {
-      if (!disposed) provider.params.ticket = fresh.token;
-    }, () => {
-      // The provider keeps retrying with the old ticket until the next refresh.
-    });
-  };
-  provider.on('connection-close', onClose);
+  const room = followLiveRoom(provider, {
+    ticket: () => parts.ticket(documentId).then((fresh) => fresh.token, () => null),
+    refreshEveryMs: TICKET_REFRESH_MS,
+    now: () => parts.now(),
+    initial: ticket && !ticket.canWrite ? 'read' : 'write',
+  });
 
   // Opened offline: ask again for a ticket until one comes, then connect.
   let cancelRetry: (() => void) | null = null;
@@ -191,8 +160,8 @@ export async function OfficeSession(
       cancelRetry = null;
       parts.ticket(documentId).then((fresh) => {
         if (disposed) return;
-        provider.params.ticket = fresh.token;
-        lastRefresh = parts.now();
+        provider.params = { ...provider.params, ticket: fresh.token };
+        room.refreshed();
         provider.connect();
       }, () => {
         if (!disposed) retry();
@@ -203,6 +172,8 @@ export async function OfficeSession(
 
   return {
     doc, provider, awareness: provider.awareness, role: ticket?.role ?? '', canWrite: ticket?.canWrite ?? false,
+    access: () => room.access(),
+    onAccess: (listener) => room.onAccess(listener),
     isConnected: () => connected,
     onStatus(listener) {
       listeners.add(listener);
@@ -214,7 +185,7 @@ export async function OfficeSession(
       disposed = true;
       cancelRetry?.();
       doc.off('update', onUpdate);
-      provider.off('connection-close', onClose);
+      room.detach();
       provider.disconnect();
       provider.destroy();
       local.destroy();

@@ -2,7 +2,7 @@ import type { Area } from '../core/app.ts';
 import { ackOf, asId } from '../core/realtime.ts';
 import { CodeCollab } from './collab.ts';
 import { seedCode } from './fixtures.ts';
-import { canWrite, registerCollections, roleIn } from './records.ts';
+import { registerCollections, roleIn } from './records.ts';
 import { registerCodeRoutes, workspaceRoom } from './workspaces.ts';
 import { FakeGitProvider } from './git_provider.ts';
 import { codeGuards } from './guards.ts';
@@ -16,23 +16,9 @@ export const codeArea: Area = {
   name: 'code',
   collections: registerCollections,
   seed: seedCode,
-  register({ app, router, onSocket, onUpgrade, onReset }) {
+  register({ app, router, onSocket, onReset }) {
     const { store } = app;
-    const collab = new CodeCollab({
-      read: (workspaceId, path) => {
-        const file = store.codeFiles.find((f) => f.workspaceId === workspaceId && f.path === path && f.kind === 'file');
-        return file ? file.content : null;
-      },
-      write: (workspaceId, path, content) => {
-        const file = store.codeFiles.find((f) => f.workspaceId === workspaceId && f.path === path);
-        if (file && file.content !== content) store.codeFiles.update(file.id, { content, version: file.version + 1 });
-      },
-      access: (workspaceId, userId) => {
-        const workspace = store.codeWorkspaces.get(workspaceId);
-        const role = workspace ? roleIn(workspace, userId) : null;
-        return { read: role !== null, write: Boolean(workspace && canWrite(workspace, role)) };
-      },
-    });
+    const collab = new CodeCollab(store, app.collab);
     registerCodeRoutes(router, app, collab);
     const guards = codeGuards(app);
     const git = new FakeGitProvider();
@@ -53,7 +39,6 @@ export const codeArea: Area = {
     });
     registerSourceControlRoutes(router, app, { git, collab, guards, notice, startCi: runs.startCi });
     runs.register(router);
-    onUpgrade((req, socket, head, path) => collab.upgrade(req, socket, head, path));
     onReset(() => {
       collab.reset();
       runs.reset();

@@ -143,7 +143,7 @@ export function registerSourceControlRoutes(router: Router, app: App, deps: Sour
     for (const file of existing) {
       if (file.kind === 'folder' || tree.has(file.path)) continue;
       store.codeFiles.remove(file.id);
-      collab.remove(workspace.id, file.path);
+      collab.recheck();
     }
     for (const [path, content] of tree) {
       const file = existing.find((f) => f.path === path && f.kind === 'file');

@@ -110,12 +110,11 @@ export function registerCodeRoutes(router: Router, app: App, collab: CodeCollab)
   router.delete('/code/workspaces/:id', async (ctx) => {
     const { workspace, role } = await workspaceOf(ctx);
     requireManage(role);
-    collab.closeMember(workspace.id, null);
-    for (const file of filesOf(workspace.id)) collab.remove(workspace.id, file.path);
     for (const c of [store.codeFiles, store.codeComments, store.codeSuggestions, store.codeActivity, store.codePullRequests, store.codeFindings, store.codeExecutions, store.codeAgentRuns, store.codeTaskLinks] as const) {
       for (const item of (c as typeof store.codeFiles).list((x) => x.workspaceId === workspace.id)) c.remove(item.id);
     }
     store.codeWorkspaces.remove(workspace.id);
+    collab.recheck();
     announce(workspace, 'code.workspace.updated');
   });
 
@@ -152,8 +151,8 @@ export function registerCodeRoutes(router: Router, app: App, collab: CodeCollab)
     if (!CODE_ROLES.includes(newRole) || newRole === 'owner') throw badRequest('role must be one of the following values: admin, editor, reviewer, viewer', 'VALIDATION_FAILED');
     ownerGuard(workspace, ctx.params.userId);
     store.codeWorkspaces.update(workspace.id, { members: workspace.members.map((m) => (m.userId === ctx.params.userId ? { ...m, role: newRole } : m)) });
-    // Live connections keep the rights they were opened with; a changed role opens them again.
-    collab.closeMember(workspace.id, ctx.params.userId);
+    // Live connections take the new role at once: downgraded to reading, or back to writing.
+    collab.recheck();
     record(workspace, userId, 'changed a member role');
     announce(workspace, 'code.workspace.member_role_changed', { userId: ctx.params.userId });
   });
@@ -163,7 +162,7 @@ export function registerCodeRoutes(router: Router, app: App, collab: CodeCollab)
     requireManage(role);
     ownerGuard(workspace, ctx.params.userId);
     store.codeWorkspaces.update(workspace.id, { members: workspace.members.filter((m) => m.userId !== ctx.params.userId) });
-    collab.closeMember(workspace.id, ctx.params.userId);
+    collab.recheck();
     app.hub.evict(workspaceRoom(workspace.id), (member) => roleIn(store.codeWorkspaces.get(workspace.id)!, member) !== null);
     record(workspace, userId, 'removed a member');
     announce(workspace, 'code.workspace.member_removed', { userId: ctx.params.userId });
@@ -240,7 +239,7 @@ export function registerCodeRoutes(router: Router, app: App, collab: CodeCollab)
     for (const f of moving) store.codeFiles.update(f.id, { path: moved(f.path) });
     for (const c of store.codeComments.list((c) => c.workspaceId === workspace.id && isUnder(c.path, from))) store.codeComments.update(c.id, { path: moved(c.path) });
     for (const s of store.codeSuggestions.list((s) => s.workspaceId === workspace.id && isUnder(s.path, from))) store.codeSuggestions.update(s.id, { path: moved(s.path) });
-    collab.move(workspace.id, from, to);
+    // Live rooms belong to the file records, so they follow the rename by themselves.
     record(workspace, userId, `renamed ${from} to ${to}`);
     announce(workspace, 'code.document.moved', { path: to, from });
   });
@@ -252,7 +251,7 @@ export function registerCodeRoutes(router: Router, app: App, collab: CodeCollab)
     const removing = filesOf(workspace.id).filter((f) => isUnder(f.path, path));
     if (removing.length === 0) throw notFound('File not found', 'CODE_FILE_NOT_FOUND');
     for (const f of removing) store.codeFiles.remove(f.id);
-    collab.remove(workspace.id, path);
+    collab.recheck();
     record(workspace, userId, `deleted ${path}`);
     announce(workspace, 'code.document.deleted', { path });
   });

@@ -1,3 +1,4 @@
+import type { CollabRelay } from '../collab/relay.ts';
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import type { Duplex } from 'node:stream';
 import type { Store } from './store.ts';
@@ -50,6 +51,8 @@ export interface Hub {
 
 export interface App {
   store: Store;
+  /** The one relay of every live collaboration room (office documents, code files). */
+  collab: CollabRelay;
   signer: TokenSigner;
   config: ServerConfig;
   hub: Hub;

@@ -28,11 +28,13 @@ const insufficient = () => forbidden('Insufficient permissions', 'INSUFFICIENT_P
 const nowIso = () => new Date().toISOString();
 const isKind = (v: unknown): v is OfficeKind => typeof v === 'string' && (OFFICE_KINDS as readonly string[]).includes(v);
 
-/** Pulls the shared document's state of a room, for versions; set by the collaboration relay. */
+/** What the routes need of the document's live room (versions, copies, purge). */
 export interface OfficeRooms {
   stateOf(documentId: string): string | null;
   /** Applies a saved state to a room as new operations. */
   restore(documentId: string, state: string): void;
+  /** Ends a purged document's room and deletes its stored state. */
+  purge(documentId: string): void;
 }
 
 export function registerOfficeRoutes(router: Router, app: App, rooms: OfficeRooms): void {
@@ -211,6 +213,7 @@ export function registerOfficeRoutes(router: Router, app: App, rooms: OfficeRoom
     const who = await access(ctx);
     const { doc } = documentOf(who, ctx.params.id, RANK.own, { trashed: true });
     store.officeDocuments.remove(doc.id);
+    rooms.purge(doc.id);
     for (const collection of [store.officePermissions, store.officeComments, store.officeVersions, store.officeStars, store.officeActivity] as const) {
       for (const r of (collection as { list(p: (r: { documentId: string }) => boolean): { id: string }[] }).list((r) => r.documentId === doc.id)) {
         (collection as { remove(id: string): boolean }).remove(r.id);

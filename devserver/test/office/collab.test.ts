@@ -72,22 +72,20 @@ describe('collaboration relay', () => {
     expect(late.doc.getMap('slides').toJSON()).toEqual({ s2: 'from the owner' });
   });
 
-  it.each([
-    ['no ticket', ''],
-    ['an unknown ticket', 'nope'],
-  ])('refuses %s at the upgrade', async (_label, token) => {
-    const socket = new WebSocket(`${server.url.replace('http', 'ws')}/office-collab/${SHEET}?ticket=${token}`);
-    const status = await new Promise<number>((resolve) => socket.on('unexpected-response', (_req, res) => resolve(res.statusCode ?? 0)));
-    expect(status).toBe(401);
-  });
+  /** The close code a socket to `id` with `token` gets. */
+  const closeCodeOf = (id: string, token: string) => {
+    const socket = new WebSocket(`${server.url.replace('http', 'ws')}/office-collab/${id}?ticket=${token}`);
+    return new Promise<number>((resolve) => socket.on('close', (code) => resolve(code)));
+  };
 
-  it('refuses an expired ticket and a ticket for another document', async () => {
+  it('closes a socket without a good ticket with the code that says what to do', async () => {
     const t = await ticket('member', SHEET);
-    const other = new WebSocket(`${server.url.replace('http', 'ws')}/office-collab/${SLIDES}?ticket=${t.token}`);
-    expect(await new Promise((r) => other.on('unexpected-response', (_q, res) => r(res.statusCode)))).toBe(401);
+    expect(await closeCodeOf(SHEET, '')).toBe(4403);
+    expect(await closeCodeOf(SHEET, 'nope')).toBe(4403);
+    expect(await closeCodeOf(SLIDES, t.token)).toBe(4403);
     server.app.store.officeTickets.update(t.token, { expiresAt: Date.now() - 1 });
-    const expired = new WebSocket(`${server.url.replace('http', 'ws')}/office-collab/${SHEET}?ticket=${t.token}`);
-    expect(await new Promise((r) => expired.on('unexpected-response', (_q, res) => r(res.statusCode)))).toBe(401);
+    // An expired ticket: the client asks for a fresh one.
+    expect(await closeCodeOf(SHEET, t.token)).toBe(4401);
   });
 
   it('keeps a room across a restart of the server', async () => {

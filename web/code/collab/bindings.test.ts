@@ -79,13 +79,38 @@ describe('live bindings', () => {
     expect(await bindings.get('a.ts')).toBeNull();
   });
 
-  it('moves a renamed live file to the room of its new path', async () => {
+  it('keeps a renamed live file\'s document and socket, and reconnects at the new address', async () => {
     const { bindings } = setup(['t1']);
-    await bindings.get('src/a.ts');
-    bindings.rebind('src/a.ts', 'lib/a.ts');
-    await settle();
+    const binding = (await bindings.get('src/a.ts'))!;
+    binding.text.insert(0, 'typed before the rename');
+    bindings.move('src/a.ts', 'lib/a.ts');
     expect(bindings.binding('src/a.ts')).toBeUndefined();
+    expect(bindings.binding('lib/a.ts')).toBe(binding);
+    expect(FakeSocket.made).toHaveLength(1);
+    FakeSocket.made[0]!.serverCloses(1006);
+    await new Promise((r) => setTimeout(r, 300));
     expect(FakeSocket.made.at(-1)!.url.split('?')[0]).toBe('ws://localhost:3000/code-collab/w1/lib%2Fa.ts');
+    expect(binding.text.toString()).toBe('typed before the rename');
+    bindings.disposeAll();
+  });
+
+  it.each([
+    [4404, 'gone'],
+    [4403, 'forbidden'],
+  ])('hands the page the text of a live file whose socket closed with %i, and stops', async (code, why) => {
+    const lost = vi.fn();
+    FakeSocket.made = [];
+    const bindings = new CodeBindings({
+      workspaceId: 'w1', baseUrl: 'ws://localhost:3000', user: { id: 'u1', name: 'U', color: '#f2555a' },
+      getTicket: vi.fn().mockResolvedValueOnce({ token: 't1' }).mockRejectedValue(new Error('404')), onLost: lost,
+      WebSocket: FakeSocket as unknown as typeof WebSocket,
+    });
+    const binding = (await bindings.get('a.ts'))!;
+    binding.text.insert(0, 'unsaved');
+    FakeSocket.made[0]!.serverCloses(code);
+    await vi.waitFor(() => expect(lost).toHaveBeenCalledWith('a.ts', 'unsaved', why));
+    await new Promise((r) => setTimeout(r, 300));
+    expect(FakeSocket.made).toHaveLength(1);
     bindings.disposeAll();
   });
 });

@@ -1,18 +1,16 @@
 import * as Y from 'yjs';
 import { WebsocketProvider } from 'y-websocket';
+import { followLiveRoom, TicketCache, type LiveAccess, type LiveRoom } from '../../app/collab';
 import type { CodeCollaborator } from '../types';
 
 /**
  * The live bindings of one workspace page: per path a Yjs document with its y-websocket provider,
- * in the room named by the workspace id and the encoded path. Tickets are reused for 240 s; a socket
- * the server closes for an expired or refused ticket gets a fresh one before it reconnects, and one
- * that cannot get a ticket stops trying.
+ * in the room named by the workspace id and the encoded path. Tickets are reused for 240 s; the
+ * shared live-room client handles the server's close codes (a fresh ticket for an expired or
+ * refused one, a stop when access is gone) and keeps the room on its file record across renames.
  */
 
 export const CODE_TICKET_TTL_MS = 240_000;
-const TICKET_EXPIRED = 4401;
-const TICKET_REFUSED = 4403;
-const FILE_GONE = 4404;
 
 export interface CodeCollabBinding {
   path: string;
@@ -20,6 +18,7 @@ export interface CodeCollabBinding {
   text: Y.Text;
   provider: WebsocketProvider;
   awareness: WebsocketProvider['awareness'];
+  room: LiveRoom;
   dispose(): void;
 }
 
@@ -29,19 +28,25 @@ export interface CodeBindingsDeps {
   baseUrl: string;
   user: CodeCollaborator;
   getTicket(): Promise<{ token: string }>;
+  /** The file of a live binding is gone (deleted, or the member lost access): the page keeps its text. */
+  onLost?(path: string, text: string, why: Exclude<LiveAccess, 'write' | 'read'>): void;
   now?: () => number;
   /** The WebSocket class (tests pass a fake). */
   WebSocket?: typeof globalThis.WebSocket;
 }
 
+const roomOf = (workspaceId: string, path: string) => `${workspaceId}/${encodeURIComponent(path)}`;
+
 export class CodeBindings {
-  private ticket: { token: string; at: number } | null = null;
+  private readonly tickets: TicketCache;
   private readonly bindings = new Map<string, CodeCollabBinding>();
   private readonly listeners = new Set<() => void>();
   /** Counts changes of the set of bindings, for React's external-store reads. */
   version = 0;
 
-  constructor(private readonly deps: CodeBindingsDeps) {}
+  constructor(private readonly deps: CodeBindingsDeps) {
+    this.tickets = new TicketCache(deps.getTicket, CODE_TICKET_TTL_MS, () => this.now());
+  }
 
   private now(): number {
     return (this.deps.now ?? Date.now)();
@@ -58,15 +63,8 @@ export class CodeBindings {
   }
 
   /** The cached ticket while it is fresh, else a new one; null when the server gives none. */
-  async token(fresh = false): Promise<string | null> {
-    if (!fresh && this.ticket && this.now() - this.ticket.at < CODE_TICKET_TTL_MS) return this.ticket.token;
-    try {
-      const { token } = await this.deps.getTicket();
-      this.ticket = { token, at: this.now() };
-      return token;
-    } catch {
-      return null;
-    }
+  token(fresh = false): Promise<string | null> {
+    return this.tickets.token(fresh);
   }
 
   binding(path: string): CodeCollabBinding | undefined {
@@ -84,33 +82,33 @@ export class CodeBindings {
   private create(path: string, token: string): CodeCollabBinding {
     const doc = new Y.Doc();
     const server = `${this.deps.baseUrl.replace(/\/+$/, '')}/code-collab`;
-    const provider = new WebsocketProvider(server, `${this.deps.workspaceId}/${encodeURIComponent(path)}`, doc, { params: { ticket: token }, disableBc: true, ...(this.deps.WebSocket ? { WebSocketPolyfill: this.deps.WebSocket } : {}) });
-    provider.awareness.setLocalStateField('user', this.deps.user);
-    provider.on('connection-close', (event) => {
-      const code = event?.code;
-      if (code === FILE_GONE) return provider.disconnect();
-      const stale = !this.ticket || this.now() - this.ticket.at >= CODE_TICKET_TTL_MS || provider.params.ticket !== this.ticket.token;
-      if (code !== TICKET_EXPIRED && code !== TICKET_REFUSED && !stale) return;
-      // Reconnecting with a dead ticket would fail forever: fetch a new one first.
-      provider.shouldConnect = false;
-      void this.token(code === TICKET_EXPIRED || code === TICKET_REFUSED).then((next) => {
-        if (!next || this.bindings.get(binding.path) !== binding) return;
-        provider.params = { ...provider.params, ticket: next };
-        provider.connect();
-      });
+    const provider = new WebsocketProvider(server, roomOf(this.deps.workspaceId, path), doc, {
+      params: { ticket: token, generation: '' }, disableBc: true, ...(this.deps.WebSocket ? { WebSocketPolyfill: this.deps.WebSocket } : {}),
     });
+    provider.awareness.setLocalStateField('user', this.deps.user);
+    const room = followLiveRoom(provider, { ticket: (fresh) => this.token(fresh), refreshEveryMs: CODE_TICKET_TTL_MS, now: () => this.now() });
     const binding: CodeCollabBinding = {
       path,
       doc,
       text: doc.getText('monaco'),
       provider,
       awareness: provider.awareness,
+      room,
       dispose: () => {
+        room.detach();
         provider.disconnect();
         provider.destroy();
         doc.destroy();
       },
     };
+    room.onAccess((access) => {
+      if (access !== 'gone' && access !== 'forbidden') return;
+      // The page turns the file into an unsaved copy; the binding goes.
+      const text = binding.text.toString();
+      const at = binding.path;
+      if (this.bindings.get(at) !== binding) return;
+      this.deps.onLost?.(at, text, access);
+    });
     this.bindings.set(path, binding);
     this.changed();
     return binding;
@@ -124,10 +122,19 @@ export class CodeBindings {
     this.changed();
   }
 
-  /** A renamed live file joins the room of its new path, where the server moved its document. */
-  rebind(from: string, to: string): void {
-    this.dispose(from);
-    void this.get(to);
+  /**
+   * A renamed live file keeps its document and connection: the server's room belongs to the file,
+   * so only the address and the key here change, and nothing typed meanwhile is lost.
+   */
+  move(from: string, to: string): void {
+    const binding = this.bindings.get(from);
+    if (!binding || from === to) return;
+    this.bindings.delete(from);
+    this.dispose(to);
+    binding.path = to;
+    binding.room.rename(roomOf(this.deps.workspaceId, to));
+    this.bindings.set(to, binding);
+    this.changed();
   }
 
   disposeAll(): void {

@@ -27,7 +27,7 @@ import { CodeTerminalPanel } from './code_terminal_panel';
 import { SourceControlPanel } from './source_control_panel';
 import { WorkspaceHeader } from './workspace_header';
 import { codeAnchorsFor, resolveCodeAnchors } from '../lib/anchors';
-import { localCollaborator } from '../lib/collaborator';
+import { collabUser } from '../../app/collab';
 import { codeReviewMarkers } from '../lib/review';
 import { CODE_ROLE_LABELS, canWriteCode, codeRoleOf } from '../lib/roles';
 import {
@@ -37,6 +37,7 @@ import {
 import type { CodeComment, CodeFileEntry, CodePeer, CodeSelectionRange, CodeSuggestion } from '../types';
 import { CodeExplorer } from './code_explorer';
 import { CodeReviewPanel, type CodePendingReview } from './code_review_panel';
+import { LostFileBanner } from './lost_file_banner';
 import { CODE_PAGE_TEXT as T } from './texts';
 import { useCodeEditing } from './use_code_editing';
 
@@ -79,7 +80,7 @@ export function CodeWorkspacePage() {
 const backToCode = () => setActiveView('code');
 
 function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: Me }) {
-  const user = useMemo(() => localCollaborator(me), [me]);
+  const user = useMemo(() => collabUser(me), [me]);
   const client = useQueryClient();
   const workspace = useCodeWorkspace(workspaceId);
   const w = workspace.data;
@@ -250,6 +251,9 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: Me }) {
               </div>
             ))}
           </div>
+          {activeFile?.gone && active && (
+            <LostFileBanner key={active} path={active} why={activeFile.gone} onSaveAs={(to) => session.saveAs(active, to)} />
+          )}
           {activeFile?.conflict && active && (
             <div role="alert" data-testid="code-conflict-banner" className="flex items-center gap-3 border-b border-warning/40 bg-warning/10 px-4 py-2 text-xs">
               <span className="flex-1">{T.conflict}</span>

@@ -9,6 +9,10 @@ export const CODE_EDITOR_TEXT = {
 export const CODE_PAGE_TEXT = {
   conflict: 'This file changed on the server since you opened it.',
   reload: 'Reload',
+  lostDeleted: 'This file was deleted while you had it open. Your text is kept here, unsaved: save it under another path before you close the tab.',
+  lostAccess: 'You can no longer open this file. Your text is kept here, unsaved: copy it before you close the tab.',
+  saveAs: 'Save as',
+  saveAsPath: 'New path',
   editing: 'editing',
   editingTooltip: 'Editing this file',
   live: 'Live',

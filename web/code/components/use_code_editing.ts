@@ -22,7 +22,10 @@ export function useCodeEditing(workspaceId: string, user: CodeCollaborator) {
   const socket = realtime?.socket ?? null;
 
   const { session, bindings } = useMemo(() => {
-    const bindings = new CodeBindings({ workspaceId, baseUrl: CODE_COLLAB_BASE_URL, user, getTicket: () => api.getCodeCollabToken(workspaceId) });
+    const bindings = new CodeBindings({
+      workspaceId, baseUrl: CODE_COLLAB_BASE_URL, user, getTicket: () => api.getCodeCollabToken(workspaceId),
+      onLost: (path, text, why) => session.markLost(path, text, why === 'gone' ? 'deleted' : 'forbidden'),
+    });
     const refresh = () => {
       void client.invalidateQueries({ queryKey: codeKeys.files(workspaceId) });
       void client.invalidateQueries({ queryKey: codeKeys.activity(workspaceId) });
@@ -30,7 +33,7 @@ export function useCodeEditing(workspaceId: string, user: CodeCollaborator) {
     const session = new CodeEditingSession({
       loadFile: (path) => api.getCodeWorkspaceFile(workspaceId, path),
       saveFile: (input) => api.saveCodeWorkspaceFile(workspaceId, input),
-      createFile: (path, kind) => api.saveCodeWorkspaceFile(workspaceId, kind === 'file' ? { path, kind, content: '' } : { path, kind }),
+      createFile: (path, kind, content = '') => api.saveCodeWorkspaceFile(workspaceId, kind === 'file' ? { path, kind, content } : { path, kind }),
       renameFile: (from, to) => api.renameCodeWorkspaceFile(workspaceId, from, to),
       deleteFile: (path) => api.deleteCodeWorkspaceFile(workspaceId, path),
       onFilesChanged: refresh,
@@ -38,7 +41,7 @@ export function useCodeEditing(workspaceId: string, user: CodeCollaborator) {
       onRenamed: (from, to) => void toastStore.getState().add('success', T.renamed(from, to)),
       bind: async (path) => (await bindings.get(path)) !== null,
       unbind: (path) => bindings.dispose(path),
-      rebind: (from, to) => bindings.rebind(from, to),
+      move: (from, to) => bindings.move(from, to),
     });
     return { session, bindings };
     // The user's colour and name are fixed for the page's life; the workspace id makes a new session.
@@ -73,9 +76,22 @@ export function useCodeEditing(workspaceId: string, user: CodeCollaborator) {
       const path = (payload as { path?: unknown } | null)?.path;
       session.onRoomEvent(typeof path === 'string' ? path : undefined);
     };
-    const offs = CODE_ROOM_EVENTS.map((event) => onRealtimeEvent(event, onEvent));
+    // Open tabs follow files that others rename or delete; a deleted file's text stays for the member to save elsewhere.
+    const onMoved = (payload: unknown) => {
+      const { path, from } = (payload ?? {}) as { path?: unknown; from?: unknown };
+      if (typeof path === 'string' && typeof from === 'string') session.onMoved(from, path);
+    };
+    const onDeleted = (payload: unknown) => {
+      const path = (payload as { path?: unknown } | null)?.path;
+      if (typeof path === 'string') session.onDeleted(path, (p) => bindings.binding(p)?.text.toString() ?? null);
+    };
+    const offs = [
+      ...CODE_ROOM_EVENTS.map((event) => onRealtimeEvent(event, onEvent)),
+      onRealtimeEvent('code.document.moved', onMoved),
+      onRealtimeEvent('code.document.deleted', onDeleted),
+    ];
     return () => offs.forEach((off) => off());
-  }, [onRealtimeEvent, workspaceId, client, session]);
+  }, [onRealtimeEvent, workspaceId, client, session, bindings]);
 
   // Leaving the app with unsaved text asks first.
   useEffect(() => {

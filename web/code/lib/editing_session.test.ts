@@ -48,7 +48,7 @@ function fakeServer(files: Record<string, string>, delayMs = 1000) {
     onRenamed: (from, to) => void deps.renamed.push(`${from} → ${to}`),
     bind: async () => false,
     unbind: () => undefined,
-    rebind: () => undefined,
+    move: () => undefined,
   };
   return { deps, store, requests, overlapped: () => overlapped };
 }
@@ -171,5 +171,40 @@ describe('tabs', () => {
     await session.save('l.ts');
     expect(session.file('l.ts')).toMatchObject({ live: true, content: '', version: 0, dirty: false, language: 'typescript' });
     expect(server.requests).toEqual([]);
+  });
+});
+
+describe('files others rename or delete', () => {
+  it('open tabs follow a rename by another member', async () => {
+    const { session } = await opened({ 'src/a.ts': 'a', 'src2/b.ts': 'b' }, 'src/a.ts', 'src2/b.ts');
+    session.onMoved('src', 'lib');
+    expect(session.snapshot().tabs).toEqual(['lib/a.ts', 'src2/b.ts']);
+    expect(session.snapshot().active).toBe('src2/b.ts');
+    expect(Object.keys(session.snapshot().files).sort()).toEqual(['lib/a.ts', 'src2/b.ts']);
+  });
+
+  it('a deleted file closes when clean, and stays as an unsaved copy that is never saved to the old path when it holds typed text', async () => {
+    const { server, session } = await opened({ 'a.ts': 'a', 'b.ts': 'b' }, 'a.ts', 'b.ts');
+    session.edit('b.ts', 'b typed');
+    session.onDeleted('a.ts', () => null);
+    session.onDeleted('b.ts', () => null);
+    expect(session.snapshot().tabs).toEqual(['b.ts']);
+    expect(session.file('b.ts')).toMatchObject({ content: 'b typed', dirty: true, gone: 'deleted' });
+    await vi.advanceTimersByTimeAsync(CODE_SAVE_DELAY_MS * 2);
+    expect(server.requests).toEqual([]);
+  });
+
+  it('a live file whose room ended keeps its text, and "save as" creates it elsewhere and opens it', async () => {
+    const { server, session } = await opened({ 'a.ts': 'a' });
+    server.deps.bind = async () => true;
+    const created: Array<[string, string | undefined]> = [];
+    server.deps.createFile = async (path, _kind, content) => void created.push([path, content]);
+    server.deps.loadFile = async () => ({ content: 'x', version: 1, language: 'typescript' });
+    await session.open('a.ts');
+    session.markLost('a.ts', 'typed live', 'deleted');
+    expect(session.file('a.ts')).toMatchObject({ live: false, content: 'typed live', gone: 'deleted' });
+    expect(await session.saveAs('a.ts', 'kept.ts')).toBe(true);
+    expect(created).toEqual([['kept.ts', 'typed live']]);
+    expect(session.snapshot().tabs).toEqual(['kept.ts']);
   });
 });

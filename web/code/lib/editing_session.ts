@@ -19,6 +19,11 @@ export interface CodeOpenFile {
   dirty: boolean;
   conflict: boolean;
   live: boolean;
+  /**
+   * The file was deleted (or the member lost access) while open: its text is kept here, unsaved,
+   * for the member to save under another path; it is never saved to its old path.
+   */
+  gone?: 'deleted' | 'forbidden';
 }
 
 export interface CodeEditingState {
@@ -31,7 +36,7 @@ export interface CodeEditingState {
 export interface CodeEditingDeps {
   loadFile(path: string): Promise<CodeFileContent>;
   saveFile(input: { path: string; content: string; expectedVersion: number }): Promise<{ version: number }>;
-  createFile(path: string, kind: 'file' | 'folder'): Promise<unknown>;
+  createFile(path: string, kind: 'file' | 'folder', content?: string): Promise<unknown>;
   renameFile(from: string, to: string): Promise<unknown>;
   deleteFile(path: string): Promise<unknown>;
   /** Refreshes the file list and the activity after a save or a change of the tree. */
@@ -41,7 +46,8 @@ export interface CodeEditingDeps {
   /** Makes the live binding of a path; false when there is no ticket (the file is then read over REST). */
   bind(path: string): Promise<boolean>;
   unbind(path: string): void;
-  rebind(from: string, to: string): void;
+  /** A live file's binding follows its file to the new path. */
+  move(from: string, to: string): void;
 }
 
 /** A refused save is a conflict when the server says 409 or names a conflict. */
@@ -118,7 +124,7 @@ export class CodeEditingSession {
     const next = text ?? '';
     if (!file || file.live || file.content === next) return;
     this.setFile(path, { ...file, content: next, dirty: true });
-    this.schedule(path);
+    if (!file.gone) this.schedule(path);
   }
 
   /** (Re)starts the path's save timer. */
@@ -138,7 +144,7 @@ export class CodeEditingSession {
       return running.then(() => (this.again.delete(path) ? this.save(path) : undefined));
     }
     const file = this.state.files[path];
-    if (!file || file.live || !file.dirty || this.disposed) return Promise.resolve();
+    if (!file || file.live || !file.dirty || file.gone || this.disposed) return Promise.resolve();
     this.cancelTimer(path);
     const sent = file.content;
     const request = this.deps
@@ -198,13 +204,20 @@ export class CodeEditingSession {
     } catch (error) {
       return this.deps.onError(error);
     }
+    this.follow(from, to);
+    this.deps.onFilesChanged();
+    this.deps.onRenamed(from, to);
+  }
+
+  /** Moves tabs, open files and live bindings at or under `from` to `to`. */
+  private follow(from: string, to: string): void {
     const files: Record<string, CodeOpenFile> = {};
     for (const [path, file] of Object.entries(this.state.files)) {
       const next = movedPath(path, from, to);
       if (next !== path) {
         this.cancelTimer(path);
-        // Live files follow their document to the room of the new path.
-        if (file.live) this.deps.rebind(path, next);
+        // Live files keep their document: the server's room belongs to the file, not its path.
+        if (file.live) this.deps.move(path, next);
       }
       files[next] = file;
     }
@@ -213,9 +226,51 @@ export class CodeEditingSession {
       active: this.state.active === null ? null : movedPath(this.state.active, from, to),
       files,
     });
-    for (const [path, file] of Object.entries(files)) if (file.dirty && isAtOrUnder(path, to)) this.schedule(path);
+    for (const [path, file] of Object.entries(files)) if (file.dirty && !file.gone && isAtOrUnder(path, to)) this.schedule(path);
+  }
+
+  /** Another member renamed a file or folder: open tabs follow it. */
+  onMoved(from: string, to: string): void {
+    if (from === to || !Object.keys(this.state.files).some((p) => isAtOrUnder(p, from))) return;
+    this.follow(from, to);
+  }
+
+  /**
+   * Another member deleted a file or folder: a clean tab closes; a live file or one with unsaved
+   * text stays open as an unsaved copy, so the member can save it elsewhere.
+   */
+  onDeleted(path: string, liveText: (path: string) => string | null): void {
+    for (const [p, file] of Object.entries(this.state.files)) {
+      if (!isAtOrUnder(p, path) || file.gone) continue;
+      const text = file.live ? liveText(p) : file.content;
+      if (file.dirty || (file.live && text !== null)) this.markLost(p, text ?? file.content, 'deleted');
+      else this.close(p);
+    }
+  }
+
+  /** A file's live room ended (deleted, or access lost): its text stays in the tab as an unsaved copy. */
+  markLost(path: string, text: string, why: 'deleted' | 'forbidden'): void {
+    const file = this.state.files[path];
+    if (!file || file.gone) return;
+    this.cancelTimer(path);
+    this.deps.unbind(path);
+    this.setFile(path, { ...file, content: text, version: 0, dirty: true, conflict: false, live: false, gone: why });
+  }
+
+  /** Saves an unsaved copy (or any open file's text) as a new file at `to`, then opens it in place of the old tab. */
+  async saveAs(path: string, to: string): Promise<boolean> {
+    const file = this.state.files[path];
+    if (!file) return false;
+    try {
+      await this.deps.createFile(to, 'file', file.content);
+    } catch (error) {
+      this.deps.onError(error);
+      return false;
+    }
+    this.close(path);
     this.deps.onFilesChanged();
-    this.deps.onRenamed(from, to);
+    await this.open(to);
+    return true;
   }
 
   async remove(path: string): Promise<void> {

@@ -16,6 +16,7 @@ const { publishedOfficeAiEditor } = await import('../ai_assist');
 function fakeSession(doc = new Y.Doc()): OfficeSessionHandle {
   return {
     doc, provider: { awareness: new Awareness(doc), synced: true, on: () => undefined, off: () => undefined }, awareness: new Awareness(doc), role: 'editor', canWrite: true,
+    access: () => 'write' as const, onAccess: () => () => undefined,
     isConnected: () => true, onStatus: (l: (c: boolean) => void) => { l(true); return () => undefined; }, dispose: () => undefined,
   } as unknown as OfficeSessionHandle;
 }

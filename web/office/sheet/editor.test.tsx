@@ -27,6 +27,7 @@ afterEach(() => {
 function session(doc = new Y.Doc()): OfficeSessionHandle & { awareness: Awareness } {
   return {
     doc, awareness: new Awareness(doc), provider: null as never, role: 'editor', canWrite: true,
+    access: () => 'write' as const, onAccess: () => () => undefined,
     isConnected: () => true, onStatus: (l) => { l(true); return () => undefined; }, dispose: () => undefined,
   };
 }

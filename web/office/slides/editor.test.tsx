@@ -20,6 +20,7 @@ function fakeSession() {
   };
   const session = {
     doc, provider, awareness: new Awareness(doc), role: 'editor', canWrite: true,
+    access: () => 'write' as const, onAccess: () => () => undefined,
     isConnected: () => true,
     onStatus: (l: (c: boolean) => void) => { l(true); return () => undefined; },
     dispose: () => undefined,
