@@ -4,8 +4,9 @@
  * what it could not keep; export writes the workbook and lists what the chosen format loses.
  * Nothing here touches the DOM, so the import also runs inside a worker.
  */
-import { numberFormatFromXlsx, parseCellRef, xlsxNumberFormat } from '@zentrova-one/formula';
+import { numberFormatFromXlsx, parseCellRef, textCellRaw, xlsxNumberFormat } from '@zentrova-one/formula';
 import { SHEET_COLUMNS, SHEET_ROWS, type CellRange, type CellStyle, type ImportedSheet } from './model';
+import { boundXlsxPackage, PackageTooLarge, type BoundedSheet, type ImportLimits } from './xlsx_bounds';
 
 export type { ImportedSheet };
 
@@ -73,7 +74,7 @@ const ending = (name: string) => name.toLowerCase().slice(name.lastIndexOf('.') 
 export const readsAsXlsx = (name: string) => !['csv', 'tsv', 'xls', 'ods'].includes(ending(name));
 
 /** Reads a file into sheets; issues are appended to the list given. */
-export async function importSheets(file: { name: string; arrayBuffer(): Promise<ArrayBuffer>; size?: number }, issues: FidelityIssue[] = []): Promise<ImportedSheet[]> {
+export async function importSheets(file: { name: string; arrayBuffer(): Promise<ArrayBuffer>; size?: number }, issues: FidelityIssue[] = [], limits?: ImportLimits): Promise<ImportedSheet[]> {
   if ((file.size ?? 0) > MAX_IMPORT_BYTES) throw new SheetImportError(`The file is larger than ${MAX_IMPORT_BYTES / 1024 / 1024} MB`);
   const bytes = await file.arrayBuffer();
   if (bytes.byteLength > MAX_IMPORT_BYTES) throw new SheetImportError(`The file is larger than ${MAX_IMPORT_BYTES / 1024 / 1024} MB`);
@@ -84,9 +85,10 @@ export async function importSheets(file: { name: string; arrayBuffer(): Promise<
       if (!looksLike(kind, new Uint8Array(bytes, 0, Math.min(8, bytes.byteLength)))) throw new SheetImportError(`${file.name} is not a .${kind} file`);
       return await importWithSheetJs(bytes, issues);
     }
-    return await importXlsx(bytes, issues);
+    return await importXlsx(bytes, issues, limits);
   } catch (error) {
     if (error instanceof SheetImportError) throw error;
+    if (error instanceof PackageTooLarge) throw new SheetImportError(`${file.name} is too large to import: ${error.message}`);
     throw new SheetImportError(`Could not read ${file.name}: the file is damaged or not a spreadsheet of that kind`);
   }
 }
@@ -203,57 +205,55 @@ function xlsxCellText(cell: XlsxCell, dayShift: number): string {
   if (value instanceof Date) return Number.isNaN(value.getTime()) ? '' : numberText(serialOfDate(value) + dayShift);
   if (typeof value === 'number') return numberText(value);
   if (typeof value === 'boolean') return value ? 'TRUE' : 'FALSE';
-  if (typeof value === 'string') return value;
-  if (typeof value === 'object' && 'richText' in value) return ((value as { richText: Array<{ text: string }> }).richText ?? []).map((p) => p.text).join('');
-  if (typeof value === 'object' && 'text' in value) return String((value as { text: unknown }).text ?? '');
+  if (typeof value === 'string') return textCellRaw(value);
+  if (typeof value === 'object' && 'richText' in value) return textCellRaw(((value as { richText: Array<{ text: string }> }).richText ?? []).map((p) => p.text).join(''));
+  if (typeof value === 'object' && 'text' in value) return textCellRaw(String((value as { text: unknown }).text ?? ''));
   if (typeof value === 'object' && 'error' in value) return String((value as { error: unknown }).error);
   return cell.text ?? '';
 }
 
 const DATE_FORMAT = /(^|[^"\\])[dmy]/i;
 
-/** Whether the package's workbook part asks for the 1904 date system ("1" or "true"). */
-async function uses1904Dates(bytes: ArrayBuffer): Promise<boolean> {
-  const mod = await import('jszip');
-  const JSZip = ((mod as unknown as { default?: typeof mod }).default ?? mod) as unknown as typeof import('jszip');
-  const zip = await JSZip.loadAsync(bytes);
-  const part = zip.file('xl/workbook.xml');
-  if (!part) return false;
-  const xml = await part.async('string');
-  return /<(?:\w+:)?workbookPr\b[^>]*\bdate1904\s*=\s*["'](?:1|true)["']/.test(xml);
-}
-
 /** Days between the 1900 and the 1904 systems' day zero. */
 const DAYS_1904 = 1462;
 
-async function importXlsx(bytes: ArrayBuffer, issues: FidelityIssue[]): Promise<ImportedSheet[]> {
+async function importXlsx(bytes: ArrayBuffer, issues: FidelityIssue[], limits?: ImportLimits): Promise<ImportedSheet[]> {
   const ExcelJS = await excelJs();
+  // The reader gets the package cut to the grid and within the budgets (see xlsx_bounds.ts).
+  const bounded = await boundXlsxPackage(bytes, limits);
   const workbook = new ExcelJS.Workbook();
-  await workbook.xlsx.load(bytes);
+  await workbook.xlsx.load(bounded.bytes as unknown as ArrayBuffer);
   // ExcelJS knows the 1904 system only when written as "1"; written as "true" its dates come out 1462 days early.
-  const dayShift = (await uses1904Dates(bytes)) && !workbook.properties.date1904 ? DAYS_1904 : 0;
+  const dayShift = bounded.date1904 && !workbook.properties.date1904 ? DAYS_1904 : 0;
   const worksheets = workbook.worksheets;
   if (worksheets.length > MAX_IMPORT_SHEETS) issues.push({ sheet: '(workbook)', feature: 'Sheets', detail: `${count(worksheets.length - MAX_IMPORT_SHEETS, 'additional sheet')} not imported (limit ${MAX_IMPORT_SHEETS})` });
   const names = (workbook.definedNames as unknown as { model?: unknown[] }).model ?? [];
   if (names.length) issues.push({ sheet: '(workbook)', feature: 'Named ranges', detail: count(names.length, 'name') });
-  return worksheets.slice(0, MAX_IMPORT_SHEETS).map((ws) => readWorksheet(ws, issues, dayShift));
+  return worksheets.slice(0, MAX_IMPORT_SHEETS).map((ws) => readWorksheet(ws, issues, dayShift, bounded.sheets.get(ws.name), bounded.defaultFont));
 }
 
-function readWorksheet(ws: XlsxWorksheet, issues: FidelityIssue[], dayShift: number): ImportedSheet {
+/** The cells a row holds, by column from 1; never the empty places between them. */
+function eachStoredCell(row: import('exceljs').Row, visit: (cell: XlsxCell, column: number) => void): void {
+  const stored = (row as unknown as { _cells?: Array<XlsxCell | undefined> })._cells;
+  if (Array.isArray(stored)) stored.forEach((cell, index) => { if (cell) visit(cell, index + 1); });
+  else row.eachCell((cell, column) => visit(cell, column));
+}
+
+function readWorksheet(ws: XlsxWorksheet, issues: FidelityIssue[], dayShift: number, bounds: BoundedSheet | undefined, defaultFont: { size?: number; name?: string }): ImportedSheet {
   const label = ws.name || 'Sheet';
-  const rowCount = Math.min(ws.rowCount, SHEET_ROWS);
-  const colCount = Math.min(ws.columnCount, SHEET_COLUMNS);
   const rows: string[][] = [];
   const styles: ImportedSheet['styles'] = [];
   let links = 0, notes = 0, unknownFormats = 0, advanced = 0;
-  for (let r = 1; r <= rowCount; r++) {
+  // Only the rows and cells the file holds are visited (a sheet naming A1 and XFD1048576 holds two).
+  ws.eachRow({ includeEmpty: false }, (xrow, r) => {
+    if (r > SHEET_ROWS) return;
     const row: string[] = [];
-    const xrow = ws.getRow(r);
-    for (let c = 1; c <= colCount; c++) {
-      const cell = xrow.getCell(c);
+    eachStoredCell(xrow, (cell, c) => {
+      if (c > SHEET_COLUMNS) return;
       // A merged cell's other cells repeat the first one's value in ExcelJS; the grid keeps it once.
       const text = cell.isMerged && cell.master !== cell ? '' : xlsxCellText(cell, dayShift);
-      row.push(text);
+      while (row.length < c - 1) row.push('');
+      row[c - 1] = text;
       if (cell.hyperlink) links++;
       if (cell.note) notes++;
       const style: CellStyle = {};
@@ -279,14 +279,16 @@ function readWorksheet(ws: XlsxWorksheet, issues: FidelityIssue[], dayShift: num
           if (cell.value instanceof Date || DATE_FORMAT.test(numFmt)) style.fmt = 'date';
         }
       }
-      const other = font.size !== undefined && font.size !== 11 || (font.name && font.name !== 'Calibri') || font.underline || font.strike || font.vertAlign;
+      // Sizes and names other than the workbook's default font (Calibri 11 when it names none).
+      const other = font.size !== undefined && font.size !== (defaultFont.size ?? 11) || (font.name && font.name !== (defaultFont.name ?? 'Calibri')) || font.underline || font.strike || font.vertAlign;
       const align = cell.alignment ?? {};
       const borders = cell.border && Object.values(cell.border).some((b) => b && typeof b === 'object' && 'style' in b && b.style);
       if (other || borders || align.vertical || align.wrapText || align.indent || align.textRotation || align.shrinkToFit) advanced++;
       if (Object.keys(style).length) styles.push({ row: r - 1, column: c - 1, style });
-    }
-    rows.push(row);
-  }
+    });
+    while (rows.length < r - 1) rows.push([]);
+    rows[r - 1] = row;
+  });
   while (rows.length && rows[rows.length - 1]!.every((v) => v === '')) rows.pop();
   const model = ws.model as unknown as { merges?: string[] };
   const allMerges = (model.merges ?? []).map(mergeFromText).filter((m): m is CellRange => !!m);
@@ -309,19 +311,20 @@ function readWorksheet(ws: XlsxWorksheet, issues: FidelityIssue[], dayShift: num
   if (ws.state && ws.state !== 'visible') push('Sheet visibility', `sheet is ${ws.state}`);
   const pane = ws.views?.find((v) => v.state === 'frozen' || v.state === 'split');
   if (pane) push('Frozen/split panes', pane.state === 'split' ? 'split view' : 'frozen rows/columns');
-  const columns = (ws.columns ?? []) as Array<{ hidden?: boolean; width?: number }>;
+  const columns = (ws.columns ?? []) as Array<{ hidden?: boolean; width?: number; isCustomWidth?: boolean }>;
   const hiddenCols = columns.filter((c) => c?.hidden).length;
   let hiddenRows = 0, sizedRows = 0;
   ws.eachRow({ includeEmpty: true }, (row) => { if (row.hidden) hiddenRows++; else if (row.height) sizedRows++; });
   if (hiddenCols) push('Hidden columns', count(hiddenCols, 'column'));
   if (hiddenRows) push('Hidden rows', count(hiddenRows, 'row'));
-  const sized = columns.filter((c) => c && !c.hidden && c.width).length + sizedRows;
+  // A column without a width of its own reads as the reader's default width.
+  const sized = columns.filter((c) => c && !c.hidden && c.width && c.isCustomWidth !== false).length + sizedRows;
   if (sized) push('Custom sizes', `${sized} row/columns with custom sizes`);
   const hf = ws.headerFooter as unknown as Record<string, unknown> | undefined;
   if ((hf && Object.values(hf).some((v) => typeof v === 'string' && v)) || ((ws as unknown as { rowBreaks?: unknown[] }).rowBreaks ?? []).length) push('Print settings', 'headers/footers or page breaks');
-  const dropped = allMerges.length - merges.length;
+  const dropped = allMerges.length - merges.length + (bounds?.droppedMerges ?? 0);
   if (dropped) push('Merged ranges', `${count(dropped, 'range')} outside the grid dropped`);
-  return { name: label, rows, styles, merges, clipped: ws.rowCount > SHEET_ROWS || ws.columnCount > SHEET_COLUMNS };
+  return { name: label, rows, styles, merges, clipped: !!bounds?.clipped || ws.rowCount > SHEET_ROWS || ws.columnCount > SHEET_COLUMNS };
 }
 
 /** "A1:B2" as a range, when ordered. */

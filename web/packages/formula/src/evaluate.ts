@@ -168,5 +168,6 @@ export function evaluateFormula(formula: string, resolver: Resolver): number | s
 export function cellInputValue(raw: string | null | undefined, resolver: Resolver): number | string {
   if (raw === null || raw === undefined || raw === '') return '';
   if (raw.charCodeAt(0) === 61 /* = */) return evaluateFormula(raw.slice(1), resolver);
+  if (raw.charCodeAt(0) === 39 /* ' */) return raw.slice(1);
   return isNumericText(raw) ? numericText(raw) : raw;
 }
