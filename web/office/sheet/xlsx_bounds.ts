@@ -41,7 +41,7 @@ export interface BoundedPackage {
   /** The workbook part asks for the 1904 date system ("1" or "true"). */
   date1904: boolean;
   /** The workbook's default font (the first of its style part), which cells that name no other take. */
-  defaultFont: { size?: number; name?: string };
+  defaultFont: { size?: number; name?: string; argb?: string };
 }
 
 const WORKSHEET_PART = /^xl\/worksheets\/[^/]+\.xml$/i;
@@ -293,7 +293,8 @@ export async function boundXlsxPackage(bytes: ArrayBuffer | Uint8Array, limits: 
       const font = /<(?:\w+:)?fonts\b[^>]*>\s*<(?:\w+:)?font\b[^>]*>([\s\S]*?)<\/(?:\w+:)?font>/.exec(text)?.[1] ?? '';
       const size = Number(/<(?:\w+:)?sz\b[^>]*\bval="([^"]*)"/.exec(font)?.[1]);
       const name = /<(?:\w+:)?name\b[^>]*\bval="([^"]*)"/.exec(font)?.[1];
-      defaultFont = { ...(Number.isFinite(size) && size > 0 ? { size } : {}), ...(name ? { name: unescapeXml(name) } : {}) };
+      const argb = /<(?:\w+:)?color\b[^>]*\brgb="([0-9A-Fa-f]{8})"/.exec(font)?.[1];
+      defaultFont = { ...(Number.isFinite(size) && size > 0 ? { size } : {}), ...(name ? { name: unescapeXml(name) } : {}), ...(argb ? { argb: argb.toUpperCase() } : {}) };
       out.file(entry.name, text);
     } else if (entry.name === 'xl/_rels/workbook.xml.rels') {
       await streamPart(entry, budget, (piece) => { relsText += piece; });
