@@ -125,7 +125,11 @@ async function importDelimited(bytes: ArrayBuffer, separator: string): Promise<I
   const workbook = XLSX.read(text, { type: 'string', FS: separator, raw: true, dense: true });
   const first = workbook.Sheets[workbook.SheetNames[0] ?? ''];
   const rows = first ? XLSX.utils.sheet_to_json<unknown[]>(first, { header: 1, raw: false, defval: '', blankrows: false }) : [];
-  const texts = rows.map((row) => row.map((v) => (v == null ? '' : String(v).trim())));
+  // A field that begins with "=" or an apostrophe is a text: it is marked, so it never runs as a formula.
+  const texts = rows.map((row) => row.map((v) => {
+    const t = v == null ? '' : String(v).trim();
+    return t.startsWith('=') || t.startsWith("'") ? `'${t}` : t;
+  }));
   while (texts.length && texts[texts.length - 1]!.every((v) => v === '')) texts.pop();
   return [{ name: 'Sheet1', rows: texts, styles: [], merges: [], clipped: false }];
 }
