@@ -1,5 +1,11 @@
-/** Runs an import in a worker; where workers are missing or fail to start, on the page's thread. */
+/**
+ * Runs an import in a worker with a time limit, so no file can hold the page: a worker that fails
+ * or runs past the limit is ended and the import reported as failed, never read again on the page.
+ */
 import { importSheets, SheetImportError, type FidelityIssue, type ImportedSheet } from './io';
+
+/** How long a worker may read one file. */
+export const IMPORT_TIME_LIMIT_MS = 60_000;
 
 function startWorker(): Worker | null {
   try {
@@ -29,24 +35,32 @@ export function prepareImportWorker(): void {
   ready = worker;
 }
 
-export async function importInWorker(file: File, issues: FidelityIssue[]): Promise<ImportedSheet[]> {
+export async function importInWorker(file: File, issues: FidelityIssue[], timeLimitMs = IMPORT_TIME_LIMIT_MS): Promise<ImportedSheet[]> {
+  // Only a page without workers at all (the DOM the unit tests run in) reads on its own thread.
   if (typeof Worker === 'undefined') return importSheets(file, issues);
   const buffer = await file.arrayBuffer();
   const worker = ready ?? startWorker();
   ready = null;
-  if (!worker) return importSheets(file, issues);
+  if (!worker) throw new SheetImportError(`Could not read ${file.name}: the import could not start`);
   return new Promise((resolve, reject) => {
-    worker.onmessage = (event: MessageEvent<{ ok: true; sheets: ImportedSheet[]; issues: FidelityIssue[] } | { ok: false; message: string }>) => {
+    const end = (error?: SheetImportError) => {
+      clearTimeout(timer);
       worker.terminate();
+      if (error) reject(error);
+    };
+    const timer = setTimeout(() => end(new SheetImportError(`${file.name} is too large to import: reading it took longer than ${Math.round(timeLimitMs / 1000)} s`)), timeLimitMs);
+    worker.onmessage = (event: MessageEvent<{ ok: true; sheets: ImportedSheet[]; issues: FidelityIssue[] } | { ok: false; message: string }>) => {
       const data = event.data;
+      end();
       if (data.ok) {
         issues.push(...data.issues);
         resolve(data.sheets);
       } else reject(new SheetImportError(data.message));
     };
-    worker.onerror = () => {
-      worker.terminate();
-      importSheets(file, issues).then(resolve, reject);
+    // A worker that dies (out of memory, say) ends the import; the file is not read on the page.
+    worker.onerror = (event) => {
+      event.preventDefault?.();
+      end(new SheetImportError(`Could not read ${file.name}: the file is damaged or too large to import`));
     };
     worker.postMessage({ name: file.name, buffer }, [buffer]);
   });

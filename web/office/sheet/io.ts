@@ -4,8 +4,9 @@
  * what it could not keep; export writes the workbook and lists what the chosen format loses.
  * Nothing here touches the DOM, so the import also runs inside a worker.
  */
-import { numberFormatFromXlsx, parseCellRef, xlsxNumberFormat } from '@zentrova-one/formula';
-import { SHEET_COLUMNS, SHEET_ROWS, type CellRange, type CellStyle, type ImportedSheet } from './model';
+import { formulaParses, numberFormatFromXlsx, parseCellRef, textCellRaw, xlsxNumberFormat } from '@zentrova-one/formula';
+import { cleanStyle, SHEET_COLUMNS, SHEET_ROWS, type CellRange, type CellStyle, type ImportedSheet } from './model';
+import { boundXlsxPackage, PackageTooLarge, type BoundedSheet, type ImportLimits } from './xlsx_bounds';
 
 export type { ImportedSheet };
 
@@ -73,7 +74,7 @@ const ending = (name: string) => name.toLowerCase().slice(name.lastIndexOf('.') 
 export const readsAsXlsx = (name: string) => !['csv', 'tsv', 'xls', 'ods'].includes(ending(name));
 
 /** Reads a file into sheets; issues are appended to the list given. */
-export async function importSheets(file: { name: string; arrayBuffer(): Promise<ArrayBuffer>; size?: number }, issues: FidelityIssue[] = []): Promise<ImportedSheet[]> {
+export async function importSheets(file: { name: string; arrayBuffer(): Promise<ArrayBuffer>; size?: number }, issues: FidelityIssue[] = [], limits?: ImportLimits): Promise<ImportedSheet[]> {
   if ((file.size ?? 0) > MAX_IMPORT_BYTES) throw new SheetImportError(`The file is larger than ${MAX_IMPORT_BYTES / 1024 / 1024} MB`);
   const bytes = await file.arrayBuffer();
   if (bytes.byteLength > MAX_IMPORT_BYTES) throw new SheetImportError(`The file is larger than ${MAX_IMPORT_BYTES / 1024 / 1024} MB`);
@@ -84,9 +85,10 @@ export async function importSheets(file: { name: string; arrayBuffer(): Promise<
       if (!looksLike(kind, new Uint8Array(bytes, 0, Math.min(8, bytes.byteLength)))) throw new SheetImportError(`${file.name} is not a .${kind} file`);
       return await importWithSheetJs(bytes, issues);
     }
-    return await importXlsx(bytes, issues);
+    return await importXlsx(bytes, issues, limits);
   } catch (error) {
     if (error instanceof SheetImportError) throw error;
+    if (error instanceof PackageTooLarge) throw new SheetImportError(`${file.name} is too large to import: ${error.message}`);
     throw new SheetImportError(`Could not read ${file.name}: the file is damaged or not a spreadsheet of that kind`);
   }
 }
@@ -123,7 +125,11 @@ async function importDelimited(bytes: ArrayBuffer, separator: string): Promise<I
   const workbook = XLSX.read(text, { type: 'string', FS: separator, raw: true, dense: true });
   const first = workbook.Sheets[workbook.SheetNames[0] ?? ''];
   const rows = first ? XLSX.utils.sheet_to_json<unknown[]>(first, { header: 1, raw: false, defval: '', blankrows: false }) : [];
-  const texts = rows.map((row) => row.map((v) => (v == null ? '' : String(v).trim())));
+  // A field that begins with "=" or an apostrophe is a text: it is marked, so it never runs as a formula.
+  const texts = rows.map((row) => row.map((v) => {
+    const t = v == null ? '' : String(v).trim();
+    return t.startsWith('=') || t.startsWith("'") ? `'${t}` : t;
+  }));
   while (texts.length && texts[texts.length - 1]!.every((v) => v === '')) texts.pop();
   return [{ name: 'Sheet1', rows: texts, styles: [], merges: [], clipped: false }];
 }
@@ -132,34 +138,75 @@ function mergeInside(m: CellRange): boolean {
   return m.r2 < SHEET_ROWS && m.c2 < SHEET_COLUMNS;
 }
 
+/** The raw text of a SheetJS cell: its value by type (numbers as numbers, never as their formatted text). */
+function sheetJsCellText(cell: { t?: string; v?: unknown; w?: string }, dayShift: number): string {
+  const v = cell.v;
+  switch (cell.t) {
+    case 'n':
+      return typeof v === 'number' && Number.isFinite(v) ? numberText(v + dayShift) : '';
+    case 'b':
+      return v ? 'TRUE' : 'FALSE';
+    case 'd':
+      return v instanceof Date && !Number.isNaN(v.getTime()) ? numberText(serialOfDate(v)) : '';
+    case 'e':
+      return cell.w ?? '#VALUE!';
+    case 's':
+      return textCellRaw(v == null ? '' : String(v));
+    default:
+      return v == null ? '' : textCellRaw(String(v));
+  }
+}
+
+/** A date or time format code (colours, conditions and quoted or escaped literals left out). */
+export function isDateFormat(format: string): boolean {
+  const bare = format.replace(/"[^"]*"|\\.|\[[^\]]*\]|_.|\*./g, '');
+  return /[dmyhs]/i.test(bare) && !/^[#0.,%\s?/eE+-]*$/.test(bare) && !/general/i.test(bare);
+}
+
 async function importWithSheetJs(bytes: ArrayBuffer, issues: FidelityIssue[]): Promise<ImportedSheet[]> {
   const XLSX = await sheetJs();
-  const workbook = XLSX.read(new Uint8Array(bytes), { type: 'array', cellFormula: true, cellStyles: true, cellNF: true, sheetRows: SHEET_ROWS + 1 });
+  // Dense sheets hold only the cells the file has; rows past the grid are not read at all.
+  const workbook = XLSX.read(new Uint8Array(bytes), { type: 'array', dense: true, cellFormula: true, cellStyles: true, cellNF: true, cellDates: false, sheetRows: SHEET_ROWS + 1 });
   const names = workbook.SheetNames;
   if (names.length > MAX_IMPORT_SHEETS) issues.push({ sheet: '(workbook)', feature: 'Sheets', detail: `${count(names.length - MAX_IMPORT_SHEETS, 'additional sheet')} not imported (limit ${MAX_IMPORT_SHEETS})` });
+  // Serials of a 1904-system workbook are moved to the engine's 1900 system.
+  const dayShift = workbook.Workbook?.WBProps?.date1904 ? DAYS_1904 : 0;
   return names.slice(0, MAX_IMPORT_SHEETS).map((name) => {
     const ws = workbook.Sheets[name]!;
     const label = name || 'Sheet';
-    const range = ws['!ref'] ? XLSX.utils.decode_range(ws['!ref']) : { s: { r: 0, c: 0 }, e: { r: -1, c: -1 } };
     const fullRef = (ws['!fullref'] as string | undefined) ?? ws['!ref'];
-    const full = fullRef ? XLSX.utils.decode_range(fullRef) : range;
-    const lastRow = Math.min(range.e.r, SHEET_ROWS - 1);
-    const lastCol = Math.min(range.e.c, SHEET_COLUMNS - 1);
+    const full = fullRef ? XLSX.utils.decode_range(fullRef) : { s: { r: 0, c: 0 }, e: { r: -1, c: -1 } };
+    type SheetJsCell = { t?: string; v?: unknown; w?: string; f?: string; z?: string | number; l?: unknown; c?: unknown[]; s?: unknown };
+    const data = ((ws as unknown as { '!data'?: Array<Array<SheetJsCell | undefined> | undefined> })['!data'] ?? []);
     const rows: string[][] = [];
+    const styles: ImportedSheet['styles'] = [];
     let formulas = 0, links = 0, comments = 0, styled = 0;
-    for (let r = 0; r <= lastRow; r++) {
+    for (let r = 0; r < Math.min(data.length, SHEET_ROWS); r++) {
+      const cells = data[r];
+      if (!cells) continue;
       const row: string[] = [];
-      for (let c = 0; c <= lastCol; c++) {
-        const cell = ws[XLSX.utils.encode_cell({ r, c })] as { v?: unknown; w?: string; f?: string; l?: unknown; c?: unknown[]; s?: unknown } | undefined;
-        if (!cell) { row.push(''); continue; }
+      for (let c = 0; c < Math.min(cells.length, SHEET_COLUMNS); c++) {
+        const cell = cells[c];
+        if (!cell) continue;
         if (cell.f) formulas++;
         if (cell.l) links++;
         if (cell.c && cell.c.length) comments++;
         if (cell.s && typeof cell.s === 'object' && Object.keys(cell.s).length) styled++;
-        row.push(cell.w ?? (cell.v == null ? '' : String(cell.v)));
+        const z = typeof cell.z === 'string' ? cell.z : undefined;
+        const dated = cell.t === 'n' && !!z && isDateFormat(z);
+        while (row.length < c) row.push('');
+        // Only dates move to the 1900 system; a time alone (below one day) is the same in both.
+        row[c] = sheetJsCellText(cell, dated && typeof cell.v === 'number' && cell.v >= 1 ? dayShift : 0);
+        // Numbers keep the look of their format where the catalogue has one (dates above all).
+        if (cell.t === 'n' && z && z !== 'General') {
+          const code = numberFormatFromXlsx(z) ?? (isDateFormat(z) ? 'date' : undefined);
+          if (code && code !== 'general') styles.push({ row: r, column: c, style: { fmt: code } });
+        }
       }
-      rows.push(row);
+      while (rows.length < r) rows.push([]);
+      rows[r] = row;
     }
+    while (rows.length && rows[rows.length - 1]!.every((v) => v === '')) rows.pop();
     const allMerges = ((ws['!merges'] ?? []) as Array<{ s: { r: number; c: number }; e: { r: number; c: number } }>).map((m) => ({ r1: m.s.r, c1: m.s.c, r2: m.e.r, c2: m.e.c }));
     const merges = allMerges.filter(mergeInside);
     const hiddenCols = ((ws['!cols'] ?? []) as Array<{ hidden?: boolean; wpx?: number; wch?: number; width?: number } | undefined>);
@@ -173,13 +220,19 @@ async function importWithSheetJs(bytes: ArrayBuffer, issues: FidelityIssue[]): P
     const hr = hiddenRows.filter((r) => r?.hidden).length;
     push('Hidden columns', hc, count(hc, 'column'));
     push('Hidden rows', hr, count(hr, 'row'));
-    const sized = hiddenCols.filter((c) => c && !c.hidden && (c.wpx || c.wch || c.width)).length + hiddenRows.filter((r) => r && !r.hidden && (r.hpx || r.hpt)).length;
+    // Some producers write every column with the sheet's default width: a width counts as set
+    // when it differs from the one most columns have.
+    const widthOf = (c: { wpx?: number; wch?: number; width?: number }) => c.width ?? c.wch ?? c.wpx;
+    const widths = new Map<number | undefined, number>();
+    for (const c of hiddenCols) if (c && !c.hidden) widths.set(widthOf(c), (widths.get(widthOf(c)) ?? 0) + 1);
+    const usual = hiddenCols.length > 1 ? [...widths].sort((a, b) => b[1] - a[1])[0]?.[0] : undefined;
+    const sized = hiddenCols.filter((c) => c && !c.hidden && widthOf(c) && widthOf(c) !== usual).length + hiddenRows.filter((r) => r && !r.hidden && (r.hpx || r.hpt)).length;
     push('Custom sizes', sized, `${sized} row/columns with custom sizes`);
     if (ws['!autofilter']) issues.push({ sheet: label, feature: 'AutoFilter' });
     const dropped = allMerges.length - merges.length;
     push('Merged ranges', dropped, `${count(dropped, 'range')} outside the grid dropped`);
     const clipped = full.e.c >= SHEET_COLUMNS || full.e.r >= SHEET_ROWS;
-    return { name: label, rows, styles: [], merges, clipped };
+    return { name: label, rows, styles, merges, clipped };
   });
 }
 
@@ -200,60 +253,62 @@ function xlsxCellText(cell: XlsxCell, dayShift: number): string {
     const result = (value as { result?: unknown }).result;
     return result == null ? '' : String(result);
   }
-  if (value instanceof Date) return Number.isNaN(value.getTime()) ? '' : numberText(serialOfDate(value) + dayShift);
+  if (value instanceof Date) {
+    if (Number.isNaN(value.getTime())) return '';
+    const serial = serialOfDate(value) + dayShift;
+    // In a 1904-system workbook a time alone (below one day in that system) stays a time, not a day of 1904.
+    return numberText(cell.worksheet.workbook.properties.date1904 || dayShift ? (serial - DAYS_1904 >= 0 && serial - DAYS_1904 < 1 ? serial - DAYS_1904 : serial) : serial);
+  }
   if (typeof value === 'number') return numberText(value);
   if (typeof value === 'boolean') return value ? 'TRUE' : 'FALSE';
-  if (typeof value === 'string') return value;
-  if (typeof value === 'object' && 'richText' in value) return ((value as { richText: Array<{ text: string }> }).richText ?? []).map((p) => p.text).join('');
-  if (typeof value === 'object' && 'text' in value) return String((value as { text: unknown }).text ?? '');
+  if (typeof value === 'string') return textCellRaw(value);
+  if (typeof value === 'object' && 'richText' in value) return textCellRaw(((value as { richText: Array<{ text: string }> }).richText ?? []).map((p) => p.text).join(''));
+  if (typeof value === 'object' && 'text' in value) return textCellRaw(String((value as { text: unknown }).text ?? ''));
   if (typeof value === 'object' && 'error' in value) return String((value as { error: unknown }).error);
   return cell.text ?? '';
 }
 
-const DATE_FORMAT = /(^|[^"\\])[dmy]/i;
-
-/** Whether the package's workbook part asks for the 1904 date system ("1" or "true"). */
-async function uses1904Dates(bytes: ArrayBuffer): Promise<boolean> {
-  const mod = await import('jszip');
-  const JSZip = ((mod as unknown as { default?: typeof mod }).default ?? mod) as unknown as typeof import('jszip');
-  const zip = await JSZip.loadAsync(bytes);
-  const part = zip.file('xl/workbook.xml');
-  if (!part) return false;
-  const xml = await part.async('string');
-  return /<(?:\w+:)?workbookPr\b[^>]*\bdate1904\s*=\s*["'](?:1|true)["']/.test(xml);
-}
 
 /** Days between the 1900 and the 1904 systems' day zero. */
 const DAYS_1904 = 1462;
 
-async function importXlsx(bytes: ArrayBuffer, issues: FidelityIssue[]): Promise<ImportedSheet[]> {
+async function importXlsx(bytes: ArrayBuffer, issues: FidelityIssue[], limits?: ImportLimits): Promise<ImportedSheet[]> {
   const ExcelJS = await excelJs();
+  // The reader gets the package cut to the grid and within the budgets (see xlsx_bounds.ts).
+  const bounded = await boundXlsxPackage(bytes, limits);
   const workbook = new ExcelJS.Workbook();
-  await workbook.xlsx.load(bytes);
+  await workbook.xlsx.load(bounded.bytes as unknown as ArrayBuffer);
   // ExcelJS knows the 1904 system only when written as "1"; written as "true" its dates come out 1462 days early.
-  const dayShift = (await uses1904Dates(bytes)) && !workbook.properties.date1904 ? DAYS_1904 : 0;
+  const dayShift = bounded.date1904 && !workbook.properties.date1904 ? DAYS_1904 : 0;
   const worksheets = workbook.worksheets;
   if (worksheets.length > MAX_IMPORT_SHEETS) issues.push({ sheet: '(workbook)', feature: 'Sheets', detail: `${count(worksheets.length - MAX_IMPORT_SHEETS, 'additional sheet')} not imported (limit ${MAX_IMPORT_SHEETS})` });
   const names = (workbook.definedNames as unknown as { model?: unknown[] }).model ?? [];
   if (names.length) issues.push({ sheet: '(workbook)', feature: 'Named ranges', detail: count(names.length, 'name') });
-  return worksheets.slice(0, MAX_IMPORT_SHEETS).map((ws) => readWorksheet(ws, issues, dayShift));
+  return worksheets.slice(0, MAX_IMPORT_SHEETS).map((ws) => readWorksheet(ws, issues, dayShift, bounded.sheets.get(ws.name), bounded.defaultFont));
 }
 
-function readWorksheet(ws: XlsxWorksheet, issues: FidelityIssue[], dayShift: number): ImportedSheet {
+/** The cells a row holds, by column from 1; never the empty places between them. */
+function eachStoredCell(row: import('exceljs').Row, visit: (cell: XlsxCell, column: number) => void): void {
+  const stored = (row as unknown as { _cells?: Array<XlsxCell | undefined> })._cells;
+  if (Array.isArray(stored)) stored.forEach((cell, index) => { if (cell) visit(cell, index + 1); });
+  else row.eachCell((cell, column) => visit(cell, column));
+}
+
+function readWorksheet(ws: XlsxWorksheet, issues: FidelityIssue[], dayShift: number, bounds: BoundedSheet | undefined, defaultFont: { size?: number; name?: string; argb?: string }): ImportedSheet {
   const label = ws.name || 'Sheet';
-  const rowCount = Math.min(ws.rowCount, SHEET_ROWS);
-  const colCount = Math.min(ws.columnCount, SHEET_COLUMNS);
   const rows: string[][] = [];
   const styles: ImportedSheet['styles'] = [];
   let links = 0, notes = 0, unknownFormats = 0, advanced = 0;
-  for (let r = 1; r <= rowCount; r++) {
+  // Only the rows and cells the file holds are visited (a sheet naming A1 and XFD1048576 holds two).
+  ws.eachRow({ includeEmpty: false }, (xrow, r) => {
+    if (r > SHEET_ROWS) return;
     const row: string[] = [];
-    const xrow = ws.getRow(r);
-    for (let c = 1; c <= colCount; c++) {
-      const cell = xrow.getCell(c);
+    eachStoredCell(xrow, (cell, c) => {
+      if (c > SHEET_COLUMNS) return;
       // A merged cell's other cells repeat the first one's value in ExcelJS; the grid keeps it once.
       const text = cell.isMerged && cell.master !== cell ? '' : xlsxCellText(cell, dayShift);
-      row.push(text);
+      while (row.length < c - 1) row.push('');
+      row[c - 1] = text;
       if (cell.hyperlink) links++;
       if (cell.note) notes++;
       const style: CellStyle = {};
@@ -262,8 +317,9 @@ function readWorksheet(ws: XlsxWorksheet, issues: FidelityIssue[], dayShift: num
       if (font.italic) style.i = true;
       const h = cell.alignment?.horizontal;
       if (h === 'left' || h === 'center' || h === 'right') style.align = h;
+      // The workbook's default font colour is no colour of the cell's own.
       const color = argbColor(font.color?.argb);
-      if (color) style.color = color;
+      if (color && font.color?.argb?.toUpperCase() !== defaultFont.argb) style.color = color;
       const fill = cell.fill as { type?: string; pattern?: string; fgColor?: { argb?: string } } | undefined;
       if (fill?.type === 'pattern' && fill.pattern === 'solid') {
         const bg = argbColor(fill.fgColor?.argb);
@@ -276,17 +332,19 @@ function readWorksheet(ws: XlsxWorksheet, issues: FidelityIssue[], dayShift: num
         else if (!code) {
           unknownFormats++;
           // A date keeps its serial; it still shows as a date.
-          if (cell.value instanceof Date || DATE_FORMAT.test(numFmt)) style.fmt = 'date';
+          if (cell.value instanceof Date || isDateFormat(numFmt)) style.fmt = 'date';
         }
       }
-      const other = font.size !== undefined && font.size !== 11 || (font.name && font.name !== 'Calibri') || font.underline || font.strike || font.vertAlign;
+      // Sizes and names other than the workbook's default font (Calibri 11 when it names none).
+      const other = font.size !== undefined && font.size !== (defaultFont.size ?? 11) || (font.name && font.name !== (defaultFont.name ?? 'Calibri')) || font.underline || font.strike || font.vertAlign;
       const align = cell.alignment ?? {};
       const borders = cell.border && Object.values(cell.border).some((b) => b && typeof b === 'object' && 'style' in b && b.style);
-      if (other || borders || align.vertical || align.wrapText || align.indent || align.textRotation || align.shrinkToFit) advanced++;
+      if (other || borders || (align.vertical && align.vertical !== 'bottom') || align.wrapText || align.indent || align.textRotation || align.shrinkToFit) advanced++;
       if (Object.keys(style).length) styles.push({ row: r - 1, column: c - 1, style });
-    }
-    rows.push(row);
-  }
+    });
+    while (rows.length < r - 1) rows.push([]);
+    rows[r - 1] = row;
+  });
   while (rows.length && rows[rows.length - 1]!.every((v) => v === '')) rows.pop();
   const model = ws.model as unknown as { merges?: string[] };
   const allMerges = (model.merges ?? []).map(mergeFromText).filter((m): m is CellRange => !!m);
@@ -309,19 +367,20 @@ function readWorksheet(ws: XlsxWorksheet, issues: FidelityIssue[], dayShift: num
   if (ws.state && ws.state !== 'visible') push('Sheet visibility', `sheet is ${ws.state}`);
   const pane = ws.views?.find((v) => v.state === 'frozen' || v.state === 'split');
   if (pane) push('Frozen/split panes', pane.state === 'split' ? 'split view' : 'frozen rows/columns');
-  const columns = (ws.columns ?? []) as Array<{ hidden?: boolean; width?: number }>;
+  const columns = (ws.columns ?? []) as Array<{ hidden?: boolean; width?: number; isCustomWidth?: boolean }>;
   const hiddenCols = columns.filter((c) => c?.hidden).length;
   let hiddenRows = 0, sizedRows = 0;
   ws.eachRow({ includeEmpty: true }, (row) => { if (row.hidden) hiddenRows++; else if (row.height) sizedRows++; });
   if (hiddenCols) push('Hidden columns', count(hiddenCols, 'column'));
   if (hiddenRows) push('Hidden rows', count(hiddenRows, 'row'));
-  const sized = columns.filter((c) => c && !c.hidden && c.width).length + sizedRows;
+  // A column without a width of its own reads as the reader's default width.
+  const sized = columns.filter((c) => c && !c.hidden && c.width && c.isCustomWidth !== false).length + sizedRows;
   if (sized) push('Custom sizes', `${sized} row/columns with custom sizes`);
   const hf = ws.headerFooter as unknown as Record<string, unknown> | undefined;
   if ((hf && Object.values(hf).some((v) => typeof v === 'string' && v)) || ((ws as unknown as { rowBreaks?: unknown[] }).rowBreaks ?? []).length) push('Print settings', 'headers/footers or page breaks');
-  const dropped = allMerges.length - merges.length;
+  const dropped = allMerges.length - merges.length + (bounds?.droppedMerges ?? 0);
   if (dropped) push('Merged ranges', `${count(dropped, 'range')} outside the grid dropped`);
-  return { name: label, rows, styles, merges, clipped: ws.rowCount > SHEET_ROWS || ws.columnCount > SHEET_COLUMNS };
+  return { name: label, rows, styles, merges, clipped: !!bounds?.clipped || ws.rowCount > SHEET_ROWS || ws.columnCount > SHEET_COLUMNS };
 }
 
 /** "A1:B2" as a range, when ordered. */
@@ -335,15 +394,41 @@ export function mergeFromText(text: string): CellRange | undefined {
 
 const PLAIN_NUMBER = /^-?\d+(\.\d+)?$/;
 
-/** Sheet names as .xlsx allows them: cleaned, at most 31 characters, unique without case. */
+/**
+ * Sheet names as .xlsx and .ods allow them: the characters [ ] : * ? / \\ removed, no apostrophe
+ * at either end, at most 31 characters, unique without case.
+ */
 export function exportSheetNames(names: string[]): string[] {
   const used = new Set<string>();
+  const clean = (name: string) => name.replace(/[[\]:*?/\\]/g, '').replace(/^'+|'+$/g, '');
   return names.map((wanted, index) => {
-    let name = wanted.replace(/[[\]:*?/\\]/g, '').slice(0, 31) || `Sheet${index + 1}`;
-    for (let n = 2; used.has(name.toLowerCase()); n++) name = `${name.slice(0, 27)}_${n}`;
+    const base = clean(clean(wanted).slice(0, 31)) || `Sheet${index + 1}`;
+    let name = base;
+    for (let n = 2; used.has(name.toLowerCase()); n++) name = `${clean(base.slice(0, 27))}_${n}`;
     used.add(name.toLowerCase());
     return name;
   });
+}
+
+/** What a cell is in another program: a formula only when the engine reads it, else a text or a number. */
+export type WrittenCell =
+  | { kind: 'empty' }
+  | { kind: 'formula'; formula: string; result?: number | string }
+  | { kind: 'number'; value: number }
+  | { kind: 'text'; value: string };
+
+export function writtenCell(cell: ExportedCell): WrittenCell {
+  const v = cell.value;
+  if (v === '') return { kind: 'empty' };
+  // A marked text is the text after its mark, whatever it looks like.
+  if (v.charCodeAt(0) === 39 /* ' */) return v.length > 1 ? { kind: 'text', value: v.slice(1) } : { kind: 'empty' };
+  if (v.startsWith('=') && v.length > 1) {
+    // A formula the engine refuses (=cmd|' /C calc'!A0, a joining "&") would be run by another program: it stays a text.
+    if (!formulaParses(v.slice(1))) return { kind: 'text', value: v };
+    return cell.result === undefined ? { kind: 'formula', formula: v.slice(1) } : { kind: 'formula', formula: v.slice(1), result: cell.result };
+  }
+  if (PLAIN_NUMBER.test(v)) return { kind: 'number', value: Number(v) };
+  return { kind: 'text', value: v };
 }
 
 export async function exportXlsx(sheets: ExportedSheet[]): Promise<Blob> {
@@ -356,13 +441,12 @@ export async function exportXlsx(sheets: ExportedSheet[]): Promise<Blob> {
     for (const cell of sheet.cells) {
       if (cell.row >= SHEET_ROWS || cell.column >= SHEET_COLUMNS) continue;
       const target = ws.getCell(cell.row + 1, cell.column + 1);
-      const v = cell.value;
-      if (v.startsWith('=') && v.length > 1) {
-        target.value = { formula: formulaToXlsx(v.slice(1)), result: cell.result ?? '' } as never;
-      } else if (v === '') target.value = null;
-      else if (PLAIN_NUMBER.test(v)) target.value = Number(v);
-      else target.value = v;
-      const s = cell.style;
+      const written = writtenCell(cell);
+      if (written.kind === 'formula') target.value = { formula: formulaToXlsx(written.formula), result: written.result ?? '' } as never;
+      else if (written.kind === 'empty') target.value = null;
+      else target.value = written.value;
+      // Styles are content from peers: only what a style may hold is written.
+      const s = cleanStyle(cell.style);
       if (!s) continue;
       if (s.b || s.i || s.color) target.font = { ...(s.b ? { bold: true } : {}), ...(s.i ? { italic: true } : {}), ...(s.color ? { color: { argb: `FF${s.color.slice(1).toUpperCase()}` } } : {}) };
       if (s.bg) target.fill = { type: 'pattern', pattern: 'solid', fgColor: { argb: `FF${s.bg.slice(1).toUpperCase()}` } };
@@ -395,29 +479,112 @@ function denseGrid<T extends string | number>(sheet: ExportedSheet, pick: (cell:
   return grid;
 }
 
+/** Letters of a column number from 1 (1 is A). */
+function lettersOf(n: number): string {
+  let out = '';
+  for (; n > 0; n = Math.floor((n - 1) / 26)) out = String.fromCharCode(65 + ((n - 1) % 26)) + out;
+  return out;
+}
+
+const ODS_REFERENCE = /(?:('(?:[^']|'')+'|[A-Za-z_][A-Za-z0-9_.]*)!)?(\$?[A-Za-z]{1,3}\$?\d{1,7})(?::(\$?[A-Za-z]{1,3}\$?\d{1,7}))?(?![A-Za-z0-9_(!])/y;
+
+/**
+ * A formula the engine reads, in OpenFormula as .ods stores it: references in brackets with a
+ * point before the cell ([.A1], [.A1:.A3], [$'Q1 plan'.B2]), arguments separated by ";", texts kept.
+ */
+export function odsFormula(formula: string): string {
+  let out = '';
+  let i = 0;
+  while (i < formula.length) {
+    const ch = formula[i]!;
+    if (ch === '"') {
+      let j = i + 1;
+      while (j < formula.length && !(formula[j] === '"' && formula[j + 1] !== '"')) j += formula[j] === '"' ? 2 : 1;
+      out += formula.slice(i, j + 1);
+      i = j + 1;
+      continue;
+    }
+    const before = i > 0 ? formula[i - 1]! : '';
+    if (!/[A-Za-z0-9_.$]/.test(before)) {
+      ODS_REFERENCE.lastIndex = i;
+      const m = ODS_REFERENCE.exec(formula);
+      if (m && (m[1] || /^\$?[A-Za-z]{1,3}\$?\d/.test(m[2]!))) {
+        const sheet = m[1] ? `$${m[1].startsWith("'") ? m[1] : `'${m[1]}'`}` : '';
+        const upper = (r: string) => r.toUpperCase();
+        out += `[${sheet}.${upper(m[2]!)}${m[3] ? `:.${upper(m[3])}` : ''}]`;
+        i = ODS_REFERENCE.lastIndex;
+        continue;
+      }
+    }
+    out += ch === ',' ? ';' : ch;
+    i++;
+  }
+  return `of:=${out}`;
+}
+
 export async function exportOds(sheets: ExportedSheet[]): Promise<Blob> {
   const XLSX = await sheetJs();
   const workbook = XLSX.utils.book_new();
   // The writer refuses [ ] : * ? / \ and repeated names, so names are made safe as for .xlsx.
   const names = exportSheetNames(sheets.map((s) => s.name));
+  // The writer turns a formula into OpenFormula its own way (commas inside texts too); each formula
+  // is written as a placeholder and put in its place afterwards, written here.
+  const formulas: string[] = [];
   sheets.forEach((sheet, index) => {
     const name = names[index]!;
     const inside = sheet.merges.filter(mergeInside);
+    const written = new Map<ExportedCell, WrittenCell>();
+    for (const c of sheet.cells) written.set(c, writtenCell(c));
+    const valueOf = (c: ExportedCell): string | number => {
+      const w = written.get(c)!;
+      if (w.kind === 'empty') return '';
+      if (w.kind === 'formula') return w.result ?? '';
+      return w.value;
+    };
     // A merge below the last value still needs its rows, or the writer leaves it out.
-    const ws = XLSX.utils.aoa_to_sheet(denseGrid<string | number>(sheet, (c) => (PLAIN_NUMBER.test(c.value) ? Number(c.value) : c.value), inside));
+    const grid = denseGrid<string | number>(sheet, (c) => (written.get(c)!.kind === 'formula' ? 0 : valueOf(c)), inside);
+    const ws = XLSX.utils.aoa_to_sheet(grid);
+    for (const c of sheet.cells) {
+      const w = written.get(c)!;
+      if (w.kind !== 'formula' || c.row >= grid.length || c.column >= (grid[c.row]?.length ?? 0)) continue;
+      const result = w.result ?? '';
+      const cell = typeof result === 'number' ? { t: 'n', v: result } : { t: 's', v: result };
+      (cell as { f?: string }).f = `ZZFORMULA${formulas.length}ZZ`;
+      formulas.push(odsFormula(w.formula));
+      ws[XLSX.utils.encode_cell({ r: c.row, c: c.column })] = cell as never;
+    }
     const merges = inside.map((m) => ({ s: { r: m.r1, c: m.c1 }, e: { r: m.r2, c: m.c2 } }));
     if (merges.length) ws['!merges'] = merges;
     XLSX.utils.book_append_sheet(workbook, ws, name);
   });
-  const out = XLSX.write(workbook, { bookType: 'ods', type: 'array' }) as ArrayBuffer;
+  let out = XLSX.write(workbook, { bookType: 'ods', type: 'array' }) as ArrayBuffer;
+  if (formulas.length) out = await placeOdsFormulas(out, formulas);
   return new Blob([out], { type: ODS_TYPE });
+}
+
+const escapeXml = (text: string) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+
+/** Puts each formula where the writer left its placeholder. */
+async function placeOdsFormulas(ods: ArrayBuffer, formulas: string[]): Promise<ArrayBuffer> {
+  const mod = await import('jszip');
+  const JSZip = ((mod as unknown as { default?: typeof mod }).default ?? mod) as unknown as typeof import('jszip');
+  const zip = await JSZip.loadAsync(ods);
+  const content = zip.file('content.xml');
+  if (!content) return ods;
+  const xml = (await content.async('string')).replace(/table:formula="of:=ZZFORMULA(\d+)ZZ"/g, (_m, n: string) => `table:formula="${escapeXml(formulas[Number(n)] ?? '')}"`);
+  zip.file('content.xml', xml);
+  // The type entry stays first and stored, as the format asks.
+  const mimetype = zip.file('mimetype');
+  if (mimetype) zip.file('mimetype', await mimetype.async('string'), { compression: 'STORE' });
+  return zip.generateAsync({ type: 'arraybuffer', compression: 'DEFLATE' });
 }
 
 /** What a cell writes to .csv: a formula's computed value; a text another program would run as a formula gets an apostrophe. */
 export function csvField(cell: ExportedCell): string {
-  let text = cell.value.startsWith('=') && cell.value.length > 1
-    ? (cell.result === undefined ? '' : typeof cell.result === 'number' ? numberText(cell.result) : cell.result)
-    : cell.value;
+  const written = writtenCell(cell);
+  let text = written.kind === 'formula'
+    ? (written.result === undefined ? '' : typeof written.result === 'number' ? numberText(written.result) : written.result)
+    : written.kind === 'empty' ? '' : written.kind === 'number' ? cell.value : written.value;
   if (/^[=+\-@\t\r]/.test(text) && !/^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(text)) text = `'${text}`;
   return text;
 }
@@ -443,7 +610,7 @@ export function exportLossReport(format: 'xlsx' | 'ods' | 'csv', sheets: Exporte
     if (format === 'csv') {
       if (styled) issues.push({ sheet: sheet.name, feature: 'Formatting', detail: `${count(styled, 'styled cell')} not included` });
       if (sheet.merges.length) issues.push({ sheet: sheet.name, feature: 'Merged cells', detail: `${count(sheet.merges.length, 'range')} not included` });
-      const formulas = sheet.cells.filter((c) => c.value.startsWith('=') && c.value.length > 1).length;
+      const formulas = sheet.cells.filter((c) => writtenCell(c).kind === 'formula').length;
       if (formulas) issues.push({ sheet: sheet.name, feature: 'Formulas', detail: `${count(formulas, 'formula')} exported as their values` });
     }
     if (format === 'ods' && styled) issues.push({ sheet: sheet.name, feature: 'Cell formatting', detail: `${count(styled, 'styled cell')} — .ods export keeps values and merges only` });

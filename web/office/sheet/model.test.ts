@@ -11,6 +11,19 @@ function workbook() {
   return doc;
 }
 
+describe('cells from peers', () => {
+  it('keeps only the parts of a style that a style may hold', () => {
+    const doc = workbook();
+    const cells = doc.getMap<string>(SHARED.cells);
+    cells.set('main:0,0', JSON.stringify({ v: 'x', s: { color: 5, bg: '#AABBCC', b: true, i: 'yes', align: 'middle', fmt: ['date'] } }));
+    cells.set('main:0,1', JSON.stringify({ v: 'y', s: 'bold' }));
+    const read = readSheetCells(doc, MAIN_SHEET);
+    expect(read.styles.get('0,0')).toEqual({ bg: '#AABBCC', b: true });
+    expect(read.styles.has('0,1')).toBe(false);
+    expect(readStyle(doc, MAIN_SHEET, 0, 0)).toEqual({ bg: '#AABBCC', b: true });
+  });
+});
+
 describe('sheets', () => {
   it('a new document gets Sheet1 with id main, and older unprefixed cells move onto it', () => {
     const doc = new Y.Doc();

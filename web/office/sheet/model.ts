@@ -66,6 +66,27 @@ function isStyleEmpty(s: CellStyle | undefined): boolean {
   return !s || Object.keys(s).length === 0;
 }
 
+const HEX_COLOR = /^#[0-9a-f]{6}$/i;
+const ALIGNS = new Set(['left', 'center', 'right']);
+
+/**
+ * A style as it may be used: what a peer wrote is checked, since the shared document is content
+ * from others. Only the known keys with values of their kind are kept (a colour is "#" and six
+ * hexadecimal digits, a number format a text); anything else is dropped, never passed on.
+ */
+export function cleanStyle(value: unknown): CellStyle | undefined {
+  if (!value || typeof value !== 'object' || Array.isArray(value)) return undefined;
+  const s = value as Record<string, unknown>;
+  const out: CellStyle = {};
+  if (s.b === true) out.b = true;
+  if (s.i === true) out.i = true;
+  if (typeof s.align === 'string' && ALIGNS.has(s.align)) out.align = s.align as CellStyle['align'];
+  if (typeof s.color === 'string' && HEX_COLOR.test(s.color)) out.color = s.color;
+  if (typeof s.bg === 'string' && HEX_COLOR.test(s.bg)) out.bg = s.bg;
+  if (typeof s.fmt === 'string' && s.fmt.length <= 40) out.fmt = s.fmt;
+  return Object.keys(out).length ? out : undefined;
+}
+
 /** A stored cell: JSON {v, s}, or an older plain value read as the raw text itself. */
 export function readRecord(stored: string | undefined): CellRecord | undefined {
   if (stored === undefined) return undefined;
@@ -74,8 +95,8 @@ export function readRecord(stored: string | undefined): CellRecord | undefined {
       const parsed = JSON.parse(stored) as unknown;
       if (parsed && typeof parsed === 'object' && typeof (parsed as CellRecord).v === 'string') {
         const rec = parsed as CellRecord;
-        const s = rec.s && typeof rec.s === 'object' ? rec.s : undefined;
-        return isStyleEmpty(s) ? { v: rec.v } : { v: rec.v, s };
+        const s = cleanStyle(rec.s);
+        return s ? { v: rec.v, s } : { v: rec.v };
       }
     } catch {
       // not JSON: an older plain value

@@ -164,9 +164,19 @@ export function evaluateFormula(formula: string, resolver: Resolver): number | s
   }
 }
 
+/** Whether the engine reads a formula (the text after "="): a formula it refuses is only a text to others. */
+export function formulaParses(formula: string): boolean {
+  try {
+    return parsedFormula(formula).ok;
+  } catch {
+    return false;
+  }
+}
+
 /** The value a cell shows for its raw text: empty text, a number, the text as typed, or a formula's value. */
 export function cellInputValue(raw: string | null | undefined, resolver: Resolver): number | string {
   if (raw === null || raw === undefined || raw === '') return '';
   if (raw.charCodeAt(0) === 61 /* = */) return evaluateFormula(raw.slice(1), resolver);
+  if (raw.charCodeAt(0) === 39 /* ' */) return raw.slice(1);
   return isNumericText(raw) ? numericText(raw) : raw;
 }

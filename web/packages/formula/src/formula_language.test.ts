@@ -155,6 +155,9 @@ describe('cellInputValue', () => {
     ['=1+1', 2],
     ['=', '#VALUE!'],
     ['="x"', 'x'],
+    ["'=1+2", '=1+2'],
+    ["'007", '007'],
+    ["''x", "'x"],
   ])('%j shows %j', (raw, want) => expect(cellInputValue(raw, noCells)).toBe(want));
 });
 

@@ -6,11 +6,11 @@ import { cellKey, columnLetters, parseCellRef } from './references';
 import { createSheetEvaluator } from './sheet_evaluator';
 import { shiftFormulaReferences } from './shift';
 
-export { cellInputValue, evaluateFormula, type Resolver } from './evaluate';
+export { cellInputValue, evaluateFormula, formulaParses, type Resolver } from './evaluate';
 export { createSheetEvaluator, type RawCellReader } from './sheet_evaluator';
 export { shiftFormulaReferences } from './shift';
 export { cellKey, columnLetters, parseCellRef, SHEET_COLUMNS, SHEET_ROWS, type CellPosition } from './references';
-export { ERROR_CODES, type CellValue } from './values';
+export { ERROR_CODES, TEXT_MARK, textCellRaw, type CellValue } from './values';
 export { FUNCTION_NAMES } from './functions';
 export {
   catalogueCode,

@@ -57,6 +57,7 @@ const CELLS_PER_SHEET = SHEET_ROWS * SHEET_COLUMNS;
 
 /** A leaf cell's value from its raw text: empty, a number for numeric text, else the text. */
 function plainValue(raw: string): CellValue {
+  if (raw.charCodeAt(0) === 39 /* ' */) return raw.length > 1 ? raw.slice(1) : null;
   if (raw.trim() === '') return null;
   return isNumericText(raw) ? numericText(raw) : raw;
 }

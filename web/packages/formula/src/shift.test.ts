@@ -5,6 +5,7 @@ import { columnLetters, shiftFormulaReferences } from './index';
 describe('shiftFormulaReferences', () => {
   it.each<[string, number, number, string]>([
     ['=A1+$B$2+Sheet2!C3+LOG10(D4)+"E5"', 1, 1, '=B2+$B$2+Sheet2!D4+LOG10(E5)+"E5"'],
+    ['=LOG10 (A1)+SUM	(B2)', 1, 0, '=LOG10 (A2)+SUM	(B3)'],
     ['=A1', -1, 0, '=#REF!'],
     ['=A1', 0, -1, '=#REF!'],
     ['=IV1', 0, 1, '=#REF!'],
@@ -43,9 +44,19 @@ describe('shiftFormulaReferences', () => {
     });
   const other = fc.constantFrom('+', '-', '*', '/', ',', ':', ' ', '(', ')', '1', '2.5', 'LOG10(', 'SUM(', '"A1 text"', '"B""2"', 'STDEV.S(');
   const piece = fc.oneof(reference, other.map((t) => ({ typed: t, normal: t })));
+  // A word followed by "(" (blanks between or not) is a function name, never a reference: an
+  // operator keeps a reference apart from a "(" that follows it.
+  const joined = (ps: Array<{ typed: string; normal: string }>, pick: 'typed' | 'normal') => {
+    let last = '';
+    return ps.map((p) => {
+      const apart = p.typed.startsWith('(') && /\d$/.test(last);
+      if (p.typed.trim() !== '') last = p.typed;
+      return apart ? `+ ${p[pick]}` : p[pick];
+    }).join(' ');
+  };
   const formula = fc.array(piece, { maxLength: 12 }).map((ps) => ({
-    typed: `=${ps.map((p) => p.typed).join(' ')}`,
-    normal: `=${ps.map((p) => p.normal).join(' ')}`,
+    typed: `=${joined(ps, 'typed')}`,
+    normal: `=${joined(ps, 'normal')}`,
   }));
 
   it('moving by (r, c) and back gives the formula in normal form when nothing left the grid', () => {

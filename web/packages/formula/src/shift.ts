@@ -11,7 +11,8 @@ const isGlued = (c: number) => isWordChar(c) || c === 46 || c === 36;
  * The formula with each reference moved, "$"-marked parts staying. A reference that would leave the
  * grid becomes "#REF!". Double-quoted texts and single-quoted sheet names are copied unchanged, as
  * is a word of reference form that names a sheet (AB1!C3 moves C3 only); a word glued to a letter,
- * digit, "_", "." or "$" before it, or followed by "(", is not a reference (LOG10( stays).
+ * digit, "_", "." or "$" before it, or followed by "(" (blanks between allowed), is not a reference
+ * (LOG10( and LOG10 ( stay).
  */
 export function shiftFormulaReferences(formula: string, rows: number, cols: number): string {
   if (rows === 0 && cols === 0) return formula;
@@ -48,7 +49,10 @@ export function shiftFormulaReferences(formula: string, rows: number, cols: numb
       i = end; // a sheet name
       continue;
     }
-    if (isWordChar(after) || after === 40 /* ( */) {
+    // A function name may stand apart from its "(" (the parser skips blanks): LOG10 (A1) keeps LOG10.
+    let next = end;
+    while (formula.charCodeAt(next) === 32 || formula.charCodeAt(next) === 9) next++;
+    if (isWordChar(after) || formula.charCodeAt(next) === 40 /* ( */) {
       i++;
       continue;
     }

@@ -40,6 +40,19 @@ export function isNumericText(text: string): boolean {
   return !Number.isNaN(numericText(text));
 }
 
+/**
+ * A stored text that begins with an apostrophe is the text after it, as it is: never a formula and
+ * never a number ("'=1+2" shows =1+2, "'007" shows 007).
+ */
+export const TEXT_MARK = "'";
+
+/** The raw text that keeps a text as text: marked when it would read as a formula, a number or a mark. */
+export function textCellRaw(text: string): string {
+  if (text === '') return text;
+  const first = text.charCodeAt(0);
+  return first === 61 /* = */ || first === 39 /* ' */ || isNumericText(text) ? TEXT_MARK + text : text;
+}
+
 /** The number of a value: empty gives 0, a numeric text its number, an error is raised. */
 export function toNumber(v: Value | undefined): number {
   if (typeof v === 'number') return v;

@@ -1,7 +1,7 @@
 // Criteria matching and the functions that count, sum and average what matches.
 
 import { RangeArg } from '../range';
-import { FormulaError, isErrorText, numericText, raise, toText, type Value } from '../values';
+import { FormulaError, isErrorText, numberText, numericText, raise, toText, type Value } from '../values';
 import { listOf, type Arg, type FormulaFunction } from './args';
 
 const OPERATORS = ['<>', '<=', '>=', '<', '>', '='] as const;
@@ -90,17 +90,102 @@ export function criterionMatcher(criterion: Arg | undefined): (candidate: Value 
   };
 }
 
-/** Positions (of the first list) where every list's item matches its criterion. */
-function matchingPositions(length: number, pairs: Array<{ items: Value[]; match: (v: Value | undefined) => boolean }>): number[] {
+/** A list argument's items; a range's are listed once per range while its cells stay the same. */
+function itemsOf(a: Arg | undefined): Value[] {
+  if (a instanceof RangeArg) return a.remember('items', () => a.values());
+  return listOf(a);
+}
+
+/**
+ * Where each value stands in a range, kept once per range: numbers by value and by their text,
+ * texts (and empties) by their lower-case text, and the range's first error text. An equality
+ * criterion then finds its matches without testing every cell, so a SUMIF in each of 10,000 rows
+ * over the same column reads the column once, not once per row.
+ */
+interface ValueIndex {
+  error?: string;
+  numbers: Map<number, number[]>;
+  numberTexts: Map<string, number[]>;
+  texts: Map<string, number[]>;
+}
+
+function add<K>(map: Map<K, number[]>, key: K, at: number) {
+  const list = map.get(key);
+  if (list) list.push(at);
+  else map.set(key, [at]);
+}
+
+function valueIndex(range: RangeArg, items: Value[]): ValueIndex {
+  return range.remember('value index', () => {
+    const index: ValueIndex = { numbers: new Map(), numberTexts: new Map(), texts: new Map() };
+    items.forEach((v, at) => {
+      if (typeof v === 'number') {
+        add(index.numbers, v, at);
+        add(index.numberTexts, numberText(v), at);
+      } else if (isErrorText(v)) index.error ??= v;
+      else if (!(v instanceof FormulaError)) add(index.texts, toText(v).toLowerCase(), at);
+    });
+    return index;
+  });
+}
+
+/** Two ascending lists of positions as one. */
+function merged(a: number[] | undefined, b: number[] | undefined): number[] {
+  if (!a || a.length === 0) return b ?? [];
+  if (!b || b.length === 0) return a;
   const out: number[] = [];
+  let i = 0;
+  let j = 0;
+  while (i < a.length || j < b.length) {
+    if (j >= b.length || (i < a.length && a[i]! < b[j]!)) out.push(a[i++]!);
+    else out.push(b[j++]!);
+  }
+  return out;
+}
+
+/**
+ * The positions of a range's cells equal to a criterion, from the range's index, in row order; or
+ * undefined when the criterion is no plain equality (an operator, a wildcard, a range, empty).
+ * They are the positions the plain test (criterionMatcher) accepts, with the same first error raised.
+ */
+function equalPositions(list: Arg | undefined, items: Value[], criterion: Arg | undefined): number[] | undefined {
+  if (!(list instanceof RangeArg) || criterion instanceof RangeArg || criterion instanceof FormulaError || isEmpty(criterion)) return undefined;
+  const full = toText(criterion as Value).trim();
+  const op = OPERATORS.find((o) => full.startsWith(o)) ?? '';
+  if (op !== '' && op !== '=') return undefined;
+  const operand = full.slice(op.length).trim();
+  const plain = (operand.startsWith('=') ? operand.slice(1).trim() : operand).toLowerCase();
+  if (hasWildcard(operand) || hasWildcard(plain)) return undefined;
+  const index = valueIndex(list, items);
+  if (index.error !== undefined) raise(index.error);
+  const operandNumber = numericText(operand);
+  const numbers = Number.isNaN(operandNumber) ? index.numberTexts.get(plain) : index.numbers.get(operandNumber);
+  return merged(numbers, index.texts.get(plain));
+}
+
+/** Positions (of the first list) where every list's item matches its criterion. */
+function matchingPositions(length: number, pairs: Array<{ items: Value[]; match: (v: Value | undefined) => boolean }>, first?: number[]): number[] {
+  const out: number[] = [];
+  if (first) {
+    // The first pair's matches come from its index; the other pairs test only those.
+    for (const i of first) if (i < length && pairs.every((p, k) => k === 0 || p.match(p.items[i]))) out.push(i);
+    return out;
+  }
   for (let i = 0; i < length; i++) if (pairs.every((p) => p.match(p.items[i]))) out.push(i);
   return out;
 }
 
 function pairsFrom(args: Arg[], from: number) {
   const pairs = [];
-  for (let i = from; i + 1 < args.length; i += 2) pairs.push({ items: listOf(args[i]), match: criterionMatcher(args[i + 1]) });
+  for (let i = from; i + 1 < args.length; i += 2) pairs.push({ items: itemsOf(args[i]), match: criterionMatcher(args[i + 1]) });
   return pairs;
+}
+
+/** The first pair's matches from its index, when its list is as long as the positions walked. */
+function firstFromIndex(args: Arg[], from: number, pairs: Array<{ items: Value[] }>, length: number): number[] | undefined {
+  const first = pairs[0];
+  if (!first || first.items.length !== length) return undefined;
+  return equalPositions(args[from], first.items, args[from + 1]);
 }
 
 function sumAt(items: Value[], positions: number[]): { sum: number; count: number } {
@@ -117,15 +202,17 @@ function sumAt(items: Value[], positions: number[]): { sum: number; count: numbe
 }
 
 function sumIf(args: Arg[]) {
-  const items = listOf(args[0]);
+  const items = itemsOf(args[0]);
   const match = criterionMatcher(args[1]);
-  const sums = args.length > 2 ? listOf(args[2]) : items;
-  return sumAt(sums, matchingPositions(items.length, [{ items, match }]));
+  const sums = args.length > 2 ? itemsOf(args[2]) : items;
+  const positions = equalPositions(args[0], items, args[1]) ?? matchingPositions(items.length, [{ items, match }]);
+  return sumAt(sums, positions);
 }
 
 function sumIfs(args: Arg[]) {
-  const sums = listOf(args[0]);
-  return sumAt(sums, matchingPositions(sums.length, pairsFrom(args, 1)));
+  const sums = itemsOf(args[0]);
+  const pairs = pairsFrom(args, 1);
+  return sumAt(sums, matchingPositions(sums.length, pairs, firstFromIndex(args, 1, pairs, sums.length)));
 }
 
 export const criteriaFunctions: Record<string, FormulaFunction> = {
@@ -134,6 +221,8 @@ export const criteriaFunctions: Record<string, FormulaFunction> = {
     const match = criterionMatcher(args[1]);
     if (!(list instanceof RangeArg)) return listOf(list).filter(match).length;
     const criterion = args[1];
+    const equal = equalPositions(list, itemsOf(list), criterion);
+    if (equal) return equal.length;
     const count = () => {
       let n = 0;
       list.forEach((v) => {
@@ -148,7 +237,8 @@ export const criteriaFunctions: Record<string, FormulaFunction> = {
   COUNTIFS: (args) => {
     const pairs = pairsFrom(args, 0);
     if (pairs.length === 0) return 0;
-    return matchingPositions(pairs[0]!.items.length, pairs).length;
+    const length = pairs[0]!.items.length;
+    return matchingPositions(length, pairs, firstFromIndex(args, 0, pairs, length)).length;
   },
   SUMIF: (args) => sumIf(args).sum,
   SUMIFS: (args) => sumIfs(args).sum,
