@@ -95,7 +95,7 @@ describe('the whiteboard list', () => {
     ['the board\'s creator', viewer('u'), true],
     ['a whiteboard manager', viewer('m', ['collaboration.canvas.manage']), true],
     ['another member', viewer('m', ['collaboration.canvas.view']), false],
-  ])('offers archive and delete to %s: %s', async (_who, user, offered) => {
+  ])('offers archive and delete to %s', async (_who, user, offered) => {
     vi.mocked(api.getCanvases).mockResolvedValue([board('a', 1)]);
     renderPage(user);
     fireEvent.click(await screen.findByTitle('More'));
