@@ -5,7 +5,8 @@ import { Loader2, X } from 'lucide-react';
 import { Button, cn, toastStore } from '@zentrova-one/ui';
 import { humanizeError } from '../../app/api';
 import { useMe, useUsers } from '../../app/query';
-import { setActiveView, useAppStore } from '../../app/navigation';
+import { setActiveView, setLeaveGuard, useAppStore } from '../../app/navigation';
+import { useConfirm } from '../../app/bridge';
 import { RealtimeContext } from '../../app/realtime';
 import * as api from '../api';
 import { codeKeys } from '../keys';
@@ -165,15 +166,25 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: Me }) {
   const startReview = (mode: 'comment' | 'suggestion') => (range: CodeSelectionRange) => {
     if (active) setPending({ mode, path: active, range });
   };
-  const closeTab = (path: string) => {
-    if (session.hasUnsavedText(path) && !window.confirm(T.discard(path))) return;
+  const { confirm, dialog: question } = useConfirm();
+  const closeTab = async (path: string) => {
+    if (session.hasUnsavedText(path) && !(await confirm({ message: T.discard(path) }))) return;
     session.close(path);
   };
+  // Leaving the workspace or checking out another branch with unsaved text asks first; yes drops it.
+  const mayDropUnsaved = useCallback(async () => {
+    if (session.dirtyPaths().length === 0) return true;
+    const drop = await confirm({ message: T.discardAll, confirmLabel: T.leave });
+    if (drop) session.discardUnsaved();
+    return drop;
+  }, [session, confirm]);
+  useEffect(() => setLeaveGuard(() => (session.dirtyPaths().length === 0 ? true : mayDropUnsaved())), [session, mayDropUnsaved]);
 
   // Branches: a checkout drops every open file; a sync or a pull keeps them open.
   const branch = effectiveBranch(w);
-  const checkout = (next: string) => {
+  const checkout = async (next: string) => {
     if (!w?.repository || next === branch || pull.isPending) return;
+    if (!(await mayDropUnsaved())) return;
     pull.mutate(next, {
       onSuccess: (r) => {
         update.mutate({ defaultBranch: next });
@@ -215,6 +226,7 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: Me }) {
 
   return (
     <div className="flex h-full min-h-0 flex-col bg-surface text-text" data-testid="code-workspace-page">
+      {question}
       <WorkspaceHeader
         workspace={w} canWrite={canWrite} canManage={canManage} pulling={pull.isPending} peers={peers} bottomShown={bottomShown} nameOf={nameOf}
         onBack={backToCode} onTab={setTab} onCheckout={checkout} onSync={sync} onDetach={() => detach.mutate()} onToggleBottom={() => setBottomShown((b) => !b)}
