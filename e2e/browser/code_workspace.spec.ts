@@ -1,37 +1,9 @@
 // Code workspaces: two members edit one live file together, a REST save meets a newer version, a suggestion is accepted.
-import { expect, test, type Browser, type Page } from '@playwright/test';
+import { expect, test } from '@playwright/test';
+import { openFile, openWorkspace } from './code_steps';
 import { resetServer } from './server';
-import { signInAs, type Who } from './signin_steps';
 
-const WORKSPACE = 'c0de0000-0000-4000-8000-00000000c0de';
 const SHOTS = process.env.ZO_SHOTS_DIR;
-
-/** The navigation shows "Code" only for members who switched it on; these members have. */
-async function withCodeInNavigation(page: Page): Promise<void> {
-  await page.route('**/auth/preferences', async (route) => {
-    if (route.request().method() !== 'GET') return route.fallback();
-    const response = await route.fetch();
-    await route.fulfill({ response, json: { ...(await response.json()), showCodeWorkspace: true } });
-  });
-}
-
-async function openWorkspace(browser: Browser, who: Who, step: number): Promise<Page> {
-  const page = await (await browser.newContext({ viewport: { width: 1500, height: 900 } })).newPage();
-  page.on('pageerror', (error) => console.error(`${who} page error:`, error.message));
-  await withCodeInNavigation(page);
-  await signInAs(page, who, step);
-  await page.getByRole('button', { name: 'Code', exact: true }).first().click();
-  await page.getByTestId('code-workspaces-page').getByText('Website relaunch').click();
-  await expect(page.getByTestId('code-workspace-page')).toBeVisible();
-  return page;
-}
-
-async function openFile(page: Page, path: string): Promise<void> {
-  const folder = path.includes('/') ? path.slice(0, path.lastIndexOf('/')) : null;
-  if (folder && !(await page.locator(`[data-path="${path}"]`).isVisible())) await page.locator(`[data-path="${folder}"]`).click();
-  await page.locator(`[data-path="${path}"]`).click();
-  await expect(page.locator('.monaco-editor').first()).toBeVisible({ timeout: 45_000 });
-}
 
 // Two members each sign in and load the editor: slower than one screen on a busy machine.
 test.describe.configure({ timeout: 150_000 });

@@ -1,18 +1,12 @@
 import { expect, test, type Page } from '@playwright/test';
 import { resetServer } from './server';
 import { signInInNewPage } from './signin_steps';
+import { openBoard } from './whiteboard_steps';
 
 // Two members on one board: they draw, connect and move shapes and see each other's cursors and
 // changes; one goes offline, edits, comes back, and both boards end up the same.
 
 const SHOTS = process.env.ZO_SHOTS_DIR;
-
-async function openBoard(page: Page): Promise<void> {
-  await page.getByRole('button', { name: 'Whiteboard' }).first().click();
-  await page.getByRole('button', { name: /Launch plan/ }).click();
-  await expect(page.getByTestId('whiteboard-canvas')).toBeVisible();
-  await expect(page.locator('[data-object-id="seed-shape"]')).toBeVisible();
-}
 
 /** Every drawn object with its rectangle, and every connector, as the page shows them. */
 async function boardOf(page: Page) {

@@ -9,9 +9,9 @@ import { cleanPath } from './files.ts';
 import type { FakeGitProvider } from './git_provider.ts';
 import type { CodeGuards } from './guards.ts';
 import { isFinal, mergeable, prReadiness, reviewedState, reviewFindings } from './pull_requests.ts';
+import { branchNameProblem } from './branch_names.ts';
 import { canManage, FINDING_STATUSES, type CodeConnection, type CodePrFinding, type CodePullRequest, type CodeWorkspace, type FindingStatus, type ReviewState } from './records.ts';
 
-const BRANCH = /^(?!\/|.*\/\/|.*\.\.|.*\/$|.*\.lock$)[A-Za-z0-9._/-]{1,200}$/;
 const tokenDigest = (token: string) => createHash('sha256').update(token).digest('hex');
 
 export const publicConnection = (c: CodeConnection) => ({ id: c.id, name: c.name, provider: c.provider });
@@ -36,8 +36,11 @@ export function registerSourceControlRoutes(router: Router, app: App, deps: Sour
     return w.repositoryLink.fullName;
   };
   const branchOf = (value: unknown, name: string) => {
-    if (typeof value !== 'string' || !BRANCH.test(value.trim())) throw badRequest(`${name} must be a branch name`, 'VALIDATION_FAILED');
-    return value.trim();
+    if (typeof value !== 'string') throw badRequest(`${name} must be a branch name`, 'VALIDATION_FAILED');
+    const branch = value.trim();
+    const problem = branchNameProblem(branch);
+    if (problem) throw badRequest(`${name} must be a branch name git accepts: ${problem}`, 'VALIDATION_FAILED');
+    return branch;
   };
   const effectiveBranch = (w: CodeWorkspace) => w.defaultBranch ?? w.repository?.defaultBranch ?? 'main';
 

@@ -5,6 +5,7 @@
  * object deletes the connectors attached to it, and those attached to them.
  */
 import { badRequest } from '../core/http.ts';
+import { mergeObjectMetadata } from './member_entries.ts';
 import type { CanvasObjectRecord } from './records.ts';
 
 export const OBJECT_TYPES = [
@@ -117,11 +118,25 @@ export function applyBatch(objects: Record<string, CanvasObjectRecord>, batch: C
     created.push(structuredClone(record));
   }
   const updated: ObjectChange[] = [];
-  for (const change of batch.update) {
-    const was = objects[change.id];
+  for (const raw of batch.update) {
+    const was = objects[raw.id];
     if (!was) continue;
+    // Votes and reactions are the saver's own entries only; the others' stay as stored.
+    const change = raw.metadata ? { ...raw, metadata: mergeObjectMetadata(was.metadata, raw.metadata, actorId) } : raw;
     objects[change.id] = { ...was, ...change, canvasId, version: was.version + 1, createdBy: was.createdBy, type: change.type ?? was.type };
     updated.push(structuredClone(change));
+  }
+  // A connector saved against an object that is no longer on the board (another member deleted it
+  // meanwhile) goes too, as it would have with the object.
+  const dangling = Object.values(objects).filter((o) => isConnector(o) && [o.metadata?.startObjectId, o.metadata?.endObjectId].some((end) => typeof end === 'string' && !(end in objects)));
+  if (dangling.length) {
+    const gone = withAttachedConnectors(dangling.map((o) => o.id), objects);
+    for (const id of gone) delete objects[id];
+    return {
+      created: created.filter((o) => !gone.has(o.id)),
+      updated: updated.filter((o) => !gone.has(o.id)),
+      deletedIds: [...deletedIds, ...[...gone].filter((id) => !deletedIds.includes(id))],
+    };
   }
   return { created, updated, deletedIds };
 }

@@ -10,6 +10,7 @@ import type { Router } from '../core/router.ts';
 import { Fields, ID_PATTERN } from '../core/validate.ts';
 import { notify } from '../notifications/notifications.ts';
 import { OBJECT_ID } from './batch.ts';
+import { mergeCommentMetadata } from './member_entries.ts';
 import { canvasRoom, roleOnCanvas } from './canvases.ts';
 import type { CanvasCommentRecord } from './records.ts';
 
@@ -138,6 +139,8 @@ export function registerCommentRoutes(router: Router, app: App): void {
     if (metadata) changes.metadata = cleanMetadata(f, metadata);
     if (body.status === undefined && !metadata) f.problem('status or metadata should not be empty');
     f.check();
+    // Followers, unread marks and reactions are each member's own: the saver moves only theirs.
+    if (changes.metadata) changes.metadata = mergeCommentMetadata(comment.metadata, changes.metadata, access.user.id);
     const updated = store.canvasComments.update(comment.id, changes)!;
     const event = changes.status === 'resolved' ? 'canvas.comment.resolved' : 'canvas.comment.updated';
     app.hub.toRoom(canvasRoom(canvas.id), event, { canvasId: canvas.id, comment: updated, actorId: access.user.id });

@@ -1,6 +1,7 @@
 import { create } from 'zustand';
 import { getActiveOrganisation } from '../auth';
 import { readStoredValue, writeStoredValue, viewportWidth } from '../platform';
+import { whenLeaveAllowed } from './leave_guard';
 import { navigate, type NavigationFields } from './navigation';
 import type {
   CallKind,
@@ -165,7 +166,7 @@ export function initialAppState(): AppState {
 export const useAppStore = create<AppStore>()((set, get) => ({
   ...initialAppState(),
 
-  setActiveView: (view, params) => set((state) => navigate(state, view, params as ViewParams | undefined)),
+  setActiveView: (view, params) => whenLeaveAllowed(() => set((state) => navigate(state, view, params as ViewParams | undefined))),
 
   setOrganisation: (id) => {
     featureStores.forEach((store) => store.resetForOrganisation());
@@ -279,7 +280,7 @@ export const useAppStore = create<AppStore>()((set, get) => ({
  * seen; the page host shows the home page for an id no feature registered.
  */
 export function setActiveViewByName(view: string, params?: ViewParams): void {
-  useAppStore.setState((state) => navigate(state, view, params));
+  whenLeaveAllowed(() => useAppStore.setState((state) => navigate(state, view, params)));
 }
 
 /** Navigation from outside React (deep links, notifications, realtime). */

@@ -27,9 +27,10 @@ describe('members panel', () => {
     expect(screen.getAllByRole('button', { name: 'Remove member' })).toHaveLength(1);
   });
 
-  it('shows only role labels to a member who does not manage', () => {
+  it('shows only role labels to a member who does not manage, and offers no member to add', () => {
     render(<CodeMembersPanel workspace={workspace()} canManage={false} nameOf={(id) => id} />);
     expect(screen.queryByRole('button', { name: 'Remove member' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Add member' })).toBeNull();
     expect(screen.getByText('Editor')).toBeTruthy();
   });
 

@@ -57,8 +57,8 @@ export function CodeMembersPanel({ workspace, canManage, nameOf }: { workspace: 
   const candidates = directory.options.filter((o) => !inWorkspace.has(o.userId));
   return (
     <div className="flex flex-col gap-3 p-3 text-sm" data-testid="code-members-panel">
-      <Button size="sm" variant="secondary" onClick={() => setAdding((a) => !a)}><UserPlus />{T.addMember}</Button>
-      {adding && (
+      {canManage && <Button size="sm" variant="secondary" onClick={() => setAdding((a) => !a)}><UserPlus />{T.addMember}</Button>}
+      {canManage && adding && (
         <ul className="rounded border border-border">
           {candidates.length === 0 && !directory.isLoading && <li className="p-2 text-xs text-text-muted">{T.everyoneIn}</li>}
           {candidates.map((o) => (

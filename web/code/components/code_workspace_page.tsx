@@ -6,7 +6,7 @@ import { Button, cn, toastStore } from '@zentrova-one/ui';
 import { humanizeError } from '../../app/api';
 import { useConfirm } from '../../app/bridge';
 import { useMe, useUsers } from '../../app/query';
-import { setActiveView, useAppStore } from '../../app/navigation';
+import { setActiveView, setLeaveGuard, useAppStore } from '../../app/navigation';
 import { RealtimeContext } from '../../app/realtime';
 import * as api from '../api';
 import { codeKeys } from '../keys';
@@ -172,11 +172,20 @@ function WorkspaceScreen({ workspaceId, me }: { workspaceId: string; me: Me }) {
     if (session.hasUnsavedText(path) && !(await confirm({ message: T.discard(path) }))) return;
     session.close(path);
   };
+  // Leaving the workspace or checking out another branch with unsaved text asks first; yes drops it.
+  const mayDropUnsaved = useCallback(async () => {
+    if (session.dirtyPaths().length === 0) return true;
+    const drop = await confirm({ message: T.discardAll, confirmLabel: T.leave });
+    if (drop) session.discardUnsaved();
+    return drop;
+  }, [session, confirm]);
+  useEffect(() => setLeaveGuard(() => (session.dirtyPaths().length === 0 ? true : mayDropUnsaved())), [session, mayDropUnsaved]);
 
   // Branches: a checkout drops every open file; a sync or a pull keeps them open.
   const branch = effectiveBranch(w);
-  const checkout = (next: string) => {
+  const checkout = async (next: string) => {
     if (!w?.repository || next === branch || pull.isPending) return;
+    if (!(await mayDropUnsaved())) return;
     pull.mutate(next, {
       onSuccess: (r) => {
         update.mutate({ defaultBranch: next });

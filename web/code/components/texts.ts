@@ -24,6 +24,7 @@ export const CODE_PAGE_TEXT = {
   renamed: (from: string, to: string) => `Renamed ${from} → ${to}`,
   discard: (path: string) => `${path} has unsaved changes. Close it anyway?`,
   discardAll: 'Some files have unsaved changes. Leave anyway?',
+  leave: 'Leave',
   noFile: 'Open a file from the explorer.',
   notFound: 'This workspace could not be loaded.',
   comments: 'Comments',

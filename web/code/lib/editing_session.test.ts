@@ -126,6 +126,28 @@ describe('saving REST files', () => {
   });
 });
 
+describe('leaving with unsaved text', () => {
+  it('saves text still waiting for its timer when the screen goes away without a question', async () => {
+    const { server, session } = await opened({ 'a.ts': '' }, 'a.ts');
+    session.edit('a.ts', 'kept');
+    session.dispose();
+    await vi.advanceTimersByTimeAsync(CODE_SAVE_DELAY_MS + 1000);
+    expect(server.requests.map((r) => r.content)).toEqual(['kept']);
+    expect(server.store.get('a.ts')!.content).toBe('kept');
+  });
+
+  it('sends nothing once the member chose to drop the text', async () => {
+    const { server, session } = await opened({ 'a.ts': 'old' }, 'a.ts');
+    session.edit('a.ts', 'dropped');
+    session.discardUnsaved();
+    expect(session.dirtyPaths()).toEqual([]);
+    session.dispose();
+    await vi.advanceTimersByTimeAsync(CODE_SAVE_DELAY_MS + 1000);
+    expect(server.requests).toEqual([]);
+    expect(server.store.get('a.ts')!.content).toBe('old');
+  });
+});
+
 describe('tabs', () => {
   it('moves the tabs under a renamed folder and leaves look-alike folders alone', async () => {
     const { server, session } = await opened({ 'src/app.py': '', 'src2/app.py': '' }, 'src/app.py', 'src2/app.py');

@@ -311,7 +311,18 @@ export class CodeEditingSession {
     this.disposed = false;
   }
 
+  /** The member chose to leave without saving: typed text of REST files is dropped, nothing is sent. */
+  discardUnsaved(): void {
+    for (const path of this.dirtyPaths()) {
+      const file = this.state.files[path]!;
+      this.cancelTimer(path);
+      this.setFile(path, { ...file, dirty: false });
+    }
+  }
+
+  /** Leaving the screen: text still waiting for its save timer is saved now, not dropped. */
   dispose(): void {
+    for (const path of this.dirtyPaths()) void this.save(path);
     this.disposed = true;
     for (const path of [...this.timers.keys()]) this.cancelTimer(path);
     for (const path of Object.keys(this.state.files)) this.deps.unbind(path);

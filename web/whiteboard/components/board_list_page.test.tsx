@@ -2,7 +2,10 @@ import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { PermissionUser } from '@zentrova-one/authorization';
 import { useAppStore } from '../../app/navigation';
+import { PermissionProvider } from '../../app/permissions';
+import { meKeys } from '../../app/query';
 import * as api from '../api';
 import type { Canvas } from '../lib/types';
 import { WhiteboardListPage } from './board_list_page';
@@ -21,9 +24,17 @@ const board = (id: string, objectCount: number): Canvas => ({
   coverColor: null, projectId: null, meetingId: null, createdBy: 'u', createdAt: '2026-01-01T00:00:00Z', updatedAt: '2026-01-01T00:00:00Z',
 });
 
-function renderPage() {
+const viewer = (id: string, permissions: string[] = []): PermissionUser => ({
+  id, organisationId: 'o', permissions, dataScopes: [], isSuperAdmin: false, roleName: 'Someone', roleCategory: 'member',
+});
+
+/** The page as `user` sees it; by default the creator of every board ('u'). */
+function renderPage(user: PermissionUser = viewer('u')) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  const wrap = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+  client.setQueryData(meKeys.me(), { id: user.id });
+  const wrap = ({ children }: { children: ReactNode }) => (
+    <QueryClientProvider client={client}><PermissionProvider user={user}>{children}</PermissionProvider></QueryClientProvider>
+  );
   return render(<WhiteboardListPage />, { wrapper: wrap });
 }
 
@@ -84,5 +95,17 @@ describe('the whiteboard list', () => {
     expect(api.deleteCanvas).not.toHaveBeenCalled();
     fireEvent.click(within(await ask()).getByRole('button', { name: 'Delete' }));
     await waitFor(() => expect(api.deleteCanvas).toHaveBeenCalled());
+  });
+
+  it.each([
+    ['the board\'s creator', viewer('u'), true],
+    ['a whiteboard manager', viewer('m', ['collaboration.canvas.manage']), true],
+    ['another member', viewer('m', ['collaboration.canvas.view']), false],
+  ])('offers archive and delete to %s', async (_who, user, offered) => {
+    vi.mocked(api.getCanvases).mockResolvedValue([board('a', 1)]);
+    renderPage(user);
+    fireEvent.click(await screen.findByTitle('More'));
+    const items = screen.getAllByRole('menuitem').map((item) => item.textContent);
+    expect(items).toEqual(offered ? ['Open', 'Duplicate', 'Archive', 'Delete'] : ['Open', 'Duplicate']);
   });
 });

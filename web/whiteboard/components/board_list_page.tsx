@@ -4,7 +4,10 @@ import { Archive, Clock, FolderKanban, LayoutTemplate, Loader2, MoreHorizontal, 
 import { Button, toast, toastError } from '@zentrova-one/ui';
 import { useConfirm } from '../../app/bridge';
 import { setActiveView } from '../../app/navigation';
+import { usePermissions } from '../../app/permissions';
+import { useMe } from '../../app/query';
 import type { CanvasTemplate } from '../api';
+import { canManageBoard } from '../lib/board_rights';
 import type { Canvas, CanvasVisibility } from '../lib/types';
 import {
   useCanvases, useCanvasTemplates, useCreateCanvas, useCreateCanvasFromTemplate, useDeleteCanvas, useDuplicateCanvas, useFavoriteCanvas, useUpdateCanvas,
@@ -94,9 +97,26 @@ function BoardCard({ board: b }: { board: Canvas }) {
   const update = useUpdateCanvas();
   const remove = useDeleteCanvas();
   const [menu, setMenu] = useState(false);
+  const { can } = usePermissions();
+  const me = useMe().data;
+  const manage = canManageBoard(b, me?.id, can);
   const archived = b.status === 'archived';
   const collaborators = b.collaboratorIds ?? [];
   const act = (fn: () => void) => (e: React.MouseEvent) => { e.stopPropagation(); setMenu(false); fn(); };
+  const menuEntries: [string, () => void][] = [
+    ['Open', () => open(b.id)],
+    ['Duplicate', () => duplicate.mutate(b.id, { onError: (e) => toastError(e) })],
+  ];
+  // Archiving and deleting a whole board are the owner's (or a whiteboard manager's) to do.
+  if (manage) {
+    menuEntries.push(
+      [archived ? 'Unarchive' : 'Archive', () => update.mutate({ id: b.id, body: { status: archived ? 'active' : 'archived' } }, { onError: (e) => toastError(e) })],
+      ['Delete', async () => {
+        if (!(await confirm({ message: BOARD_LIST_TEXT.confirmDelete(b.name), confirmLabel: 'Delete' }))) return;
+        remove.mutate(b.id, { onSuccess: () => toast.success(BOARD_LIST_TEXT.deleted), onError: (e) => toastError(e) });
+      }],
+    );
+  }
   return (
     <li className="relative">
       {confirmDialog}
@@ -120,16 +140,8 @@ function BoardCard({ board: b }: { board: Canvas }) {
       </div>
       {menu && (
         <div role="menu" className="absolute bottom-10 right-2 z-10 w-40 rounded-md border border-slate-200 bg-white py-1 text-[13px] shadow-lg">
-          {[
-            ['Open', () => open(b.id)],
-            ['Duplicate', () => duplicate.mutate(b.id, { onError: (e) => toastError(e) })],
-            [archived ? 'Unarchive' : 'Archive', () => update.mutate({ id: b.id, body: { status: archived ? 'active' : 'archived' } }, { onError: (e) => toastError(e) })],
-            ['Delete', async () => {
-              if (!(await confirm({ message: BOARD_LIST_TEXT.confirmDelete(b.name), confirmLabel: 'Delete' }))) return;
-              remove.mutate(b.id, { onSuccess: () => toast.success(BOARD_LIST_TEXT.deleted), onError: (e) => toastError(e) });
-            }],
-          ].map(([l, fn]) => (
-            <button key={l as string} type="button" role="menuitem" className={`block w-full px-3 py-1.5 text-left hover:bg-slate-100 ${l === 'Delete' ? 'text-red-600' : ''}`} onClick={act(fn as () => void)}>{l as string}</button>
+          {menuEntries.map(([label, fn]) => (
+            <button key={label} type="button" role="menuitem" className={`block w-full px-3 py-1.5 text-left hover:bg-slate-100 ${label === 'Delete' ? 'text-red-600' : ''}`} onClick={act(fn)}>{label}</button>
           ))}
         </div>
       )}

@@ -5,6 +5,7 @@
  * read-only board it only pans, zooms, shows and copies.
  */
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { Link2 } from 'lucide-react';
 import { useStore } from 'zustand';
 import { whiteboardStore as store } from '../board_session';
 import { nearestAnchor, objectCentre, pointInRect, rectOf, rectsOverlap, resizeRect, screenToBoard, SIDES, sideEndPoint, unionBounds, connectorSide, type ResizeHandle } from '../lib/geometry';
@@ -15,6 +16,7 @@ import { connectorEnds, isConnector, previewConnectorPath, routeBounds, routingO
 import { snapBounds, snapCandidates, snapLines, type Guide } from '../lib/snap';
 import type { CanvasObject, MetadataMap, ObjectMap, Point, Rect, Side } from '../lib/types';
 import { fitView, focusView, zoomAt } from '../lib/viewport';
+import { openBoardLink } from './board_page_links';
 import { ObjectBox, stackLevel } from './object_box';
 import type { RenderContext } from './object_renderers';
 import { ConnectorToolbar, ObjectContextToolbar } from './object_toolbar';
@@ -24,6 +26,7 @@ import { VectorLayer } from './vector_layer';
 export const CANVAS_TEXT = {
   toggleReaction: 'Toggle your reaction',
   addReaction: 'Add reaction',
+  openLink: 'Open link',
 } as const;
 
 const SNAP_PX = 6;
@@ -772,6 +775,7 @@ export function WhiteboardCanvas({ readOnly, canComment = false, selfUserId, onC
             </div>
           </>
         )}
+        {boxes.filter((o) => linkOf(o)).map((o) => <LinkBadge key={`l${o.id}`} object={o} url={linkOf(o)!} />)}
         {boxes.filter((o) => o.id === single?.id || o.metadata?.reactions || o.metadata?.emoji).map((o) => <Reactions key={`r${o.id}`} object={o} selfUserId={selfUserId} selected={!readOnly && single?.id === o.id} pickerOpen={pickerId === o.id} onPicker={setPickerId} readOnly={readOnly} />)}
         {ghost && <div className="pointer-events-none absolute opacity-45" style={{ left: ghost.x, top: ghost.y, width: ghost.width, height: ghost.height, zIndex: stackLevel(ghost) + 10 }}><ObjectBox object={{ ...ghost, x: 0, y: 0 }} editing={false} /></div>}
         {!frameSlides && frameMarks}
@@ -936,6 +940,21 @@ function TextEditor({ object, zoom }: { object: CanvasObject; zoom: number }) {
         if (e.key === 'Escape' || (e.key === 'Enter' && (e.metaKey || e.ctrlKey))) commit();
       }}
     />
+  );
+}
+
+const linkOf = (o: CanvasObject): string | null => (typeof o.metadata?.linkUrl === 'string' && o.metadata.linkUrl.trim() ? o.metadata.linkUrl : null);
+
+/** The badge at the lower right of an object with a link: opens it outside the app, web addresses only. */
+function LinkBadge({ object, url }: { object: CanvasObject; url: string }) {
+  return (
+    <button data-ui type="button" title={CANVAS_TEXT.openLink} aria-label={CANVAS_TEXT.openLink}
+      className="absolute flex size-5 items-center justify-center rounded-full border border-slate-300 bg-white text-[#4f46e5] shadow-sm hover:bg-[#eef4ff]"
+      style={{ left: object.x + object.width - 22, top: object.y + object.height - 22, zIndex: 3_000_004 }}
+      onPointerDown={(e) => e.stopPropagation()}
+      onClick={(e) => { e.stopPropagation(); openBoardLink(url); }}>
+      <Link2 className="size-3" />
+    </button>
   );
 }
 

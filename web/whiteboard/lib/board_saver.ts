@@ -51,6 +51,21 @@ export function isRefusal(error: unknown): boolean {
   return status !== null && status >= 400 && status < 500 && status !== 401 && status !== 408 && status !== 429;
 }
 
+const MEMBER_ENTRY_KEYS = ['votes', 'reactions'] as const;
+
+/**
+ * Whether a batch changes votes or reactions of objects the server holds. The server keeps each
+ * member's own entries apart and merges them with what others saved meanwhile, so after such a save
+ * the board is read again to show the merged counts.
+ */
+export function changesMemberEntries(batch: ObjectBatch, server: ReadonlyMap<string, CanvasObject>): boolean {
+  return (batch.update ?? []).some((u) => {
+    if (!u.metadata) return false;
+    const was = server.get(u.id)?.metadata ?? {};
+    return MEMBER_ENTRY_KEYS.some((key) => JSON.stringify(u.metadata![key] ?? null) !== JSON.stringify(was[key] ?? null));
+  });
+}
+
 /** The pause before the n-th retry in a row: 0.8 s doubling up to 30 s. */
 export function retryDelay(failures: number): number {
   return Math.min(SAVE_RETRY_MAX_MS, SAVE_INTERVAL_MS * 2 ** Math.max(0, failures - 1));
@@ -81,10 +96,12 @@ export function createBoardSaver(deps: BoardSaverDeps): BoardSaver {
     const generation = state.boardGeneration;
     const batch = state.flushPending();
     if (!batch) return;
+    const mergedOnServer = changesMemberEntries(batch, state.server.objects);
     try {
       const answer = await deps.send(canvasId, batch);
       failures = 0;
       store.getState().saveSucceeded(generation, answer?.seq);
+      if (mergedOnServer && store.getState().boardGeneration === generation) await readAgain(canvasId);
       // The board was replaced meanwhile (a version restore): the batch landed on top of it on the
       // server but is not shown here, so read the board again.
       if (store.getState().boardGeneration !== generation && store.getState().canvasId === canvasId) await readAgain(canvasId);
