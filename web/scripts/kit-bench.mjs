@@ -15,7 +15,7 @@ const kit = resolve(webRoot, 'packages/kit/src');
 // The pure modules only; the pager's arithmetic comes from the UI kit's plain module, not its components.
 const entry = `
   import { buildCsv, csvBlob } from '${kit}/csv.ts';
-  import { searchRows, filterRows, whenChosen, sortRows, sortRowsOnce, pageOf } from '${kit}/list.ts';
+  import { searchRows, searchRowsOnce, filterRows, whenChosen, sortRows, sortRowsOnce, pageOf } from '${kit}/list.ts';
   import { formatMoney, formatCompact, formatRupees } from '${kit}/money.ts';
   import { expenseClaimId } from '${kit}/ids.ts';
 
@@ -62,12 +62,12 @@ const entry = `
     const typed = 'asha rao 1';
     const perKey = [];
     for (let round = 0; round < 5; round++) {
-      // A fresh answer each round: its first keystroke pays for the sort, the others reuse it.
+      // A fresh answer each round: its first keystroke pays for the sort and the folded texts, the others reuse them.
       const list = rows(10000);
       for (let k = 1; k <= typed.length; k++) {
         const query = typed.slice(0, k);
         const t0 = performance.now();
-        const found = searchRows(sortRowsOnce(list, 'employee', (r) => r.employee), query, (r) => [r.employee, r.title, r.category, r.id]);
+        const found = searchRowsOnce(sortRowsOnce(list, 'employee', (r) => r.employee), 'claims', query, (r) => [r.employee, r.title, r.category, r.id]);
         const filtered = filterRows(found, [
           whenChosen('all', (r, v) => r.status === v),
           whenChosen('Travel', (r, v) => r.category === v),

@@ -24,7 +24,7 @@ import {
   formatMoney,
   formatTotals,
   periodChange,
-  searchRows,
+  searchRowsOnce,
   sortRowsOnce,
   spaced,
   totalsByCurrency,
@@ -75,7 +75,7 @@ function Gallery() {
   const rows = useMemo(
     () =>
       filterRows(
-        searchRows(sortRowsOnce(CLAIMS, 'createdAt', (c) => c.createdAt, 'desc'), query, (c) => [c.employee, c.title, c.category, expenseClaimId(c)]),
+        searchRowsOnce(sortRowsOnce(CLAIMS, 'createdAt', (c) => c.createdAt, 'desc'), 'claims', query, (c) => [c.employee, c.title, c.category, expenseClaimId(c)]),
         [whenChosen<Claim, string>(status, (c, v) => c.status === v)],
       ),
     [query, status],

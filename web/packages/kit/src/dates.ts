@@ -168,9 +168,9 @@ export function today(zone: Zone = LOCAL, now: InstantInput = Date.now()): Calen
 }
 
 /**
- * The day a record's date field names: a calendar date as it is; an instant text by its first ten
- * characters only when the caller says the field is a date written as an instant; otherwise the day
- * the instant falls on in `zone`.
+ * The day a record's date field names: a calendar date as it is, an instant by the day it falls on
+ * in `zone`. (A field that holds a date written as an instant, read by its first ten characters,
+ * goes through `datePart` instead.)
  */
 export function dayOf(value: InstantInput | null | undefined, zone: Zone = LOCAL): CalendarDate | null {
   if (typeof value === 'string' && isCalendarDate(value)) return value;

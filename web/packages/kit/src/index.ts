@@ -93,6 +93,7 @@ export {
   pageOf,
   fold,
   searchRows,
+  searchRowsOnce,
   whenChosen,
   filterRows,
   compareValues,

@@ -86,6 +86,31 @@ export function searchRows<T>(rows: readonly T[], query: string, fields: (row: T
   return rows.filter((row) => fields(row).some((f) => fold(f).includes(q)));
 }
 
+const haystackCache = new WeakMap<readonly unknown[], Map<string, string[]>>();
+
+/**
+ * `searchRows` with the searched texts folded once per list (`searchId` names the set of fields):
+ * each keystroke then only looks for the query in prepared texts. Fields are kept apart, so a query
+ * never matches across two of them.
+ */
+export function searchRowsOnce<T>(rows: readonly T[], searchId: string, query: string, fields: (row: T) => ReadonlyArray<unknown>): T[] {
+  const q = fold(query).trim();
+  if (!q) return rows.slice();
+  let byId = haystackCache.get(rows);
+  if (!byId) {
+    byId = new Map();
+    haystackCache.set(rows, byId);
+  }
+  let haystacks = byId.get(searchId);
+  if (!haystacks) {
+    haystacks = rows.map((row) => fields(row).map(fold).join('\u0000'));
+    byId.set(searchId, haystacks);
+  }
+  const found: T[] = [];
+  for (let i = 0; i < rows.length; i++) if (haystacks[i]!.includes(q)) found.push(rows[i]!);
+  return found;
+}
+
 /** A filter that is off while its value is "all" (or empty). */
 export function whenChosen<T, V>(value: V | 'all' | '' | null | undefined, test: (row: T, value: V) => boolean): ((row: T) => boolean) | null {
   if (value === 'all' || value === '' || value === null || value === undefined) return null;

@@ -1,6 +1,6 @@
 import { periodChange, type ChangeRule } from './change';
 import { ageInYears, initials, labelOf, percentOf, plural, relativeAge, titleCase } from './labels';
-import { filterRows, pageOf, pagerButtons, searchRows, sortRows, sortRowsOnce, topWithOther, whenChosen, type PagerForm } from './list';
+import { filterRows, pageOf, pagerButtons, searchRows, searchRowsOnce, sortRows, sortRowsOnce, topWithOther, whenChosen, type PagerForm } from './list';
 import { actionsFor, decisionBody, type StatusAction } from './status_flow';
 import { activityTimeline } from './activity';
 import { barHeights, ringArcs, sparseLabels } from './chart_math';
@@ -48,6 +48,15 @@ describe('search, filters and sorting', () => {
   it('searches case-insensitively and keeps all rows for a blank query', () => {
     expect(searchRows(rows, 'FIN', (r) => [r.dept]).map((r) => r.name)).toEqual(['Asha Rao', 'Chen Li']);
     expect(searchRows(rows, '  ', (r) => [r.name])).toHaveLength(3);
+  });
+
+  it('folds the searched texts once per list and never matches across two fields', () => {
+    const fields = vi.fn((r: (typeof rows)[number]) => [r.name, r.dept]);
+    expect(searchRowsOnce(rows, 'name+dept', 'fin', fields).map((r) => r.name)).toEqual(['Asha Rao', 'Chen Li']);
+    expect(searchRowsOnce(rows, 'name+dept', 'BALA', fields).map((r) => r.name)).toEqual(['bala K']);
+    expect(searchRowsOnce(rows, 'name+dept', 'raofinance', fields)).toEqual([]);
+    expect(searchRowsOnce(rows, 'name+dept', '', fields)).toHaveLength(3);
+    expect(fields).toHaveBeenCalledTimes(3);
   });
 
   it('skips filters set to "all"', () => {

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { configureUiKit, useConfirm, type NativeConfirm } from '@zentrova-one/ui';
-import { EmptyState } from '@zentrova-one/ui';
+import { EmptyState, TableToolbar } from '@zentrova-one/ui';
 import type { StatusAction } from '../status_flow';
 import { ListPage, type ListColumn } from './list_page';
 import { StatusActions } from './status_actions';
@@ -89,6 +89,31 @@ describe('ListPage', () => {
     expect(screen.getByText('Showing 61–70 of 70 employees')).toBeTruthy();
     await user.selectOptions(screen.getByLabelText('Rows per page'), '25 / page');
     expect(screen.getByText('Showing 1–25 of 70 employees')).toBeTruthy();
+  });
+
+  it('follows a page size the caller holds (the "Row Per Page" toolbar) and returns to page 1', async () => {
+    const user = userEvent.setup();
+    function Toolbar() {
+      const [perPage, setPerPage] = useState(10);
+      return (
+        <ListPage
+          label="Assets"
+          rows={makeRows(60)}
+          columns={columns}
+          rowKey={(r) => r.id}
+          perPage={perPage}
+          onPerPage={setPerPage}
+          toolbar={<TableToolbar query="" onQuery={() => undefined} perPage={perPage} onPerPage={setPerPage} />}
+          empty={null}
+        />
+      );
+    }
+    render(<Toolbar />);
+    await user.click(screen.getByRole('button', { name: '3' }));
+    expect(screen.getByText('Showing 21 to 30 of 60 entries')).toBeTruthy();
+    await user.click(screen.getByRole('button', { name: 'Row Per Page' }));
+    await user.click(await screen.findByRole('menuitem', { name: '25' }));
+    expect(screen.getByText('Showing 1 to 25 of 60 entries')).toBeTruthy();
   });
 
   it('selects the rows of the shown page from the header box and clears them', async () => {

@@ -27,9 +27,15 @@ export function summaryText(form: SummaryForm, first: number, last: number, tota
  * Page and page size of a list. Whenever `resetKey` changes (a search, a filter, a tab), the list
  * shows page 1 again; a page beyond the last shows the last.
  */
-export function useListPage<T>(rows: readonly T[], options: { perPage?: number; resetKey?: unknown; form?: PagerForm } = {}) {
-  const [perPage, setPerPageState] = useState(options.perPage ?? PAGE_SIZE_OPTIONS[0]);
-  const resetKey = JSON.stringify(options.resetKey ?? null);
+export function useListPage<T>(
+  rows: readonly T[],
+  options: { perPage?: number; onPerPage?: (perPage: number) => void; resetKey?: unknown; form?: PagerForm } = {},
+) {
+  const [ownPerPage, setPerPageState] = useState(options.perPage ?? PAGE_SIZE_OPTIONS[0]);
+  // With `onPerPage` the caller holds the page size (a toolbar of its own shows it).
+  const perPage = options.onPerPage ? (options.perPage ?? PAGE_SIZE_OPTIONS[0]) : ownPerPage;
+  // A new page size, like a new search, starts again at page 1.
+  const resetKey = JSON.stringify([options.resetKey ?? null, perPage]);
   const [state, setState] = useState({ page: 1, key: resetKey });
   const page = state.key === resetKey ? state.page : 1;
   const view = useMemo(() => pageOf(rows, page, perPage, options.form), [rows, page, perPage, options.form]);
@@ -40,6 +46,7 @@ export function useListPage<T>(rows: readonly T[], options: { perPage?: number; 
     setPage: (next: number) => setState({ page: next, key: resetKey }),
     setPerPage: (next: number) => {
       setPerPageState(next);
+      options.onPerPage?.(next);
       setState({ page: 1, key: resetKey });
     },
   };
@@ -128,8 +135,12 @@ export interface ListPageProps<T> {
   label: string;
   pager?: PagerForm;
   summary?: SummaryForm;
-  /** The page size, fixed unless `perPageOptions` are given. */
+  /**
+   * The page size: the first one, fixed unless `perPageOptions` are given (the pager then offers
+   * them); held by the caller when `onPerPage` is given (for the kit's `TableToolbar` above the table).
+   */
   perPage?: number;
+  onPerPage?: (perPage: number) => void;
   perPageOptions?: readonly number[];
   perPageLabel?: (n: number) => string;
   /** A change of this value (search, filters, tab) returns to page 1. */
@@ -154,7 +165,7 @@ export interface ListPageProps<T> {
  */
 export function ListPage<T>(props: ListPageProps<T>) {
   const { rows, columns, rowKey, label, pager = 'four-and-last', summary = 'entries', perPageOptions, perPageLabel, resetKey, toolbar, empty, loading, error, onRowClick, activeKey, selection, aside } = props;
-  const list = useListPage(rows, { perPage: props.perPage, resetKey, form: pager });
+  const list = useListPage(rows, { perPage: props.perPage, onPerPage: props.onPerPage, resetKey, form: pager });
   const pageKeys = list.view.rows.map(rowKey);
   const allOnPage = selection !== undefined && pageKeys.length > 0 && pageKeys.every((k) => selection.selected.has(k));
 
@@ -230,7 +241,7 @@ export function ListPage<T>(props: ListPageProps<T>) {
           summary={summary}
           perPage={list.perPage}
           perPageOptions={perPageOptions}
-          onPerPage={perPageOptions ? list.setPerPage : undefined}
+          onPerPage={perPageOptions && !props.onPerPage ? list.setPerPage : undefined}
           perPageLabel={perPageLabel}
         />
       </>
