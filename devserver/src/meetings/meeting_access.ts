@@ -52,11 +52,6 @@ export function canJoinMeeting(app: App, meeting: Meeting, userId: string): bool
   return canReadMeeting(app, meeting, userId);
 }
 
-/** Who may read a meeting and what is filed under it (its chat files and recordings). */
-export function canReadMeeting(app: App, meeting: Meeting, userId: string): boolean {
-  return canJoinMeeting(app, meeting, userId);
-}
-
 /** The creator, or a holder of the conduct permission, runs the meeting: ends it, records, invites. */
 export function conducts(access: OrgAccess, meeting: Meeting): boolean {
   return meeting.createdBy === access.user.id || holds(access.role, CONDUCT);
