@@ -27,6 +27,29 @@ test('two members edit one live file and see each other and their text', async (
   if (SHOTS) await mike.screenshot({ path: `${SHOTS}/code_live.png` });
 });
 
+test('a live file another member deletes stays open for its editor with their text, to save under another path', async ({ browser }) => {
+  const olivia = await openWorkspace(browser, 'owner', 0);
+  const mike = await openWorkspace(browser, 'member', 0);
+  await openFile(mike, 'README.md');
+  await expect(mike.getByTestId('code-status-bar')).toContainText('Live');
+  const mikesEditor = mike.locator('.monaco-editor .view-lines').first();
+  await mikesEditor.click();
+  await mike.keyboard.press('Control+End');
+  await mike.keyboard.type('Notes from Mike');
+  const row = olivia.locator('[data-path="README.md"]');
+  await row.hover();
+  await row.getByRole('button', { name: 'Delete' }).click();
+  const banner = mike.getByTestId('code-lost-banner');
+  await expect(banner).toBeVisible({ timeout: 15_000 });
+  await expect(mikesEditor).toContainText('Notes from Mike');
+  if (SHOTS) await mike.screenshot({ path: `${SHOTS}/code_file_deleted.png` });
+  await banner.getByLabel('New path').fill('NOTES.md');
+  await banner.getByRole('button', { name: 'Save as' }).click();
+  await expect(banner).toHaveCount(0);
+  await expect(mike.locator('[data-path="NOTES.md"]')).toBeVisible();
+  await expect(mike.locator('.monaco-editor .view-lines').first()).toContainText('Notes from Mike', { timeout: 45_000 });
+});
+
 test('a suggestion accepted by a writer changes the live file for both members', async ({ browser }) => {
   const olivia = await openWorkspace(browser, 'owner', 0);
   const mike = await openWorkspace(browser, 'member', 0);
