@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -110,25 +109,33 @@ TEST(LaunchOrigins, SubstituteOnlyTheWholeOriginAtTheStart) {
   EXPECT_EQ(launch_origins_script({}), "");
 }
 
-// Each test runs in a process of its own (CTest), so the launch setting is read here first.
-TEST(LaunchOrigins, ADevelopmentLaunchMovesThePolicyToItsServerAndAReleaseOneIgnoresIt) {
-  setenv("ZENTROVA_ONE_API_ORIGIN", "http://localhost:41873", 1);
-  auto policy = build_content_security_policy(app_policy_settings(), {});
-  if (std::string(ZO_FLAVOUR_NAME) == "development") {
-    EXPECT_EQ(connect_src(policy), "'self' blob: ipc: http://localhost:41873 ws://localhost:41873");
-    EXPECT_EQ(directive(policy, "media-src"), "'self' blob: http://localhost:41873");
-    EXPECT_EQ(launch_origin_substitutes().size(), 2u);
-  } else {
-    EXPECT_EQ(connect_src(policy), expected_connect_src(service_origins(ZO_FLAVOUR_NAME)));
-    EXPECT_TRUE(launch_origin_substitutes().empty());
-  }
-}
-
-TEST(LaunchOrigins, ASettingOffThisMachineIsIgnored) {
-  setenv("ZENTROVA_ONE_API_ORIGIN", "http://evil.test:3000", 1);
-  EXPECT_TRUE(launch_origin_substitutes().empty());
-  EXPECT_EQ(connect_src(build_content_security_policy(app_policy_settings(), {})),
-            expected_connect_src(service_origins(ZO_FLAVOUR_NAME)));
+TEST(LaunchOrigins, OnlyADevelopmentBuildTakesABareOriginOnThisMachine) {
+  const std::string_view dev = "http://localhost:3000";
+  auto moved = origin_substitutes("development", dev, "http://localhost:41873");
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(moved[0].from, "http://localhost:3000");
+  EXPECT_EQ(moved[0].to, "http://localhost:41873");
+  EXPECT_EQ(moved[1].from, "ws://localhost:3000");
+  EXPECT_EQ(moved[1].to, "ws://localhost:41873");
+  EXPECT_EQ(origin_substitutes("development", dev, "http://127.0.0.1:41873").size(), 2u);
+  // The policy of such a launch names the launch's server and nothing of the configured one.
+  std::vector<std::string> hosts;
+  for (auto o : service_origins("development")) hosts.push_back(substitute_origin(o, moved));
+  std::vector<std::string_view> views(hosts.begin(), hosts.end());
+  EXPECT_EQ(connect_src(build_content_security_policy(policy_settings_for(views), {})),
+            "'self' blob: ipc: http://localhost:41873 ws://localhost:41873");
+  const char* refused[] = {nullptr,
+                           "",
+                           "http://evil.test:3000",
+                           "https://localhost:41873",
+                           "http://localhost:41873/",
+                           "http://localhost:0",
+                           "http://localhost:70000",
+                           "http://localhost:41873@evil.test",
+                           "http://localhost:3000"};
+  for (const char* value : refused)
+    EXPECT_TRUE(origin_substitutes("development", dev, value).empty()) << (value ? value : "(unset)");
+  EXPECT_TRUE(origin_substitutes("release", "https://api.zentrova.one", "http://localhost:41873").empty());
 }
 
 }  // namespace

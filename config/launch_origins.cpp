@@ -27,18 +27,20 @@ std::string loopback_origin(std::string_view value) {
 
 }  // namespace
 
+std::vector<OriginSubstitute> origin_substitutes(std::string_view flavour, std::string_view configured,
+                                                 const char* value) {
+  std::vector<OriginSubstitute> out;
+  if (flavour != "development") return out;
+  auto origin = loopback_origin(value ? value : "");
+  if (origin.empty() || !configured.starts_with("http://") || origin == configured) return out;
+  out.push_back({std::string(configured), origin});
+  out.push_back({"ws://" + std::string(configured.substr(7)), "ws://" + origin.substr(7)});
+  return out;
+}
+
 std::span<const OriginSubstitute> launch_origin_substitutes() {
-  static const std::vector<OriginSubstitute> substitutes = [] {
-    std::vector<OriginSubstitute> out;
-    if (config::flavour::kName != "development") return out;
-    const char* setting = std::getenv("ZENTROVA_ONE_API_ORIGIN");
-    auto origin = loopback_origin(setting ? setting : "");
-    std::string_view configured = config::flavour::kApiOrigin;
-    if (origin.empty() || !configured.starts_with("http://") || origin == configured) return out;
-    out.push_back({std::string(configured), origin});
-    out.push_back({"ws://" + std::string(configured.substr(7)), "ws://" + origin.substr(7)});
-    return out;
-  }();
+  static const std::vector<OriginSubstitute> substitutes =
+      origin_substitutes(config::flavour::kName, config::flavour::kApiOrigin, std::getenv("ZENTROVA_ONE_API_ORIGIN"));
   return substitutes;
 }
 

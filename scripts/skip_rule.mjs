@@ -61,7 +61,8 @@ export function refusedSkipLines(skips, needs = hardwareNeeds(), has = machineHa
 function ctestSkips(xml) {
   const skips = [];
   for (const m of xml.matchAll(/<testcase name="([^"]*)"[^>]*status="(?:skipped|notrun|disabled)"[^>]*>([\s\S]*?)<\/testcase>/g)) {
-    skips.push({ test: m[1], reason: m[2].replace(/&quot;/g, '"').replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&') });
+    const output = m[2].replace(/<[^>]*>/g, ' ').replace(/\s+/g, ' ').trim();
+    skips.push({ test: m[1], reason: output.replace(/&quot;/g, '"').replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&') });
   }
   return skips;
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct OriginSubstitute {
   std::string from;  // "http://localhost:3000"
@@ -14,6 +15,12 @@ struct OriginSubstitute {
 
 // The substitutes of this launch (none unless a development build was launched with the setting).
 std::span<const OriginSubstitute> launch_origin_substitutes();
+
+// The substitutes a build of `flavour`, configured with the API at `configured`, takes from the
+// setting's `value` (null when unset): none unless a development build is given a bare origin on
+// this machine ("http://localhost:<port>", "http://127.0.0.1:<port>").
+std::vector<OriginSubstitute> origin_substitutes(std::string_view flavour, std::string_view configured,
+                                                 const char* value);
 
 // `url` with a substituted origin at its start replaced; unchanged otherwise.
 std::string substitute_origin(std::string_view url, std::span<const OriginSubstitute> substitutes);
