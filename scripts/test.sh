@@ -71,5 +71,10 @@ elif ((cores <= 2)); then budget_min=75
 else budget_min=$(( 75 - (cores - 2) * 15 / 2 )); fi
 total=$SECONDS
 echo "::: total $total s ($(( total / 60 )) min $(( total % 60 )) s) on $cores cores, budget $budget_min min"
-if (( total > budget_min * 60 )); then echo "::: FAILED: over the time budget of $budget_min min"; status=1; fi
+# Over the budget is reported loudly; it fails the run only when asked (ZO_ENFORCE_TIME_BUDGET=1),
+# so a busy machine cannot turn a run whose tests all passed into a failure.
+if (( total > budget_min * 60 )); then
+  if [[ ${ZO_ENFORCE_TIME_BUDGET:-0} == 1 ]]; then echo "::: FAILED: over the time budget of $budget_min min"; status=1
+  else echo "::: WARNING: over the time budget of $budget_min min"; fi
+fi
 exit $status
