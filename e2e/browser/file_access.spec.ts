@@ -2,7 +2,7 @@
 // theirs, an unsafe name is refused on screen, and the client's reporter sees only the evidence
 // shared with the client.
 import { expect, test, type Page } from '@playwright/test';
-import { members, resetServer, totpCode } from './server';
+import { control, members, resetServer, totpCode } from './server';
 import { enterCode, enterPassword, expectWorkspace, openSignIn, signInInNewPage } from './signin_steps';
 
 test.beforeEach(resetServer);
@@ -19,7 +19,7 @@ test('a file at the top of one member\'s My Drive is invisible to another, and a
   await mike.getByTestId('drive-file-input').setInputFiles([{ name: 'salary-review.txt', mimeType: 'text/plain', buffer: Buffer.from('confidential') }]);
   await expect(card(mike, 'salary-review.txt')).toBeVisible({ timeout: 15_000 });
 
-  await mike.getByRole('button', { name: 'New' }).click();
+  await mike.getByRole('button', { name: 'New', exact: true }).click();
   await mike.getByRole('menuitem', { name: /New folder/ }).click();
   await mike.getByLabel('Folder name').fill('..');
   await mike.getByRole('button', { name: 'Create' }).click();
@@ -59,8 +59,12 @@ test('an external reporter sees only the evidence shared with the client', async
   await change.getByLabel('Authenticator code').fill(totpCode(members.external.totp, 1));
   await change.getByRole('button', { name: 'Save password' }).click();
   await expectWorkspace(erin, 'Erin External', 'Acme Works');
-  await erin.getByRole('navigation', { name: 'Navigation' }).getByRole('button', { name: 'QA', exact: true }).click();
-  await erin.getByRole('row').filter({ hasText: 'PP-1' }).getByText('Invoice download fails for partners').click();
+  // Led to the bug by a notification, as the client's people are.
+  await control('notifications', {
+    email: members.external.email, title: 'PP-1 was updated', resourceType: 'qa-bug', link: '/projects/8b2f3c4d-5e6f-4071-9b82-c9d0e1f20314/qa/PP-1',
+  });
+  await erin.getByRole('button', { name: 'Notifications' }).click();
+  await erin.getByText('PP-1 was updated').click();
   const seen = erin.getByRole('dialog', { name: 'Invoice download fails for partners' });
   await expect(seen.getByText('steps-for-client.txt')).toBeVisible({ timeout: 15_000 });
   await expect(seen.getByText('internal-notes.txt')).toHaveCount(0);
