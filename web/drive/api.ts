@@ -1,6 +1,6 @@
-import { apiRequest, path, API_BASE_URL } from '../app/api';
+import { apiRequest, fileCalls, path, API_BASE_URL } from '../app/api';
 import type {
-  Drive, DriveComment, DriveFile, DriveFolder, DriveGrant, DriveListing, DrivePolicy, DriveShareLink, DriveStorageUsage,
+  Drive, DriveComment, DriveFile, DriveFolder, DriveGrant, DriveListing, DrivePolicy,
   FileVersion, FolderVisibility, GrantRole, NodeType, PrincipalType, StorageDashboard,
 } from './types';
 
@@ -86,12 +86,9 @@ export const restoreFileVersion = (fileId: string, versionId: string) =>
 export const getStoragePolicy = () => apiRequest<DrivePolicy>('/drive/policy');
 export const getStorageDashboard = () => apiRequest<StorageDashboard>('/drive/admin/storage');
 
-export const getFileUsage = () => apiRequest<DriveStorageUsage>('/files/usage');
+// Usage and external links are the foundation's file calls, read under its keys (one cache for one record).
+export const { getFileUsage, getExternalShares, createExternalShare, revokeExternalShare } = fileCalls;
 export const getFileVersions = (fileId: string) => apiRequest<FileVersion[]>(path`/files/${fileId}/versions`);
-export const getExternalShares = (fileId: string) => apiRequest<DriveShareLink[]>(path`/files/${fileId}/shares`);
-export const createExternalShare = (fileId: string, options: Record<string, unknown> = {}) =>
-  apiRequest<DriveShareLink>(path`/files/${fileId}/shares`, { method: 'POST', body: options });
-export const revokeExternalShare = (shareId: string) => apiRequest<void>(path`/files/shares/${shareId}`, { method: 'DELETE' });
 
 /** Where the web application is served when the build names no origin and none can be derived. */
 export const DEFAULT_WEB_APP_ORIGIN = 'http://localhost:3002';

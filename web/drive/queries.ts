@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { useActiveOrganisationKey } from '../app/query';
+import { useActiveOrganisationKey, useFileUsage } from '../app/query';
 import * as api from './api';
 import { driveKeys } from './keys';
 import type { DriveFile, DriveListing } from './types';
@@ -35,10 +35,8 @@ export function useDriveListing(kind: DriveSectionKind, folderId: string | null,
   return useQuery({ queryKey: driveKeys.listing(org, kind, folderId, driveId), queryFn: () => sectionListing(kind, folderId, driveId), retry: false });
 }
 
-export function useStorageUsage() {
-  const org = useActiveOrganisationKey();
-  return useQuery({ queryKey: driveKeys.usage(org), queryFn: api.getFileUsage, retry: false });
-}
+/** The storage use, read once for the whole app under the foundation's key. */
+export const useStorageUsage = useFileUsage;
 
 export function useStoragePolicy() {
   const org = useActiveOrganisationKey();

@@ -1,4 +1,4 @@
-import type { FileRecord } from '../app/api';
+import type { FileRecord, FileShareLink, StorageUsage } from '../app/api';
 
 /** The two kinds of drive node; with the id they name a node ("file:<id>" is its selection key). */
 export type NodeType = 'file' | 'folder';
@@ -62,14 +62,8 @@ export interface FileVersion {
   createdAt: string;
 }
 
-export interface DriveShareLink {
-  id: string;
-  token: string;
-  viewCount: number;
-  expiresAt: string | null;
-  revokedAt: string | null;
-  createdAt: string;
-}
+/** An external link of a file, as the foundation's file calls answer it. */
+export type DriveShareLink = FileShareLink;
 
 export interface DriveComment {
   id: string;
@@ -78,11 +72,8 @@ export interface DriveComment {
   createdAt: string;
 }
 
-export interface DriveStorageUsage {
-  organisation?: { usedBytes: number; limitBytes: number; memberCount: number; remainingBytes?: number };
-  user?: { usedBytes: number; limitBytes: number };
-  perUserQuotaBytes?: number;
-}
+/** The storage use of the organisation and the caller, as the foundation's file calls answer it. */
+export type DriveStorageUsage = StorageUsage;
 
 export interface DrivePolicy {
   maxFileSizeBytes?: number;

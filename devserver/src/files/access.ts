@@ -43,6 +43,7 @@ type Reference =
 export class FileReader {
   private readonly seen = new Map<string, boolean>();
   private references: Map<string, Reference[]> | null = null;
+  private grantedFiles: Set<string> | null = null;
 
   constructor(private readonly app: App, readonly userId: string) {}
 
@@ -50,8 +51,10 @@ export class FileReader {
   canRead(file: StoredFile): boolean {
     const { app, userId } = this;
     if (!this.memberOf(file.organisationId)) return false;
-    // The drive's rank counts the uploader as the file's owner, wherever the file is filed.
-    const driveRank = rankOn(app, { type: 'file', record: file }, userId);
+    // The drive's rank counts the uploader as the file's owner, wherever the file is filed. Outside
+    // the drive only the uploader and grants on the file count, so most files need no drive lookup.
+    const driveRank = file.uploaderId === userId ? RANK.owner
+      : isPlacedInDrive(file) || this.granted().has(file.id) ? rankOn(app, { type: 'file', record: file }, userId) : 0;
     // In a drive folder or a shared drive the drive alone decides, wherever the file was attached since.
     if (isPlacedInDrive(file)) return driveRank >= RANK.read;
     // Its uploader, and a grant on the file itself (as the drive's "Shared with me" hands out a file of My Drive).
@@ -64,6 +67,12 @@ export class FileReader {
   canDownload(file: StoredFile): boolean {
     if (!this.canRead(file)) return false;
     return !isPlacedInDrive(file) || rankOn(this.app, { type: 'file', record: file }, this.userId) >= RANK.download;
+  }
+
+  /** The files some grant names, live or not (rankOn decides whether it names this member). */
+  private granted(): Set<string> {
+    this.grantedFiles ??= new Set(this.app.store.driveGrants.list((g) => g.scopeType === 'file' && !g.revokedAt).map((g) => g.scopeId));
+    return this.grantedFiles;
   }
 
   private memberOf(organisationId: string): boolean {

@@ -18,6 +18,7 @@ import { addVersion } from '../drive/versions.ts';
 const MAX_PARTS = 10_000;
 const SIGN_BATCH = 100;
 const PREVIEW_BYTES = 64 * 1024;
+const MAX_PAGE = 1000;
 const checksumMismatch = () => badRequest('Checksum mismatch: the uploaded bytes do not match the sha256 given', 'CHECKSUM_MISMATCH');
 
 function sendBytes(res: ServerResponse, bytes: Buffer, headers: Record<string, string>): typeof ANSWERED {
@@ -341,11 +342,33 @@ export function registerFileRoutes(router: Router, app: App): void {
     const who = await access(ctx);
     const resourceType = ctx.query.get('resourceType');
     const resourceId = ctx.query.get('resourceId');
+    // An optional page: at most `take` files after the one `cursor` names; X-Next-Cursor tells where the next begins.
+    const takeText = ctx.query.get('take');
+    const take = takeText === null ? null : Number(takeText);
+    if (take !== null && (!Number.isInteger(take) || take < 1 || take > MAX_PAGE)) throw badRequest(`take must be a whole number from 1 to ${MAX_PAGE}`);
+    const cursor = ctx.query.get('cursor');
     // One reader for the whole listing: each channel, project, bug and meeting is asked about once.
     const reader = new FileReader(app, who.user.id);
-    return store.files.list((f) =>
+    const shown = (f: StoredFile) =>
       f.organisationId === who.organisation.id && f.status !== 'pending' &&
-      (!resourceType || f.resourceType === resourceType) && (!resourceId || f.resourceId === resourceId) && reader.canRead(f));
+      (!resourceType || f.resourceType === resourceType) && (!resourceId || f.resourceId === resourceId) && reader.canRead(f);
+    let started = !cursor;
+    let more = false;
+    let count = 0;
+    const page = store.files.list((f) => {
+      if (!started) {
+        started = f.id === cursor;
+        return false;
+      }
+      if (take === null) return shown(f);
+      if (more) return false;
+      if (!shown(f)) return false;
+      if (count < take) return ++count > 0;
+      more = true;
+      return false;
+    });
+    if (more) ctx.res.setHeader('X-Next-Cursor', page[page.length - 1]!.id);
+    return page;
   });
 
   const mayDownload = (file: StoredFile, userId: string) => new FileReader(app, userId).canDownload(file);

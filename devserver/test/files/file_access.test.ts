@@ -231,3 +231,20 @@ describe('names of files and folders', () => {
     }
   });
 });
+
+describe('the listing in pages', () => {
+  it('answers at most take files after the cursor, the same files as the whole listing, and refuses a bad take', async () => {
+    const whole = (await as('manager')('/files')).body.map((f: { id: string }) => f.id);
+    expect(whole.length).toBeGreaterThan(3);
+    const seen: string[] = [];
+    let cursor: string | null = null;
+    do {
+      const page = await as('manager')(`/files?take=2${cursor ? `&cursor=${cursor}` : ''}`);
+      expect(page.body.length).toBeLessThanOrEqual(2);
+      seen.push(...page.body.map((f: { id: string }) => f.id));
+      cursor = page.headers.get('x-next-cursor');
+    } while (cursor);
+    expect(seen).toEqual(whole);
+    for (const take of ['0', '1001', 'ten']) expect((await as('manager')(`/files?take=${take}`)).status, take).toBe(400);
+  });
+});

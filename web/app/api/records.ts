@@ -66,14 +66,17 @@ export interface FileRecord {
 
 export interface FileShareLink {
   id: string;
-  fileId: string;
+  fileId?: string;
+  /** The secret part of the link's address (/shares/<token>). */
+  token: string;
   viewCount: number;
   expiresAt: string | null;
+  revokedAt?: string | null;
   createdAt: string;
 }
 
 export interface StorageUsage {
-  organisation?: { usedBytes: number; limitBytes: number; memberCount: number };
+  organisation?: { usedBytes: number; limitBytes: number; memberCount: number; remainingBytes?: number };
   user?: { usedBytes: number; limitBytes: number };
   perUserQuotaBytes?: number;
 }

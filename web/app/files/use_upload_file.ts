@@ -38,6 +38,7 @@ export function useUploadFile() {
         if (controller.current === own) setState({ uploading: false, progress: 100, error: null });
         client.setQueryData(fileKeys.file(record.id), record);
         void client.invalidateQueries({ queryKey: fileKeys.all(activeOrganisationKey()) });
+        void client.invalidateQueries({ queryKey: fileKeys.usage(activeOrganisationKey()) });
         return record;
       } catch (error) {
         if (controller.current === own) setState({ uploading: false, progress: 0, error });

@@ -8,7 +8,7 @@ import { Badge, Button, EmptyState, ErrorState, Skeleton, toast, toastError } fr
 import { humanizeError, type User } from '../../app/api';
 import { downloadFileToDisk, getFile, uploadFile } from '../../app/files';
 import { readStoredValue, writeStoredValue } from '../../app/platform';
-import { useActiveOrganisation, useActiveOrganisationKey, useMe, useUsers } from '../../app/query';
+import { fileKeys, useActiveOrganisation, useActiveOrganisationKey, useMe, useUsers } from '../../app/query';
 import { useMembers } from '../../app/members';
 import * as api from '../api';
 import { driveKeys } from '../keys';
@@ -109,6 +109,8 @@ export function DrivePage() {
 
   const refresh = useCallback(() => {
     void client.invalidateQueries({ queryKey: driveKeys.org(org) });
+    void client.invalidateQueries({ queryKey: fileKeys.usage(org) });
+    void client.invalidateQueries({ queryKey: fileKeys.all(org) });
   }, [client, org]);
 
   // The upload queue lives with the page; its size limit and refresh are read when used.

@@ -2,12 +2,14 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import { Download, FileText, Link2, Loader2, Trash2, X } from 'lucide-react';
 import { Badge, Button, toast, toastError } from '@zentrova-one/ui';
 import type { User } from '../../app/api';
+import { useQueryClient } from '@tanstack/react-query';
 import { copyToClipboard } from '../../app/bridge';
+import { fileKeys, useExternalShares } from '../../app/query';
 import { downloadFile, downloadFileToDisk, fetchFilePreview } from '../../app/files';
 import * as api from '../api';
 import { driveFileKind, KIND_LABEL, saveName, shortDateTime, sizeText, versionLabel } from '../lib/format';
 import { loadFilePreview, type FilePreview } from '../lib/preview';
-import type { DriveComment, DriveFile, DriveGrant, DriveShareLink, FileVersion } from '../types';
+import type { DriveComment, DriveFile, DriveGrant, FileVersion } from '../types';
 import type { MemberChoice } from './node_permissions_dialog';
 import { PdfFirstPagePreview } from './pdf_first_page_preview';
 
@@ -88,7 +90,9 @@ export function FileDetailsPanel({ file, ownerLabel, users, members, meId, onClo
   const kind = driveFileKind(file);
   const { preview, url } = usePreview(file);
   const [grants, setGrants] = useState<DriveGrant[]>([]);
-  const [links, setLinks] = useState<DriveShareLink[]>([]);
+  // External links are read under the foundation's key, so every screen showing them refreshes together.
+  const client = useQueryClient();
+  const links = useExternalShares(file.id).data ?? [];
   const [versions, setVersions] = useState<FileVersion[] | null>(null);
   const [comments, setComments] = useState<DriveComment[]>([]);
   const [busy, setBusy] = useState(false);
@@ -98,10 +102,10 @@ export function FileDetailsPanel({ file, ownerLabel, users, members, meId, onClo
 
   const reload = useCallback(async () => {
     setGrants(await quiet(() => api.listPermissions('file', file.id), []));
-    setLinks(await quiet(() => api.getExternalShares(file.id), []));
+    await client.invalidateQueries({ queryKey: fileKeys.externalShares(file.id) });
     setVersions(await quiet(() => api.getFileVersions(file.id), []));
     setComments(await quiet(() => api.listComments(file.id), []));
-  }, [file.id]);
+  }, [client, file.id]);
 
   useEffect(() => {
     setVersions(null);
