@@ -28,8 +28,8 @@ test('the link badge of a sticky opens its web address outside the board', async
   await openBoard(mona);
   await mona.locator(STICKY).click();
   await mona.getByTitle('Link', { exact: true }).click();
-  await mona.getByLabel('Link', { exact: true }).fill('https://example.com/plan');
-  await mona.getByLabel('Link', { exact: true }).press('Enter');
+  await mona.getByRole('textbox', { name: 'Link' }).fill('https://example.com/plan');
+  await mona.getByRole('textbox', { name: 'Link' }).press('Enter');
   const opened = mona.context().waitForEvent('page');
   await mona.getByRole('button', { name: 'Open link' }).click();
   expect((await opened).url()).toBe('https://example.com/plan');
