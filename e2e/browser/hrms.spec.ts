@@ -89,6 +89,8 @@ test('after an organisation switch no row of the first organisation shows', asyn
   await page.getByRole('button', { name: 'User menu' }).click();
   await page.getByRole('menuitem', { name: 'Borealis Labs' }).click();
   await expect(page.getByTestId('workspace-organisation')).toHaveText('Borealis Labs');
+  // the switch goes home; the same list opened again shows the second organisation's rows only
+  await openFromPalette(page, 'My Leaves', /My Leaves/);
   await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', 'my-leaves');
   await expect(page.getByTestId('hrms-leave-list').or(page.getByText('No leave requests yet'))).toBeVisible();
   await expect(acmeRow).toHaveCount(0);
