@@ -7,6 +7,7 @@ import { SERVER_EVENTS, handleBuiltInEvent, type EventContext } from './built_in
 import { registeredOutbox } from './registrations';
 import { BoundedIdSet, SoundGate } from '../lib';
 import { syncKeys } from './sync_tags';
+import { createSyncRefresher, type SyncRefresher } from './sync_refresh';
 import { deferredSocket } from './deferred_socket';
 import { trustedPayload } from './sender_trust';
 import type { ConnectionState, PresenceStatus } from '../navigation';
@@ -76,6 +77,7 @@ export class RealtimeConnection {
   private readonly joins = new Map<string, { event: string; argument: string }>();
   private readonly countedMessages = new BoundedIdSet(1000);
   private readonly clock: Clock;
+  private readonly syncRefresh: SyncRefresher;
   private identity: { sub: string | null; sid: string | null } = { sub: null, sid: null };
   private flushing = false;
   private connectedBefore = false;
@@ -85,6 +87,7 @@ export class RealtimeConnection {
 
   constructor(private readonly env: ConnectionEnvironment) {
     this.clock = env.clock ?? clock();
+    this.syncRefresh = createSyncRefresher(env.client);
     this.sounds = new SoundGate(() => this.clock.now());
     const host = {
       client: env.client,
@@ -123,6 +126,7 @@ export class RealtimeConnection {
   close(): void {
     this.closed = true;
     this.cancelRetry();
+    this.syncRefresh.dispose();
     for (const part of this.features) part.close?.();
     this.socket.disconnect();
   }
@@ -304,7 +308,7 @@ export class RealtimeConnection {
     if (typeof tag !== 'string') return;
     const resourceId = (payload as { resourceId?: unknown }).resourceId;
     const keys = syncKeys(tag, typeof resourceId === 'string' ? resourceId : null, this.env.organisationId ?? 'none');
-    for (const queryKey of keys) void this.env.client.invalidateQueries({ queryKey });
+    for (const queryKey of keys) void this.syncRefresh.invalidate(queryKey);
     this.deliver('sync', payload);
   }
 

@@ -23,4 +23,5 @@ export {
 export type { CallRingSignal, OutgoingCall, CallMediaKind, UnansweredStatus } from './call_signals';
 export { effectivePresence, presenceDotClass, PRESENCE_FRESH_MS } from './presence';
 export { syncKeys } from './sync_tags';
+export { createSyncRefresher, type SyncRefresher } from './sync_refresh';
 export { appendRecord, patchRecord, prependToList, mapRecord, type Pages } from './patches';

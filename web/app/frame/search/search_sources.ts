@@ -12,7 +12,7 @@ import { registeredSearchSources } from '../runtime_registry';
 export { registerSearchSources } from '../runtime_registry';
 
 /** Views every member may reach that the navigation column does not list. */
-const PALETTE_EXTRA_VIEWS: readonly ViewId[] = ['ai', 'help', 'inbox', 'settings'];
+const PALETTE_EXTRA_VIEWS: readonly ViewId[] = ['ai', 'help', 'inbox', 'settings', 'hrms'];
 
 const NO_FILES: FileRecord[] = [];
 
