@@ -37,11 +37,11 @@ describe('PageHost', () => {
   });
 
   it('shows a placeholder with the view and its parameters for an area not built yet', () => {
-    const hrMember = { ...member, permissions: [...member.permissions, 'hrms.access'] };
-    render(withQueries(<PermissionProvider user={hrMember}><PageHost /></PermissionProvider>));
-    act(() => setActiveView('hrms', { hrmsTab: 'leaves' }));
-    expect(screen.getByTestId('placeholder-view').textContent).toBe('hrms');
-    expect(screen.getByTestId('placeholder-params').textContent).toBe('hrmsTab=leaves');
+    const adminMember = { ...member, permissions: [...member.permissions, 'admin.*'] };
+    render(withQueries(<PermissionProvider user={adminMember}><PageHost /></PermissionProvider>));
+    act(() => setActiveView('admin', { adminSection: 'audit' }));
+    expect(screen.getByTestId('placeholder-view').textContent).toBe('admin');
+    expect(screen.getByTestId('placeholder-params').textContent).toBe('adminSection=audit');
   });
 
   it('shows the home page for an id outside the catalogue', async () => {

@@ -52,7 +52,18 @@ describe('the page host access decision', () => {
   });
 
   /** The views whose pages are built; every other view shows the placeholder page until its feature brings one. */
-  const BUILT = ['home', 'hr-dashboard', 'channel', 'dm', 'saved', 'drafts', 'inbox', 'ai', 'help', 'settings', 'files', 'canvas', 'canvas-board', 'my-projects', 'my-tasks', 'project-timeline', 'project-sprints', 'project', 'code', 'code-workspace', 'office', 'office-document', 'meeting', 'voice', 'qa'];
+  const BUILT = [
+    'ai', 'alumni', 'analytics', 'approvals', 'attendance', 'automation', 'benefits', 'calendar', 'canvas',
+    'canvas-board', 'career', 'channel', 'code', 'code-workspace', 'company-policy', 'compensation',
+    'departments', 'designations', 'development', 'dm', 'documents', 'drafts', 'employee-detail',
+    'employees', 'engagement', 'expenses', 'files', 'help', 'home', 'hr-copilot', 'hr-dashboard', 'hrms',
+    'inbox', 'integrations', 'learning', 'leaves', 'loans', 'meeting', 'my-attendance', 'my-benefits',
+    'my-career', 'my-engagement', 'my-expenses', 'my-learning', 'my-leaves', 'my-payroll', 'my-performance',
+    'my-projects', 'my-tasks', 'my-timesheet', 'offboarding', 'office', 'office-document', 'onboarding',
+    'org-chart', 'payroll', 'performance-reviews', 'policies', 'preboarding', 'probation', 'project',
+    'project-sprints', 'project-timeline', 'qa', 'relations', 'requisitions', 'saved', 'settings', 'shifts',
+    'structure', 'timesheets', 'travel', 'voice', 'workforce',
+  ];
 
   it('has exactly one page for every registered view, and a built view never falls back to the placeholder', async () => {
     expect(Object.keys(ViewRegistry).sort()).toEqual([...VIEW_IDS].sort());
