@@ -77,14 +77,22 @@ async function reading(app, label) {
   return figure;
 }
 
-// Mona posts messages `from` to `to` - 1, each once the previous is stored.
+// Mona posts messages `from` to `to` - 1, each once the previous is stored. On a loaded machine the
+// run outlasts her access token: an expired one is renewed by signing in again, once per message.
 async function monaPosts(tokens, from, to) {
-  for (let i = from; i < to; i++) {
-    const res = await fetch(`${api}/messages`, {
+  const post = () =>
+    fetch(`${api}/messages`, {
       method: 'POST',
       headers: { authorization: `Bearer ${tokens.accessToken}`, 'x-organisation-id': ACME, 'content-type': 'application/json' },
       body: JSON.stringify({ channelId: GENERAL, content: text('Mona', i) }),
     });
+  let i;
+  for (i = from; i < to; i++) {
+    let res = await post();
+    if (res.status === 401) {
+      Object.assign(tokens, await signInDirect(api, members.mona));
+      res = await post();
+    }
     if (!res.ok) throw new Error(`Mona's message ${i}: ${res.status} ${await res.text()}`);
     await sleep(20);
   }

@@ -158,7 +158,7 @@ try {
   console.log(`\nidle on home, Pss, median of ${rounds} round(s):`);
   for (const a of apps) {
     const pss = median(figures.get(a.name).map((f) => f.pss));
-    const vsChrome = chrome.length ? `; / chromium ${(pss / median(chrome)).toFixed(2)} (goal <= 0.70)` : '';
+    const vsChrome = chrome.length ? `; / chromium ${(pss / median(chrome)).toFixed(2)} (goal <= 0.65)` : '';
     const vsFirst = a === apps[0] ? '' : `; / ${apps[0].name} ${(pss / median(figures.get(apps[0].name).map((f) => f.pss))).toFixed(3)}`;
     console.log(`  ${a.name}: ${mb(pss)} MiB${vsChrome}${vsFirst}`);
     const uss = median(figures.get(a.name).map((f) => f.uss));

@@ -26,7 +26,7 @@ channel_anon=$(grep -o 'anonymous memory: [0-9.]*' "$out/channel" | awk '{print 
 roundtrip=$(grep -o 'handler / bare handler (median): [0-9.]*' "$out/shell" | awk '{print $NF}' || true)
 upload=$(awk -F: '/ratio uploadFile \/ raw PUT/ {gsub(/ /, "", $2); print $2}' "$out/upload")
 printf '%-44s %-10s %s\n' "figure" "now" "goal"
-printf '%-44s %-10s %s\n' "idle on home, app / chromium --app (Pss)" "$memory" "<= 0.70 (private memory: $private)"
+printf '%-44s %-10s %s\n' "idle on home, app / chromium --app (Pss)" "$memory" "<= 0.65 (private memory: $private)"
 printf '%-44s %-10s %s\n' "100 MiB raw body through the bridge" "$bridge" "> 200 MB/s (the ipc: scheme in the same run: $scheme)"
 printf '%-44s %-10s %s\n' "256 MiB upload, speed / plain PUT speed" \
   "$(awk -v r="$upload" 'BEGIN { if (r > 0) printf "%.2f", 1 / r }')" ">= 0.80"
