@@ -28,8 +28,8 @@ test('an owner sees the administration, HR and recruitment groups, with Tickets 
     await expect(nav.getByRole('button', { name: label, exact: true })).toBeVisible();
   }
   await expect(nav.getByRole('button', { name: 'Tickets', exact: true })).toHaveCount(1);
-  await nav.getByRole('button', { name: 'Payroll', exact: true }).click();
-  await expect(page.getByTestId('placeholder-view')).toHaveText('payroll');
+  await nav.getByRole('button', { name: 'Tickets', exact: true }).click();
+  await expect(page.getByTestId('placeholder-view')).toHaveText('tickets');
 });
 
 test('Ctrl+K finds a channel and jumps to it', async ({ page }) => {

@@ -93,7 +93,8 @@ test('the AI tab generates a diagram that arrives on the board, and the presente
   const before = await shapes.count();
 
   await expect(mike.getByText('Turn ideas into plans, diagrams and action.')).toBeVisible();
-  mike.once('dialog', (d) => void d.accept('checkout: cart, payment, receipt'));
+  // What to draw is typed in the panel's own field; "Generate diagram" sends it.
+  await mike.getByPlaceholder('e.g. Create a product launch mind map…').fill('checkout: cart, payment, receipt');
   await mike.getByRole('button', { name: /Generate diagram/ }).click();
   await expect(mike.getByText('Created 5 objects (flowchart).')).toBeVisible({ timeout: 10_000 });
   await expect.poll(() => shapes.count(), { timeout: 10_000 }).toBeGreaterThanOrEqual(before + 3);
