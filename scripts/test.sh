@@ -10,12 +10,20 @@ harness_start
 
 status=0
 summary=()
+# The failing tests a step's output names (Vitest, node:test, CTest, Playwright), for the summary.
+failed_tests() {
+  sed -E 's/\x1b\[[0-9;]*m//g' "$1" |
+    grep -E '^[[:space:]]*(FAIL |✖ |not ok |[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Not Run|Subprocess aborted)\)|[0-9]+ (failed|flaky|interrupted)$)|^ +\[chromium\] › ' |
+    sed -E 's/^[[:space:]]+//' | awk '!seen[$0]++' | head -n 24 | sed 's/^/      /' || true
+}
+step_log=$(mktemp /tmp/zentrova-step.XXXXXX)
 step() {
-  local started=$SECONDS
+  local started=$SECONDS rc=0 result=ok line
   echo "::: $*"
-  local result=ok
-  if ! "$@"; then echo "::: FAILED: $*"; status=1; result=FAILED; fi
+  { "$@" 2>&1 | tee "$step_log"; rc=${PIPESTATUS[0]}; } || true
+  if [[ $rc != 0 ]]; then echo "::: FAILED: $*"; status=1; result=FAILED; fi
   summary+=("$result $(( SECONDS - started )) s: $*")
+  if [[ $rc != 0 ]]; then while IFS= read -r line; do summary+=("$line"); done < <(failed_tests "$step_log"); fi
 }
 
 # The browser tests need only the web client, and drive one Chromium a step at a time, mostly
@@ -55,11 +63,12 @@ wait "$browser_pid" || true
 echo "::: bash e2e/run-browser.sh (ran beside the steps above)"
 cat "$browser_log"
 browser_rc=$(cat "$browser_log.rc" 2>/dev/null || echo 1)
-rm -f "$browser_log" "$browser_log.rc"
 if [[ $browser_rc == 0 ]]; then result=ok; else echo "::: FAILED: bash e2e/run-browser.sh"; status=1; result=FAILED; fi
 summary+=("$result $(( SECONDS - browser_started )) s: bash e2e/run-browser.sh (beside the others)")
+if [[ $browser_rc != 0 ]]; then while IFS= read -r line; do summary+=("$line"); done < <(failed_tests "$browser_log"); fi
 
 step bash e2e/run-shell.sh
+rm -f "$browser_log" "$browser_log.rc" "$step_log"
 
 # The summary goes last, where a truncated log still shows it: each step's time, the total and the
 # budget (30 minutes on 8 cores, 75 on 2, in between in proportion; ZO_TIME_BUDGET_MIN sets another).

@@ -65,8 +65,8 @@ test('answer to both sides connected', async ({ browser }) => {
     console.log(`round ${round + 1}: both tiles ${tiles.at(-1)} ms, both pictures ${pictures.at(-1)} ms`);
     // Mona, the host, ends the call for both.
     await shownCallRoom(mona).getByRole('button', { name: 'End Call' }).first().click();
-    await expect(shownCallRoom(mike)).toBeHidden({ timeout: 15_000 });
-    await expect(shownCallRoom(mona)).toBeHidden({ timeout: 15_000 });
+    await expect(shownCallRoom(mike)).toBeHidden({ timeout: 30_000 });
+    await expect(shownCallRoom(mona)).toBeHidden({ timeout: 30_000 });
   }
   console.log(`answer to both sides showing each other's tile: median ${median(tiles)} ms (${Math.min(...tiles)}–${Math.max(...tiles)}), ${ROUNDS} rounds`);
   console.log(`answer to both sides decoding each other's picture: median ${median(pictures)} ms (${Math.min(...pictures)}–${Math.max(...pictures)})`);

@@ -10,7 +10,7 @@ import { signInInNewPage } from './signin_steps';
 import { answerRing, apiPost, apiSignIn, FAKE_MEDIA_LAUNCH, liveLocalTracks, openConversation, seesRemoteVideoMoving, shownCallRoom, userIdOf } from './call_steps';
 
 test.use({ launchOptions: FAKE_MEDIA_LAUNCH });
-test.setTimeout(120_000);
+test.setTimeout(240_000);
 const here = fileURLToPath(new URL('.', import.meta.url));
 const shots = resolve(process.env.ZO_SCREENSHOT_DIR ?? resolve(here, '../../test-results/browser/screenshots'));
 test.beforeAll(() => mkdirSync(shots, { recursive: true }));
@@ -54,20 +54,20 @@ test('a call from a direct message rings, is answered, is held for a second call
   const title = (await shownCallRoom(mona).locator('header p').first().boundingBox())!;
   expect(chip.y + chip.height).toBeLessThanOrEqual(title.y);
   // Mike, held, no longer receives Mona's microphone.
-  await expect(shownCallRoom(mike).getByLabel('Microphone off')).toBeVisible({ timeout: 15_000 });
+  await expect(shownCallRoom(mike).getByLabel('Microphone off')).toBeVisible({ timeout: 30_000 });
 
   // Resume swaps the two: the voice call is held now, the video call comes back live.
   await heldVideo.getByRole('button', { name: 'Resume' }).click();
   const heldVoice = mona.getByTestId('held-call');
   await expect(heldVoice).toHaveCount(1);
   await expect(heldVoice).toContainText('Mona Manager voice call on hold');
-  await expect(shownCallRoom(mike).getByLabel('Microphone on')).toBeVisible({ timeout: 15_000 });
+  await expect(shownCallRoom(mike).getByLabel('Microphone on')).toBeVisible({ timeout: 30_000 });
   await seesRemoteVideoMoving(mike);
 
   // Ending the held voice call leaves it for Olivia too; the video call keeps Mona's camera and microphone.
   await heldVoice.getByRole('button', { name: 'End' }).click();
   await expect(mona.getByTestId('held-call')).toHaveCount(0);
-  await expect(owner.getByText('The call has ended.')).toBeVisible({ timeout: 15_000 });
+  await expect(owner.getByText('The call has ended.')).toBeVisible({ timeout: 30_000 });
   await expect(shownCallRoom(owner)).toBeHidden();
   expect(await liveLocalTracks(mona)).toEqual(['audio', 'video']);
   await seesRemoteVideoMoving(mike);

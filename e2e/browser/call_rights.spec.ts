@@ -14,7 +14,7 @@ const here = fileURLToPath(new URL('.', import.meta.url));
 const shots = resolve(process.env.ZO_SCREENSHOT_DIR ?? resolve(here, '../../test-results/browser/screenshots'));
 
 test.use({ launchOptions: FAKE_MEDIA_LAUNCH });
-test.setTimeout(150_000);
+test.setTimeout(300_000);
 test.beforeAll(() => mkdirSync(shots, { recursive: true }));
 test.beforeEach(resetServer);
 
@@ -60,7 +60,7 @@ async function inRelayRoom(meetingId: string): Promise<string[]> {
 
 async function guestJoins(page: Page, token: string) {
   await page.goto(`/join/${token}`);
-  await expect(page.getByTestId('guest-prejoin')).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByTestId('guest-prejoin')).toBeVisible({ timeout: 30_000 });
   await page.getByLabel('Your name').fill('Gil Guest');
   await page.getByRole('button', { name: 'Join Now' }).click();
   await expect(page.getByRole('button', { name: 'Leave' })).toBeVisible({ timeout: 30_000 });
@@ -99,7 +99,7 @@ test('a guest obeys the host\'s mute, outlives the relay ticket, and the guest a
   await expect(guest.getByTestId('guest-chat-message').filter({ hasText: 'guest-notes.txt' })).toBeVisible();
   // The attachment is named and can be opened only once the host's client has read the file record.
   const opened = host.getByRole('button', { name: 'Open guest-notes.txt' });
-  await expect(opened).toBeEnabled({ timeout: 15_000 });
+  await expect(opened).toBeEnabled({ timeout: 30_000 });
   await opened.click();
   await expect(host.getByRole('dialog')).toBeVisible();
   await host.screenshot({ path: resolve(shots, 'call-rights-host-opens-guest-file.png') });

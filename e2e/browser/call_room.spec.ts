@@ -10,7 +10,7 @@ test.beforeEach(resetServer);
 const controls = (page: Page) => page.getByTestId('call-controls');
 
 test('two members: prejoin with the page camera, chat, reactions, hands, muting, a refused unmute, transcript lines and a recording played back', async ({ browser }) => {
-  test.setTimeout(120_000);
+  test.setTimeout(240_000);
   const [olivia, mike] = await Promise.all([signInMember(members.owner), signInMember(members.member)]);
   const meetingId = await meetingOf(olivia, 'Design review', [mike]);
   await control('speech-to-text', { script: ['welcome to the design review'] });
@@ -73,7 +73,7 @@ test('two members: prejoin with the page camera, chat, reactions, hands, muting,
 });
 
 test('four members in one room each see a tile for everyone', async ({ browser }) => {
-  test.setTimeout(150_000);
+  test.setTimeout(300_000);
   const people = await Promise.all([members.owner, members.admin, members.manager, members.member].map(signInMember));
   const meetingId = await meetingOf(people[0]!, 'All hands', people.slice(1));
   // The host sends a picture; the three others come in through the prejoin screen with the camera

@@ -93,7 +93,7 @@ export async function seesRemoteVideoMoving(page: Page, timeout = 45_000): Promi
       return videos.reduce((sum, v) => sum + v.getVideoPlaybackQuality().totalVideoFrames, 0);
     });
   const before = await frames();
-  await expect.poll(frames, { timeout: 10_000 }).toBeGreaterThan(before);
+  await expect.poll(frames, { timeout: 30_000 }).toBeGreaterThan(before);
 }
 
 /** The kinds of the shown call's own tracks that are live and switched on. */

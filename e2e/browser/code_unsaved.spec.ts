@@ -3,7 +3,7 @@ import { expect, test, type Page } from '@playwright/test';
 import { openFile, openWorkspace } from './code_steps';
 import { resetServer } from './server';
 
-test.describe.configure({ timeout: 150_000 });
+test.describe.configure({ timeout: 300_000 });
 test.beforeEach(async () => resetServer());
 
 const QUESTION = 'Some files have unsaved changes. Leave anyway?';
@@ -50,7 +50,7 @@ test('staying lets the save go on; once saved, leaving asks nothing and the text
   await mike.getByRole('button', { name: 'Back to Code' }).first().click();
   await mike.getByTestId('confirm-dialog').getByRole('button', { name: 'Cancel' }).click();
   // Waiting past the save delay saves as usual; the question no longer comes.
-  await expect(mike.getByTestId('code-status-bar')).toContainText('Saved', { timeout: 10_000 });
+  await expect(mike.getByTestId('code-status-bar')).toContainText('Saved');
   await mike.getByRole('button', { name: 'Back to Code' }).first().click();
   await expect(mike.getByTestId('code-workspaces-page')).toBeVisible();
   await mike.getByTestId('code-workspaces-page').getByText('Website relaunch').click();

@@ -6,7 +6,7 @@ import { resetServer } from './server';
 const SHOTS = process.env.ZO_SHOTS_DIR;
 
 // Two members each sign in and load the editor: slower than one screen on a busy machine.
-test.describe.configure({ timeout: 150_000 });
+test.describe.configure({ timeout: 300_000 });
 test.beforeEach(async () => resetServer());
 
 test('two members edit one live file and see each other and their text', async ({ browser }) => {
@@ -40,7 +40,7 @@ test('a live file another member deletes stays open for its editor with their te
   await row.hover();
   await row.getByRole('button', { name: 'Delete' }).click();
   const banner = mike.getByTestId('code-lost-banner');
-  await expect(banner).toBeVisible({ timeout: 15_000 });
+  await expect(banner).toBeVisible({ timeout: 30_000 });
   await expect(mikesEditor).toContainText('Notes from Mike');
   if (SHOTS) await mike.screenshot({ path: `${SHOTS}/code_file_deleted.png` });
   await banner.getByLabel('New path').fill('NOTES.md');

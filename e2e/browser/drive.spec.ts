@@ -17,7 +17,7 @@ const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR
 
 async function openDrive(page: Page) {
   await page.getByRole('button', { name: 'Drive', exact: true }).or(page.getByRole('link', { name: 'Drive', exact: true })).first().click();
-  await expect(page.getByRole('heading', { name: 'My Drive' })).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByRole('heading', { name: 'My Drive' })).toBeVisible({ timeout: 30_000 });
 }
 
 const card = (page: Page, name: string) => page.locator('[data-node]').filter({ hasText: name }).first();
@@ -33,7 +33,7 @@ test('a member uploads a folder tree and files, previews a PDF and an image, and
   writeFileSync(join(root, 'Reports', '2024', 'q2.txt'), 'second quarter');
   writeFileSync(join(root, 'Reports', 'readme.txt'), 'read me');
   await page.getByTestId('drive-folder-input').setInputFiles(join(root, 'Reports'));
-  await expect(card(page, 'Reports')).toBeVisible({ timeout: 15_000 });
+  await expect(card(page, 'Reports')).toBeVisible({ timeout: 30_000 });
   await card(page, 'Reports').click();
   await expect(card(page, '2024')).toBeVisible();
   await expect(card(page, 'readme.txt')).toBeVisible();
@@ -46,10 +46,10 @@ test('a member uploads a folder tree and files, previews a PDF and an image, and
     { name: 'plan.pdf', mimeType: 'application/pdf', buffer: PDF },
     { name: 'dot.png', mimeType: 'image/png', buffer: PNG },
   ]);
-  await expect(card(page, 'plan.pdf')).toBeVisible({ timeout: 15_000 });
+  await expect(card(page, 'plan.pdf')).toBeVisible({ timeout: 30_000 });
   await card(page, 'plan.pdf').click();
   const panel = page.getByRole('complementary', { name: 'File details' });
-  await expect(panel.getByRole('img', { name: 'First page' })).toBeVisible({ timeout: 15_000 });
+  await expect(panel.getByRole('img', { name: 'First page' })).toBeVisible({ timeout: 30_000 });
   await page.screenshot({ path: test.info().outputPath('drive-pdf.png') });
   await card(page, 'dot.png').click();
   await expect(panel.getByRole('img', { name: 'dot.png' })).toBeVisible();
@@ -65,7 +65,7 @@ test('a file shared with a member shows under Shared with me; trash and restore 
   await signInAs(page, 'member');
   await openDrive(page);
   await page.getByTestId('drive-file-input').setInputFiles([{ name: 'budget.txt', mimeType: 'text/plain', buffer: Buffer.from('numbers') }]);
-  await expect(card(page, 'budget.txt')).toBeVisible({ timeout: 15_000 });
+  await expect(card(page, 'budget.txt')).toBeVisible({ timeout: 30_000 });
   await card(page, 'budget.txt').click();
   const panel = page.getByRole('complementary', { name: 'File details' });
   await panel.getByLabel('Add people…').selectOption({ label: 'Mona Manager' });

@@ -9,7 +9,7 @@ test.beforeEach(resetServer);
 
 async function openDrive(page: Page) {
   await page.getByRole('button', { name: 'Drive', exact: true }).or(page.getByRole('link', { name: 'Drive', exact: true })).first().click();
-  await expect(page.getByRole('heading', { name: 'My Drive' })).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByRole('heading', { name: 'My Drive' })).toBeVisible({ timeout: 30_000 });
 }
 const card = (page: Page, name: string) => page.locator('[data-node]').filter({ hasText: name }).first();
 
@@ -17,13 +17,16 @@ test('a file at the top of one member\'s My Drive is invisible to another, and a
   const mike = await signInInNewPage(browser, 'member');
   await openDrive(mike);
   await mike.getByTestId('drive-file-input').setInputFiles([{ name: 'salary-review.txt', mimeType: 'text/plain', buffer: Buffer.from('confidential') }]);
-  await expect(card(mike, 'salary-review.txt')).toBeVisible({ timeout: 15_000 });
+  await expect(card(mike, 'salary-review.txt')).toBeVisible({ timeout: 30_000 });
 
   await mike.getByRole('button', { name: 'New', exact: true }).click();
   await mike.getByRole('menuitem', { name: /New folder/ }).click();
   await mike.getByLabel('Folder name').fill('..');
   await mike.getByRole('button', { name: 'Create' }).click();
   await expect(mike.getByText(/must not be "\." or "\.\."/)).toBeVisible();
+  // The dialog waits for the server: the refused name is still there to mend.
+  await expect(mike.getByLabel('Folder name')).toHaveValue('..');
+  await mike.getByRole('button', { name: 'Cancel' }).click();
 
   const mona = await signInInNewPage(browser, 'manager', undefined, 1);
   await openDrive(mona);
@@ -39,13 +42,13 @@ test('an external reporter sees only the evidence shared with the client', async
   await olivia.getByRole('navigation', { name: 'Navigation' }).getByRole('button', { name: 'QA', exact: true }).click();
   await olivia.getByRole('row').filter({ hasText: 'PP-1' }).getByText('Invoice download fails for partners').click();
   const detail = olivia.getByRole('dialog', { name: 'Invoice download fails for partners' });
-  await expect(detail.getByLabel('Comment visibility')).toBeVisible({ timeout: 15_000 });
+  await expect(detail.getByLabel('Comment visibility')).toBeVisible({ timeout: 30_000 });
   const attach = detail.getByTestId('qa-attach-input');
   await attach.setInputFiles({ name: 'internal-notes.txt', mimeType: 'text/plain', buffer: Buffer.from('root cause: internal') });
-  await expect(detail.getByText('internal-notes.txt')).toBeVisible({ timeout: 15_000 });
+  await expect(detail.getByText('internal-notes.txt')).toBeVisible({ timeout: 30_000 });
   await detail.getByLabel('Comment visibility').selectOption({ label: 'Client visible' });
   await attach.setInputFiles({ name: 'steps-for-client.txt', mimeType: 'text/plain', buffer: Buffer.from('try again after the fix') });
-  await expect(detail.getByText('steps-for-client.txt')).toBeVisible({ timeout: 15_000 });
+  await expect(detail.getByText('steps-for-client.txt')).toBeVisible({ timeout: 30_000 });
 
   // Erin signs in with her temporary password and chooses her own first.
   const erin = await (await browser.newContext({ viewport: { width: 1400, height: 900 } })).newPage();
@@ -66,7 +69,7 @@ test('an external reporter sees only the evidence shared with the client', async
   await erin.getByRole('button', { name: 'Notifications' }).click();
   await erin.getByText('PP-1 was updated').click();
   const seen = erin.getByRole('dialog', { name: 'Invoice download fails for partners' });
-  await expect(seen.getByText('steps-for-client.txt')).toBeVisible({ timeout: 15_000 });
+  await expect(seen.getByText('steps-for-client.txt')).toBeVisible({ timeout: 30_000 });
   await expect(seen.getByText('internal-notes.txt')).toHaveCount(0);
   await erin.screenshot({ path: test.info().outputPath('qa-external-evidence.png') });
 });

@@ -39,14 +39,14 @@ test('a guest joins by a share link, waits for others, chats, and is refused onc
   const token = new URL(link.url).pathname.split('/join/')[1]!;
 
   await page.goto(`/join/${token}`);
-  await expect(page.getByTestId('guest-prejoin')).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByTestId('guest-prejoin')).toBeVisible({ timeout: 30_000 });
   await expect(page.getByRole('heading', { name: 'Guest check' })).toBeVisible();
   await page.getByLabel('Your name').fill('Gil Guest');
   await page.getByLabel('Email address').fill('gil@example.test');
   await page.screenshot({ path: resolve(shots, 'guest-prejoin.png') });
   await page.getByRole('button', { name: 'Join Now' }).click();
 
-  await expect(page.getByText('Waiting for others to join...')).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByText('Waiting for others to join...')).toBeVisible({ timeout: 30_000 });
   await page.getByRole('button', { name: 'Show chat' }).click();
   await page.getByPlaceholder('Type a message…').fill('Hello from the guest');
   await page.getByRole('button', { name: 'Send message' }).click();
@@ -62,7 +62,7 @@ test('a guest joins by a share link, waits for others, chats, and is refused onc
   await expect(page.getByTestId('guest-chat-message').filter({ hasText: 'Still there?' })).toHaveCount(0);
   // Opening the link again is refused too.
   await page.goto(`/join/${token}`);
-  await expect(page.getByText('Cannot join meeting')).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByText('Cannot join meeting')).toBeVisible({ timeout: 30_000 });
   await expect(page.getByText('This meeting link has expired').first()).toBeVisible();
   await expect(page.getByTestId('guest-prejoin')).toHaveCount(0);
 });

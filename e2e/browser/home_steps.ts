@@ -15,5 +15,5 @@ export async function answerAsHrManager(page: Page): Promise<void> {
 }
 
 export async function expectHome(page: Page, kind: string): Promise<void> {
-  await expect(page.getByTestId('home-page')).toHaveAttribute('data-home', kind, { timeout: 15_000 });
+  await expect(page.getByTestId('home-page')).toHaveAttribute('data-home', kind, { timeout: 30_000 });
 }

@@ -72,10 +72,10 @@ test("another member's change refreshes an open list", async ({ page }) => {
   const row = rows.filter({ hasText: '2027-02-15' });
   await expect(row).toHaveCount(0);
   const id = await leaveForMike(asHana, '2027-02-15');
-  await expect(row).toHaveCount(1, { timeout: 10_000 });
+  await expect(row).toHaveCount(1, { timeout: 30_000 });
   await expect(row.getByTestId('hrms-leave-status')).toHaveText('pending');
   await asHana(`/hrms/leave/requests/${id}/approve`, {});
-  await expect(row.getByTestId('hrms-leave-status')).toHaveText('approved', { timeout: 10_000 });
+  await expect(row.getByTestId('hrms-leave-status')).toHaveText('approved', { timeout: 30_000 });
   await page.screenshot({ path: 'test-results/hrms-my-leaves.png' });
 });
 

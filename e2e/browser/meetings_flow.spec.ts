@@ -64,7 +64,7 @@ test('a meeting scheduled on the meetings page is on the calendar, reminds when 
   await join.getByRole('button', { name: 'Join', exact: true }).click();
   await expect(join).toBeHidden();
   const prejoin = page.getByTestId('prejoin');
-  await expect(prejoin).toBeVisible({ timeout: 15_000 });
+  await expect(prejoin).toBeVisible({ timeout: 30_000 });
   await expect(prejoin.getByRole('heading', { name: 'Design review' })).toBeVisible();
   await page.screenshot({ path: resolve(shots, 'meeting-prejoin-by-code.png') });
 });

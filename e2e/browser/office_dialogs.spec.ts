@@ -9,7 +9,7 @@ test('the office dialogs open with their content', async ({ page }) => {
   await page.setViewportSize({ width: 1400, height: 900 });
   await signInAs(page, 'admin');
   await page.getByRole('button', { name: 'Office', exact: true }).or(page.getByRole('link', { name: 'Office', exact: true })).first().click();
-  await expect(page.getByRole('heading', { name: 'Office', exact: true })).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByRole('heading', { name: 'Office', exact: true })).toBeVisible({ timeout: 30_000 });
   const shot = (name: string) => page.screenshot({ path: test.info().outputPath(`${name}.png`) });
 
   await page.getByRole('button', { name: 'Templates' }).click();

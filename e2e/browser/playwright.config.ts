@@ -29,10 +29,11 @@ export default defineConfig({
   grepInvert: process.env.ZO_SCREENSHOTS ? undefined : /@screenshots/,
   workers: process.env.ZO_API_URL ? 1 : workers,
   globalSetup: './dev_servers.ts',
-  timeout: 60_000,
-  // A loaded machine (CI may have two cores) draws slowly: waits are generous, and a test that
-  // fails once is run again, and the report names it flaky.
-  expect: { timeout: 10_000 },
+  // A loaded machine draws slowly: the suite runs beside the shell's compilation and the unit suites,
+  // and CI may have two cores. Waits are generous (a broken behaviour still fails, only later), and a
+  // test that fails once is run again, and the report names it flaky.
+  timeout: 120_000,
+  expect: { timeout: 20_000 },
   retries: 1,
   reporter: [['list'], ['./skip_reporter.ts']],
   outputDir: '../../test-results/browser',

@@ -16,7 +16,7 @@ test('a task dragged across columns shows moved for the other member live', asyn
   const adam = await signInInNewPage(browser, 'admin', undefined, 1);
   for (const page of [mike, adam]) {
     await openTab(page, 'My Tasks');
-    await expect(column(page, 'To Do').getByText('Write the store listing')).toBeVisible({ timeout: 15_000 });
+    await expect(column(page, 'To Do').getByText('Write the store listing')).toBeVisible({ timeout: 30_000 });
   }
   // The seeded backlog task titled "Bug: …" sits in Bug, the blocked one in Hold.
   await expect(column(mike, 'Bug').getByText('Bug: crash on rotate')).toBeVisible();
@@ -24,7 +24,7 @@ test('a task dragged across columns shows moved for the other member live', asyn
 
   await mike.getByText('Write the store listing').dragTo(column(mike, 'In Progress'));
   await expect(column(mike, 'In Progress').getByText('Write the store listing')).toBeVisible();
-  await expect(column(adam, 'In Progress').getByText('Write the store listing')).toBeVisible({ timeout: 10_000 });
+  await expect(column(adam, 'In Progress').getByText('Write the store listing')).toBeVisible({ timeout: 30_000 });
   await expect(column(adam, 'To Do').getByText('Write the store listing')).toHaveCount(0);
   await mike.screenshot({ path: '../docs/screenshots/projects-task-board.png' });
 
@@ -34,14 +34,14 @@ test('a task dragged across columns shows moved for the other member live', asyn
   await expect(drawer).toBeVisible();
   await drawer.getByRole('button', { name: 'Mark complete' }).click();
   await expect(drawer).toHaveCount(0);
-  await expect(column(adam, 'Done').getByText('Review push notification copy')).toBeVisible({ timeout: 10_000 });
+  await expect(column(adam, 'Done').getByText('Review push notification copy')).toBeVisible({ timeout: 30_000 });
 });
 
 test('sprints show the state their dates give, a new one included, and the timeline draws the seeded dependencies', async ({ browser }) => {
   const mike = await signInInNewPage(browser, 'member');
   await openTab(mike, 'Sprints');
   const seeded = mike.locator('[data-sprint-id]').filter({ hasText: 'Sprint 1' });
-  await expect(seeded.getByText('Active')).toBeVisible({ timeout: 15_000 });
+  await expect(seeded.getByText('Active')).toBeVisible({ timeout: 30_000 });
   // A sprint from tomorrow to next week shows as upcoming.
   const day = (offset: number) => {
     const d = new Date(Date.now() + offset * 86_400_000);
@@ -61,7 +61,7 @@ test('sprints show the state their dates give, a new one included, and the timel
   const label = timeline.getByRole('button', { name: 'Build the sign-in flow', exact: true });
   await expect(label).toBeVisible();
   // The two seeded dependencies are drawn between their bars.
-  await expect(timeline.locator('[data-dependency]')).toHaveCount(2, { timeout: 10_000 });
+  await expect(timeline.locator('[data-dependency]')).toHaveCount(2, { timeout: 30_000 });
   // The side panel lists what the selected task waits for.
   await label.click();
   const panel = timeline.getByRole('complementary', { name: 'Selected task' });
@@ -76,14 +76,14 @@ test('on the project page a comment with a file shows its preview, and an approv
   await openTab(mike, 'My Projects');
   await mike.locator('[data-project-id]').filter({ hasText: 'Mobile app' }).click();
   const page = mike.getByTestId('project-page');
-  await expect(page.getByRole('heading', { name: 'Mobile app' })).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByRole('heading', { name: 'Mobile app' })).toBeVisible({ timeout: 30_000 });
 
   await page.getByRole('tab', { name: 'Discussions' }).click();
   await page.getByLabel('Write a comment').fill('  Sign-in is ready for review  ');
   await page.getByLabel('Write a comment').press('Enter');
   await expect(page.getByText('Sign-in is ready for review')).toBeVisible();
   await page.locator('input[type=file][aria-label="Attach file"]').setInputFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('Checklist: done') });
-  await expect(page.getByTestId('project-discussion').getByText('notes.txt')).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByTestId('project-discussion').getByText('notes.txt')).toBeVisible({ timeout: 30_000 });
 
   await page.getByRole('tab', { name: 'Approvals' }).click();
   await page.getByLabel('Select a task').selectOption({ label: 'Write the store listing' });
@@ -104,5 +104,5 @@ test('on the project page a comment with a file shows its preview, and an approv
   await adamPage.locator('[data-approval-id]').getByRole('button', { name: 'Approve' }).click();
   await expect(adamPage.locator('[data-approval-id]').getByText('approved')).toBeVisible();
   // The requester sees the decision live.
-  await expect(request.getByText('approved')).toBeVisible({ timeout: 10_000 });
+  await expect(request.getByText('approved')).toBeVisible({ timeout: 30_000 });
 });

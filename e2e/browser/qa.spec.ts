@@ -12,7 +12,7 @@ const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR
 test('a bug reported with a screenshot is warned of a duplicate and moved along the workflow', async ({ browser }) => {
   const olivia = await signInInNewPage(browser, 'owner');
   await olivia.getByRole('navigation', { name: 'Navigation' }).getByRole('button', { name: 'QA', exact: true }).click();
-  await expect(olivia.getByRole('heading', { name: 'My Bugs' })).toBeVisible({ timeout: 15_000 });
+  await expect(olivia.getByRole('heading', { name: 'My Bugs' })).toBeVisible({ timeout: 30_000 });
   await expect(olivia.getByText('Login button does nothing on Safari')).toBeVisible();
 
   await olivia.getByRole('button', { name: 'Report Bug' }).click();
@@ -32,7 +32,7 @@ test('a bug reported with a screenshot is warned of a duplicate and moved along 
 
   await olivia.getByRole('row').filter({ hasText: 'WR-5' }).getByText('Login button does not work on Safari').click();
   const detail = olivia.getByRole('dialog', { name: 'Login button does not work on Safari' });
-  await expect(detail.getByText('internal', { exact: true })).toBeVisible({ timeout: 10_000 });
+  await expect(detail.getByText('internal', { exact: true })).toBeVisible({ timeout: 30_000 });
   const status = detail.getByLabel('Status');
   for (const [to, label] of [['triaged', 'Triaged'], ['assigned', 'Assigned']] as const) {
     await status.selectOption({ label });
@@ -65,7 +65,7 @@ test('an external reporter opened at their bug by a notification sees its extern
   await erin.getByRole('button', { name: 'Notifications' }).click();
   await erin.getByText('PP-1 was updated').click();
   const detail = erin.getByRole('dialog', { name: 'Invoice download fails for partners' });
-  await expect(detail.getByText('In progress').first()).toBeVisible({ timeout: 15_000 });
+  await expect(detail.getByText('In progress').first()).toBeVisible({ timeout: 30_000 });
   await expect(detail.getByText('Assigned')).toHaveCount(0);
   for (const label of ['Status', 'Severity', 'Visibility', 'Assignee']) await expect(detail.getByLabel(label)).toHaveCount(0);
   await expect(detail.getByText('AI Assist')).toHaveCount(0);

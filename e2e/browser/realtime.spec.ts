@@ -95,7 +95,7 @@ test('the server drops the socket; the client reconnects and joins its rooms aga
   await expect(page.getByTestId('connects')).toHaveText('1');
 
   await control('disconnect', { email: members.member.email });
-  await expect(page.getByTestId('connects')).toHaveText('2', { timeout: 15_000 });
+  await expect(page.getByTestId('connects')).toHaveText('2', { timeout: 30_000 });
   await expect(page.getByTestId('connection')).toHaveText('connected');
 
   const mona = await secondMember(members.manager);
@@ -117,7 +117,7 @@ test('an expired token during a session is refreshed without signing the member 
   await control('expire-token', { email: members.member.email });
   await control('disconnect', { email: members.member.email });
 
-  await expect(page.getByTestId('connects')).toHaveText('2', { timeout: 15_000 });
+  await expect(page.getByTestId('connects')).toHaveText('2', { timeout: 30_000 });
   await expect(page.getByTestId('connection')).toHaveText('connected');
   expect(refreshes).toContain('POST');
   await expect(page.getByTestId('signed-out')).toHaveCount(0);

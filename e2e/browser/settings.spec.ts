@@ -101,7 +101,7 @@ test('inside a shell the about page checks for updates and the update dialog dow
   await page.getByRole('button', { name: 'Update now' }).click();
   await expect(page.getByText(/^[1-9]\d*% — .* MB of 48 MB$/)).toBeVisible();
   await page.screenshot({ path: resolve(shots, 'update-downloading-dark.png') });
-  await expect(page.getByRole('heading', { name: 'Update ready to restart' })).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByRole('heading', { name: 'Update ready to restart' })).toBeVisible({ timeout: 30_000 });
 });
 
 test('a CSV file and a Word document preview as a table and a document', async ({ page }) => {

@@ -61,7 +61,7 @@ test('a member with a temporary password must choose a new one before the worksp
   await enterPassword(page, members.external.email, members.external.password);
   await enterCode(page, totpCode(members.external.totp));
   const dialog = page.getByTestId('forced-password-change');
-  await expect(dialog).toBeVisible({ timeout: 15_000 });
+  await expect(dialog).toBeVisible({ timeout: 30_000 });
   await page.keyboard.press('Escape');
   await expect(dialog).toBeVisible();
   await dialog.getByLabel('Temporary password', { exact: true }).fill(members.external.password);

@@ -5,7 +5,7 @@ import { members, totpCode } from './server';
 /** Opens the app and waits out the splash until the sign-in card shows. */
 export async function openSignIn(page: Page): Promise<void> {
   await page.goto('/');
-  await expect(page.getByTestId('sign-in-card')).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByTestId('sign-in-card')).toBeVisible({ timeout: 30_000 });
 }
 
 export async function enterPassword(page: Page, email: string, password: string): Promise<void> {
@@ -27,7 +27,7 @@ export async function readSetupKey(page: Page): Promise<string> {
 }
 
 export async function expectWorkspace(page: Page, member: string, organisation: string): Promise<void> {
-  await expect(page.getByTestId('workspace-member')).toHaveText(member, { timeout: 15_000 });
+  await expect(page.getByTestId('workspace-member')).toHaveText(member, { timeout: 30_000 });
   await expect(page.getByTestId('workspace-organisation')).toHaveText(organisation);
 }
 

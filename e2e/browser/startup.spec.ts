@@ -11,7 +11,7 @@ test('a fresh start shows the splash, then the sign-in card', async ({ page }) =
   await expect(page.getByAltText('Zentrova One')).toHaveCount(2);
   await expect(page.getByAltText('Zentrova One').first()).toBeVisible();
   await expect(page.getByText('PEOPLE · IDEAS · PROGRESS TOGETHER')).toBeVisible();
-  await expect(page.getByTestId('sign-in-card')).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByTestId('sign-in-card')).toBeVisible({ timeout: 30_000 });
   await expect(page.getByTestId('splash')).toBeHidden();
 });
 
@@ -43,7 +43,7 @@ test('a new account creates its first organisation, gives the company details an
   await page.getByRole('button', { name: 'Verify and sign in' }).click();
   await page.getByRole('button', { name: 'I saved my recovery codes' }).click();
 
-  await expect(page.getByRole('heading', { name: 'Welcome, Nora Newcomer' })).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByRole('heading', { name: 'Welcome, Nora Newcomer' })).toBeVisible({ timeout: 30_000 });
   await page.getByRole('button', { name: /Create an organisation/ }).click();
   await page.getByLabel('Organisation name').fill('Acme Works');
   await page.getByRole('button', { name: 'Create', exact: true }).click();
@@ -78,5 +78,5 @@ test('signing out of the workspace returns to the sign-in card', async ({ page }
   await expectWorkspace(page, 'Mona Manager', 'Acme Works');
   await page.getByRole('button', { name: 'User menu' }).click();
   await page.getByTestId('sign-out').click();
-  await expect(page.getByTestId('sign-in-card')).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByTestId('sign-in-card')).toBeVisible({ timeout: 30_000 });
 });

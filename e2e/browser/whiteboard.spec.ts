@@ -48,11 +48,11 @@ test('two members draw, connect and move shapes together, and one catches up aft
   await mike.mouse.click(canvas.x + 120, canvas.y + 560);
   const sticky = mike.locator('[data-object-type="STICKY"]');
   const before = (await boardOf(mona)).boxes.length;
-  await expect.poll(async () => (await boardOf(mona)).boxes.length, { timeout: 10_000 }).toBe(before + 1);
+  await expect.poll(async () => (await boardOf(mona)).boxes.length, { timeout: 30_000 }).toBe(before + 1);
 
   // Mona sees Mike's cursor with his name.
   await mike.mouse.move(canvas.x + 600, canvas.y + 600, { steps: 5 });
-  await expect(mona.locator('[data-remote-cursor]')).toContainText('Mike Member', { timeout: 10_000 });
+  await expect(mona.locator('[data-remote-cursor]')).toContainText('Mike Member', { timeout: 30_000 });
 
   // Mike connects his sticky to the goal shape with a connect dot; Mona sees the connector.
   const stickyId = (await sticky.last().getAttribute('data-object-id'))!;
@@ -61,12 +61,12 @@ test('two members draw, connect and move shapes together, and one catches up aft
   const dot = await centreOf(mike, `[data-dot="${stickyId}:e"]`);
   const goal = await centreOf(mike, '[data-object-id="seed-goal"]');
   await drag(mike, dot, goal);
-  await expect.poll(async () => (await boardOf(mona)).lines.length, { timeout: 10_000 }).toBe(3);
+  await expect.poll(async () => (await boardOf(mona)).lines.length, { timeout: 30_000 }).toBe(3);
 
   // Mona moves the press-kit shape; Mike sees it move.
   const shape = await centreOf(mona, '[data-object-id="seed-shape"]');
   await drag(mona, shape, { x: shape.x + 40, y: shape.y + 160 });
-  await expect.poll(async () => mike.locator('[data-object-id="seed-shape"]').evaluate((el) => (el as HTMLElement).style.top), { timeout: 10_000 })
+  await expect.poll(async () => mike.locator('[data-object-id="seed-shape"]').evaluate((el) => (el as HTMLElement).style.top), { timeout: 30_000 })
     .not.toBe('150px');
   if (SHOTS) await mona.screenshot({ path: `${SHOTS}/whiteboard-two-members.png` });
 
@@ -96,8 +96,8 @@ test('the AI tab generates a diagram that arrives on the board, and the presente
   // What to draw is typed in the panel's own field; "Generate diagram" sends it.
   await mike.getByPlaceholder('e.g. Create a product launch mind map…').fill('checkout: cart, payment, receipt');
   await mike.getByRole('button', { name: /Generate diagram/ }).click();
-  await expect(mike.getByText('Created 5 objects (flowchart).')).toBeVisible({ timeout: 10_000 });
-  await expect.poll(() => shapes.count(), { timeout: 10_000 }).toBeGreaterThanOrEqual(before + 3);
+  await expect(mike.getByText('Created 5 objects (flowchart).')).toBeVisible({ timeout: 30_000 });
+  await expect.poll(() => shapes.count(), { timeout: 30_000 }).toBeGreaterThanOrEqual(before + 3);
 
   await mike.getByRole('button', { name: 'Present' }).click();
   const presenter = mike.getByTestId('presenter');

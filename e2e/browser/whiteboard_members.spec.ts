@@ -19,7 +19,7 @@ test('two members voting within one save interval both count, on both screens', 
   }
   // Both votes are cast before either screen has seen the other's.
   await Promise.all([mona.getByTitle('Vote', { exact: true }).click(), mike.getByTitle('Vote', { exact: true }).click()]);
-  for (const page of [mona, mike]) await expect(page.locator(STICKY)).toContainText('2 votes', { timeout: 15_000 });
+  for (const page of [mona, mike]) await expect(page.locator(STICKY)).toContainText('2 votes', { timeout: 30_000 });
 });
 
 test('the link badge of a sticky opens its web address outside the board', async ({ browser }) => {

@@ -11,26 +11,49 @@ interface NameDialogProps {
   description?: string;
   label: string;
   initial?: string;
+  confirmLabel?: string;
   onCancel(): void;
-  onConfirm(name: string): void;
+  /** Runs the change; the dialog stays open (the name kept) until it settles, and shows its refusal. */
+  onConfirm(name: string): Promise<unknown> | void;
+  /** The plain words for a refusal. */
+  describeError?: (error: unknown) => string;
 }
 
-/** A dialog with one name field ("Create", or Enter, confirms when the name is not blank). */
-export function NameDialog({ title, description, label, initial = '', onCancel, onConfirm }: NameDialogProps) {
+/**
+ * A dialog with one name field. The confirm button (or Enter) runs `onConfirm` when the name is not
+ * blank; while it runs the dialog waits, and a refused name stays in the field with the reason under it.
+ */
+export function NameDialog({ title, description, label, initial = '', confirmLabel = 'Create', onCancel, onConfirm, describeError }: NameDialogProps) {
   const [name, setName] = useState(initial);
-  const ok = name.trim() !== '';
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const ok = name.trim() !== '' && !busy;
+  const confirm = async () => {
+    if (!ok) return;
+    setBusy(true);
+    setError(null);
+    try {
+      await onConfirm(name);
+    } catch (failure) {
+      setError(describeError ? describeError(failure) : failure instanceof Error ? failure.message : String(failure));
+    } finally {
+      setBusy(false);
+    }
+  };
   return (
-    <Dialog open onOpenChange={(open) => !open && onCancel()}>
+    <Dialog open onOpenChange={(open) => !open && !busy && onCancel()}>
       <DialogContent className="max-w-md">
         <DialogHeader>
           <DialogTitle>{title}</DialogTitle>
           {description && <DialogDescription>{description}</DialogDescription>}
         </DialogHeader>
         <input autoFocus aria-label={label} placeholder={label} className="w-full rounded border border-border bg-surface px-3 py-2 text-sm" value={name}
-          onChange={(e) => setName(e.target.value)} onKeyDown={(e) => { if (e.key === 'Enter' && ok) onConfirm(name); }} />
+          aria-invalid={error ? true : undefined} aria-describedby={error ? 'name-dialog-error' : undefined}
+          onChange={(e) => { setName(e.target.value); setError(null); }} onKeyDown={(e) => { if (e.key === 'Enter') void confirm(); }} />
+        {error && <p id="name-dialog-error" role="alert" className="mt-2 text-sm text-error">{error}</p>}
         <div className="mt-4 flex justify-end gap-2">
-          <Button variant="secondary" onClick={onCancel}>Cancel</Button>
-          <Button disabled={!ok} onClick={() => onConfirm(name)}>Create</Button>
+          <Button variant="secondary" disabled={busy} onClick={onCancel}>Cancel</Button>
+          <Button disabled={!ok} onClick={() => void confirm()}>{confirmLabel}</Button>
         </div>
       </DialogContent>
     </Dialog>

@@ -66,4 +66,35 @@ describe('DrivePage', () => {
     expect(entries).toContain('Remove star');
     expect(entries).not.toContain('Add to starred');
   });
+
+  it('keeps a refused folder name in the dialog with the reason, and closes once the server takes one', async () => {
+    show();
+    const user = userEvent.setup();
+    const routes = installFakeRoutes({
+      'GET /auth/me': answer(200, { id: 'me', email: 'me@x.test' }),
+      'GET /auth/users': answer(200, []),
+      'GET /organisations/org-1/members': answer(200, []),
+      'GET /drive/drives': answer(200, { shared: [] }),
+      'GET /files/usage': answer(200, { user: { usedBytes: 1, limitBytes: 100 } }),
+      'GET /drive/policy': answer(200, { maxFileSizeBytes: 1000 }),
+      'GET /drive/nodes': answer(200, { folders: [], files: [] }),
+      'POST /drive/folders': (request) =>
+        (request.body as { name: string }).name.includes('/')
+          ? answer(400, { message: 'A name cannot contain "/" or "\\".' })
+          : answer(201, folder('new', (request.body as { name: string }).name)),
+    });
+    await user.click(await screen.findByRole('button', { name: /^New$/ }));
+    await user.click(screen.getByRole('menuitem', { name: /New folder/ }));
+    const field = screen.getByRole('textbox', { name: 'Folder name' });
+    await user.type(field, 'Q1/plans');
+    await user.click(screen.getByRole('button', { name: 'Create' }));
+
+    expect((await screen.findByRole('alert')).textContent).toBe('A name cannot contain "/" or "\\".');
+    expect((screen.getByRole('textbox', { name: 'Folder name' }) as HTMLInputElement).value).toBe('Q1/plans');
+
+    await user.clear(field);
+    await user.type(field, 'Q1 plans{Enter}');
+    await vi.waitFor(() => expect(screen.queryByRole('textbox', { name: 'Folder name' })).toBeNull());
+    expect(routes.to('POST /drive/folders').map((r) => r.body)).toEqual([{ name: 'Q1/plans' }, { name: 'Q1 plans' }]);
+  });
 });

@@ -188,6 +188,13 @@ export function DrivePage() {
     return next;
   });
 
+  // A dialog whose change the server took: it closes, says so and the listing is read again.
+  const settled = (message: string) => {
+    setDialog(null);
+    toast.success(message);
+    refresh();
+  };
+
   const attempt = async (work: () => Promise<unknown>, message?: string) => {
     try {
       await work();
@@ -619,15 +626,17 @@ export function DrivePage() {
 
       {dialog?.kind === 'folder' && (
         <NameDialog title="New folder" description={`Creates a folder in ${placeName}.`} label="Folder name" onCancel={() => setDialog(null)}
-          onConfirm={(name) => { setDialog(null); void attempt(() => api.createDriveFolder({ name: name.trim(), parentId: place.folderId, driveId: openDriveId }), 'Folder created'); }} />
+          describeError={(error) => humanizeError(error)}
+          onConfirm={async (name) => { await api.createDriveFolder({ name: name.trim(), parentId: place.folderId, driveId: openDriveId }); settled('Folder created'); }} />
       )}
       {dialog?.kind === 'file' && (
         <NameDialog title="New file" description="Creates a blank text file in the current folder." label="File name (e.g. notes.txt)" onCancel={() => setDialog(null)}
           onConfirm={(name) => { setDialog(null); queue.enqueue([new File([], newFileName(name), { type: 'text/plain' })], place); }} />
       )}
       {dialog?.kind === 'rename' && (
-        <NameDialog title="Rename" label="Name" initial={nodeName(dialog.node)} onCancel={() => setDialog(null)}
-          onConfirm={(name) => { const n = dialog.node; setDialog(null); void attempt(() => api.renameNode(n.type, n.item.id, name.trim()), 'Renamed'); }} />
+        <NameDialog title="Rename" label="Name" confirmLabel="Rename" initial={nodeName(dialog.node)} onCancel={() => setDialog(null)}
+          describeError={(error) => humanizeError(error)}
+          onConfirm={async (name) => { await api.renameNode(dialog.node.type, dialog.node.item.id, name.trim()); settled('Renamed'); }} />
       )}
       {dialog?.kind === 'drive' && (
         <NewDriveDialog onCancel={() => setDialog(null)} onConfirm={(name, description) => {
