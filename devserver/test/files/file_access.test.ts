@@ -99,6 +99,16 @@ const FILES: Record<string, { place: () => Place; readers: Caller[]; uploaders: 
     readers: ['owner', 'admin', 'manager', 'member'],
     uploaders: ['owner', 'admin', 'manager', 'member'],
   },
+  'a team whiteboard (the manager an editor by name, the others of the team viewers)': {
+    place: () => ({ resourceType: 'canvas', resourceId: fixture.canvasId }),
+    readers: ['owner', 'admin', 'manager', 'member'],
+    uploaders: ['owner', 'manager'],
+  },
+  'an office document shared with the member as commenter and the manager as editor': {
+    place: () => ({ resourceType: 'office_doc', resourceId: fixture.documentId }),
+    readers: ['owner', 'manager', 'member'],
+    uploaders: ['owner', 'manager'],
+  },
   'nothing, then attached to a message of a private channel': {
     place: () => ({}),
     readers: ['owner', 'admin', 'manager'],
@@ -124,14 +134,25 @@ async function attachToBug(fileId: string, visibility: string) {
   expect(attached.status).toBe(204);
 }
 
-const fixture = { folderId: '', ownerId: '', ids: {} as Record<string, string> };
+const fixture = { folderId: '', canvasId: '', documentId: '', ownerId: '', userIds: {} as Record<Caller, string>, ids: {} as Record<string, string> };
 
 beforeAll(async () => {
   server = await startTestServer();
   for (const person of CALLERS) {
     const session = await sessionFor(server, person as Person);
     tokens[person] = session.accessToken;
+    fixture.userIds[person] = session.userId;
     if (person === 'owner') fixture.ownerId = session.userId;
+  }
+  const canvas = await as('owner')('/canvases', { body: { name: 'Roadmap board', visibility: 'team' } });
+  fixture.canvasId = canvas.body.id;
+  const editor = await as('owner')(`/canvases/${fixture.canvasId}/collaborators`, { body: { userId: fixture.userIds.manager, role: 'editor' } });
+  expect(editor.status).toBe(200);
+  const doc = await as('owner')('/office/documents', { body: { kind: 'doc', title: 'Launch plan' } });
+  fixture.documentId = doc.body.id;
+  for (const [person, role] of [['member', 'commenter'], ['manager', 'editor']] as const) {
+    const shared = await as('owner')(`/office/documents/${fixture.documentId}/permissions`, { body: { principalType: 'user', principalId: fixture.userIds[person], role } });
+    expect(shared.status).toBe(200);
   }
   const folder = await as('owner')('/drive/folders', { body: { name: 'Board' } });
   fixture.folderId = folder.body.id;
