@@ -1,6 +1,8 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { createBoardSaver, isRefusal, retryDelay } from './board_saver';
+import { changesMemberEntries, createBoardSaver, isRefusal, retryDelay } from './board_saver';
+import { addVote, voteCount } from './object_edits';
+import type { ObjectBatch } from './types';
 import { createWhiteboardStore } from './store';
 import { box } from './test_objects';
 import { FakeBoardServer, FakeNetwork, HttpError, type Fate } from './test_server';
@@ -175,5 +177,49 @@ describe('the save loop', () => {
     await drain(net);
     await left;
     expect(server.objects.get('a')).toMatchObject({ x: 1, y: 2 });
+  });
+});
+
+/** A server that, as the workspace's does, keeps each member's own votes and merges them with the rest. */
+class MergingServer extends FakeBoardServer {
+  override apply(actor: string, sent: ObjectBatch): number {
+    const batch = structuredClone(sent);
+    for (const u of batch.update ?? []) {
+      const sentVotes = u.metadata?.votes as Record<string, number> | undefined;
+      if (!sentVotes) continue;
+      const stored = (this.objects.get(u.id)?.metadata?.votes ?? {}) as Record<string, number>;
+      u.metadata = { ...u.metadata, votes: { ...stored, [actor]: sentVotes[actor] ?? 0 } };
+    }
+    return super.apply(actor, batch);
+  }
+}
+
+describe('votes saved at the same moment', () => {
+  it('are read back after the save, so each member sees both votes', async () => {
+    const server = new MergingServer([box('a', 0, 0)]);
+    const net = new FakeNetwork();
+    const ann = member(server, net, 'ann');
+    const bob = member(server, net, 'bob');
+    ann.s().applyBatch(addVote(ann.s().objects.get('a')!, 'ann'));
+    bob.s().applyBatch(addVote(bob.s().objects.get('a')!, 'bob'));
+    // Both saves reach the server before either member hears of the other's.
+    const saving = [ann.saver.tick(), bob.saver.tick()];
+    for (let guard = 0; net.loose.length > 0 && guard < 100; guard++) {
+      net.loose.shift()!();
+      await settle();
+    }
+    await Promise.all(saving);
+    net.sockets.clear();
+    expect(voteCount(server.objects.get('a')!)).toBe(2);
+    expect(voteCount(ann.s().objects.get('a')!)).toBe(2);
+    expect(voteCount(bob.s().objects.get('a')!)).toBe(2);
+  });
+
+  it('a save that moves an object without touching votes or reactions is not read back', () => {
+    const server = new Map([['a', box('a', 0, 0, 100, 100, { metadata: { votes: { ann: 1 } } })]]);
+    expect(changesMemberEntries({ update: [{ id: 'a', x: 5 }] }, server)).toBe(false);
+    expect(changesMemberEntries({ update: [{ id: 'a', metadata: { votes: { ann: 1 } } }] }, server)).toBe(false);
+    expect(changesMemberEntries({ update: [{ id: 'a', metadata: { votes: { ann: 2 } } }] }, server)).toBe(true);
+    expect(changesMemberEntries({ update: [{ id: 'a', metadata: { reactions: { ann: ['👍'] } } }] }, server)).toBe(true);
   });
 });
