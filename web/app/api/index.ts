@@ -8,6 +8,7 @@ export { humanizeError, friendlyAuthMessage } from './humanize_error';
 export { DEFAULT_ERROR_MESSAGE } from './error_messages';
 export { apiPath, path, withQuery, encodePathSegment, unsafePathReason, UnsafePathError } from './api_path';
 export { API_BASE_URL, RUNTIME_ORIGINS } from './config';
+export { apiSocketOrigin, serviceSocketUrl } from './socket_origin';
 export { deviceLabel, sessionDeviceLabel } from './device_label';
 export { setTransport, transport, type Transport, type TransportRequest, type TransportResponse } from './transport';
 export { browserTransport } from './browser_transport';

@@ -1,5 +1,5 @@
 /** Fixed figures of the media relay client; times in milliseconds. */
-import { API_BASE_URL, RUNTIME_ORIGINS } from '../../app/api';
+import { serviceSocketUrl } from '../../app/api';
 
 const env = import.meta.env as Record<string, string | undefined>;
 
@@ -7,7 +7,7 @@ const env = import.meta.env as Record<string, string | undefined>;
  * The media relay's signalling socket: on the API server the launch names (a development build
  * started for tests), else a setting of the build.
  */
-export const SFU_URL = RUNTIME_ORIGINS.api ? `${API_BASE_URL.replace(/^http/, 'ws')}/media-relay` : env.VITE_SFU_URL || 'ws://localhost:3000/media-relay';
+export const SFU_URL = serviceSocketUrl('/media-relay', env.VITE_SFU_URL, 'ws://localhost:3000/media-relay');
 
 /** The STUN server, a setting of the build; the only ICE server. */
 export const ICE_SERVERS: RTCIceServer[] = [{ urls: env.VITE_STUN_URL || 'stun:stun.l.google.com:19302' }];

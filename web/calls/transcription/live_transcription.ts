@@ -1,4 +1,4 @@
-import { API_BASE_URL, RUNTIME_ORIGINS } from '../../app/api';
+import { serviceSocketUrl } from '../../app/api';
 import { createScribeToken, postMeetingTranscriptLines } from '../api';
 
 /**
@@ -15,7 +15,7 @@ const env = import.meta.env as Record<string, string | undefined>;
  * The speech-to-text service's origin: the API server the launch names (a development build started
  * for tests, whose server stands in for the service), else a setting of the build.
  */
-export const SPEECH_TO_TEXT_ORIGIN = RUNTIME_ORIGINS.api ? API_BASE_URL.replace(/^http/, 'ws') : env.VITE_SPEECH_TO_TEXT_URL || 'ws://localhost:3000';
+export const SPEECH_TO_TEXT_ORIGIN = serviceSocketUrl('', env.VITE_SPEECH_TO_TEXT_URL, 'ws://localhost:3000');
 export const SPEECH_TO_TEXT_PATH = '/v1/speech-to-text/realtime';
 export const TARGET_RATE = 16000;
 export const CAPTURE_FRAMES = 4096;

@@ -1,7 +1,7 @@
 // Wires the editing session and the live bindings of one workspace to the REST calls, toasts, query cache and realtime room.
 import { useContext, useEffect, useMemo, useSyncExternalStore } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
-import { API_BASE_URL } from '../../app/api';
+import { apiSocketOrigin } from '../../app/api';
 import { notifyError } from '../../app/query';
 import { RealtimeContext } from '../../app/realtime';
 import { toastStore } from '@zentrova-one/ui';
@@ -14,7 +14,7 @@ import type { CodeCollaborator } from '../types';
 import { CODE_PAGE_TEXT as T } from './texts';
 
 /** The collaboration host: the API server's host over ws(s). */
-export const CODE_COLLAB_BASE_URL = API_BASE_URL.replace(/^http/, 'ws');
+export const CODE_COLLAB_BASE_URL = apiSocketOrigin();
 
 export function useCodeEditing(workspaceId: string, user: CodeCollaborator) {
   const client = useQueryClient();
