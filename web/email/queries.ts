@@ -1,9 +1,12 @@
 // The e-mail hooks: reads with their refresh rules, and the changes with their optimistic steps.
-import { useInfiniteQuery, useMutation, useQuery, useQueryClient, type InfiniteData, type QueryClient, type QueryKey } from '@tanstack/react-query';
+import { useInfiniteQuery, useMutation, useQuery, useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { emailApi } from './api';
 import { EMAIL_REFRESH_MS, emailKeys } from './keys';
-import { rewritePages, toggleStar, type BulkAction } from './lib/bulk';
+import { toggleStar, type BulkAction } from './lib/bulk';
+import { applyBulkToCache, restoreSnapshot, type Pages } from './lib/cache';
 import type { ThreadPage } from './types';
+
+export { applyBulkToCache, restoreSnapshot } from './lib/cache';
 
 export const THREAD_PAGE_SIZE = 50;
 
@@ -57,25 +60,6 @@ export function useMarkRead(threadId: string, unreadIds: readonly string[]) {
     gcTime: Infinity,
     retry: false,
   });
-}
-
-type Pages = InfiniteData<ThreadPage, string | undefined>;
-export type Snapshot = Array<[QueryKey, Pages | undefined]>;
-
-/** Rewrites every cached thread list for a bulk action; answers the snapshot that undoes it. */
-export function applyBulkToCache(client: QueryClient, action: BulkAction, threadIds: readonly string[]): Snapshot {
-  const ids = new Set(threadIds);
-  const snapshot = client.getQueriesData<Pages>({ queryKey: emailKeys.threadsAll() });
-  for (const [key, data] of snapshot) {
-    if (!data) continue;
-    const folder = String(key[3] ?? '');
-    client.setQueryData<Pages>(key, { ...data, pages: rewritePages({ folder, pages: data.pages }, action, ids) });
-  }
-  return snapshot;
-}
-
-export function restoreSnapshot(client: QueryClient, snapshot: Snapshot): void {
-  for (const [key, data] of snapshot) client.setQueryData(key, data);
 }
 
 export function refreshLists(client: QueryClient): void {

@@ -1,6 +1,6 @@
 import { QueryClient, type InfiniteData } from '@tanstack/react-query';
 import { emailKeys } from '../keys';
-import { applyBulkToCache, restoreSnapshot } from '../queries';
+import { applyBulkToCache, restoreSnapshot } from './cache';
 import type { EmailThread, ThreadPage } from '../types';
 import { rewritePages, toggleStar, type BulkAction } from './bulk';
 
