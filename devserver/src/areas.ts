@@ -4,6 +4,7 @@ import { authArea } from './auth/area.ts';
 import { codeArea } from './code/area.ts';
 import { controlArea } from './control/area.ts';
 import { driveArea } from './drive/area.ts';
+import { emailArea } from './email/area.ts';
 import { emailProviderArea } from './email_provider/area.ts';
 import { filesArea } from './files/area.ts';
 import { helpArea } from './help/area.ts';
@@ -42,6 +43,7 @@ export const AREAS: readonly Area[] = [
   meetingsArea,
   whiteboardArea,
   hrmsArea,
+  emailArea,
   homeArea,
   controlArea,
 ];

@@ -1,4 +1,4 @@
-// E-mail client (page to come).
+// E-mail client: mailboxes, threads, the reader and composer windows.
 import { Mail } from 'lucide-react';
 import { defineFeature } from '../app/manifest';
 
@@ -11,7 +11,7 @@ declare module '../app/manifest' {
 export const emailFeature = defineFeature({
   id: 'email',
   views: [
-    { id: 'email', icon: Mail, access: [] },
+    { id: 'email', icon: Mail, access: [], page: () => import('./components/email_page').then((m) => ({ default: m.EmailPage })) },
   ],
   navigation: [
     { group: 'main', order: 20, view: 'email', label: 'Email' },

@@ -1,2 +1,2 @@
-// E-mail client (page to come).
+// E-mail client: mailboxes, threads, the reader and composer windows.
 export { emailFeature } from './feature';

@@ -1,3 +1,4 @@
+import { setClock } from '../core/clock.ts';
 import { randomUUID } from 'node:crypto';
 import type { App } from '../core/app.ts';
 import { badRequest, notFound } from '../core/http.ts';
@@ -63,6 +64,8 @@ export function registerHrmsControlRoutes(router: Router, app: App): void {
     }
     hrmsTestState.now = now ? new Date(now).toISOString() : null;
     hrmsTestState.zone = zone;
+    // The server's one clock moves with it (e-mail snoozes and scheduled sends read it).
+    setClock(hrmsTestState.now);
     return { now: hrmsTestState.now, zone };
   });
 

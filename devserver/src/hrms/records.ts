@@ -1,5 +1,6 @@
 import { Collection } from '../core/collection.ts';
 import type { Store } from '../core/store.ts';
+import { clockNowIso, setClock } from '../core/clock.ts';
 
 /** One HR record of one family in one organisation; the fields are the family's own. */
 export interface HrmsRecord {
@@ -45,9 +46,10 @@ export const hrmsTestState: HrmsTestState = freshTestState();
 
 export function resetTestState(): void {
   Object.assign(hrmsTestState, freshTestState());
+  setClock(null);
 }
 
-export const nowIso = (): string => hrmsTestState.now ?? new Date().toISOString();
+export const nowIso = (): string => hrmsTestState.now ?? clockNowIso();
 
 /** Today's calendar date in the set zone ("YYYY-MM-DD"). */
 export function todayInZone(): string {

@@ -6,10 +6,11 @@
 
 const FORBIDDEN_TAGS = ['style', 'form', 'input', 'button', 'textarea', 'select', 'iframe', 'frame', 'object', 'embed', 'base', 'meta', 'link'];
 
-type Purifier = typeof import('dompurify').default;
+export type Purifier = typeof import('dompurify').default;
 let purifier: Promise<Purifier> | null = null;
 
-function loadPurifier(): Promise<Purifier> {
+/** The one sanitiser of the app, loaded on first use (the e-mail reader shares it). */
+export function loadPurifier(): Promise<Purifier> {
   purifier ??= import('dompurify').then(({ default: DOMPurify }) => {
     DOMPurify.addHook('afterSanitizeAttributes', (node) => {
       if (node.tagName === 'A' && node.hasAttribute('href')) {
