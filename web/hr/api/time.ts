@@ -14,17 +14,17 @@ export const attendancePresence = (status: T.PresenceStatus | null) =>
 export const getAttendance = (filter: { employeeId?: string; from?: string; to?: string } = {}) =>
   apiRequest<T.AttendanceRecord[]>(buildQuery('/hrms/attendance', filter));
 
-export const requestAttendanceCorrection = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/attendance/corrections', { method: 'POST', body });
+export const requestAttendanceCorrection = (body: T.AttendanceCorrectionBody) =>
+  apiRequest<T.AttendanceCorrection>('/hrms/attendance/corrections', { method: 'POST', body });
 
 export const getAttendanceCorrections = (filter: { status?: string } = {}) =>
   apiRequest<T.AttendanceCorrection[]>(buildQuery('/hrms/attendance/corrections', filter));
 
-export const reviewAttendanceCorrection = (id: string, action: 'approve' | 'reject', body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/attendance/corrections/${id}/${action}`, { method: 'POST', body });
+export const reviewAttendanceCorrection = (id: string, action: 'approve' | 'reject', body: { reviewNote?: string } = {}) =>
+  apiRequest<T.AttendanceCorrection>(path`/hrms/attendance/corrections/${id}/${action}`, { method: 'POST', body });
 
 export const getLeaveTypes = () =>
-  apiRequest<T.HrRecord[]>('/hrms/leave/types');
+  apiRequest<T.LeaveType[]>('/hrms/leave/types');
 
 export const getLeaveBalances = (filter: { employeeId?: string } = {}) =>
   apiRequest<T.LeaveBalance[]>(buildQuery('/hrms/leave/balances', filter));
@@ -32,47 +32,47 @@ export const getLeaveBalances = (filter: { employeeId?: string } = {}) =>
 export const getLeaveRequests = (filter: { status?: string; employeeId?: string; mine?: boolean } = {}) =>
   apiRequest<T.LeaveRequest[]>(buildQuery('/hrms/leave/requests', filter));
 
-export const applyLeave = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/leave/requests', { method: 'POST', body });
+export const applyLeave = (body: T.ApplyLeaveBody) =>
+  apiRequest<T.LeaveRequest>('/hrms/leave/requests', { method: 'POST', body });
 
-export const reviewLeaveRequest = (id: string, action: 'approve' | 'reject' | 'cancel', body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/leave/requests/${id}/${action}`, { method: 'POST', body });
+export const reviewLeaveRequest = (id: string, action: 'approve' | 'reject' | 'cancel', body: { reviewNote?: string } = {}) =>
+  apiRequest<T.LeaveRequest>(path`/hrms/leave/requests/${id}/${action}`, { method: 'POST', body });
 
-export const requestLeaveEncashment = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/leave/encashments', { method: 'POST', body });
+export const requestLeaveEncashment = (body: { leaveTypeId: string; days: number; reason?: string }) =>
+  apiRequest<T.LeaveEncashment>('/hrms/leave/encashments', { method: 'POST', body });
 
 export const getLeaveEncashments = (filter: { status?: string; employeeId?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/leave/encashments', filter));
+  apiRequest<T.LeaveEncashment[]>(buildQuery('/hrms/leave/encashments', filter));
 
-export const reviewLeaveEncashment = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/leave/encashments/${id}/review`, { method: 'POST', body });
+export const reviewLeaveEncashment = (id: string, body: { action: 'approved' | 'rejected' | 'paid'; reviewNote?: string }) =>
+  apiRequest<T.LeaveEncashment>(path`/hrms/leave/encashments/${id}/review`, { method: 'POST', body });
 
-export const createLeaveType = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/leave/types', { method: 'POST', body });
+export const createLeaveType = (body: T.LeaveTypeBody) =>
+  apiRequest<T.LeaveType>('/hrms/leave/types', { method: 'POST', body });
 
-export const updateLeaveType = (id: string, body: object) =>
-  apiRequest<unknown>(path`/hrms/leave/types/${id}`, { method: 'PATCH', body });
+export const updateLeaveType = (id: string, body: T.LeaveTypeBody) =>
+  apiRequest<T.LeaveType>(path`/hrms/leave/types/${id}`, { method: 'PATCH', body });
 
 export const deleteLeaveType = (id: string) =>
-  apiRequest<unknown>(path`/hrms/leave/types/${id}`, { method: 'DELETE' });
+  apiRequest<{ deactivated?: boolean } | undefined>(path`/hrms/leave/types/${id}`, { method: 'DELETE' });
 
 export const getHolidays = () =>
-  apiRequest<T.HrRecord[]>('/hrms/holidays');
+  apiRequest<T.Holiday[]>('/hrms/holidays');
 
-export const createHoliday = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/holidays', { method: 'POST', body });
+export const createHoliday = (body: T.HolidayBody) =>
+  apiRequest<T.Holiday>('/hrms/holidays', { method: 'POST', body });
 
-export const updateHoliday = (id: string, body: object) =>
-  apiRequest<unknown>(path`/hrms/holidays/${id}`, { method: 'PATCH', body });
+export const updateHoliday = (id: string, body: T.HolidayBody) =>
+  apiRequest<T.Holiday>(path`/hrms/holidays/${id}`, { method: 'PATCH', body });
 
 export const deleteHoliday = (id: string) =>
   apiRequest<unknown>(path`/hrms/holidays/${id}`, { method: 'DELETE' });
 
 export const getHrmsCalendar = (filter: { from?: string; to?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/calendar', filter));
+  apiRequest<T.HrCalendarFeed>(buildQuery('/hrms/calendar', filter));
 
-export const createHrmsCalendarEvent = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/calendar/events', { method: 'POST', body });
+export const createHrmsCalendarEvent = (body: T.HrCalendarEventBody) =>
+  apiRequest<T.HrCalendarEvent>('/hrms/calendar/events', { method: 'POST', body });
 
 export const getShifts = (filter: { includeInactive?: boolean } = {}) =>
   apiRequest<T.HrRecord[]>(buildQuery('/hrms/shifts', filter));

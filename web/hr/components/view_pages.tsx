@@ -1,6 +1,7 @@
 import type { ComponentType } from 'react';
 import { HrmsTabPage } from './tab_pages';
 import { HrmsWorkspace, TitledPage } from './hrms_workspace';
+import { LeavesPage } from './time/leaves_page';
 
 /** A view that shows a tab's page under its own title (null: padded, without a title). */
 const tabView = (tab: string, title: string | null, tourId?: string): ComponentType =>
@@ -50,7 +51,9 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   'employee-detail': ownPage(null),
   departments: ownPage('Departments'),
   designations: ownPage('Designations'),
-  leaves: ownPage('Leaves'),
+  leaves: function Leaves() {
+    return <TitledPage title={null}><LeavesPage /></TitledPage>;
+  },
   attendance: ownPage('Overall Attendance'),
   timesheets: ownPage('All Timesheets'),
   payroll: ownPage('Payroll'),
