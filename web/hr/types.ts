@@ -262,3 +262,58 @@ export interface TimeEntry {
   label?: string | null;
   task?: { title?: string } | null;
 }
+
+export interface ShiftAssignment {
+  id: string;
+  shiftId: string;
+  shift?: Shift | null;
+  employeeId: string;
+  employee?: { firstName?: string; lastName?: string } | null;
+  effectiveFrom: string;
+  effectiveTo?: string | null;
+  createdAt?: string;
+}
+
+export interface Shift {
+  id: string;
+  name: string;
+  code?: string | null;
+  startTime: string;
+  endTime: string;
+  graceMinutes?: number;
+  breakMinutes?: number;
+  weeklyOff?: number[];
+  isActive?: boolean;
+  createdAt?: string;
+  assignments?: ShiftAssignment[];
+}
+
+export interface ShiftBody {
+  name: string;
+  code?: string;
+  startTime: string;
+  endTime: string;
+  graceMinutes: number;
+  breakMinutes: number;
+  weeklyOff: number[];
+}
+
+export interface TimesheetLine {
+  id: string;
+  date: string;
+  minutes: number;
+  label?: string | null;
+  billable?: boolean;
+  source?: string;
+}
+
+export interface Timesheet {
+  id: string;
+  employeeId?: string;
+  employee?: { id?: string; userId?: string | null; firstName?: string; lastName?: string } | null;
+  weekStart: string;
+  status: string;
+  totalMinutes?: number;
+  lines?: TimesheetLine[];
+  reviewNote?: string | null;
+}

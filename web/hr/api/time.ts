@@ -75,37 +75,37 @@ export const createHrmsCalendarEvent = (body: T.HrCalendarEventBody) =>
   apiRequest<T.HrCalendarEvent>('/hrms/calendar/events', { method: 'POST', body });
 
 export const getShifts = (filter: { includeInactive?: boolean } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/shifts', filter));
+  apiRequest<T.Shift[]>(buildQuery('/hrms/shifts', filter));
 
 export const getShift = (id: string) =>
-  apiRequest<T.HrRecord>(path`/hrms/shifts/${id}`);
+  apiRequest<T.Shift>(path`/hrms/shifts/${id}`);
 
-export const createShift = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/shifts', { method: 'POST', body });
+export const createShift = (body: T.ShiftBody) =>
+  apiRequest<T.Shift>('/hrms/shifts', { method: 'POST', body });
 
-export const updateShift = (id: string, body: object) =>
-  apiRequest<unknown>(path`/hrms/shifts/${id}`, { method: 'PATCH', body });
+export const updateShift = (id: string, body: Partial<T.ShiftBody> & { isActive?: boolean }) =>
+  apiRequest<T.Shift>(path`/hrms/shifts/${id}`, { method: 'PATCH', body });
 
 export const deleteShift = (id: string) =>
   apiRequest<unknown>(path`/hrms/shifts/${id}`, { method: 'DELETE' });
 
-export const assignShift = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/shifts/${id}/assign`, { method: 'POST', body });
+export const assignShift = (id: string, body: { employeeId: string; effectiveFrom: string; effectiveTo?: string }) =>
+  apiRequest<T.ShiftAssignment>(path`/hrms/shifts/${id}/assign`, { method: 'POST', body });
 
 export const unassignShift = (assignmentId: string) =>
   apiRequest<unknown>(path`/hrms/shifts/assignments/${assignmentId}`, { method: 'DELETE' });
 
 export const getEmployeeShifts = (employeeId: string) =>
-  apiRequest<T.HrRecord>(path`/hrms/shifts/employees/${employeeId}`);
+  apiRequest<T.ShiftAssignment[]>(path`/hrms/shifts/employees/${employeeId}`);
 
 export const getTimesheets = (filter: { status?: string; employeeId?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/timesheets', filter));
+  apiRequest<T.Timesheet[]>(buildQuery('/hrms/timesheets', filter));
 
-export const openTimesheetWeek = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/timesheets', { method: 'POST', body });
+export const openTimesheetWeek = (body: { weekStart: string }) =>
+  apiRequest<T.Timesheet>('/hrms/timesheets', { method: 'POST', body });
 
-export const addTimesheetLine = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/timesheets/${id}/lines`, { method: 'POST', body });
+export const addTimesheetLine = (id: string, body: { date: string; minutes: number; label?: string }) =>
+  apiRequest<T.Timesheet>(path`/hrms/timesheets/${id}/lines`, { method: 'POST', body });
 
 export const removeTimesheetLine = (id: string, lineId: string) =>
   apiRequest<unknown>(path`/hrms/timesheets/${id}/lines/${lineId}`, { method: 'DELETE' });
@@ -113,8 +113,8 @@ export const removeTimesheetLine = (id: string, lineId: string) =>
 export const submitTimesheet = (id: string, body: object = {}) =>
   apiRequest<unknown>(path`/hrms/timesheets/${id}/submit`, { method: 'POST', body });
 
-export const reviewTimesheet = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/timesheets/${id}/review`, { method: 'POST', body });
+export const reviewTimesheet = (id: string, body: { action: 'approved' | 'rejected'; reviewNote?: string }) =>
+  apiRequest<T.Timesheet>(path`/hrms/timesheets/${id}/review`, { method: 'POST', body });
 
 export const getTimesheetAccessRequests = (filter: { status?: string } = {}) =>
   apiRequest<T.HrRecord[]>(buildQuery('/hrms/timesheets/access-requests', filter));

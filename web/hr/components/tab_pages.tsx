@@ -1,11 +1,28 @@
+import type { ComponentType } from 'react';
 import { MyAttendancePage } from './time/my_attendance';
 import { LeaveTabPage } from './time/leave_page';
 import { HrCalendarPage } from './time/hr_calendar';
+import { TimesheetsTab } from './time/timesheets_tab';
+import { ShiftsPage } from './time/shifts_page';
+
+/** The time tabs' pages. */
+const TIME_PAGES: Record<string, ComponentType> = {
+  leave: LeaveTabPage,
+  attendance: MyAttendancePage,
+  calendar: HrCalendarPage,
+  timesheets: TimesheetsTab,
+  shifts: ShiftsPage,
+};
 
 /** One tab's page; tabs whose pages are not built yet show an empty body under their title. */
 export function HrmsTabPage({ id }: { id: string }) {
-  if (id === 'leave') return <LeaveTabPage />;
-  if (id === 'attendance') return <MyAttendancePage />;
-  if (id === 'calendar') return <HrCalendarPage />;
+  const Page = TIME_PAGES[id];
+  if (Page) {
+    return (
+      <div data-testid={`hrms-tab-${id}`}>
+        <Page />
+      </div>
+    );
+  }
   return <div data-testid={`hrms-tab-${id}`} />;
 }

@@ -2,6 +2,7 @@ import type { ComponentType } from 'react';
 import { HrmsTabPage } from './tab_pages';
 import { HrmsWorkspace, TitledPage } from './hrms_workspace';
 import { LeavesPage } from './time/leaves_page';
+import { AttendanceOverviewPage } from './time/attendance_overview';
 
 /** A view that shows a tab's page under its own title (null: padded, without a title). */
 const tabView = (tab: string, title: string | null, tourId?: string): ComponentType =>
@@ -54,7 +55,9 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   leaves: function Leaves() {
     return <TitledPage title={null}><LeavesPage /></TitledPage>;
   },
-  attendance: ownPage('Overall Attendance'),
+  attendance: function Attendance() {
+    return <TitledPage title="Attendance"><AttendanceOverviewPage /></TitledPage>;
+  },
   timesheets: ownPage('All Timesheets'),
   payroll: ownPage('Payroll'),
   'performance-reviews': ownPage('Performance Review'),

@@ -84,13 +84,13 @@ export function useShift(id: string, enabled = true) {
   return useHrQuery({ key: (org) => ['hrms', 'shifts', org, 'detail', id] as QueryKey, fn: () => api.getShift(id), needs: [id], enabled });
 }
 
-export const useCreateShift = () => useHrmsMutation('shifts', (body: object) => api.createShift(body));
+export const useCreateShift = () => useHrmsMutation('shifts', (body: T.ShiftBody) => api.createShift(body));
 
-export const useUpdateShift = () => useHrmsMutation('shifts', (v: { id: string; body?: object }) => api.updateShift(v.id, v.body ?? {}));
+export const useUpdateShift = () => useHrmsMutation('shifts', (v: { id: string; body: Parameters<typeof api.updateShift>[1] }) => api.updateShift(v.id, v.body));
 
 export const useDeleteShift = () => useHrmsMutation('shifts', (id: string) => api.deleteShift(id));
 
-export const useAssignShift = () => useHrmsMutation('shifts', (v: { id: string; body?: object }) => api.assignShift(v.id, v.body ?? {}));
+export const useAssignShift = () => useHrmsMutation('shifts', (v: { shiftId: string; body: Parameters<typeof api.assignShift>[1] }) => api.assignShift(v.shiftId, v.body));
 
 export const useUnassignShift = () => useHrmsMutation('shifts', (v: { assignmentId: string }) => api.unassignShift(v.assignmentId));
 
@@ -103,15 +103,15 @@ export function useTimesheets(filter: Parameters<typeof api.getTimesheets>[0] = 
   return useHrQuery({ key: (org) => ['hrms', 'timesheets', org, orAll(status), orAll(employeeId)] as QueryKey, fn: () => api.getTimesheets(filter), enabled });
 }
 
-export const useOpenTimesheetWeek = () => useHrMutation((body: object) => api.openTimesheetWeek(body), () => [['hrms', 'timesheets']]);
+export const useOpenTimesheetWeek = () => useHrMutation((body: { weekStart: string }) => api.openTimesheetWeek(body), () => [['hrms', 'timesheets']]);
 
-export const useAddTimesheetLine = () => useHrMutation((v: { id: string; body?: object }) => api.addTimesheetLine(v.id, v.body ?? {}), () => [['hrms', 'timesheets']]);
+export const useAddTimesheetLine = () => useHrMutation((v: { timesheetId: string; body: Parameters<typeof api.addTimesheetLine>[1] }) => api.addTimesheetLine(v.timesheetId, v.body), () => [['hrms', 'timesheets']]);
 
-export const useRemoveTimesheetLine = () => useHrMutation((v: { id: string; lineId: string }) => api.removeTimesheetLine(v.id, v.lineId), () => [['hrms', 'timesheets']]);
+export const useRemoveTimesheetLine = () => useHrMutation((v: { timesheetId: string; lineId: string }) => api.removeTimesheetLine(v.timesheetId, v.lineId), () => [['hrms', 'timesheets']]);
 
-export const useSubmitTimesheet = () => useHrMutation((v: { id: string; body?: object }) => api.submitTimesheet(v.id, v.body ?? {}), () => [['hrms', 'timesheets']]);
+export const useSubmitTimesheet = () => useHrMutation((id: string) => api.submitTimesheet(id), () => [['hrms', 'timesheets']]);
 
-export const useReviewTimesheet = () => useHrMutation((v: { id: string; body?: object }) => api.reviewTimesheet(v.id, v.body ?? {}), () => [['hrms', 'timesheets']]);
+export const useReviewTimesheet = () => useHrMutation((v: { id: string; action: 'approved' | 'rejected'; reviewNote?: string }) => api.reviewTimesheet(v.id, { action: v.action, ...(v.reviewNote ? { reviewNote: v.reviewNote } : {}) }), () => [['hrms', 'timesheets']]);
 
 export function useTimesheetAccessRequests(filter: Parameters<typeof api.getTimesheetAccessRequests>[0] = {}, enabled = true) {
   const { status } = filter as Record<string, string | undefined>;
