@@ -68,6 +68,7 @@ test("another member's change refreshes an open list", async ({ page }) => {
   await signInMike(page);
   await openFromPalette(page, 'My Leaves', /My Leaves/);
   await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', 'my-leaves');
+  await page.getByRole('tab', { name: 'My Requests' }).click();
   const rows = page.getByTestId('hrms-leave-row');
   const row = rows.filter({ hasText: '2027-02-15' });
   await expect(row).toHaveCount(0);
@@ -84,6 +85,7 @@ test('after an organisation switch no row of the first organisation shows', asyn
   await leaveForMike(await apiAs(hr.email, hr.password), '2027-03-01');
   await signInMike(page);
   await openFromPalette(page, 'My Leaves', /My Leaves/);
+  await page.getByRole('tab', { name: 'My Requests' }).click();
   const acmeRow = page.getByTestId('hrms-leave-row').filter({ hasText: '2027-03-01' });
   await expect(acmeRow).toHaveCount(1);
   await page.getByRole('button', { name: 'User menu' }).click();
@@ -92,6 +94,7 @@ test('after an organisation switch no row of the first organisation shows', asyn
   // the switch goes home; the same list opened again shows the second organisation's rows only
   await openFromPalette(page, 'My Leaves', /My Leaves/);
   await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', 'my-leaves');
+  await page.getByRole('tab', { name: 'My Requests' }).click();
   await expect(page.getByTestId('hrms-leave-list').or(page.getByText('No leave requests yet'))).toBeVisible();
   await expect(acmeRow).toHaveCount(0);
 });

@@ -59,14 +59,116 @@ export interface AttendanceRecord {
   checkOutAt?: string | null;
   status?: string;
   presenceStatus?: PresenceStatus | null;
+  breakStartedAt?: string | null;
+  breakMinutes?: number;
+  workMinutes?: number | null;
+  workedMinutes?: number | null;
+  employee?: Employee | null;
+  createdAt?: string;
 }
 
 export interface AttendanceCorrection {
   id: string;
+  attendanceId?: string;
   employeeId?: string;
   employeeName?: string;
   date: string;
+  reason?: string;
+  /** Wall-clock texts "<date>T<HH:MM>:00" of the employee's day. */
+  requestedCheckInAt?: string | null;
+  requestedCheckOutAt?: string | null;
   status: string;
+  reviewNote?: string | null;
+}
+
+export interface AttendanceCorrectionBody {
+  attendanceId: string;
+  reason: string;
+  requestedCheckInAt?: string;
+  requestedCheckOutAt?: string;
+}
+
+export interface LeaveType {
+  id: string;
+  name: string;
+  code?: string | null;
+  annualQuota?: number | null;
+  quotaPeriod?: 'month' | 'year' | string;
+  accrual?: string | null;
+  isPaid?: boolean;
+  isActive?: boolean;
+  carryForward?: number | null;
+  maxConsecutiveDays?: number | null;
+  encashable?: boolean;
+  encashmentCap?: number | null;
+}
+
+export interface LeaveTypeBody {
+  name: string;
+  code: string;
+  annualQuota?: number;
+  quotaPeriod: 'month' | 'year';
+  accrual: string;
+  isPaid: boolean;
+  isActive: boolean;
+}
+
+export interface LeaveEncashment {
+  id: string;
+  employeeId?: string;
+  employeeName?: string | null;
+  leaveTypeId?: string;
+  leaveType?: { name?: string } | null;
+  days: number;
+  reason?: string | null;
+  status: string;
+  reviewNote?: string | null;
+}
+
+export interface ApplyLeaveBody {
+  leaveTypeId: string;
+  startDate: string;
+  endDate: string;
+  days: number;
+  reason?: string;
+}
+
+export interface Holiday {
+  id: string;
+  name: string;
+  date: string;
+  isRecurring?: boolean;
+}
+
+export interface HolidayBody {
+  name: string;
+  date: string;
+  isRecurring: boolean;
+}
+
+export interface HrCalendarEvent {
+  id: string;
+  title: string;
+  description?: string | null;
+  startAt: string;
+  endAt: string;
+  allDay?: boolean;
+  type?: 'holiday' | 'leave' | null;
+  visibility?: 'private' | 'organisation' | null;
+}
+
+export interface HrCalendarFeed {
+  events: HrCalendarEvent[];
+  holidays: HrCalendarEvent[];
+}
+
+export interface HrCalendarEventBody {
+  title: string;
+  description?: string;
+  startAt: string;
+  endAt: string;
+  allDay: boolean;
+  visibility: 'private' | 'organisation';
 }
 
 export interface LeaveBalance {
@@ -87,6 +189,8 @@ export interface LeaveRequest {
   startDate: string;
   endDate: string;
   days?: number;
+  reason?: string | null;
+  reviewNote?: string | null;
   status: string;
   createdAt?: string;
   updatedAt?: string;
@@ -157,4 +261,59 @@ export interface TimeEntry {
   billable?: boolean;
   label?: string | null;
   task?: { title?: string } | null;
+}
+
+export interface ShiftAssignment {
+  id: string;
+  shiftId: string;
+  shift?: Shift | null;
+  employeeId: string;
+  employee?: { firstName?: string; lastName?: string } | null;
+  effectiveFrom: string;
+  effectiveTo?: string | null;
+  createdAt?: string;
+}
+
+export interface Shift {
+  id: string;
+  name: string;
+  code?: string | null;
+  startTime: string;
+  endTime: string;
+  graceMinutes?: number;
+  breakMinutes?: number;
+  weeklyOff?: number[];
+  isActive?: boolean;
+  createdAt?: string;
+  assignments?: ShiftAssignment[];
+}
+
+export interface ShiftBody {
+  name: string;
+  code?: string;
+  startTime: string;
+  endTime: string;
+  graceMinutes: number;
+  breakMinutes: number;
+  weeklyOff: number[];
+}
+
+export interface TimesheetLine {
+  id: string;
+  date: string;
+  minutes: number;
+  label?: string | null;
+  billable?: boolean;
+  source?: string;
+}
+
+export interface Timesheet {
+  id: string;
+  employeeId?: string;
+  employee?: { id?: string; userId?: string | null; firstName?: string; lastName?: string } | null;
+  weekStart: string;
+  status: string;
+  totalMinutes?: number;
+  lines?: TimesheetLine[];
+  reviewNote?: string | null;
 }

@@ -6,6 +6,8 @@ import { type Ctx, badRequest, notFound } from '../core/http.ts';
 import type { Router } from '../core/router.ts';
 import { Fields } from '../core/validate.ts';
 import { employeeIdOf } from '../hrms/seed.ts';
+import { nowIso, todayInZone } from '../hrms/records.ts';
+import { finishBreak, punchStatus, workedMinutes } from '../hrms/time/attendance.ts';
 
 /** A member's own to-do in one organisation. */
 export interface PersonalTodo {
@@ -27,6 +29,11 @@ export interface AttendanceDay {
   checkInAt: string | null;
   checkOutAt: string | null;
   presenceStatus: 'lunch' | 'tea_break' | 'out_of_office' | null;
+  /** Start of the running short absence, minutes of the finished ones, and the worked minutes once punched out. */
+  breakStartedAt?: string | null;
+  breakMinutes?: number;
+  workMinutes?: number | null;
+  status?: string;
 }
 
 declare module '../core/store.ts' {
@@ -57,8 +64,11 @@ export function publicAttendance(d: AttendanceDay) {
     date: d.date,
     checkInAt: d.checkInAt,
     checkOutAt: d.checkOutAt,
-    status: d.checkInAt ? 'present' : 'absent',
+    status: d.status ?? (d.checkInAt ? 'present' : 'absent'),
     presenceStatus: d.presenceStatus,
+    breakStartedAt: d.breakStartedAt ?? null,
+    breakMinutes: d.breakMinutes ?? 0,
+    workMinutes: d.workMinutes ?? null,
   };
 }
 
@@ -113,16 +123,21 @@ export function registerHomeRecordRoutes(router: Router, app: App): void {
     return undefined;
   });
 
+  // The day is the HR zone's calendar date and the instants the HR clock's, so punches land on the day the member lives.
   const day = (access: OrgAccess) =>
-    store.attendance.find((d) => d.userId === access.user.id && d.organisationId === access.organisation.id && d.date === today()) ??
-    store.attendance.insert({ organisationId: access.organisation.id, userId: access.user.id, date: today(), checkInAt: null, checkOutAt: null, presenceStatus: null });
+    store.attendance.find((d) => d.userId === access.user.id && d.organisationId === access.organisation.id && d.date === todayInZone()) ??
+    store.attendance.insert({
+      organisationId: access.organisation.id, userId: access.user.id, date: todayInZone(), checkInAt: null, checkOutAt: null, presenceStatus: null,
+      breakStartedAt: null, breakMinutes: 0, workMinutes: null,
+    });
 
   router.post('/hrms/attendance/checkin', async (ctx) => {
     const access = await memberAccess(app, ctx);
     requirePermission(access, 'hrms.attendance.checkin');
     const d = day(access);
     if (d.checkInAt) throw badRequest('You have already checked in today', 'ALREADY_CHECKED_IN');
-    return publicAttendance(store.attendance.update(d.id, { checkInAt: new Date().toISOString() })!);
+    const at = nowIso();
+    return publicAttendance(store.attendance.update(d.id, { checkInAt: at, status: punchStatus(app, d.organisationId, d.userId, at) })!);
   });
 
   router.post('/hrms/attendance/checkout', async (ctx) => {
@@ -130,7 +145,11 @@ export function registerHomeRecordRoutes(router: Router, app: App): void {
     requirePermission(access, 'hrms.attendance.checkout');
     const d = day(access);
     if (!d.checkInAt || d.checkOutAt) throw badRequest('You are not checked in', 'NOT_CHECKED_IN');
-    return publicAttendance(store.attendance.update(d.id, { checkOutAt: new Date().toISOString(), presenceStatus: null })!);
+    const at = nowIso();
+    const breakMinutes = finishBreak(d, at);
+    return publicAttendance(store.attendance.update(d.id, {
+      checkOutAt: at, presenceStatus: null, breakStartedAt: null, breakMinutes, workMinutes: workedMinutes(d.checkInAt, at, breakMinutes),
+    })!);
   });
 
   router.post('/hrms/attendance/presence', async (ctx) => {
@@ -141,6 +160,11 @@ export function registerHomeRecordRoutes(router: Router, app: App): void {
     if (status !== null && !(PRESENCE as readonly unknown[]).includes(status)) throw badRequest('status must be lunch, tea_break, out_of_office or null', 'VALIDATION_FAILED');
     const d = day(access);
     if (!d.checkInAt || d.checkOutAt) throw badRequest('You are not checked in', 'NOT_CHECKED_IN');
-    return publicAttendance(store.attendance.update(d.id, { presenceStatus: status as AttendanceDay['presenceStatus'] })!);
+    // Changing or ending a short absence finishes the running one; a new one starts now.
+    const at = nowIso();
+    if (status === d.presenceStatus) return publicAttendance(d);
+    return publicAttendance(store.attendance.update(d.id, {
+      presenceStatus: status as AttendanceDay['presenceStatus'], breakMinutes: finishBreak(d, at), breakStartedAt: status ? at : null,
+    })!);
   });
 }

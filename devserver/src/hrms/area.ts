@@ -3,6 +3,7 @@ import { registerDashboardRoutes } from './dashboard.ts';
 import { registerCollections, resetTestState } from './records.ts';
 import { registerFamilyRoutes } from './routes.ts';
 import { seedHrms } from './seed.ts';
+import { registerTimeRoutes } from './time/index.ts';
 
 /** HR: the organisation's HR records by family, their status moves and the summaries the dashboards read. */
 export const hrmsArea: Area = {
@@ -13,5 +14,6 @@ export const hrmsArea: Area = {
     onReset(resetTestState);
     registerDashboardRoutes(router, app);
     registerFamilyRoutes(router, app);
+    registerTimeRoutes(router, app);
   },
 };

@@ -88,7 +88,8 @@ export function registerDashboardRoutes(router: Router, app: App): void {
     const everyone = holdsRight(access, 'hrms.attendance.view') && access.role.dataScopes.some((s) => (s.module === 'hrms' || s.module === '*') && s.scope !== 'own');
     const punches = store.attendance.list((d) => d.organisationId === org).map((d) => ({
       id: d.id, employeeId: inOrg(org, 'employees').find((e) => e.userId === d.userId)?.id ?? null, date: d.date, checkInAt: d.checkInAt,
-      checkOutAt: d.checkOutAt, status: d.checkInAt ? 'present' : 'absent', presenceStatus: d.presenceStatus,
+      checkOutAt: d.checkOutAt, status: d.status ?? (d.checkInAt ? 'present' : 'absent'), presenceStatus: d.presenceStatus,
+      breakStartedAt: d.breakStartedAt ?? null, breakMinutes: d.breakMinutes ?? 0, workMinutes: d.workMinutes ?? null,
     }));
     const history = inOrg(org, 'attendance').map(publicRecord) as Array<{ employeeId?: string | null; date?: string }>;
     return [...punches, ...history]

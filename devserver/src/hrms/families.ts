@@ -36,12 +36,14 @@ export const FAMILIES: readonly Family[] = [
   f('leave-requests', '/hrms/leave/requests', ['hrms.leave.approve', 'hrms.leave.reject', 'hrms.leave.manage'], 'hrms.leave.manage', {
     own: ['hrms.leave.apply', 'hrms.leave.view'], filters: ['status', 'employeeId'], required: ['leaveTypeId', 'startDate', 'endDate'],
   }),
+  f('leave-encashments', '/hrms/leave/encashments', ['hrms.leave.manage'], 'hrms.leave.manage', { own: ['hrms.leave.apply'], filters: ['status', 'employeeId'], required: ['leaveTypeId'] }),
   f('holidays', '/hrms/holidays', ['hrms.access', 'hrms.leave.view'], 'hrms.leave.manage', { filters: [], required: ['name', 'date'] }),
   f('attendance-corrections', '/hrms/attendance/corrections', ['hrms.attendance.approve'], 'hrms.attendance.manage', {
     own: ['hrms.attendance.checkin', 'hrms.attendance.view'], required: ['attendanceId', 'reason'],
   }),
   f('shifts', '/hrms/shifts', ['hrms.shift.view'], 'hrms.shift.manage', { filters: [], required: ['name'] }),
   f('timesheets', '/hrms/timesheets', ['hrms.timesheet.view'], 'hrms.timesheet.manage', { own: ['hrms.access', 'collaboration.access'], filters: ['status', 'employeeId'], required: ['weekStart'] }),
+  f('timesheet-access-requests', '/hrms/timesheets/access-requests', ['hrms.timesheet.manage'], 'hrms.timesheet.manage', { own: ['hrms.access', 'collaboration.access'] }),
   f('payroll-periods', '/hrms/payroll/periods', ['hrms.payroll.view'], 'hrms.payroll.manage', { required: ['name', 'startDate', 'endDate'] }),
   f('expense-claims', '/hrms/expenses/claims', ['hrms.expense.view'], 'hrms.expense.manage', { own: ['hrms.expense.submit', 'hrms.access'], filters: ['status', 'employeeId'], required: ['title'] }),
   f('travel-requests', '/hrms/travel/requests', ['hrms.travel.view'], 'hrms.travel.manage', { own: ['hrms.travel.request', 'hrms.access'], filters: ['status', 'employeeId'], required: ['destination', 'startDate', 'endDate'] }),

@@ -6,11 +6,12 @@ import { FAMILIES, familyByName, type Family } from './families.ts';
 import { holdsRight, isOwnRecord, ownEmployee, readable, requireFiling, requireManage, requireReach } from './access.ts';
 import { isSecretField, nowIso, publicRecord, type HrmsRecord } from './records.ts';
 import { moveOf, reviewOf } from './transitions.ts';
+import { FAMILY_HOOKS } from './hooks.ts';
 
 const RESERVED = new Set(['id', 'organisationId', 'family', 'createdAt', 'updatedAt', 'employeeId', 'status']);
 const MAX_TEXT = 5000;
 const INITIAL_STATUS: Record<string, string> = {
-  'leave-requests': 'pending', 'attendance-corrections': 'pending', timesheets: 'draft', 'payroll-periods': 'draft',
+  'leave-requests': 'pending', 'attendance-corrections': 'pending', 'leave-encashments': 'pending', 'timesheet-access-requests': 'pending', timesheets: 'draft', 'payroll-periods': 'draft',
   'expense-claims': 'submitted', 'travel-requests': 'pending', onboarding: 'pending', offboarding: 'initiated', policies: 'draft',
 };
 
@@ -63,9 +64,11 @@ export function registerFamilyRoutes(router: Router, app: App): void {
         if (filing === 'own' && !me) throw badRequest('You have no employee record in this organisation', 'NO_EMPLOYEE_RECORD');
         employeeId = filing === 'own' ? me!.id : (employeeId ?? me?.id ?? null);
       }
+      const hooks = FAMILY_HOOKS[family.name];
+      const checked = hooks?.create ? hooks.create(app, access, fields, employeeId) : fields;
       const at = nowIso();
       const record = store.hrmsRecords.insert({
-        ...fields, organisationId: access.organisation.id, family: family.name, employeeId,
+        ...checked, organisationId: access.organisation.id, family: family.name, employeeId,
         status: INITIAL_STATUS[family.name] ?? 'active', createdAt: at, updatedAt: at,
       });
       announce(app, access.organisation.id, family.name, record.id);
@@ -90,6 +93,11 @@ export function registerFamilyRoutes(router: Router, app: App): void {
       const access = await hrmsAccess(app, ctx);
       requireManage(access, family);
       const record = readable(app, access, family, ctx.params.id);
+      const kept = FAMILY_HOOKS[family.name]?.remove?.(app, access, record);
+      if (kept !== undefined) {
+        announce(app, access.organisation.id, family.name, record.id);
+        return kept;
+      }
       store.hrmsRecords.remove(record.id);
       announce(app, access.organisation.id, family.name, record.id);
       return undefined;
@@ -117,13 +125,17 @@ export function applyMove(app: App, access: OrgAccess, family: Family, id: strin
   }
   const status = String(record.status ?? '');
   if (!move.from.includes(status)) throw conflict(`Cannot ${action === 'review' ? String(body.action).replace(/ed$/, '') : action} a record that is ${status || 'without a status'}`, 'INVALID_TRANSITION');
+  const hooks = FAMILY_HOOKS[family.name];
+  hooks?.check?.(app, access, record, move);
   const note = typeof body?.reviewNote === 'string' ? body.reviewNote.slice(0, MAX_TEXT) : undefined;
   const at = nowIso();
+  const before = { ...record };
   const updated = app.store.hrmsRecords.update(record.id, {
-    status: move.to, [move.stamp]: at, updatedAt: at,
+    status: hooks?.target ? hooks.target(app, access, record, move) : move.to, [move.stamp]: at, updatedAt: at,
     ...(move.owner ? {} : { reviewedBy: access.user.id }),
     ...(note !== undefined ? { reviewNote: note } : {}),
   })!;
+  hooks?.moved?.(app, access, before, updated);
   announce(app, access.organisation.id, family.name, record.id);
   return updated;
 }

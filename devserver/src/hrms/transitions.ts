@@ -20,7 +20,7 @@ export interface Move {
 export const MOVES: readonly Move[] = [
   { family: 'leave-requests', action: 'approve', from: ['pending', 'manager_approved'], to: 'approved', right: 'hrms.leave.approve', selfDecide: true, stamp: 'reviewedAt' },
   { family: 'leave-requests', action: 'reject', from: ['pending', 'manager_approved'], to: 'rejected', right: 'hrms.leave.reject', selfDecide: true, stamp: 'reviewedAt' },
-  { family: 'leave-requests', action: 'cancel', from: ['pending', 'manager_approved'], to: 'cancelled', right: 'hrms.leave.apply', owner: true, stamp: 'cancelledAt' },
+  { family: 'leave-requests', action: 'cancel', from: ['pending'], to: 'cancelled', right: 'hrms.leave.apply', owner: true, stamp: 'cancelledAt' },
   { family: 'attendance-corrections', action: 'approve', from: ['pending'], to: 'approved', right: 'hrms.attendance.approve', stamp: 'reviewedAt' },
   { family: 'attendance-corrections', action: 'reject', from: ['pending'], to: 'rejected', right: 'hrms.attendance.approve', stamp: 'reviewedAt' },
   { family: 'timesheets', action: 'submit', from: ['draft', 'rejected'], to: 'submitted', right: 'hrms.access', owner: true, stamp: 'submittedAt' },
@@ -34,10 +34,15 @@ export const MOVES: readonly Move[] = [
   { family: 'travel-requests', action: 'settle', from: ['completed'], to: 'settled', right: 'hrms.travel.manage', stamp: 'settledAt' },
 ];
 
-/** The moves whose outcome the body names ({action: "approved" or "rejected"}): one reviewing action, two results. */
+/** The moves whose outcome the body names ({action: "approved", "rejected" or "paid"}): one reviewing action, several results. */
 export const REVIEWS: readonly Move[] = [
-  { family: 'timesheets', action: 'approved', from: ['submitted'], to: 'approved', right: 'hrms.timesheet.approve', stamp: 'reviewedAt' },
-  { family: 'timesheets', action: 'rejected', from: ['submitted'], to: 'rejected', right: 'hrms.timesheet.approve', stamp: 'reviewedAt' },
+  { family: 'timesheets', action: 'approved', from: ['submitted'], to: 'approved', right: 'hrms.timesheet.manage', stamp: 'reviewedAt' },
+  { family: 'timesheets', action: 'rejected', from: ['submitted'], to: 'rejected', right: 'hrms.timesheet.manage', stamp: 'reviewedAt' },
+  { family: 'leave-encashments', action: 'approved', from: ['pending'], to: 'approved', right: 'hrms.leave.manage', stamp: 'reviewedAt' },
+  { family: 'leave-encashments', action: 'rejected', from: ['pending'], to: 'rejected', right: 'hrms.leave.manage', stamp: 'reviewedAt' },
+  { family: 'leave-encashments', action: 'paid', from: ['approved'], to: 'paid', right: 'hrms.leave.manage', stamp: 'paidAt' },
+  { family: 'timesheet-access-requests', action: 'approved', from: ['pending'], to: 'approved', right: 'hrms.timesheet.manage', stamp: 'reviewedAt' },
+  { family: 'timesheet-access-requests', action: 'rejected', from: ['pending'], to: 'rejected', right: 'hrms.timesheet.manage', stamp: 'reviewedAt' },
   { family: 'travel-requests', action: 'approved', from: ['pending'], to: 'approved', right: 'hrms.travel.approve', stamp: 'reviewedAt' },
   { family: 'travel-requests', action: 'rejected', from: ['pending'], to: 'rejected', right: 'hrms.travel.approve', stamp: 'reviewedAt' },
 ];

@@ -50,8 +50,20 @@ const ROUTES: Array<[string, string, (token: string) => string | Promise<string>
   ['list locations', 'GET', () => '/hrms/locations', undefined, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['list policies', 'GET', () => '/hrms/policies', undefined, { owner: 'ok', admin: 'ok', manager: 403, member: 'ok', guest: 403, outsider: 403, leaveOnly: 403 }],
   ['publish a policy', 'POST', () => '/hrms/policies', { title: 'Travel' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['decide an encashment', 'POST', () => `/hrms/leave/encashments/${fixture('leave-encashments', { status: 'pending', employeeId: memberEmployee(), leaveTypeId: 'lt-0a1c-0', days: 1 })}/review`, { action: 'approved' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 404 }],
+  ['decide a submitted timesheet', 'POST', () => `/hrms/timesheets/${fixture('timesheets', { status: 'submitted', employeeId: memberEmployee(), weekStart: '2026-12-07', lines: [] })}/review`, { action: 'approved' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 404, outsider: 403, leaveOnly: 403 }],
+  ['add a line to another’s timesheet', 'POST', () => `/hrms/timesheets/${fixture('timesheets', { status: 'draft', employeeId: memberEmployee(), weekStart: '2026-12-07', lines: [] })}/lines`, { date: '2026-12-08', minutes: 60 }, { owner: 403, admin: 403, manager: 403, member: 'ok', guest: 404, outsider: 403, leaveOnly: 403 }],
+  ['assign a shift', 'POST', () => `/hrms/shifts/${fixture('shifts', { name: 'Night', startTime: '22:00', endTime: '06:00', assignments: [] })}/assign`, () => ({ employeeId: memberEmployee(), effectiveFrom: '2027-01-01' }), { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['add an organisation-wide calendar event', 'POST', () => '/hrms/calendar/events', { title: 'Offsite', startAt: '2027-01-10T04:00:00Z', endAt: '2027-01-10T05:00:00Z', visibility: 'organisation' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['cancel the member’s pending leave', 'POST', () => `/hrms/leave/requests/${fixture('leave-requests', { status: 'pending', employeeId: memberEmployee(), leaveTypeId: 'lt-0a1c-0', startDate: '2027-01-04', endDate: '2027-01-04', days: 1 })}/cancel`, {}, { owner: 403, admin: 403, manager: 403, member: 'ok', guest: 403, outsider: 403, leaveOnly: 404 }],
   ['read a balance of another employee', 'GET', () => `/hrms/leave/balances?employeeId=${memberEmployee()}`, undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 'ok', guest: 403, outsider: 403, leaveOnly: 'ok' }],
 ];
+
+/** A record of the seed organisation made for one row, answered by id. */
+function fixture(family: string, fields: Record<string, unknown>): string {
+  const at = new Date().toISOString();
+  return server.app.store.hrmsRecords.insert({ organisationId: ACME, family, createdAt: at, updatedAt: at, ...fields }).id;
+}
 
 function memberEmployee_path() {
   return `/hrms/employees/${memberEmployee()}`;
@@ -75,7 +87,7 @@ const cases = ROUTES.flatMap(([name, method, path, body, outcomes]) => ROLES.map
 
 it.each(cases)('%s as %s', async (_name, role, method, path, body, outcome) => {
   const { token, org } = await tokenOf(role);
-  const answer = await call(server, await path(token), { method, token, org, body });
+  const answer = await call(server, await path(token), { method, token, org, body: typeof body === 'function' ? body() : body });
   if (outcome === 'ok') expect(answer.status, JSON.stringify(answer.body)).toBeLessThan(300);
   else expect(answer.status, JSON.stringify(answer.body)).toBe(outcome);
 });

@@ -56,7 +56,8 @@ describe('status moves', () => {
     const token = await memberWith(['hrms.leave.apply', 'hrms.leave.approve', 'hrms.attendance.checkin', 'hrms.attendance.approve']);
     const leave = await call(server, '/hrms/leave/requests', { method: 'POST', token, org: ACME, body: LEAVE });
     expect((await call(server, `/hrms/leave/requests/${leave.body.id}/approve`, { method: 'POST', token, org: ACME, body: {} })).body.status).toBe('approved');
-    const correction = await call(server, '/hrms/attendance/corrections', { method: 'POST', token, org: ACME, body: { attendanceId: 'att-x', reason: 'Left at six' } });
+    const day = await call(server, '/hrms/attendance/checkin', { method: 'POST', token, org: ACME });
+    const correction = await call(server, '/hrms/attendance/corrections', { method: 'POST', token, org: ACME, body: { attendanceId: day.body.id, reason: 'Left at six' } });
     const own = await call(server, `/hrms/attendance/corrections/${correction.body.id}/approve`, { method: 'POST', token, org: ACME, body: {} });
     expect(own.status).toBe(403);
     expect(own.body.message).toBe('You cannot decide your own request');

@@ -25,7 +25,7 @@ function show(user: PermissionUser, hrmsTab: string | null) {
 it.each<[string, string[], string | null, string | null, string]>([
   ['a member holding only the right to apply for leave', ['hrms.leave.apply'], null, 'HR Overview', 'overview'],
   ['a tab without its right', ['hrms.leave.apply'], 'payroll', 'HR Overview', 'overview'],
-  ['a tab that draws its own title', ['hrms.shift.view'], 'shifts', null, 'shifts'],
+  ['a tab that draws its own title', ['hrms.career.view'], 'career', null, 'career'],
   ['a tab under the workspace title', ['hrms.structure.view'], 'structure', 'Structure', 'structure'],
 ])('%s', (_name, rights, tab, title, shown) => {
   show(memberWith(...rights), tab);

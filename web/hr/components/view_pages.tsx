@@ -1,6 +1,8 @@
 import type { ComponentType } from 'react';
 import { HrmsTabPage } from './tab_pages';
 import { HrmsWorkspace, TitledPage } from './hrms_workspace';
+import { LeavesPage } from './time/leaves_page';
+import { AttendanceOverviewPage } from './time/attendance_overview';
 
 /** A view that shows a tab's page under its own title (null: padded, without a title). */
 const tabView = (tab: string, title: string | null, tourId?: string): ComponentType =>
@@ -50,8 +52,12 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   'employee-detail': ownPage(null),
   departments: ownPage('Departments'),
   designations: ownPage('Designations'),
-  leaves: ownPage('Leaves'),
-  attendance: ownPage('Overall Attendance'),
+  leaves: function Leaves() {
+    return <TitledPage title={null}><LeavesPage /></TitledPage>;
+  },
+  attendance: function Attendance() {
+    return <TitledPage title="Attendance"><AttendanceOverviewPage /></TitledPage>;
+  },
   timesheets: ownPage('All Timesheets'),
   payroll: ownPage('Payroll'),
   'performance-reviews': ownPage('Performance Review'),

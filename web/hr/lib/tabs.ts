@@ -50,6 +50,7 @@ export const HRMS_TABS: readonly HrmsTab[] = [
 /** Tabs whose page draws its own title row: the workspace adds none and no top spacing. */
 export const SELF_TITLED_TABS: ReadonlySet<string> = new Set([
   'career', 'documents', 'relations', 'policies', 'approvals', 'requisitions', 'shifts', 'expenses', 'loans', 'preboarding', 'development',
+  'attendance', 'leave',
 ]);
 
 /** Whether the member may open the workspace at all: any "hrms." right, or `hrms.access`. */
