@@ -16,6 +16,7 @@ import { notificationsArea } from './notifications/area.ts';
 import { organisationsArea } from './organisations/area.ts';
 import { projectsArea } from './projects/area.ts';
 import { qaArea } from './qa/area.ts';
+import { recruitmentArea } from './recruitment/area.ts';
 import { searchArea } from './search/area.ts';
 import { whiteboardArea } from './whiteboard/area.ts';
 
@@ -42,6 +43,7 @@ export const AREAS: readonly Area[] = [
   meetingsArea,
   whiteboardArea,
   hrmsArea,
+  recruitmentArea,
   homeArea,
   controlArea,
 ];
