@@ -62,3 +62,7 @@ export const getInterviewTemplates = () => apiRequest<InterviewTemplate[]>('/int
 export const createInterviewTemplate = (body: TemplateBody) => send<InterviewTemplate>('/interview/templates', 'POST', body);
 export const updateInterviewTemplate = (id: string, body: TemplateBody) => send<InterviewTemplate>(path`/interview/templates/${id}`, 'PATCH', body);
 export const deleteInterviewTemplate = (id: string) => send<void>(path`/interview/templates/${id}`, 'DELETE', undefined);
+
+/** The organisation's HR departments and office locations, which the job editor offers. */
+export const getHrDepartments = () => apiRequest<Array<{ id: string; name: string; isActive?: boolean }>>('/hrms/departments');
+export const getHrLocations = () => apiRequest<Array<{ id: string; name: string; city?: string | null; state?: string | null; country?: string | null; isActive?: boolean }>>('/hrms/locations');

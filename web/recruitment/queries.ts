@@ -138,3 +138,13 @@ export const useMakeHiringDecision = () =>
 export const useCreateInterviewTemplate = () => useRecruitMutation((body: TemplateBody) => api.createInterviewTemplate(body), () => [K.templates]);
 export const useUpdateInterviewTemplate = () => useRecruitMutation(({ id, body }: IdBody<TemplateBody>) => api.updateInterviewTemplate(id, body), () => [K.templates]);
 export const useDeleteInterviewTemplate = () => useRecruitMutation((id: string) => api.deleteInterviewTemplate(id), () => [K.templates]);
+
+/** HR departments and locations for the job editor; quiet when the member may not read them (the lists are then empty). */
+export function useHrDepartmentChoices() {
+  const { org, active } = useRecruitmentOrg();
+  return useQuery({ queryKey: ['interview', 'hr-departments', org], queryFn: api.getHrDepartments, enabled: active, staleTime: 60_000, retry: 0, meta: { suppressErrorToast: true } });
+}
+export function useHrLocationChoices() {
+  const { org, active } = useRecruitmentOrg();
+  return useQuery({ queryKey: ['interview', 'hr-locations', org], queryFn: api.getHrLocations, enabled: active, staleTime: 60_000, retry: 0, meta: { suppressErrorToast: true } });
+}

@@ -419,6 +419,25 @@ export function registerRecruitmentRoutes(router: Router, app: App): void {
     return undefined;
   });
 
+  if (app.config.testControl) {
+    // Stands in for a recruiter's work elsewhere: a candidate with the given e-mail and an interview today.
+    router.post('/__control/recruitment/candidate-session', async (ctx) => {
+      const f = new Fields(await asBody(ctx));
+      const organisationId = f.text('organisationId', { max: 64 });
+      const name = f.text('name', { max: 160 });
+      const email = f.email('email');
+      f.check();
+      const candidate = insert(organisationId, 'candidates', { name, email, phone: null, location: null, source: 'apply', status: 'interview', resumeFileId: null, resumeFileName: null });
+      const session = insert(organisationId, 'sessions', {
+        candidateId: candidate.id, jobOpeningId: null, interviewType: 'video', durationMin: 45, scheduledAt: new Date(Date.parse(nowIso()) + 3_600_000).toISOString(),
+        status: 'scheduled', result: null, resultNotes: null, participants: [],
+      });
+      announce(organisationId, 'sessions', session.id);
+      ctx.res.statusCode = 201;
+      return { candidateId: candidate.id, sessionId: session.id };
+    });
+  }
+
   // Interview templates.
   router.get('/interview/templates', async (ctx) => {
     const access = await accessOf(app, ctx);
