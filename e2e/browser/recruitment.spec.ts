@@ -12,7 +12,7 @@ async function open(page: Page, text: string, view: string) {
   const palette = page.getByTestId('search-palette');
   await expect(palette).toBeVisible(LONG);
   await palette.getByLabel('Search messages, channels, files, tasks, members...').fill(text);
-  await palette.getByRole('option', { name: new RegExp(`^${text}`) }).first().click();
+  await palette.getByRole('option', { name: `View ${text} Open view` }).click();
   await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', view, LONG);
 }
 

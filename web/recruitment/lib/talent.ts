@@ -37,7 +37,8 @@ export function tenureText(createdAt: string | undefined | null, now: number): s
 }
 
 export function talentRow(candidate: Candidate, now: number): TalentRow {
-  const applications = [...(candidate.applications ?? [])].sort((a, b) => timeOf(b.createdAt) - timeOf(a.createdAt));
+  const own = candidate.applications ?? [];
+  const applications = own.length < 2 ? own : own.map((a) => ({ a, t: timeOf(a.createdAt) })).sort((x, y) => y.t - x.t).map((x) => x.a);
   const latest = applications[0] ?? null;
   const skills: string[] = [];
   const seen = new Set<string>();
@@ -51,10 +52,8 @@ export function talentRow(candidate: Candidate, now: number): TalentRow {
     }
   }
   const stages = applications.map((a) => a.stage);
-  const decisions = applications
-    .map((a) => a.hiringDecision)
-    .filter((d): d is HiringDecision => Boolean(d))
-    .sort((a, b) => timeOf(b.createdAt) - timeOf(a.createdAt));
+  const decisions = applications.map((a) => a.hiringDecision).filter((d): d is HiringDecision => Boolean(d));
+  if (decisions.length > 1) decisions.sort((a, b) => timeOf(b.createdAt) - timeOf(a.createdAt));
   const shortlisted = stages.includes('shortlisted') || candidate.status === 'shortlisted';
   const interviewing = stages.some((s) => s === 'interview' || s === 'evaluation' || s === 'offer');
   const hired = candidate.status === 'hired' || stages.includes('hired') || decisions.some((d) => d.decision === 'hire');
