@@ -83,7 +83,7 @@ export function RichTextEditor({ editor, label, placeholder, error, required }: 
         </div>
         <div className="relative">
           {editor.isEmpty ? <p className="pointer-events-none absolute top-2 left-3 text-sm text-text-muted">{placeholder}</p> : null}
-          <EditorContent editor={editor} aria-label={label} className="prose prose-sm max-h-64 min-h-28 overflow-y-auto px-3 py-2 text-sm text-text [&_.ProseMirror]:min-h-24 [&_.ProseMirror]:outline-none" />
+          <EditorContent editor={editor} aria-label={label} className="max-h-64 min-h-28 overflow-y-auto px-3 py-2 text-sm text-text [&_.ProseMirror]:min-h-24 [&_.ProseMirror]:outline-none [&_h1]:text-lg [&_h1]:font-semibold [&_h2]:text-base [&_h2]:font-semibold [&_h3]:font-semibold [&_ul]:list-disc [&_ul]:pl-5 [&_ol]:list-decimal [&_ol]:pl-5 [&_a]:text-primary [&_a]:underline" />
         </div>
       </div>
       {error ? <p className="text-xs text-error" role="alert">{error}</p> : null}

@@ -63,7 +63,7 @@ export function SessionsPage() {
         <StatTile label={T.inProgress} value={count('in_progress')} note={T.inProgressNote} />
         <StatTile label={T.completed} value={count('completed')} note={T.completedNote} />
       </div>
-      <div className="flex flex-col gap-4 xl:flex-row">
+      <div className="flex flex-col gap-4 2xl:flex-row">
         <div className="min-w-0 flex-1">
           <div role="tablist" className="mb-3 flex flex-wrap gap-1 border-b border-border">
             {STATUS_TABS.map((t) => (
@@ -128,7 +128,7 @@ export function SessionsPage() {
             ]}
           />
         </div>
-        <aside className="flex w-full flex-col gap-3 xl:w-80">
+        <aside className="grid w-full gap-3 md:grid-cols-3 2xl:flex 2xl:w-80 2xl:flex-col">
           <Card className="p-4">
             <h2 className="font-semibold">{T.today}</h2>
             <p className="text-xs text-text-secondary">{T.interviews(today.length)}</p>
