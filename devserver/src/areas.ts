@@ -17,6 +17,7 @@ import { notificationsArea } from './notifications/area.ts';
 import { organisationsArea } from './organisations/area.ts';
 import { projectsArea } from './projects/area.ts';
 import { qaArea } from './qa/area.ts';
+import { recruitmentArea } from './recruitment/area.ts';
 import { searchArea } from './search/area.ts';
 import { whiteboardArea } from './whiteboard/area.ts';
 
@@ -44,6 +45,7 @@ export const AREAS: readonly Area[] = [
   whiteboardArea,
   hrmsArea,
   emailArea,
+  recruitmentArea,
   homeArea,
   controlArea,
 ];

@@ -1,4 +1,4 @@
-// Recruitment and the AI interviewer (pages to come).
+// Recruitment: the workspace, the job board, the talent pool and the interview sessions (the AI interview room comes later).
 import { Briefcase, CalendarCheck, UserCheck, Users } from 'lucide-react';
 import { defineFeature, type NoParams } from '../app/manifest';
 
@@ -12,14 +12,17 @@ declare module '../app/manifest' {
   }
 }
 
+/** Each view's page, loaded on first use. */
+const pageOf = (view: string) => () => import('./components/view_pages').then((m) => ({ default: m.VIEW_PAGES[view]! }));
+
 export const recruitmentFeature = defineFeature({
   id: 'recruitment',
   views: [
-    { id: 'interview', phoneTitle: 'Interview', icon: UserCheck, access: ['interview.access'], accessPrefix: 'interview.', helpModule: 'interview', linkable: true },
+    { id: 'interview', phoneTitle: 'Interview', icon: UserCheck, access: ['interview.access'], accessPrefix: 'interview.', helpModule: 'interview', linkable: true, page: pageOf('interview') },
     { id: 'ai-interview', phoneTitle: 'AI Interview', access: ['interview.interview.conduct'], helpModule: 'interview' },
-    { id: 'jobs', phoneTitle: 'Jobs', icon: Briefcase, access: ['interview.job.view'], helpModule: 'interview' },
-    { id: 'talent-pool', phoneTitle: 'Talent Pool', icon: Users, access: ['interview.candidate.view'], helpModule: 'interview' },
-    { id: 'interviews', phoneTitle: 'Interviews', icon: CalendarCheck, access: ['interview.interview.view'], helpModule: 'interview' },
+    { id: 'jobs', phoneTitle: 'Jobs', icon: Briefcase, access: ['interview.job.view'], helpModule: 'interview', page: pageOf('jobs') },
+    { id: 'talent-pool', phoneTitle: 'Talent Pool', icon: Users, access: ['interview.candidate.view'], helpModule: 'interview', page: pageOf('talent-pool') },
+    { id: 'interviews', phoneTitle: 'Interviews', icon: CalendarCheck, access: ['interview.interview.view'], helpModule: 'interview', page: pageOf('interviews') },
   ],
   navigation: [
     { group: 'interview', order: 10, view: 'interview', label: 'Interview' },

@@ -1,4 +1,4 @@
-// Recruitment data: records, REST calls, query keys and hooks (the recruitment screens come later and extend these).
+// Recruitment: records, REST calls, query keys, hooks and the screens.
 export type * from './types';
 export * as recruitmentApi from './api';
 export { interviewKeys } from './keys';

@@ -5,13 +5,12 @@ import type { Router } from '../core/router.ts';
 
 /**
  * Fixed answers for what the home dashboards read from subsystems the
- * server does not model (recruitment, assets, tickets, audit,
+ * server does not model (assets, tickets, audit,
  * time, the AI brief). Each organisation's answers are made from its own
  * members, with dates relative to now, so every dashboard has something to show.
  */
 
 const DAY = 86_400_000;
-const HOUR = 3_600_000;
 const at = (ms: number) => new Date(Date.now() + ms).toISOString();
 
 export function registerHomeFixtureRoutes(router: Router, app: App): void {
@@ -27,20 +26,6 @@ export function registerHomeFixtureRoutes(router: Router, app: App): void {
     ];
     return { raw: `\`\`\`json\n${JSON.stringify({ sections })}\n\`\`\``, model: 'fixture' };
   });
-
-  get('/interview/overview', () => ({
-    openJobs: 2,
-    totalCandidates: 9,
-    interviewsToday: 1,
-    pendingEvaluations: 2,
-    candidatesByStage: { applied: 4, screening: 2, interview: 2, offer: 1 },
-  }));
-  get('/interview/jobs', () => [
-    { id: 'job-1', title: 'Senior Backend Engineer', department: 'Engineering', status: 'open' },
-    { id: 'job-2', title: 'People Partner', department: 'People', status: 'open' },
-  ]);
-  get('/interview/sessions', () => [{ id: 'session-1', candidateName: 'Priya Raman', scheduledAt: at(3 * HOUR), status: 'scheduled' }]);
-  get('/interview/evaluations/pending', () => [{ id: 'eval-1' }, { id: 'eval-2' }]);
 
   const inPathOrganisation = (pattern: string, answer: (access: OrgAccess) => unknown) =>
     router.get(pattern, async (ctx) => {

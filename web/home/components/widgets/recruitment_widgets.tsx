@@ -48,7 +48,7 @@ export function OpenPositionsWidget() {
       {first ? (
         <div className="text-sm">
           <p className="truncate font-medium text-text">{first.title}</p>
-          {first.department ? <p className="text-xs text-text-secondary">{first.department}</p> : null}
+          {first.departmentName ? <p className="text-xs text-text-secondary">{first.departmentName}</p> : null}
         </div>
       ) : (
         <WidgetEmpty title={T.noPositions} text={T.noPositionsText} />
@@ -83,7 +83,7 @@ export function InterviewsWidget() {
   const go = useOfferedLink();
   const today = useInterviewOverview().data?.interviewsToday ?? 0;
   const first = (useInterviewSessions(true).data ?? [])[0];
-  const name = first ? first.candidateName || [first.candidate?.firstName, first.candidate?.lastName].filter(Boolean).join(' ') || T.interview : '';
+  const name = first ? first.candidate?.name || T.interview : '';
   return (
     <WidgetCard title={T.interviews} testId="widget-interviews-today" badge={`${today} today`}>
       {first ? (

@@ -30,6 +30,19 @@ describe('CSV', () => {
     expect(csvCell(value, true)).toBe(cell);
   });
 
+  it.each([
+    ['plain', 'plain'],
+    ['Doe, Jane', '"Doe, Jane"'],
+    ['say "hi"', '"say ""hi"""'],
+    ['two\nlines', '"two\nlines"'],
+    [null, ''],
+    [42, '42'],
+    ['=cmd()', "'=cmd()"],
+    ['-1,2', `"'-1,2"`],
+  ])('quotes %j only when needed as %s, guarded', (value, cell) => {
+    expect(csvCell(value, true, true)).toBe(cell);
+  });
+
   it('joins a header and rows by line feeds, or CRLF when asked', () => {
     const rows = [['A-1', 250], ['B "2"', null]];
     expect(buildCsv(['ID', 'Amount'], rows)).toBe('"ID","Amount"\n"A-1","250"\n"B ""2""",""');

@@ -14,15 +14,20 @@ export interface CsvOptions {
   eol?: '\n' | '\r\n';
   /** Prefix an apostrophe to texts that a spreadsheet would read as a formula. */
   guardFormulas?: boolean;
+  /** Quote only values holding a double quote, a comma or a line break (inner quotes doubled); others go bare. */
+  quoteWhenNeeded?: boolean;
 }
 
 const FORMULA_START = /^[=+\-@]/;
 
-/** One quoted value. Numbers and booleans are never guarded: they are not texts. */
-export function csvCell(value: CsvValue, guardFormulas = false): string {
-  if (value === null || value === undefined) return '""';
+const NEEDS_QUOTES = /[",\r\n]/;
+
+/** One quoted value (with `quoteWhenNeeded`, quoted only when it must be). Numbers and booleans are never guarded: they are not texts. */
+export function csvCell(value: CsvValue, guardFormulas = false, quoteWhenNeeded = false): string {
+  if (value === null || value === undefined) return quoteWhenNeeded ? '' : '""';
   let text = typeof value === 'number' ? (Number.isFinite(value) ? String(value) : '') : String(value);
   if (guardFormulas && typeof value === 'string' && FORMULA_START.test(text)) text = `'${text}`;
+  if (quoteWhenNeeded && !NEEDS_QUOTES.test(text)) return text;
   return `"${text.includes('"') ? text.replaceAll('"', '""') : text}"`;
 }
 
@@ -30,9 +35,10 @@ export function csvCell(value: CsvValue, guardFormulas = false): string {
 export function buildCsv(header: readonly string[] | null, rows: Iterable<readonly CsvValue[]>, options: CsvOptions = {}): string {
   const eol = options.eol ?? '\n';
   const guard = options.guardFormulas ?? false;
+  const bare = options.quoteWhenNeeded ?? false;
   const lines: string[] = [];
-  if (header) lines.push(header.map((h) => csvCell(h)).join(','));
-  for (const row of rows) lines.push(row.map((value) => csvCell(value, guard)).join(','));
+  if (header) lines.push(header.map((h) => csvCell(h, false, bare)).join(','));
+  for (const row of rows) lines.push(row.map((value) => csvCell(value, guard, bare)).join(','));
   return lines.join(eol);
 }
 

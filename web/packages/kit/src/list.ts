@@ -14,9 +14,12 @@ export type { PageButton };
  * - "five-and-last": 1 to 5, then "…" and the last page when there are more than five;
  * - "all-or-four-and-last": every page when there are at most five, else 1, 2, 3, 4, "…", last;
  * - "all-or-four-and-current": every page when there are at most five, else 1 to 4, the current page
- *   when it lies beyond 4, and "…" while pages follow it.
+ *   when it lies beyond 4, and "…" while pages follow it;
+ * - "all-or-seven": every page when there are at most seven, else 1, 2, p − 1, p, p + 1, the
+ *   second-to-last and the last (those that exist, once each, in order), with "…" between two that
+ *   are not neighbours.
  */
-export type PagerForm = 'four-and-last' | 'five-and-last' | 'all-or-four-and-last' | 'all-or-four-and-current';
+export type PagerForm = 'four-and-last' | 'five-and-last' | 'all-or-four-and-last' | 'all-or-four-and-current' | 'all-or-seven';
 
 export interface PageView<T> {
   rows: T[];
@@ -49,6 +52,16 @@ export function pagerButtons(form: PagerForm, page: number, pageCount: number): 
       const buttons = range(1, LISTED_PAGE_COUNT);
       if (page > LISTED_PAGE_COUNT) buttons.push({ kind: 'page', page });
       if (page < pageCount) buttons.push({ kind: 'gap' });
+      return buttons;
+    }
+    case 'all-or-seven': {
+      if (pageCount <= 7) return range(1, pageCount);
+      const pages = [...new Set([1, 2, page - 1, page, page + 1, pageCount - 1, pageCount])].filter((p) => p >= 1 && p <= pageCount).sort((a, b) => a - b);
+      const buttons: PageButton[] = [];
+      pages.forEach((p, i) => {
+        if (i > 0 && p - pages[i - 1]! > 1) buttons.push({ kind: 'gap' });
+        buttons.push({ kind: 'page', page: p });
+      });
       return buttons;
     }
   }

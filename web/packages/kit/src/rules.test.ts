@@ -25,6 +25,12 @@ describe('pager forms', () => {
     ['all-or-four-and-current', 7, 9, '1 2 3 4 7 …'],
     // On the last page its own button shows, so the current page is never without one.
     ['all-or-four-and-current', 9, 9, '1 2 3 4 9'],
+    ['all-or-seven', 1, 7, '1 2 3 4 5 6 7'],
+    ['all-or-seven', 1, 8, '1 2 … 7 8'],
+    ['all-or-seven', 4, 8, '1 2 3 4 5 … 7 8'],
+    ['all-or-seven', 10, 20, '1 2 … 9 10 11 … 19 20'],
+    ['all-or-seven', 20, 20, '1 2 … 19 20'],
+    ['all-or-seven', 3, 20, '1 2 3 4 … 19 20'],
   ])('%s on page %i of %i: %s', (form, page, count, shown) => {
     expect(pages(form, page, count)).toBe(shown);
   });

@@ -14,6 +14,8 @@ export interface NoteRequest {
   message?: string;
   placeholder?: string;
   confirmLabel?: string;
+  /** The text the field starts with (empty by default). */
+  initial?: string;
 }
 
 interface Pending extends NoteRequest {
@@ -39,7 +41,7 @@ export function useNotePrompt(): { askNote(request: NoteRequest): Promise<string
           },
         };
         current.current = next;
-        setNote('');
+        setNote(request.initial ?? '');
         setPending(next);
       }),
     [],

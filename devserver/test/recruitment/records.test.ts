@@ -1,0 +1,120 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import type { RunningServer } from '../../src/server.ts';
+import { ACME, call, sessionFor, startTestServer } from '../harness.ts';
+
+/** What the recruitment records do beyond who may touch them: joins, own scope, moves, the AI switch and bad input. */
+let server: RunningServer;
+let owner: string;
+beforeAll(async () => {
+  server = await startTestServer();
+});
+afterAll(() => server.close());
+beforeEach(async () => {
+  await server.reset();
+  owner = (await sessionFor(server, 'owner')).accessToken;
+});
+const T = '0a1c';
+const as = (path: string, options: { method?: string; body?: unknown; token?: string } = {}) => call(server, path, { token: owner, org: ACME, ...options });
+
+describe('candidates', () => {
+  it('a create with a known e-mail adds an application to that candidate', async () => {
+    const again = await as('/interview/candidates', { body: { name: 'Arjun M', email: 'ARJUN.MEHTA@example.test', jobOpeningId: `job-people-${T}` } });
+    expect(again.status).toBe(200);
+    expect(again.body.id).toBe(`cand-arjun-${T}`);
+    expect(again.body.applications.map((a: { jobOpening: { title: string } }) => a.jobOpening.title)).toEqual(['Senior Backend Engineer', 'People Partner']);
+    const list = await as('/interview/candidates');
+    expect(list.body.filter((c: { email: string }) => c.email === 'arjun.mehta@example.test')).toHaveLength(1);
+  });
+
+  it.each([
+    [{ name: '', email: 'x@example.test' }, 'name should not be empty'],
+    [{ name: 'X', email: 'not-an-email' }, 'email must be an email'],
+    [{ name: 'X', email: 'x@example.test', jobOpeningId: 'job-nowhere' }, 'Job opening not found'],
+  ])('refuses %j and stores nothing', async (body, message) => {
+    const before = (await as('/interview/candidates')).body.length;
+    const answer = await as('/interview/candidates', { body });
+    expect(answer.status).toBeGreaterThanOrEqual(400);
+    expect(answer.body.message).toContain(message);
+    expect((await as('/interview/candidates')).body).toHaveLength(before);
+  });
+});
+
+describe('screening', () => {
+  it('is 404 until run, then an ai_generated result that a review marks reviewed', async () => {
+    expect((await as(`/interview/applications/app-arjun-${T}/screening`)).status).toBe(404);
+    expect((await as(`/interview/applications/app-arjun-${T}/screen`, { body: {} })).body.code).toBe('RESUME_REQUIRED');
+    const run = await as(`/interview/applications/app-arjun-${T}/screen`, { body: { resumeText: 'Ten years of Go, some PostgreSQL.' } });
+    expect(run.body).toMatchObject({ status: 'ai_generated', skillsFound: ['Go', 'PostgreSQL'], matchScore: 67 });
+    expect((await as(`/interview/applications/app-arjun-${T}/screening`)).body.status).toBe('ai_generated');
+    const reviewed = await as(`/interview/applications/app-arjun-${T}/screening/review`, { body: {} });
+    expect(reviewed.body.status).toBe('reviewed');
+  });
+});
+
+describe('jobs', () => {
+  it('a new job gets a slug; salary bounds and unknown statuses are refused', async () => {
+    const made = await as('/interview/jobs', { body: { title: 'Site Reliability Engineer', status: 'open', vacancies: 2 } });
+    expect(made.status).toBe(201);
+    expect(made.body.slug).toMatch(/^site-reliability-engineer-/);
+    expect(made.body).toMatchObject({ salaryCurrency: 'INR', priority: 'medium', vacancies: 2 });
+    const bad = await as('/interview/jobs', { body: { title: 'X', salaryMin: 90000, salaryMax: 50000 } });
+    expect(bad.body.message).toContain('Minimum salary cannot exceed maximum');
+    expect((await as(`/interview/jobs/${made.body.id}`, { method: 'PATCH', body: { status: 'archived' } })).status).toBe(400);
+  });
+
+  it('canned job content is refused while recruitment AI is off', async () => {
+    const body = { action: 'skills', job: { title: 'QA' } };
+    expect((await as('/ai/interview/job-content', { body })).body.result).toContain('TypeScript');
+    const org = server.app.store.organisations.get(ACME)!;
+    server.app.store.organisations.update(ACME, { aiPolicy: { ...org.aiPolicy, recruitmentAi: false } as never });
+    expect((await as('/ai/interview/job-content', { body })).status).toBe(403);
+  });
+});
+
+describe('offers', () => {
+  it('are made draft, then sent and accepted; a skipped step is refused', async () => {
+    const made = await as('/interview/offers', { body: { applicationId: `app-priya-${T}`, title: 'Employment Offer', compensation: { amount: 2400000, currency: 'INR', period: 'annual' } } });
+    expect(made.body).toMatchObject({ status: 'draft', application: { candidate: { name: 'Priya Raman' } } });
+    expect((await as(`/interview/offers/${made.body.id}/status`, { method: 'PATCH', body: { status: 'accepted' } })).status).toBe(409);
+    expect((await as(`/interview/offers/${made.body.id}/status`, { method: 'PATCH', body: { status: 'sent' } })).body.status).toBe('sent');
+    expect((await as(`/interview/offers/${made.body.id}/status`, { method: 'PATCH', body: { status: 'accepted' } })).body.status).toBe('accepted');
+    const priya = (await as('/interview/candidates')).body.find((c: { id: string }) => c.id === `cand-priya-${T}`);
+    expect(priya.status).toBe('hired');
+  });
+
+  it('an amount below 1 is refused', async () => {
+    const answer = await as('/interview/offers', { body: { applicationId: `app-priya-${T}`, compensation: { amount: 0, currency: 'INR' } } });
+    expect(answer.status).toBe(400);
+  });
+});
+
+describe('own scope and counts', () => {
+  it('an own-scope member sees only their own sessions and candidate record', async () => {
+    const made = await call(server, '/__control/members', {
+      method: 'POST', body: { email: 'cleo.cand@acme.test', password: 'Own-Scope-2026!', organisationId: ACME, permissions: ['interview.access', 'interview.interview.view', 'interview.candidate.view'] },
+    });
+    const cand = await as('/interview/candidates', { body: { name: 'Cleo', email: 'cleo.cand@acme.test' } });
+    await as('/interview/sessions', { body: { candidateId: cand.body.id, interviewType: 'phone', durationMin: 30 } });
+    const { openSession } = await import('../../src/auth/sessions.ts');
+    const token = (await openSession(server.app, { req: { headers: {} }, ip: '127.0.0.1' } as never, server.app.store.users.get(made.body.userId)!)).accessToken;
+    const sessions = await as('/interview/sessions', { token });
+    expect(sessions.body.map((s: { candidate: { name: string } }) => s.candidate.name)).toEqual(['Cleo']);
+    expect((await as('/interview/candidates', { token })).body.map((c: { name: string }) => c.name)).toEqual(['Cleo']);
+    expect((await as(`/interview/sessions/ses-priya-${T}/evaluations`, { token })).status).toBe(404);
+  });
+
+  it('the overview counts the records, today by the settable clock', async () => {
+    const overview = (await as('/interview/overview')).body;
+    expect(overview).toMatchObject({ openJobs: 2, totalCandidates: 3, pendingEvaluations: 1 });
+    expect(overview.candidatesByStage).toEqual({ interview: 1, applied: 1, screening: 1 });
+    const session = server.app.store.recruitRecords.get(`ses-priya-${T}`)!;
+    await call(server, '/__control/hrms/clock', { method: 'POST', body: { now: new Date(Date.parse(String(session.scheduledAt)) + 30 * 86_400_000).toISOString() } });
+    expect((await as('/interview/overview')).body.interviewsToday).toBe(0);
+  });
+
+  it('a result recorded as no show leaves the session cancelled', async () => {
+    const answer = await as(`/interview/sessions/ses-priya-${T}`, { method: 'PATCH', body: { status: 'cancelled', result: 'no_show', resultNotes: 'did not join' } });
+    expect(answer.body).toMatchObject({ status: 'cancelled', result: 'no_show', candidate: { name: 'Priya Raman' }, jobOpening: { title: 'Senior Backend Engineer' } });
+    expect((await as(`/interview/sessions/ses-priya-${T}`, { method: 'PATCH', body: { result: 'maybe' } })).status).toBe(400);
+  });
+});
