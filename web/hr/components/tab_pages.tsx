@@ -1,5 +1,6 @@
 import { EmptyState } from '@zentrova-one/ui';
 import { useLeaveRequests } from '../queries';
+import { PayrollTab } from './pay/payroll_tab';
 
 /** The own leave requests, newest first: the leave tab's list until its full page arrives. */
 function LeaveTabPage() {
@@ -34,5 +35,6 @@ function LeaveTabPage() {
 /** One tab's page; tabs whose pages are not built yet show an empty body under their title. */
 export function HrmsTabPage({ id }: { id: string }) {
   if (id === 'leave') return <LeaveTabPage />;
+  if (id === 'payroll') return <PayrollTab />;
   return <div data-testid={`hrms-tab-${id}`} />;
 }

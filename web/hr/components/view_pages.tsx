@@ -1,6 +1,8 @@
 import type { ComponentType } from 'react';
 import { HrmsTabPage } from './tab_pages';
 import { HrmsWorkspace, TitledPage } from './hrms_workspace';
+import { MyPayrollPage } from './pay/my_payroll_page';
+import { PayrollView } from './pay/payroll_view';
 
 /** A view that shows a tab's page under its own title (null: padded, without a title). */
 const tabView = (tab: string, title: string | null, tourId?: string): ComponentType =>
@@ -16,6 +18,16 @@ const tabView = (tab: string, title: string | null, tourId?: string): ComponentT
 const ownPage = (title: string | null): ComponentType =>
   function OwnPage() {
     return <TitledPage title={title} />;
+  };
+
+/** A view that draws its own title row, padded like the others. */
+const padded = (Page: ComponentType): ComponentType =>
+  function PaddedPage() {
+    return (
+      <TitledPage title={null}>
+        <Page />
+      </TitledPage>
+    );
   };
 
 /** The page of every HR view. */
@@ -53,7 +65,7 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   leaves: ownPage('Leaves'),
   attendance: ownPage('Overall Attendance'),
   timesheets: ownPage('All Timesheets'),
-  payroll: ownPage('Payroll'),
+  payroll: padded(PayrollView),
   'performance-reviews': ownPage('Performance Review'),
   onboarding: ownPage('Onboarding'),
   offboarding: ownPage('Offboarding'),
@@ -62,7 +74,7 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   engagement: ownPage('Engagement'),
   'company-policy': ownPage('Company Policy'),
   'my-timesheet': ownPage('My Timesheet'),
-  'my-payroll': ownPage('My Payroll'),
+  'my-payroll': padded(MyPayrollPage),
   'my-performance': ownPage('My Performance'),
   'my-benefits': ownPage('My Benefits'),
   'my-expenses': ownPage('My Expenses'),
