@@ -3,6 +3,7 @@ import { registerDashboardRoutes } from './dashboard.ts';
 import { registerCollections, resetTestState } from './records.ts';
 import { registerFamilyRoutes } from './routes.ts';
 import { seedHrms } from './seed.ts';
+import { registerExpenseRoutes } from './pay/expenses.ts';
 import { registerPayrollRoutes } from './pay/payroll.ts';
 import { seedPay } from './pay/seed.ts';
 
@@ -19,5 +20,6 @@ export const hrmsArea: Area = {
     registerDashboardRoutes(router, app);
     registerFamilyRoutes(router, app);
     registerPayrollRoutes(router, app);
+    registerExpenseRoutes(router, app);
   },
 };

@@ -29,7 +29,8 @@ export const MOVES: readonly Move[] = [
   { family: 'payroll-periods', action: 'approve', from: ['processed', 'hr_review', 'finance_review'], to: 'approved', right: 'hrms.payroll.manage', selfDecide: true, stamp: 'approvedAt' },
   { family: 'payroll-periods', action: 'mark-paid', from: ['approved'], to: 'paid', right: 'hrms.payroll.manage', selfDecide: true, stamp: 'paidAt' },
   { family: 'payroll-periods', action: 'lock', from: ['paid'], to: 'locked', right: 'hrms.payroll.manage', selfDecide: true, stamp: 'lockedAt' },
-  { family: 'expense-claims', action: 'cancel', from: ['submitted', 'pending'], to: 'cancelled', right: 'hrms.access', owner: true, stamp: 'cancelledAt' },
+  { family: 'expense-claims', action: 'cancel', from: ['submitted'], to: 'cancelled', right: 'hrms.access', owner: true, stamp: 'cancelledAt' },
+  { family: 'expense-claims', action: 'pay', from: ['approved'], to: 'paid', right: 'hrms.expense.manage', selfDecide: true, stamp: 'paidAt' },
   { family: 'travel-requests', action: 'settle', from: ['completed'], to: 'settled', right: 'hrms.travel.manage', stamp: 'settledAt' },
 ];
 

@@ -113,7 +113,7 @@ export function registerPayrollRoutes(router: Router, app: App): void {
         && ((a.status === 'pending' && (!a.payrollPeriodId || a.payrollPeriodId === p.id)) || (a.status === 'applied' && a.payrollPeriodId === p.id)));
       const claims = inOrg(org, PAY_FAMILIES.reimbursements.name, (c) => c.employeeId === employeeId
         && ((c.status === 'approved' && !c.payrollPeriodId) || (c.status === 'approved' && c.payrollPeriodId === p.id)));
-      const expenses = inOrg(org, 'expense-claims', (c) => c.employeeId === employeeId && c.status === 'approved' && c.reimbursementMode !== 'manual'
+      const expenses = inOrg(org, 'expense-claims', (c) => c.employeeId === employeeId && c.status === 'approved' && c.reimbursementMethod === 'payroll'
         && (!c.payrollPeriodId || c.payrollPeriodId === p.id) && String(c.currency || 'INR') === currency);
       const instalments = inOrg(org, 'loan-installments', (i) => i.employeeId === employeeId && i.status !== 'paid' && isDate(i.dueDate) && i.dueDate >= start && i.dueDate <= end);
       const slip = computePayslip({
@@ -151,7 +151,7 @@ export function registerPayrollRoutes(router: Router, app: App): void {
       if (action === 'mark-paid') {
         // Claims folded into the run are paid with it.
         for (const c of inOrg(org, PAY_FAMILIES.reimbursements.name, (r) => r.payrollPeriodId === updated.id && r.status === 'approved')) store.hrmsRecords.update(c.id, { status: 'paid', paidAt: nowIso() });
-        for (const c of inOrg(org, 'expense-claims', (r) => r.payrollPeriodId === updated.id && r.status === 'approved')) store.hrmsRecords.update(c.id, { status: 'reimbursed', reimbursedAt: nowIso() });
+        for (const c of inOrg(org, 'expense-claims', (r) => r.payrollPeriodId === updated.id && r.status === 'approved')) store.hrmsRecords.update(c.id, { status: 'paid', paidAt: nowIso() });
         for (const a of inOrg(org, PAY_FAMILIES.adjustments.name, (r) => r.payrollPeriodId === updated.id && r.status === 'applied')) store.hrmsRecords.update(a.id, { status: 'paid' });
         announce(app, org, PAY_FAMILIES.reimbursements.name);
         announce(app, org, 'expense-claims');

@@ -25,17 +25,19 @@ const input = 'h-9 rounded-md border border-border bg-surface px-2 text-sm';
 export function MyPayrollPage() {
   const { can } = usePermissions();
   const payrollStaff = can('hrms.payroll.manage') || can('hrms.payroll.process') || can('hrms.payroll.export');
+  // The page opens with the view's rights: an employee reads their own payslips with `hrms.access`.
+  const allowed = can('hrms.payroll.view') || can('hrms.access');
   const me = useMyEmployee();
   const periods = usePayrollPeriods(can('hrms.payroll.view'));
   const employeeId = me.data?.id;
-  const slips = usePayslips(employeeId ? { employeeId } : {}, can('hrms.payroll.view') && !me.isPending);
+  const slips = usePayslips(employeeId ? { employeeId } : {}, allowed && !me.isPending);
   const [year, setYear] = useState<number | null>(null);
   const [tab, setTab] = useState<Tab>('payslips');
   const [status, setStatus] = useState<string | null>(null);
   const [downloading, setDownloading] = useState<string | null>(null);
 
   const dated = useMemo(() => datedSlips(ownPayslips(slips.data ?? [], employeeId, payrollStaff), periods.data ?? []), [slips.data, employeeId, payrollStaff, periods.data]);
-  if (!can('hrms.payroll.view')) return <EmptyState title="You don't have access to payroll" description="Payroll data is restricted to authorised roles." />;
+  if (!allowed) return <EmptyState title="You don't have access to payroll" description="Payroll data is restricted to authorised roles." />;
 
   const years = slipYears(dated);
   const shownYear = year ?? years[0]!;
