@@ -264,3 +264,42 @@ export interface TaxDocument {
   declaredAmount?: number | null;
   status?: string;
 }
+
+export interface ExpenseApproval {
+  id: string;
+  step: 'manager' | 'finance';
+  action: 'approved' | 'rejected';
+  note?: string | null;
+  actorId: string;
+  createdAt: string;
+}
+
+export interface ExpenseClaim {
+  id: string;
+  employeeId: string;
+  employee?: { firstName?: string; lastName?: string; userId?: string | null } | null;
+  manager?: { firstName?: string; lastName?: string; userId?: string | null } | null;
+  categoryId?: string | null;
+  category?: { name?: string } | null;
+  title: string;
+  description?: string | null;
+  amount: number;
+  currency?: string | null;
+  expenseDate: string;
+  receiptFileId?: string | null;
+  reimbursementMethod: 'manual' | 'payroll';
+  status: string;
+  approvals?: ExpenseApproval[];
+  paidAt?: string | null;
+  createdAt: string;
+  updatedAt?: string;
+}
+
+export interface ExpenseCategory {
+  id: string;
+  name: string;
+  code: string;
+  maxAmount: number;
+  requiresReceipt: boolean;
+  isActive: boolean;
+}

@@ -84,7 +84,7 @@ export const reviewReimbursement = (id: string, body: { status: 'approved' | 're
   apiRequest<T.Reimbursement>(path`/hrms/payroll/reimbursements/${id}`, { method: 'PATCH', body });
 
 export const getExpenseCategories = (filter: { includeInactive?: boolean } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/expenses/categories', filter));
+  apiRequest<T.ExpenseCategory[]>(buildQuery('/hrms/expenses/categories', filter));
 
 export const createExpenseCategory = (body: object = {}) =>
   apiRequest<unknown>('/hrms/expenses/categories', { method: 'POST', body });
@@ -99,22 +99,23 @@ export const upsertExpensePolicy = (body: object = {}) =>
   apiRequest<unknown>('/hrms/expenses/policies', { method: 'POST', body });
 
 export const getExpenseClaims = (filter: { status?: string; employeeId?: string; mine?: boolean; pendingMyApproval?: boolean } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/expenses/claims', filter));
+  apiRequest<T.ExpenseClaim[]>(buildQuery('/hrms/expenses/claims', filter));
 
 export const getExpenseClaim = (id: string) =>
-  apiRequest<T.HrRecord>(path`/hrms/expenses/claims/${id}`);
+  apiRequest<T.ExpenseClaim>(path`/hrms/expenses/claims/${id}`);
 
-export const submitExpenseClaim = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/expenses/claims', { method: 'POST', body });
+export const submitExpenseClaim = (body: { categoryId?: string; title: string; description?: string; amount: number; expenseDate: string; receiptFileId?: string; reimbursementMethod: 'manual' | 'payroll' }) =>
+  apiRequest<T.ExpenseClaim>('/hrms/expenses/claims', { method: 'POST', body });
 
-export const reviewExpenseClaim = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/expenses/claims/${id}/manager-review`, { method: 'POST', body });
+/** The manager's review of a submitted claim, or finance's of a manager-approved one. */
+export const reviewExpenseClaim = (id: string, step: 'manager' | 'finance', body: { action: 'approved' | 'rejected'; note?: string }) =>
+  apiRequest<T.ExpenseClaim>(step === 'manager' ? path`/hrms/expenses/claims/${id}/manager-review` : path`/hrms/expenses/claims/${id}/finance-review`, { method: 'POST', body });
 
-export const payExpenseClaim = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/expenses/claims/${id}/pay`, { method: 'POST', body });
+export const payExpenseClaim = (id: string, body: { reference?: string } = {}) =>
+  apiRequest<T.ExpenseClaim>(path`/hrms/expenses/claims/${id}/pay`, { method: 'POST', body });
 
 export const cancelExpenseClaim = (id: string) =>
-  apiRequest<unknown>(path`/hrms/expenses/claims/${id}/cancel`, { method: 'POST' });
+  apiRequest<T.ExpenseClaim>(path`/hrms/expenses/claims/${id}/cancel`, { method: 'POST' });
 
 export const getLoans = (filter: { status?: string; employeeId?: string; kind?: string } = {}) =>
   apiRequest<T.HrRecord[]>(buildQuery('/hrms/loans', filter));

@@ -1,5 +1,6 @@
 import { EmptyState } from '@zentrova-one/ui';
 import { useLeaveRequests } from '../queries';
+import { ExpensesPage } from './pay/expenses_page';
 import { PayrollTab } from './pay/payroll_tab';
 
 /** The own leave requests, newest first: the leave tab's list until its full page arrives. */
@@ -36,5 +37,6 @@ function LeaveTabPage() {
 export function HrmsTabPage({ id }: { id: string }) {
   if (id === 'leave') return <LeaveTabPage />;
   if (id === 'payroll') return <PayrollTab />;
+  if (id === 'expenses') return <ExpensesPage />;
   return <div data-testid={`hrms-tab-${id}`} />;
 }

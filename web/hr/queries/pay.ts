@@ -88,11 +88,11 @@ export function useExpenseClaim(id: string, enabled = true) {
   return useHrQuery({ key: (org) => ['hrms', 'expense-claim', org, id] as QueryKey, fn: () => api.getExpenseClaim(id), needs: [id], enabled });
 }
 
-export const useSubmitExpenseClaim = () => useHrSetMutation('expenseClaims', (body: object) => api.submitExpenseClaim(body));
+export const useSubmitExpenseClaim = () => useHrSetMutation('expenseClaims', (body: Parameters<typeof api.submitExpenseClaim>[0]) => api.submitExpenseClaim(body));
 
-export const useReviewExpenseClaim = () => useHrSetMutation('expenseClaims', (v: { id: string; body?: object }) => api.reviewExpenseClaim(v.id, v.body ?? {}));
+export const useReviewExpenseClaim = () => useHrSetMutation('expenseClaims', (v: { id: string; step: 'manager' | 'finance'; body: Parameters<typeof api.reviewExpenseClaim>[2] }) => api.reviewExpenseClaim(v.id, v.step, v.body));
 
-export const usePayExpenseClaim = () => useHrSetMutation('expenseClaims', (v: { id: string; body?: object }) => api.payExpenseClaim(v.id, v.body ?? {}));
+export const usePayExpenseClaim = () => useHrSetMutation('expenseClaims', (v: { id: string; body?: Parameters<typeof api.payExpenseClaim>[1] }) => api.payExpenseClaim(v.id, v.body ?? {}));
 
 export const useCancelExpenseClaim = () => useHrSetMutation('expenseClaims', (id: string) => api.cancelExpenseClaim(id));
 
