@@ -12,7 +12,7 @@ import {
 } from '../../queries';
 import {
   AWAITING, costTrend, costTrendBars, deductionTotal, departmentRing, grossOf, isActiveEmployee, netOf, notifiedText, pageCurrency,
-  payrollCsvName, payslipMatches, payslipStatusWord, periodCounts, periodLabel, skippedToast, slipMoney, trackerSteps, trendText,
+  payrollCsvName, payslipMatches, payslipSearchText, payslipStatusWord, periodCounts, periodLabel, skippedToast, slipMoney, trackerSteps, trendText,
 } from '../../lib/pay/payroll';
 import { MyPayrollPage } from './my_payroll_page';
 import { Figure, notify, saveDownload, Section, skippedNames } from './pay_common';
@@ -146,9 +146,11 @@ export function PayrollAdminPage() {
     const e = byId.get(id);
     return e ? fullName(e) : rows.find((s) => s.employeeId === id)?.employeeName ?? undefined;
   };
+  // Each payslip's search text is made once per answer; a keystroke only compares.
+  const indexed = useMemo(() => rows.map((s) => ({ s, e: byId.get(s.employeeId), text: payslipSearchText(s, byId.get(s.employeeId)) })), [rows, byId]);
   const filtered = useMemo(
-    () => rows.filter((s) => payslipMatches(s, byId.get(s.employeeId), search) && (department === 'all' || departmentName(byId.get(s.employeeId)) === department)),
-    [rows, byId, search, department],
+    () => indexed.filter(({ s, e, text }) => payslipMatches(s, e, search, text) && (department === 'all' || departmentName(e) === department)).map(({ s }) => s),
+    [indexed, search, department],
   );
 
   if (!can('hrms.payroll.view')) return NO_ACCESS;

@@ -80,8 +80,11 @@ export function claimFigures(claims: readonly ExpenseClaim[], now = new Date()) 
 export const EXPORT_HEADER = ['ID', 'Employee', 'Category', 'Title', 'Amount', 'Currency', 'Date', 'Reimbursement', 'Status'];
 /** The export: every field quoted, lines ending in a line feed, formulas made inert. */
 export function claimsCsv(claims: readonly ExpenseClaim[]): string {
+  // Claims share few dates: each is formatted once.
+  const dates = new Map<string, string>();
+  const dateText = (d: string) => dates.get(d) ?? (dates.set(d, formatCalendarDate(d)), dates.get(d)!);
   const rows = claims.map((c): CsvValue[] => [
-    claimId(c), employeeName(c), c.category?.name ?? '', c.title, c.amount, c.currency ?? 'INR', formatCalendarDate(c.expenseDate),
+    claimId(c), employeeName(c), c.category?.name ?? '', c.title, c.amount, c.currency ?? 'INR', dateText(c.expenseDate),
     c.reimbursementMethod === 'payroll' ? 'Payroll' : 'Manual', c.status.replaceAll('_', ' '),
   ]);
   return `${buildCsv(EXPORT_HEADER, rows, { guardFormulas: true })}\n`;

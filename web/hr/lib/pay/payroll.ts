@@ -171,12 +171,16 @@ export function departmentRing(slips: readonly Payslip[], departmentOf: (employe
   };
 }
 
-/** Whether a payslip matches the search: its or its employee's name, or the employee number. */
-export function payslipMatches(slip: Payslip, employee: Employee | undefined, query: string): boolean {
-  const q = query.trim().toLowerCase();
-  if (!q) return true;
+/** The folded text a payslip is searched in: its and its employee's name and the employee number, apart. */
+export function payslipSearchText(slip: Payslip, employee: Employee | undefined): string {
   const name = `${employee?.firstName ?? ''} ${employee?.lastName ?? ''}`;
-  return [slip.employeeName, name, employee?.employeeNumber].some((v) => String(v ?? '').toLowerCase().includes(q));
+  return [slip.employeeName, name, employee?.employeeNumber].map((v) => String(v ?? '').toLowerCase()).join('\u0000');
+}
+
+/** Whether a payslip matches the search: its or its employee's name, or the employee number. */
+export function payslipMatches(slip: Payslip, employee: Employee | undefined, query: string, text = payslipSearchText(slip, employee)): boolean {
+  const q = query.trim().toLowerCase();
+  return !q || text.includes(q);
 }
 
 /** A payslip's status word: `draft` reads pending, empty unknown. */
