@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { control, members, resetServer, totpCode } from './server';
+import { API_URL, control, members, resetServer, totpCode } from './server';
 import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
@@ -93,4 +93,53 @@ test('a payroll manager runs a month, skips one, approves, pays, locks and saves
   expect((await pdf).suggestedFilename()).toBe(`payslip-${thisMonth().toLowerCase().replace(' ', '-')}.pdf`);
   await expect(mine.getByText(`${thisMonth()} payslip downloaded.`)).toBeVisible(STEP);
   await mike.screenshot({ path: 'test-results/hr-pay-mine.png', fullPage: true });
+});
+
+/** Signs a control member in with the password alone and opens a view from the palette. */
+async function signInTo(page: Page, email: string, name: string, view: string) {
+  await openSignIn(page);
+  await enterPassword(page, email, 'Test-Member-2026!');
+  await expectWorkspace(page, name, 'Acme Works');
+  await openFromPalette(page, view, new RegExp(`^${view}`));
+}
+
+test('an expense claim goes manager → finance → paid; an approver without the manage right sees no finance step', async ({ page, browser }) => {
+  test.setTimeout(180_000);
+  const password = 'Test-Member-2026!';
+  const member = (email: string, firstName: string, permissions: string[]) =>
+    control('members', { email, password, organisationId: ACME, employee: true, firstName, lastName: 'Tester', permissions });
+  await member('eve.claims@acme.test', 'Eve', ['hrms.access', 'hrms.expense.submit']);
+  await member('alan.approve@acme.test', 'Alan', ['hrms.access', 'hrms.expense.view', 'hrms.expense.approve']);
+  await member('fiona.finance@acme.test', 'Fiona', ['hrms.access', 'hrms.expense.view', 'hrms.expense.manage']);
+  const login = await fetch(`${API_URL}/auth/login`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ email: 'eve.claims@acme.test', password }) });
+  const { tokens } = (await login.json()) as { tokens: { accessToken: string } };
+  const filed = await fetch(`${API_URL}/hrms/expenses/claims`, {
+    method: 'POST', headers: { authorization: `Bearer ${tokens.accessToken}`, 'x-organisation-id': ACME, 'content-type': 'application/json' },
+    body: JSON.stringify({ title: 'Client dinner', amount: 2400, expenseDate: '2026-12-01', reimbursementMethod: 'manual' }),
+  });
+  expect(filed.status).toBe(201);
+
+  await signInTo(page, 'alan.approve@acme.test', 'Alan Tester', 'Expenses');
+  const expenses = page.getByTestId('expenses-page');
+  await expenses.getByRole('tab', { name: 'Approvals' }).click();
+  const row = expenses.getByTestId('expense-queue-row').filter({ hasText: 'Client dinner' });
+  await expect(row).toContainText('manager review', STEP);
+  await row.getByRole('button', { name: 'Approve' }).click();
+  await expect(expenses.getByText('No claims awaiting approval.')).toBeVisible(STEP);
+
+  const fiona = await (await browser.newContext()).newPage();
+  await signInTo(fiona, 'fiona.finance@acme.test', 'Fiona Tester', 'Expenses');
+  const desk = fiona.getByTestId('expenses-page');
+  await desk.getByRole('tab', { name: 'Approvals' }).click();
+  const waiting = desk.getByTestId('expense-queue-row').filter({ hasText: 'Client dinner' });
+  await expect(waiting).toContainText('finance review', STEP);
+  await waiting.getByRole('button', { name: 'Approve' }).click();
+  await desk.getByRole('tab', { name: 'Claims' }).click();
+  await desk.getByRole('row').filter({ hasText: 'Client dinner' }).click();
+  const detail = desk.getByRole('complementary');
+  await expect(detail.getByTestId('expense-progress')).toContainText('2/3', STEP);
+  await detail.getByRole('button', { name: 'Mark paid' }).click();
+  await expect(detail.getByTestId('expense-progress')).toContainText('3/3', STEP);
+  await expect(desk.getByRole('row').filter({ hasText: 'Client dinner' })).toContainText('Paid', STEP);
+  await fiona.screenshot({ path: 'test-results/hr-pay-expenses.png', fullPage: true });
 });
