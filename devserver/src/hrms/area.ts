@@ -4,6 +4,7 @@ import { registerCollections, resetTestState } from './records.ts';
 import { registerFamilyRoutes } from './routes.ts';
 import { seedHrms } from './seed.ts';
 import { registerExpenseRoutes } from './pay/expenses.ts';
+import { registerLoanRoutes } from './pay/loans.ts';
 import { registerPayrollRoutes } from './pay/payroll.ts';
 import { seedPay } from './pay/seed.ts';
 
@@ -21,5 +22,6 @@ export const hrmsArea: Area = {
     registerFamilyRoutes(router, app);
     registerPayrollRoutes(router, app);
     registerExpenseRoutes(router, app);
+    registerLoanRoutes(router, app);
   },
 };

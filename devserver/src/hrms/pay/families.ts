@@ -15,6 +15,7 @@ export const PAY_FAMILIES = {
   reimbursements: f('reimbursements', '/hrms/payroll/reimbursements', ['hrms.payroll.manage'], 'hrms.payroll.manage', ['hrms.access', 'hrms.payroll.view']),
   taxDocuments: f('tax-documents', '/hrms/payroll/tax-documents', ['hrms.payroll.manage'], 'hrms.payroll.manage', ['hrms.access', 'hrms.payroll.view']),
   policy: f('payroll-policy', '/hrms/payroll/policy', ['hrms.payroll.view'], 'hrms.payroll.manage'),
+  loans: f('loans', '/hrms/loans', ['hrms.loan.view', 'hrms.loan.manage'], 'hrms.loan.manage', ['hrms.access', 'hrms.loan.view']),
   expenseCategories: f('expense-categories', '/hrms/expenses/categories', ['hrms.expense.view', 'hrms.expense.approve', 'hrms.expense.submit', 'hrms.access'], 'hrms.expense.manage'),
   expensePolicies: f('expense-policies', '/hrms/expenses/policies', ['hrms.expense.view', 'hrms.expense.approve', 'hrms.expense.submit', 'hrms.access'], 'hrms.expense.manage'),
 } as const satisfies Record<string, Family>;

@@ -115,7 +115,9 @@ export function registerPayrollRoutes(router: Router, app: App): void {
         && ((c.status === 'approved' && !c.payrollPeriodId) || (c.status === 'approved' && c.payrollPeriodId === p.id)));
       const expenses = inOrg(org, 'expense-claims', (c) => c.employeeId === employeeId && c.status === 'approved' && c.reimbursementMethod === 'payroll'
         && (!c.payrollPeriodId || c.payrollPeriodId === p.id) && String(c.currency || 'INR') === currency);
-      const instalments = inOrg(org, 'loan-installments', (i) => i.employeeId === employeeId && i.status !== 'paid' && isDate(i.dueDate) && i.dueDate >= start && i.dueDate <= end);
+      // Instalments of disbursed loans falling due in the period, less what was already paid on them.
+      const instalments = inOrg(org, PAY_FAMILIES.loans.name, (l) => l.employeeId === employeeId && l.status === 'disbursed' && String(l.currency || 'INR') === currency)
+        .flatMap((l) => ((l.installments ?? []) as Array<Record<string, unknown>>).filter((i) => i.status === 'scheduled' && isDate(i.dueDate) && i.dueDate >= start && i.dueDate <= end));
       const slip = computePayslip({
         salary, policy, startDate: start, endDate: end,
         adjustments: lines.map((a) => ({ kind: String(a.kind), component: String(a.component), amount: amount(a.amount) })),
@@ -153,6 +155,20 @@ export function registerPayrollRoutes(router: Router, app: App): void {
         for (const c of inOrg(org, PAY_FAMILIES.reimbursements.name, (r) => r.payrollPeriodId === updated.id && r.status === 'approved')) store.hrmsRecords.update(c.id, { status: 'paid', paidAt: nowIso() });
         for (const c of inOrg(org, 'expense-claims', (r) => r.payrollPeriodId === updated.id && r.status === 'approved')) store.hrmsRecords.update(c.id, { status: 'paid', paidAt: nowIso() });
         for (const a of inOrg(org, PAY_FAMILIES.adjustments.name, (r) => r.payrollPeriodId === updated.id && r.status === 'applied')) store.hrmsRecords.update(a.id, { status: 'paid' });
+        // Instalments due in the period are taken from pay: deducted, and the balance falls by them.
+        const payees = new Set(inOrg(org, PAY_FAMILIES.payslips.name, (r) => r.payrollPeriodId === updated.id).map((s) => s.employeeId));
+        for (const l of inOrg(org, PAY_FAMILIES.loans.name, (r) => r.status === 'disbursed' && payees.has(r.employeeId))) {
+          let taken = 0;
+          const installments = ((l.installments ?? []) as Array<Record<string, unknown>>).map((i) => {
+            if (i.status !== 'scheduled' || !isDate(i.dueDate) || i.dueDate < String(updated.startDate) || i.dueDate > String(updated.endDate)) return i;
+            taken += amount(i.amount) - amount(i.paidAmount);
+            return { ...i, status: 'deducted' };
+          });
+          if (taken === 0) continue;
+          const outstanding = Math.max(0, Math.round((amount(l.outstanding) - taken) * 100) / 100);
+          store.hrmsRecords.update(l.id, { installments, outstanding, ...(outstanding === 0 ? { status: 'closed', closedAt: nowIso() } : {}), updatedAt: nowIso() });
+        }
+        announce(app, org, PAY_FAMILIES.loans.name);
         announce(app, org, PAY_FAMILIES.reimbursements.name);
         announce(app, org, 'expense-claims');
       }
