@@ -5,6 +5,7 @@ import { registerFamilyRoutes } from './routes.ts';
 import { seedHrms } from './seed.ts';
 import { registerExpenseRoutes } from './pay/expenses.ts';
 import { registerLoanRoutes } from './pay/loans.ts';
+import { registerTravelRoutes } from './pay/travel.ts';
 import { registerPayrollRoutes } from './pay/payroll.ts';
 import { seedPay } from './pay/seed.ts';
 
@@ -23,5 +24,6 @@ export const hrmsArea: Area = {
     registerPayrollRoutes(router, app);
     registerExpenseRoutes(router, app);
     registerLoanRoutes(router, app);
+    registerTravelRoutes(router, app);
   },
 };

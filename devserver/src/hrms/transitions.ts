@@ -31,15 +31,12 @@ export const MOVES: readonly Move[] = [
   { family: 'payroll-periods', action: 'lock', from: ['paid'], to: 'locked', right: 'hrms.payroll.manage', selfDecide: true, stamp: 'lockedAt' },
   { family: 'expense-claims', action: 'cancel', from: ['submitted'], to: 'cancelled', right: 'hrms.access', owner: true, stamp: 'cancelledAt' },
   { family: 'expense-claims', action: 'pay', from: ['approved'], to: 'paid', right: 'hrms.expense.manage', selfDecide: true, stamp: 'paidAt' },
-  { family: 'travel-requests', action: 'settle', from: ['completed'], to: 'settled', right: 'hrms.travel.manage', stamp: 'settledAt' },
 ];
 
 /** The moves whose outcome the body names ({action: "approved" or "rejected"}): one reviewing action, two results. */
 export const REVIEWS: readonly Move[] = [
   { family: 'timesheets', action: 'approved', from: ['submitted'], to: 'approved', right: 'hrms.timesheet.approve', stamp: 'reviewedAt' },
   { family: 'timesheets', action: 'rejected', from: ['submitted'], to: 'rejected', right: 'hrms.timesheet.approve', stamp: 'reviewedAt' },
-  { family: 'travel-requests', action: 'approved', from: ['pending'], to: 'approved', right: 'hrms.travel.approve', stamp: 'reviewedAt' },
-  { family: 'travel-requests', action: 'rejected', from: ['pending'], to: 'rejected', right: 'hrms.travel.approve', stamp: 'reviewedAt' },
 ];
 
 export const moveOf = (family: string, action: string): Move | undefined => MOVES.find((m) => m.family === family && m.action === action);

@@ -84,6 +84,12 @@ export function registerExpenseRoutes(router: Router, app: App): void {
       category = store.hrmsRecords.get(String(b.categoryId));
       if (!category || category.family !== PAY_FAMILIES.expenseCategories.name || category.organisationId !== org || category.isActive === false) throw badRequest('categoryId must name an active category', 'VALIDATION_FAILED');
     }
+    let travelRequestId: string | null = null;
+    if (b.travelRequestId) {
+      const trip = store.hrmsRecords.get(String(b.travelRequestId));
+      if (!trip || trip.family !== 'travel-requests' || trip.organisationId !== org || trip.employeeId !== me.id) throw badRequest('travelRequestId must name one of your trips', 'VALIDATION_FAILED');
+      travelRequestId = trip.id;
+    }
     const receipt = typeof b.receiptFileId === 'string' && b.receiptFileId ? b.receiptFileId : null;
     if (receipt) {
       const file = store.files.get(receipt);
@@ -101,7 +107,7 @@ export function registerExpenseRoutes(router: Router, app: App): void {
       organisationId: org, family: CLAIMS.name, employeeId: me.id, categoryId: category?.id ?? null, title,
       description: typeof b.description === 'string' && b.description.trim() ? b.description.trim() : null, amount: Math.round(amount * 100) / 100,
       currency: String(me.salary && (me.salary as Record<string, unknown>).currency ? (me.salary as Record<string, unknown>).currency : 'INR'),
-      expenseDate: b.expenseDate, receiptFileId: receipt, reimbursementMethod: b.reimbursementMethod, status: 'submitted', approvals: [], paidAt: null,
+      expenseDate: b.expenseDate, receiptFileId: receipt, travelRequestId, reimbursementMethod: b.reimbursementMethod, status: 'submitted', approvals: [], paidAt: null,
       createdAt: at, updatedAt: at,
     });
     announce(app, org, CLAIMS.name, record.id);
