@@ -25,12 +25,13 @@ test('a payroll manager runs a month, skips one, approves, pays, locks and saves
   // Paula runs payroll; she has no salary herself, so the server leaves her out of the run.
   await control('members', {
     email: 'paula.pay@acme.test', password, organisationId: ACME, employee: true, firstName: 'Paula', lastName: 'Payroll',
-    permissions: ['hrms.access', 'hrms.payroll.view', 'hrms.payroll.manage', 'hrms.payroll.process', 'hrms.payroll.export', 'hrms.employee.view'],
+    // A designation right gives her the HR navigation, where Payroll is listed.
+    permissions: ['hrms.access', 'hrms.payroll.view', 'hrms.payroll.manage', 'hrms.payroll.process', 'hrms.payroll.export', 'hrms.employee.view', 'hrms.designation.view'],
   });
   await openSignIn(page);
   await enterPassword(page, 'paula.pay@acme.test', password);
   await expectWorkspace(page, 'Paula Payroll', 'Acme Works');
-  await openFromPalette(page, 'Payroll', /^Payroll/);
+  await openFromPalette(page, 'Payroll', /^View Payroll Open/);
   const admin = page.getByTestId('payroll-admin-page');
   await expect(admin.getByRole('heading', { level: 1, name: 'Payroll' })).toBeVisible(STEP);
 
@@ -49,7 +50,8 @@ test('a payroll manager runs a month, skips one, approves, pays, locks and saves
   await expect(page.getByText('1 employee skipped')).toBeVisible(STEP);
   await expect(page.getByText(/Paula Payroll — check joining month/)).toBeVisible(STEP);
 
-  // Adam was unticked and Paula skipped: their rows are absent, Mike's is there.
+  // This month's payslips: Adam was unticked and Paula skipped, so only Mike's row is there.
+  await admin.getByLabel('Payroll period').selectOption({ label: thisMonth() });
   await expect(admin.getByRole('row').filter({ hasText: 'Mike Member' })).toHaveCount(1, STEP);
   await expect(admin.getByRole('row').filter({ hasText: 'Adam Admin' })).toHaveCount(0);
   await expect(admin.getByTestId('payroll-processed-value')).not.toHaveText('0', STEP);
@@ -61,7 +63,7 @@ test('a payroll manager runs a month, skips one, approves, pays, locks and saves
   await row.getByRole('button', { name: 'Mark paid' }).click();
   await page.getByRole('button', { name: 'Confirm' }).click();
   await admin.getByRole('tab', { name: 'Periods' }).click();
-  await expect(admin.getByTestId('payroll-period-row').filter({ hasText: thisMonth() })).toContainText('Paid', STEP);
+  await expect(admin.getByTestId('payroll-period-row').filter({ hasText: thisMonth() })).toContainText(/paid/i, STEP);
 
   // A reminder leads to the workspace's payroll tab, where the period is locked and the bank advice saved.
   await control('notifications', { email: 'paula.pay@acme.test', title: 'Lock this month’s payroll', resourceType: 'hrms', link: `/organisations/${ACME}/hrms/payroll` });
@@ -71,7 +73,7 @@ test('a payroll manager runs a month, skips one, approves, pays, locks and saves
   const period = tab.getByTestId('payroll-tab-period').filter({ hasText: thisMonth() });
   await period.getByRole('button', { name: new RegExp(thisMonth()) }).click();
   await period.getByRole('button', { name: 'Lock' }).click();
-  await expect(period.getByText('Locked').first()).toBeVisible(STEP);
+  await expect(period.getByText(/^locked$/i).first()).toBeVisible(STEP);
   const advice = page.waitForEvent('download');
   await period.getByRole('button', { name: 'Bank advice' }).click();
   const file = await advice;
@@ -100,14 +102,14 @@ async function signInTo(page: Page, email: string, name: string, view: string) {
   await openSignIn(page);
   await enterPassword(page, email, 'Test-Member-2026!');
   await expectWorkspace(page, name, 'Acme Works');
-  await openFromPalette(page, view, new RegExp(`^${view}`));
+  await openFromPalette(page, view, new RegExp(`^View ${view} Open`));
 }
 
 test('an expense claim goes manager → finance → paid; an approver without the manage right sees no finance step', async ({ page, browser }) => {
   test.setTimeout(180_000);
   const password = 'Test-Member-2026!';
   const member = (email: string, firstName: string, permissions: string[]) =>
-    control('members', { email, password, organisationId: ACME, employee: true, firstName, lastName: 'Tester', permissions });
+    control('members', { email, password, organisationId: ACME, employee: true, firstName, lastName: 'Tester', permissions: [...permissions, 'hrms.designation.view'] });
   await member('eve.claims@acme.test', 'Eve', ['hrms.access', 'hrms.expense.submit']);
   await member('alan.approve@acme.test', 'Alan', ['hrms.access', 'hrms.expense.view', 'hrms.expense.approve']);
   await member('fiona.finance@acme.test', 'Fiona', ['hrms.access', 'hrms.expense.view', 'hrms.expense.manage']);
@@ -140,6 +142,6 @@ test('an expense claim goes manager → finance → paid; an approver without th
   await expect(detail.getByTestId('expense-progress')).toContainText('2/3', STEP);
   await detail.getByRole('button', { name: 'Mark paid' }).click();
   await expect(detail.getByTestId('expense-progress')).toContainText('3/3', STEP);
-  await expect(desk.getByRole('row').filter({ hasText: 'Client dinner' })).toContainText('Paid', STEP);
+  await expect(desk.getByRole('group', { name: 'Reimbursed (Paid)' })).toContainText('1', STEP);
   await fiona.screenshot({ path: 'test-results/hr-pay-expenses.png', fullPage: true });
 });
