@@ -316,4 +316,147 @@ export interface Timesheet {
   totalMinutes?: number;
   lines?: TimesheetLine[];
   reviewNote?: string | null;
+/** A payslip: one employee in one period; an answer names gross and net either way. */
+export interface Payslip {
+  id: string;
+  employeeId: string;
+  employeeName?: string | null;
+  payrollPeriodId: string;
+  status: string;
+  currency?: string | null;
+  createdAt?: string;
+  gross?: number;
+  grossPay?: number;
+  net?: number;
+  netPay?: number;
+  /** Named amounts; a value may be a number or an object of numbers. */
+  earnings?: Record<string, unknown> | null;
+  deductions?: Record<string, unknown> | null;
+}
+
+/** One period's totals, newest period first; the totals are in `currency` (payslips in others apart). */
+export interface PayrollSummaryRow {
+  periodId: string;
+  name?: string | null;
+  status: string;
+  headcount: number;
+  grossTotal: number;
+  netTotal: number;
+  currency?: string;
+  totals?: Array<{ currency: string; grossTotal: number; netTotal: number }>;
+}
+
+export interface PayrollAdjustment {
+  id: string;
+  employeeId: string;
+  employee?: { firstName?: string; lastName?: string } | null;
+  payrollPeriodId?: string | null;
+  kind: 'earning' | 'deduction';
+  component: string;
+  amount: number;
+  currency?: string | null;
+  note?: string | null;
+  sourceType?: string | null;
+  status: string;
+  createdAt?: string;
+}
+
+export interface PayrollAuditEntry {
+  id: string;
+  createdAt: string;
+  action: string;
+  note?: string | null;
+  actorId: string;
+}
+
+export interface PayrollTaxSlab {
+  upTo: number | null;
+  rate: number;
+}
+
+export interface PayrollPolicy {
+  employeePfRate: number;
+  employerPfRate: number;
+  pfMonthlyWageCeiling: number;
+  employeeEsiRate: number;
+  employerEsiRate: number;
+  esiMonthlyGrossCeiling: number;
+  standardDeductionAnnual: number;
+  rebateTaxableIncomeLimit: number;
+  rebateMaximum: number;
+  cessRate: number;
+  taxSlabs: PayrollTaxSlab[];
+}
+
+export interface PayrollEligibility {
+  employeeId: string;
+  reasons: string[];
+}
+
+export interface PayrollProcessAnswer {
+  payslips?: number;
+  skipped: Array<{ employeeId: string; reasons?: string[] }>;
+}
+
+export interface Reimbursement {
+  id: string;
+  employeeId: string;
+  category: string;
+  description: string;
+  amount: number;
+  currency?: string | null;
+  expenseDate: string;
+  receiptFileId?: string | null;
+  status: string;
+  reviewNote?: string | null;
+  createdAt?: string;
+}
+
+export interface TaxDocument {
+  id: string;
+  name: string;
+  category: string;
+  financialYear: string;
+  fileId: string;
+  declaredAmount?: number | null;
+  status?: string;
+}
+
+export interface ExpenseApproval {
+  id: string;
+  step: 'manager' | 'finance';
+  action: 'approved' | 'rejected';
+  note?: string | null;
+  actorId: string;
+  createdAt: string;
+}
+
+export interface ExpenseClaim {
+  id: string;
+  employeeId: string;
+  employee?: { firstName?: string; lastName?: string; userId?: string | null } | null;
+  manager?: { firstName?: string; lastName?: string; userId?: string | null } | null;
+  categoryId?: string | null;
+  category?: { name?: string } | null;
+  title: string;
+  description?: string | null;
+  amount: number;
+  currency?: string | null;
+  expenseDate: string;
+  receiptFileId?: string | null;
+  reimbursementMethod: 'manual' | 'payroll';
+  status: string;
+  approvals?: ExpenseApproval[];
+  paidAt?: string | null;
+  createdAt: string;
+  updatedAt?: string;
+}
+
+export interface ExpenseCategory {
+  id: string;
+  name: string;
+  code: string;
+  maxAmount: number;
+  requiresReceipt: boolean;
+  isActive: boolean;
 }

@@ -4,16 +4,28 @@ import { registerCollections, resetTestState } from './records.ts';
 import { registerFamilyRoutes } from './routes.ts';
 import { seedHrms } from './seed.ts';
 import { registerTimeRoutes } from './time/index.ts';
+import { registerExpenseRoutes } from './pay/expenses.ts';
+import { registerLoanRoutes } from './pay/loans.ts';
+import { registerTravelRoutes } from './pay/travel.ts';
+import { registerPayrollRoutes } from './pay/payroll.ts';
+import { seedPay } from './pay/seed.ts';
 
 /** HR: the organisation's HR records by family, their status moves and the summaries the dashboards read. */
 export const hrmsArea: Area = {
   name: 'hrms',
   collections: registerCollections,
-  seed: (store) => seedHrms(store),
+  seed: (store) => {
+    seedHrms(store);
+    seedPay(store);
+  },
   register({ app, router, onReset }) {
     onReset(resetTestState);
     registerDashboardRoutes(router, app);
     registerFamilyRoutes(router, app);
     registerTimeRoutes(router, app);
+    registerPayrollRoutes(router, app);
+    registerExpenseRoutes(router, app);
+    registerLoanRoutes(router, app);
+    registerTravelRoutes(router, app);
   },
 };

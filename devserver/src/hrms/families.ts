@@ -16,6 +16,8 @@ export interface Family {
   filters: readonly string[];
   /** Text fields a new record must have. */
   required: readonly string[];
+  /** The family's routes are its own module's (a state machine the generic routes would bypass). */
+  ownRoutes?: boolean;
 }
 
 const f = (name: string, path: string, view: string[], manage: string, extra: Partial<Family> = {}): Family => ({
@@ -45,8 +47,8 @@ export const FAMILIES: readonly Family[] = [
   f('timesheets', '/hrms/timesheets', ['hrms.timesheet.view'], 'hrms.timesheet.manage', { own: ['hrms.access', 'collaboration.access'], filters: ['status', 'employeeId'], required: ['weekStart'] }),
   f('timesheet-access-requests', '/hrms/timesheets/access-requests', ['hrms.timesheet.manage'], 'hrms.timesheet.manage', { own: ['hrms.access', 'collaboration.access'] }),
   f('payroll-periods', '/hrms/payroll/periods', ['hrms.payroll.view'], 'hrms.payroll.manage', { required: ['name', 'startDate', 'endDate'] }),
-  f('expense-claims', '/hrms/expenses/claims', ['hrms.expense.view'], 'hrms.expense.manage', { own: ['hrms.expense.submit', 'hrms.access'], filters: ['status', 'employeeId'], required: ['title'] }),
-  f('travel-requests', '/hrms/travel/requests', ['hrms.travel.view'], 'hrms.travel.manage', { own: ['hrms.travel.request', 'hrms.access'], filters: ['status', 'employeeId'], required: ['destination', 'startDate', 'endDate'] }),
+  f('expense-claims', '/hrms/expenses/claims', ['hrms.expense.view', 'hrms.expense.approve'], 'hrms.expense.manage', { own: ['hrms.expense.submit', 'hrms.access'], filters: ['status', 'employeeId'], required: ['title'], ownRoutes: true }),
+  f('travel-requests', '/hrms/travel/requests', ['hrms.travel.view'], 'hrms.travel.manage', { own: ['hrms.travel.request', 'hrms.access'], filters: ['status', 'employeeId'], required: ['destination', 'startDate', 'endDate'], ownRoutes: true }),
   f('performance-cycles', '/hrms/performance/cycles', ['hrms.performance.view'], 'hrms.performance.manage', { filters: [], required: ['name'] }),
   f('performance-reviews', '/hrms/performance/reviews', ['hrms.performance.view'], 'hrms.performance.manage', { own: ['hrms.access'], filters: ['cycleId', 'employeeId'] }),
   f('onboarding', '/hrms/onboarding', ['hrms.onboarding.view'], 'hrms.onboarding.manage', { required: ['employeeId'] }),

@@ -65,9 +65,21 @@ export function seedHrms(store: Store): void {
       cycleId: `cycle-${org.slice(0, 4)}-h2`, cycle: { id: `cycle-${org.slice(0, 4)}-h2`, name: 'H2 2026 review' },
       status: ['acknowledged', 'submitted', 'in_progress', 'pending'][i % 4], submittedAt: i % 4 === 1 ? at(-(i + 2) * HOUR) : null,
     }));
-    add('payroll-periods', { id: `pay-${org.slice(0, 4)}-nov`, name: 'November 2026', status: 'paid', startDate: dayOffset(-46), endDate: dayOffset(-16) });
-    add('payroll-periods', { id: `pay-${org.slice(0, 4)}-dec`, name: 'December 2026', status: 'processing', startDate: dayOffset(-15), endDate: dayOffset(15) });
+    // Payroll: last calendar month paid, this one still a draft (UTC months; the ids keep their old names).
+    calendarMonths(nowMs).forEach(({ name, startDate, endDate }, i) =>
+      add('payroll-periods', { id: `pay-${org.slice(0, 4)}-${i ? 'dec' : 'nov'}`, name, status: i ? 'draft' : 'paid', startDate, endDate }));
     ['pending', 'in_progress', 'completed'].forEach((status, i) => add('onboarding', { id: `onb-${org.slice(0, 4)}-${i + 1}`, status, startDate: dayOffset([5, -3, -30][i]!) }));
     ['in_progress', 'completed'].forEach((status, i) => add('offboarding', { id: `off-${org.slice(0, 4)}-${i + 1}`, status }));
   }
+}
+
+/** Last month and this month (UTC) as payroll periods: "November 2026", first and last day. */
+function calendarMonths(nowMs: number): Array<{ name: string; startDate: string; endDate: string }> {
+  const now = new Date(nowMs);
+  return [-1, 0].map((back) => {
+    const start = new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth() + back, 1));
+    const end = new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth() + back + 1, 0));
+    const name = start.toLocaleString('en-US', { month: 'long', year: 'numeric', timeZone: 'UTC' });
+    return { name, startDate: start.toISOString().slice(0, 10), endDate: end.toISOString().slice(0, 10) };
+  });
 }

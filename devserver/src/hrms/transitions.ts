@@ -24,14 +24,13 @@ export const MOVES: readonly Move[] = [
   { family: 'attendance-corrections', action: 'approve', from: ['pending'], to: 'approved', right: 'hrms.attendance.approve', stamp: 'reviewedAt' },
   { family: 'attendance-corrections', action: 'reject', from: ['pending'], to: 'rejected', right: 'hrms.attendance.approve', stamp: 'reviewedAt' },
   { family: 'timesheets', action: 'submit', from: ['draft', 'rejected'], to: 'submitted', right: 'hrms.access', owner: true, stamp: 'submittedAt' },
-  { family: 'payroll-periods', action: 'process', from: ['draft'], to: 'processing', right: 'hrms.payroll.manage', stamp: 'processedAt' },
-  { family: 'payroll-periods', action: 'hr-review', from: ['processing'], to: 'hr_reviewed', right: 'hrms.payroll.manage', stamp: 'hrReviewedAt' },
-  { family: 'payroll-periods', action: 'finance-review', from: ['hr_reviewed'], to: 'finance_reviewed', right: 'hrms.payroll.manage', stamp: 'financeReviewedAt' },
-  { family: 'payroll-periods', action: 'approve', from: ['finance_reviewed'], to: 'approved', right: 'hrms.payroll.approve', stamp: 'approvedAt' },
-  { family: 'payroll-periods', action: 'mark-paid', from: ['approved'], to: 'paid', right: 'hrms.payroll.manage', stamp: 'paidAt' },
-  { family: 'payroll-periods', action: 'lock', from: ['paid'], to: 'locked', right: 'hrms.payroll.manage', stamp: 'lockedAt' },
-  { family: 'expense-claims', action: 'cancel', from: ['submitted', 'pending'], to: 'cancelled', right: 'hrms.access', owner: true, stamp: 'cancelledAt' },
-  { family: 'travel-requests', action: 'settle', from: ['completed'], to: 'settled', right: 'hrms.travel.manage', stamp: 'settledAt' },
+  { family: 'payroll-periods', action: 'hr-review', from: ['processed'], to: 'hr_review', right: 'hrms.payroll.manage', selfDecide: true, stamp: 'hrReviewedAt' },
+  { family: 'payroll-periods', action: 'finance-review', from: ['hr_review'], to: 'finance_review', right: 'hrms.payroll.manage', selfDecide: true, stamp: 'financeReviewedAt' },
+  { family: 'payroll-periods', action: 'approve', from: ['processed', 'hr_review', 'finance_review'], to: 'approved', right: 'hrms.payroll.manage', selfDecide: true, stamp: 'approvedAt' },
+  { family: 'payroll-periods', action: 'mark-paid', from: ['approved'], to: 'paid', right: 'hrms.payroll.manage', selfDecide: true, stamp: 'paidAt' },
+  { family: 'payroll-periods', action: 'lock', from: ['paid'], to: 'locked', right: 'hrms.payroll.manage', selfDecide: true, stamp: 'lockedAt' },
+  { family: 'expense-claims', action: 'cancel', from: ['submitted'], to: 'cancelled', right: 'hrms.access', owner: true, stamp: 'cancelledAt' },
+  { family: 'expense-claims', action: 'pay', from: ['approved'], to: 'paid', right: 'hrms.expense.manage', selfDecide: true, stamp: 'paidAt' },
 ];
 
 /** The moves whose outcome the body names ({action: "approved", "rejected" or "paid"}): one reviewing action, several results. */
@@ -43,8 +42,6 @@ export const REVIEWS: readonly Move[] = [
   { family: 'leave-encashments', action: 'paid', from: ['approved'], to: 'paid', right: 'hrms.leave.manage', stamp: 'paidAt' },
   { family: 'timesheet-access-requests', action: 'approved', from: ['pending'], to: 'approved', right: 'hrms.timesheet.manage', stamp: 'reviewedAt' },
   { family: 'timesheet-access-requests', action: 'rejected', from: ['pending'], to: 'rejected', right: 'hrms.timesheet.manage', stamp: 'reviewedAt' },
-  { family: 'travel-requests', action: 'approved', from: ['pending'], to: 'approved', right: 'hrms.travel.approve', stamp: 'reviewedAt' },
-  { family: 'travel-requests', action: 'rejected', from: ['pending'], to: 'rejected', right: 'hrms.travel.approve', stamp: 'reviewedAt' },
 ];
 
 export const moveOf = (family: string, action: string): Move | undefined => MOVES.find((m) => m.family === family && m.action === action);

@@ -46,7 +46,7 @@ const ROUTES: Array<[string, string, (token: string) => string | Promise<string>
   ['approve one’s own leave request', 'POST', ownLeaveApproval, {}, { owner: 'ok', admin: 'ok', manager: 'ok', member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['approve an attendance correction', 'POST', () => '/hrms/attendance/corrections/corr-0a1c-00d2/approve', {}, { owner: 'ok', admin: 403, manager: 'ok', member: 404, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['list payroll periods', 'GET', () => '/hrms/payroll/periods', undefined, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
-  ['move a payroll period on', 'POST', () => '/hrms/payroll/periods/pay-0a1c-dec/hr-review', {}, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['move a payroll period on', 'POST', () => '/hrms/payroll/periods/pay-0a1c-dec/process', {}, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['list locations', 'GET', () => '/hrms/locations', undefined, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['list policies', 'GET', () => '/hrms/policies', undefined, { owner: 'ok', admin: 'ok', manager: 403, member: 'ok', guest: 403, outsider: 403, leaveOnly: 403 }],
   ['publish a policy', 'POST', () => '/hrms/policies', { title: 'Travel' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],

@@ -92,7 +92,7 @@ describe('records', () => {
     const made = await call(server, '/hrms/departments', { method: 'POST', token: owner, org: ACME, body: { name: 'Legal' } });
     expect(await next).toEqual({ tag: 'hrms.departments', resourceId: made.body.id });
     const moved = nextEvent(socket, 'sync');
-    await call(server, '/hrms/payroll/periods/pay-0a1c-dec/hr-review', { method: 'POST', token: owner, org: ACME, body: {} });
+    await call(server, '/hrms/payroll/periods/pay-0a1c-dec/process', { method: 'POST', token: owner, org: ACME, body: {} });
     expect(await moved).toEqual({ tag: 'hrms.payroll-periods', resourceId: 'pay-0a1c-dec' });
   });
 

@@ -8,11 +8,11 @@ const PERIOD = { payrollPeriodId: 'periodId' };
 export const getPayrollPeriods = () =>
   apiRequest<T.PayrollPeriod[]>('/hrms/payroll/periods');
 
-export const createPayrollPeriod = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/payroll/periods', { method: 'POST', body });
+export const createPayrollPeriod = (body: { name: string; startDate: string; endDate: string }) =>
+  apiRequest<T.PayrollPeriod>('/hrms/payroll/periods', { method: 'POST', body });
 
-export const processPayrollPeriod = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/payroll/periods/${id}/process`, { method: 'POST', body });
+export const processPayrollPeriod = (id: string, body: { employeeIds?: string[] } = {}) =>
+  apiRequest<T.PayrollProcessAnswer>(path`/hrms/payroll/periods/${id}/process`, { method: 'POST', body });
 
 export const hrReviewPayrollPeriod = (id: string) =>
   apiRequest<unknown>(path`/hrms/payroll/periods/${id}/hr-review`, { method: 'POST' });
@@ -30,61 +30,61 @@ export const lockPayrollPeriod = (id: string) =>
   apiRequest<unknown>(path`/hrms/payroll/periods/${id}/lock`, { method: 'POST' });
 
 export const notifyPayrollPeriod = (id: string) =>
-  apiRequest<unknown>(path`/hrms/payroll/periods/${id}/notify`, { method: 'POST' });
+  apiRequest<{ notified: number }>(path`/hrms/payroll/periods/${id}/notify`, { method: 'POST' });
 
 export const exportPayrollPeriodCsv = (id: string) =>
   apiGetBlob(path`/hrms/payroll/periods/${id}/export`, 'Export', { Accept: 'text/csv' });
 
 export const exportPayrollBankAdvice = (id: string) =>
-  apiGetBlob(path`/hrms/payroll/periods/${id}/bank-advice`, 'Export', { Accept: 'text/csv' });
+  apiGetBlob(path`/hrms/payroll/periods/${id}/bank-advice`, 'Bank advice', { Accept: 'text/csv' });
 
 export const getPayrollSummary = () =>
-  apiRequest<T.HrRecord[]>('/hrms/payroll/summary');
+  apiRequest<T.PayrollSummaryRow[]>('/hrms/payroll/summary');
 
 export const getPayslips = (filter: { employeeId?: string; payrollPeriodId?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/payroll/payslips', filter, PERIOD));
+  apiRequest<T.Payslip[]>(buildQuery('/hrms/payroll/payslips', filter, PERIOD));
 
 export const downloadPayslipPdf = (id: string) =>
   apiGetBlob(path`/hrms/payroll/payslips/${id}/pdf`, 'Download');
 
 export const getPayrollAudit = (filter: { payrollPeriodId?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/payroll/audit', filter, PERIOD));
+  apiRequest<T.PayrollAuditEntry[]>(buildQuery('/hrms/payroll/audit', filter, PERIOD));
 
 export const getPayrollAdjustments = (filter: { employeeId?: string; payrollPeriodId?: string; status?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/payroll/adjustments', filter, PERIOD));
+  apiRequest<T.PayrollAdjustment[]>(buildQuery('/hrms/payroll/adjustments', filter, PERIOD));
 
-export const createPayrollAdjustment = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/payroll/adjustments', { method: 'POST', body });
+export const createPayrollAdjustment = (body: { employeeId: string; payrollPeriodId?: string; kind: 'earning' | 'deduction'; component: string; amount: number; note?: string }) =>
+  apiRequest<T.PayrollAdjustment>('/hrms/payroll/adjustments', { method: 'POST', body });
 
 export const cancelPayrollAdjustment = (id: string) =>
   apiRequest<unknown>(path`/hrms/payroll/adjustments/${id}/cancel`, { method: 'POST' });
 
 export const getPayrollPolicy = () =>
-  apiRequest<T.HrRecord[]>('/hrms/payroll/policy');
+  apiRequest<T.PayrollPolicy>('/hrms/payroll/policy');
 
-export const updatePayrollPolicy = (body: object) =>
-  apiRequest<unknown>('/hrms/payroll/policy', { method: 'PATCH', body });
+export const updatePayrollPolicy = (body: T.PayrollPolicy) =>
+  apiRequest<T.PayrollPolicy>('/hrms/payroll/policy', { method: 'PATCH', body });
 
 export const getPayrollEligibility = (filter: { startDate?: string; endDate?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/payroll/eligibility', filter));
+  apiRequest<T.PayrollEligibility[]>(buildQuery('/hrms/payroll/eligibility', filter));
 
 export const getPayrollTaxDocuments = () =>
-  apiRequest<T.HrRecord[]>('/hrms/payroll/tax-documents');
+  apiRequest<T.TaxDocument[]>('/hrms/payroll/tax-documents');
 
-export const createPayrollTaxDocument = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/payroll/tax-documents', { method: 'POST', body });
+export const createPayrollTaxDocument = (body: { financialYear: string; category: string; fileId: string; name: string; declaredAmount?: number }) =>
+  apiRequest<T.TaxDocument>('/hrms/payroll/tax-documents', { method: 'POST', body });
 
 export const getReimbursements = (filter: { employeeId?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/payroll/reimbursements', filter));
+  apiRequest<T.Reimbursement[]>(buildQuery('/hrms/payroll/reimbursements', filter));
 
-export const createReimbursement = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/payroll/reimbursements', { method: 'POST', body });
+export const createReimbursement = (body: { category: string; description: string; amount: number; currency: 'INR'; expenseDate: string; receiptFileId?: string }) =>
+  apiRequest<T.Reimbursement>('/hrms/payroll/reimbursements', { method: 'POST', body });
 
-export const reviewReimbursement = (id: string, body: object) =>
-  apiRequest<unknown>(path`/hrms/payroll/reimbursements/${id}`, { method: 'PATCH', body });
+export const reviewReimbursement = (id: string, body: { status: 'approved' | 'rejected' | 'paid' }) =>
+  apiRequest<T.Reimbursement>(path`/hrms/payroll/reimbursements/${id}`, { method: 'PATCH', body });
 
 export const getExpenseCategories = (filter: { includeInactive?: boolean } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/expenses/categories', filter));
+  apiRequest<T.ExpenseCategory[]>(buildQuery('/hrms/expenses/categories', filter));
 
 export const createExpenseCategory = (body: object = {}) =>
   apiRequest<unknown>('/hrms/expenses/categories', { method: 'POST', body });
@@ -99,22 +99,23 @@ export const upsertExpensePolicy = (body: object = {}) =>
   apiRequest<unknown>('/hrms/expenses/policies', { method: 'POST', body });
 
 export const getExpenseClaims = (filter: { status?: string; employeeId?: string; mine?: boolean; pendingMyApproval?: boolean } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/expenses/claims', filter));
+  apiRequest<T.ExpenseClaim[]>(buildQuery('/hrms/expenses/claims', filter));
 
 export const getExpenseClaim = (id: string) =>
-  apiRequest<T.HrRecord>(path`/hrms/expenses/claims/${id}`);
+  apiRequest<T.ExpenseClaim>(path`/hrms/expenses/claims/${id}`);
 
-export const submitExpenseClaim = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/expenses/claims', { method: 'POST', body });
+export const submitExpenseClaim = (body: { categoryId?: string; title: string; description?: string; amount: number; expenseDate: string; receiptFileId?: string; reimbursementMethod: 'manual' | 'payroll' }) =>
+  apiRequest<T.ExpenseClaim>('/hrms/expenses/claims', { method: 'POST', body });
 
-export const reviewExpenseClaim = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/expenses/claims/${id}/manager-review`, { method: 'POST', body });
+/** The manager's review of a submitted claim, or finance's of a manager-approved one. */
+export const reviewExpenseClaim = (id: string, step: 'manager' | 'finance', body: { action: 'approved' | 'rejected'; note?: string }) =>
+  apiRequest<T.ExpenseClaim>(step === 'manager' ? path`/hrms/expenses/claims/${id}/manager-review` : path`/hrms/expenses/claims/${id}/finance-review`, { method: 'POST', body });
 
-export const payExpenseClaim = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/expenses/claims/${id}/pay`, { method: 'POST', body });
+export const payExpenseClaim = (id: string, body: { reference?: string } = {}) =>
+  apiRequest<T.ExpenseClaim>(path`/hrms/expenses/claims/${id}/pay`, { method: 'POST', body });
 
 export const cancelExpenseClaim = (id: string) =>
-  apiRequest<unknown>(path`/hrms/expenses/claims/${id}/cancel`, { method: 'POST' });
+  apiRequest<T.ExpenseClaim>(path`/hrms/expenses/claims/${id}/cancel`, { method: 'POST' });
 
 export const getLoans = (filter: { status?: string; employeeId?: string; kind?: string } = {}) =>
   apiRequest<T.HrRecord[]>(buildQuery('/hrms/loans', filter));

@@ -4,6 +4,8 @@ import { LeaveTabPage } from './time/leave_page';
 import { HrCalendarPage } from './time/hr_calendar';
 import { TimesheetsTab } from './time/timesheets_tab';
 import { ShiftsPage } from './time/shifts_page';
+import { ExpensesPage } from './pay/expenses_page';
+import { PayrollTab } from './pay/payroll_tab';
 
 /** The time tabs' pages. */
 const TIME_PAGES: Record<string, ComponentType> = {
@@ -24,5 +26,7 @@ export function HrmsTabPage({ id }: { id: string }) {
       </div>
     );
   }
+  if (id === 'payroll') return <PayrollTab />;
+  if (id === 'expenses') return <ExpensesPage />;
   return <div data-testid={`hrms-tab-${id}`} />;
 }

@@ -3,6 +3,8 @@ import { HrmsTabPage } from './tab_pages';
 import { HrmsWorkspace, TitledPage } from './hrms_workspace';
 import { LeavesPage } from './time/leaves_page';
 import { AttendanceOverviewPage } from './time/attendance_overview';
+import { MyPayrollPage } from './pay/my_payroll_page';
+import { PayrollView } from './pay/payroll_view';
 
 /** A view that shows a tab's page under its own title (null: padded, without a title). */
 const tabView = (tab: string, title: string | null, tourId?: string): ComponentType =>
@@ -18,6 +20,16 @@ const tabView = (tab: string, title: string | null, tourId?: string): ComponentT
 const ownPage = (title: string | null): ComponentType =>
   function OwnPage() {
     return <TitledPage title={title} />;
+  };
+
+/** A view that draws its own title row, padded like the others. */
+const padded = (Page: ComponentType): ComponentType =>
+  function PaddedPage() {
+    return (
+      <TitledPage title={null}>
+        <Page />
+      </TitledPage>
+    );
   };
 
 /** The page of every HR view. */
@@ -59,7 +71,7 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
     return <TitledPage title="Attendance"><AttendanceOverviewPage /></TitledPage>;
   },
   timesheets: ownPage('All Timesheets'),
-  payroll: ownPage('Payroll'),
+  payroll: padded(PayrollView),
   'performance-reviews': ownPage('Performance Review'),
   onboarding: ownPage('Onboarding'),
   offboarding: ownPage('Offboarding'),
@@ -68,7 +80,7 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   engagement: ownPage('Engagement'),
   'company-policy': ownPage('Company Policy'),
   'my-timesheet': ownPage('My Timesheet'),
-  'my-payroll': ownPage('My Payroll'),
+  'my-payroll': padded(MyPayrollPage),
   'my-performance': ownPage('My Performance'),
   'my-benefits': ownPage('My Benefits'),
   'my-expenses': ownPage('My Expenses'),

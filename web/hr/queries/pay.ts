@@ -6,9 +6,9 @@ export function usePayrollPeriods(enabled = true) {
   return useHrQuery({ key: (org) => ['hrms', 'payroll-periods', org] as QueryKey, fn: () => api.getPayrollPeriods(), enabled });
 }
 
-export const useCreatePayrollPeriod = () => useHrSetMutation('payroll', (body: object) => api.createPayrollPeriod(body));
+export const useCreatePayrollPeriod = () => useHrSetMutation('payroll', (body: Parameters<typeof api.createPayrollPeriod>[0]) => api.createPayrollPeriod(body));
 
-export const useProcessPayrollPeriod = () => useHrSetMutation('payroll', (v: { id: string; body?: object }) => api.processPayrollPeriod(v.id, v.body ?? {}));
+export const useProcessPayrollPeriod = () => useHrSetMutation('payroll', (v: { id: string; body?: Parameters<typeof api.processPayrollPeriod>[1] }) => api.processPayrollPeriod(v.id, v.body ?? {}));
 
 export const useHrReviewPayrollPeriod = () => useHrSetMutation('payroll', (id: string) => api.hrReviewPayrollPeriod(id));
 
@@ -38,7 +38,7 @@ export function usePayrollAdjustments(filter: Parameters<typeof api.getPayrollAd
   return useHrQuery({ key: (org) => ['hrms', 'payroll-adjustments', org, filter] as QueryKey, fn: () => api.getPayrollAdjustments(filter), enabled });
 }
 
-export const useCreatePayrollAdjustment = () => useHrMutation((body: object) => api.createPayrollAdjustment(body), () => [['hrms', 'payroll-adjustments']]);
+export const useCreatePayrollAdjustment = () => useHrMutation((body: Parameters<typeof api.createPayrollAdjustment>[0]) => api.createPayrollAdjustment(body), () => [['hrms', 'payroll-adjustments']]);
 
 export const useCancelPayrollAdjustment = () => useHrMutation((id: string) => api.cancelPayrollAdjustment(id), () => [['hrms', 'payroll-adjustments']]);
 
@@ -46,7 +46,7 @@ export function usePayrollPolicy(enabled = true) {
   return useHrQuery({ key: (org) => ['hrms', 'payroll-policy', org] as QueryKey, fn: () => api.getPayrollPolicy(), enabled });
 }
 
-export const useUpdatePayrollPolicy = () => useHrMutation((body: object) => api.updatePayrollPolicy(body), () => [['hrms', 'payroll-policy']]);
+export const useUpdatePayrollPolicy = () => useHrMutation((body: Parameters<typeof api.updatePayrollPolicy>[0]) => api.updatePayrollPolicy(body), () => [['hrms', 'payroll-policy']]);
 
 export function usePayrollEligibility(filter: Parameters<typeof api.getPayrollEligibility>[0] = {}, enabled = true) {
   return useHrQuery({ key: (org) => ['hrms', 'payroll-eligibility', org, filter] as QueryKey, fn: () => api.getPayrollEligibility(filter), enabled });
@@ -56,15 +56,15 @@ export function usePayrollTaxDocuments(enabled = true) {
   return useHrQuery({ key: (org) => ['hrms', 'payroll-tax-documents', org] as QueryKey, fn: () => api.getPayrollTaxDocuments(), enabled });
 }
 
-export const useCreatePayrollTaxDocument = () => useHrMutation((body: object) => api.createPayrollTaxDocument(body), () => [['hrms', 'payroll-tax-documents']]);
+export const useCreatePayrollTaxDocument = () => useHrMutation((body: Parameters<typeof api.createPayrollTaxDocument>[0]) => api.createPayrollTaxDocument(body), () => [['hrms', 'payroll-tax-documents']]);
 
 export function useReimbursements(filter: Parameters<typeof api.getReimbursements>[0] = {}, enabled = true) {
   return useHrQuery({ key: (org) => ['hrms', 'reimbursements', org, filter] as QueryKey, fn: () => api.getReimbursements(filter), enabled });
 }
 
-export const useCreateReimbursement = () => useHrMutation((body: object) => api.createReimbursement(body), () => [['hrms', 'reimbursements']]);
+export const useCreateReimbursement = () => useHrMutation((body: Parameters<typeof api.createReimbursement>[0]) => api.createReimbursement(body), () => [['hrms', 'reimbursements']]);
 
-export const useReviewReimbursement = () => useHrMutation((v: { id: string; body?: object }) => api.reviewReimbursement(v.id, v.body ?? {}), () => [['hrms', 'reimbursements']]);
+export const useReviewReimbursement = () => useHrMutation((v: { id: string; body: Parameters<typeof api.reviewReimbursement>[1] }) => api.reviewReimbursement(v.id, v.body), () => [['hrms', 'reimbursements']]);
 
 export function useExpenseCategories(filter: Parameters<typeof api.getExpenseCategories>[0] = {}, enabled = true) {
   return useHrQuery({ key: (org) => ['hrms', 'expense-categories', org, filter] as QueryKey, fn: () => api.getExpenseCategories(filter), enabled });
@@ -88,11 +88,11 @@ export function useExpenseClaim(id: string, enabled = true) {
   return useHrQuery({ key: (org) => ['hrms', 'expense-claim', org, id] as QueryKey, fn: () => api.getExpenseClaim(id), needs: [id], enabled });
 }
 
-export const useSubmitExpenseClaim = () => useHrSetMutation('expenseClaims', (body: object) => api.submitExpenseClaim(body));
+export const useSubmitExpenseClaim = () => useHrSetMutation('expenseClaims', (body: Parameters<typeof api.submitExpenseClaim>[0]) => api.submitExpenseClaim(body));
 
-export const useReviewExpenseClaim = () => useHrSetMutation('expenseClaims', (v: { id: string; body?: object }) => api.reviewExpenseClaim(v.id, v.body ?? {}));
+export const useReviewExpenseClaim = () => useHrSetMutation('expenseClaims', (v: { id: string; step: 'manager' | 'finance'; body: Parameters<typeof api.reviewExpenseClaim>[2] }) => api.reviewExpenseClaim(v.id, v.step, v.body));
 
-export const usePayExpenseClaim = () => useHrSetMutation('expenseClaims', (v: { id: string; body?: object }) => api.payExpenseClaim(v.id, v.body ?? {}));
+export const usePayExpenseClaim = () => useHrSetMutation('expenseClaims', (v: { id: string; body?: Parameters<typeof api.payExpenseClaim>[1] }) => api.payExpenseClaim(v.id, v.body ?? {}));
 
 export const useCancelExpenseClaim = () => useHrSetMutation('expenseClaims', (id: string) => api.cancelExpenseClaim(id));
 
