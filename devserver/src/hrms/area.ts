@@ -2,16 +2,22 @@ import type { Area } from '../core/app.ts';
 import { registerDashboardRoutes } from './dashboard.ts';
 import { registerCollections, resetTestState } from './records.ts';
 import { registerFamilyRoutes } from './routes.ts';
+import { registerPeopleRoutes } from './people/routes.ts';
 import { seedHrms } from './seed.ts';
+import { seedPeople } from './people/seed.ts';
 
 /** HR: the organisation's HR records by family, their status moves and the summaries the dashboards read. */
 export const hrmsArea: Area = {
   name: 'hrms',
   collections: registerCollections,
-  seed: (store) => seedHrms(store),
+  seed: (store) => {
+    seedHrms(store);
+    seedPeople(store);
+  },
   register({ app, router, onReset }) {
     onReset(resetTestState);
     registerDashboardRoutes(router, app);
     registerFamilyRoutes(router, app);
+    registerPeopleRoutes(router, app);
   },
 };

@@ -46,7 +46,7 @@ const keepSecrets = (fields: Record<string, unknown>) => Object.keys(fields).fil
 export function registerFamilyRoutes(router: Router, app: App): void {
   const { store } = app;
   for (const family of FAMILIES) {
-    if (family.name === 'leave-balances') continue;
+    if (family.name === 'leave-balances' || family.ownRoutes) continue;
     router.get(family.path, async (ctx) => listOf(app, ctx, family));
 
     router.get(`${family.path}/:id`, async (ctx) => publicRecord(readable(app, await hrmsAccess(app, ctx), family, ctx.params.id)));
