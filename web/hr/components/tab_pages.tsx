@@ -1,5 +1,6 @@
 import { EmptyState } from '@zentrova-one/ui';
 import { useLeaveRequests } from '../queries';
+import { PEOPLE_TAB_PAGES } from './people/pages';
 
 /** The own leave requests, newest first: the leave tab's list until its full page arrives. */
 function LeaveTabPage() {
@@ -34,5 +35,7 @@ function LeaveTabPage() {
 /** One tab's page; tabs whose pages are not built yet show an empty body under their title. */
 export function HrmsTabPage({ id }: { id: string }) {
   if (id === 'leave') return <LeaveTabPage />;
+  const People = PEOPLE_TAB_PAGES[id];
+  if (People) return <People />;
   return <div data-testid={`hrms-tab-${id}`} />;
 }

@@ -1,6 +1,7 @@
 import type { ComponentType } from 'react';
 import { HrmsTabPage } from './tab_pages';
 import { HrmsWorkspace, TitledPage } from './hrms_workspace';
+import { PEOPLE_VIEW_PAGES } from './people/pages';
 
 /** A view that shows a tab's page under its own title (null: padded, without a title). */
 const tabView = (tab: string, title: string | null, tourId?: string): ComponentType =>
@@ -69,4 +70,5 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   'my-learning': ownPage('My Learning'),
   'my-career': ownPage('My Career'),
   'my-engagement': ownPage('My Engagement'),
+  ...PEOPLE_VIEW_PAGES,
 };
