@@ -15,6 +15,7 @@ import { employeeFields, employeeView } from './employee_rules.ts';
 import { inviteEmployee } from './invite.ts';
 
 const MAX_IMPORT_ROWS = 5000;
+const SELF_FIELDS = new Set(['firstName', 'lastName', 'phone', 'personalEmail', 'dateOfBirth', 'gender', 'address', 'emergencyContactName', 'emergencyContactPhone']);
 const IMPORT_FIELDS = new Set([
   'firstName', 'lastName', 'workEmail', 'personalEmail', 'phone', 'employeeNumber', 'joiningDate', 'dateOfBirth', 'address', 'emergencyContactName',
   'emergencyContactPhone', 'employmentType', 'gender', 'departmentId', 'designationId', 'managerEmployeeId',
@@ -83,6 +84,21 @@ export function registerEmployeeRoutes(router: Router, app: App): void {
     const updated = app.store.hrmsRecords.update(record.id, { ...fields, updatedAt: nowIso() })!;
     remember(app, access, record, Object.keys(fields));
     announce(app, access.organisation.id, 'employees', record.id);
+    return view(access, updated);
+  });
+
+  /** The own record: only the personal fields a member keeps themself. */
+  router.patch('/hrms/employees/me', async (ctx) => {
+    const access = await hrmsAccess(app, ctx);
+    const me = app.store.hrmsRecords.find((r) => r.family === 'employees' && r.organisationId === access.organisation.id && r.userId === access.user.id);
+    if (!me) throw notFound('No employee record');
+    const body = await ctx.json();
+    if (!body || typeof body !== 'object' || Array.isArray(body)) throw badRequest('The body must be a JSON object', 'VALIDATION_FAILED');
+    const own = Object.fromEntries(Object.entries(body as Record<string, unknown>).filter(([k]) => SELF_FIELDS.has(k)));
+    const fields = employeeFields(app, access, own, false);
+    const updated = app.store.hrmsRecords.update(me.id, { ...fields, updatedAt: nowIso() })!;
+    remember(app, access, me, Object.keys(fields));
+    announce(app, access.organisation.id, 'employees', me.id);
     return view(access, updated);
   });
 
