@@ -149,16 +149,17 @@ export function pageRows(employees: readonly PreparedEmployee[], drafts: readonl
       (!filter.designation || p.designation === filter.designation) &&
       withinJoined(p.employee.joiningDate || p.employee.createdAt, filter.joined, now),
   );
+  const byName = (x: string, y: string) => (x < y ? -1 : x > y ? 1 : 0);
   const sorted = kept.sort((a, b) => {
     switch (filter.sort) {
       case 'name-desc':
-        return b.sortName.localeCompare(a.sortName);
+        return byName(b.sortName, a.sortName);
       case 'newest':
         return b.joined - a.joined;
       case 'oldest':
         return a.joined - b.joined;
       default:
-        return a.sortName.localeCompare(b.sortName);
+        return byName(a.sortName, b.sortName);
     }
   });
   const rows: Array<Employee | DraftRow> = sorted.map((p) => p.employee);
