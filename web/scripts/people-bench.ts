@@ -30,13 +30,17 @@ function keystrokes(label: string, base: Partial<PageFilter>) {
   const drafts = prepareDrafts(draftRows(members, employees, users));
   const typed = 'ashar';
   const times: number[] = [];
+  const t0 = performance.now();
+  pageRows(prepared, drafts, { ...DEFAULT_PAGE_FILTER, ...base }, now);
+  const first = performance.now() - t0;
   for (let round = 0; round < 20; round++) {
     for (let k = 0; k <= typed.length; k++) {
-      const t0 = performance.now();
+      const t1 = performance.now();
       pageRows(prepared, drafts, { ...DEFAULT_PAGE_FILTER, ...base, search: typed.slice(0, k) }, now);
-      times.push(performance.now() - t0);
+      times.push(performance.now() - t1);
     }
   }
+  console.log(`${label}: first view of this order (sorts the list once) ${first.toFixed(2)} ms`);
   console.log(`${label}: median ${median(times).toFixed(2)} ms, 95th percentile ${p95(times).toFixed(2)} ms a keystroke (${times.length} keystrokes)`);
 }
 

@@ -38,7 +38,9 @@ export function EmployeeImportDialog({ open, onOpenChange }: { open: boolean; on
   const designations = useDesignations(open);
   const employees = useEmployees({}, open);
   const importing = useImportEmployees();
-  const [checked, setChecked] = useState<CheckedImport | null>(null);
+  // The file's cells; the check runs again when the lookups arrive, so a file chosen early maps like one chosen late.
+  const [cells, setCells] = useState<string[][] | null>(null);
+  const [unreadable, setUnreadable] = useState(false);
   const [invite, setInvite] = useState(false);
   const [onboarding, setOnboarding] = useState(false);
   const [result, setResult] = useState<{ answer: ImportResult; invited: boolean } | null>(null);
@@ -48,9 +50,16 @@ export function EmployeeImportDialog({ open, onOpenChange }: { open: boolean; on
     [departments.data, designations.data, employees.data],
   );
 
+  const lookupsReady = !departments.isPending && !designations.isPending && !employees.isPending;
+  const checked: CheckedImport | null = useMemo(
+    () => (unreadable ? { rows: [], rowNumbers: [], warnings: [IMPORT_TEXT.unreadable] } : cells ? checkImport(cells, lookups) : null),
+    [cells, lookups, unreadable],
+  );
+
   useEffect(() => {
     if (!open) return;
-    setChecked(null);
+    setCells(null);
+    setUnreadable(false);
     setInvite(false);
     setOnboarding(false);
     setResult(null);
@@ -62,9 +71,11 @@ export function EmployeeImportDialog({ open, onOpenChange }: { open: boolean; on
     setResult(null);
     setError(null);
     try {
-      setChecked(checkImport(readCsv(await file.text()), lookups));
+      setCells(readCsv(await file.text()));
+      setUnreadable(false);
     } catch {
-      setChecked({ rows: [], rowNumbers: [], warnings: [IMPORT_TEXT.unreadable] });
+      setCells(null);
+      setUnreadable(true);
     }
   };
 
@@ -169,7 +180,7 @@ export function EmployeeImportDialog({ open, onOpenChange }: { open: boolean; on
             {result ? IMPORT_DIALOG_TEXT.close : IMPORT_DIALOG_TEXT.cancel}
           </Button>
           {!result && !(checked && rows.length === 0) && (
-            <Button disabled={rows.length === 0 || importing.isPending} onClick={() => void submit()}>
+            <Button disabled={rows.length === 0 || !lookupsReady || importing.isPending} onClick={() => void submit()}>
               {importing.isPending ? IMPORT_DIALOG_TEXT.importing : IMPORT_DIALOG_TEXT.submit(rows.length)}
             </Button>
           )}

@@ -139,30 +139,37 @@ export interface PreparedDraft {
 export const prepareDrafts = (drafts: readonly DraftRow[]): PreparedDraft[] =>
   drafts.map((draft) => ({ draft, name: `${draft.firstName} ${draft.lastName}`.toLowerCase() }));
 
+const byName = (x: string, y: string) => (x < y ? -1 : x > y ? 1 : 0);
+const ORDERS: Record<DirectorySort, (a: PreparedEmployee, b: PreparedEmployee) => number> = {
+  'name-asc': (a, b) => byName(a.sortName, b.sortName),
+  'name-desc': (a, b) => byName(b.sortName, a.sortName),
+  newest: (a, b) => b.joined - a.joined,
+  oldest: (a, b) => a.joined - b.joined,
+};
+
+/** Each prepared list sorted once per order; a keystroke then only filters (a stable sort, so ties keep the list's order). */
+const sortedLists = new WeakMap<readonly PreparedEmployee[], Map<DirectorySort, PreparedEmployee[]>>();
+function sortedBy(employees: readonly PreparedEmployee[], sort: DirectorySort): PreparedEmployee[] {
+  let orders = sortedLists.get(employees);
+  if (!orders) sortedLists.set(employees, (orders = new Map()));
+  let sorted = orders.get(sort);
+  if (!sorted) orders.set(sort, (sorted = [...employees].sort(ORDERS[sort])));
+  return sorted;
+}
+
 /** The employees page's cards: filtered and sorted employees, then the drafts while no status or designation is chosen. */
 export function pageRows(employees: readonly PreparedEmployee[], drafts: readonly PreparedDraft[], filter: PageFilter, now: number): Array<Employee | DraftRow> {
   const query = filter.search.trim().toLowerCase();
-  const kept = employees.filter(
-    (p) =>
+  const rows: Array<Employee | DraftRow> = [];
+  for (const p of sortedBy(employees, filter.sort)) {
+    if (
       (!query || p.name.includes(query)) &&
       (filter.status === 'all' || p.shown === filter.status) &&
       (!filter.designation || p.designation === filter.designation) &&
-      withinJoined(p.employee.joiningDate || p.employee.createdAt, filter.joined, now),
-  );
-  const byName = (x: string, y: string) => (x < y ? -1 : x > y ? 1 : 0);
-  const sorted = kept.sort((a, b) => {
-    switch (filter.sort) {
-      case 'name-desc':
-        return byName(b.sortName, a.sortName);
-      case 'newest':
-        return b.joined - a.joined;
-      case 'oldest':
-        return a.joined - b.joined;
-      default:
-        return byName(a.sortName, b.sortName);
-    }
-  });
-  const rows: Array<Employee | DraftRow> = sorted.map((p) => p.employee);
+      withinJoined(p.employee.joiningDate || p.employee.createdAt, filter.joined, now)
+    )
+      rows.push(p.employee);
+  }
   if (filter.status === 'all' && !filter.designation) {
     for (const d of drafts) if ((!query || d.name.includes(query)) && withinJoined(d.draft.createdAt, filter.joined, now)) rows.push(d.draft);
   }
