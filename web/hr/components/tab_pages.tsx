@@ -36,6 +36,11 @@ function LeaveTabPage() {
 export function HrmsTabPage({ id }: { id: string }) {
   if (id === 'leave') return <LeaveTabPage />;
   const People = PEOPLE_TAB_PAGES[id];
-  if (People) return <People />;
+  if (People)
+    return (
+      <div data-testid={`hrms-tab-${id}`}>
+        <People />
+      </div>
+    );
   return <div data-testid={`hrms-tab-${id}`} />;
 }
