@@ -1,4 +1,6 @@
 /** HR records as the screens read them; records not yet modelled here are `HrRecord`. */
+import type { EmployeeSalary, NamedRef, PersonRef } from './people_types';
+export type * from './people_types';
 
 /** Any HR record the server answers: an id and the fields its family names. */
 export interface HrRecord {
@@ -37,6 +39,25 @@ export interface Employee {
   designationName?: string | null;
   workEmail?: string | null;
   employeeNumber?: string | null;
+  membershipId?: string | null;
+  personalEmail?: string | null;
+  phone?: string | null;
+  avatarFileId?: string | null;
+  managerEmployeeId?: string | null;
+  manager?: PersonRef | null;
+  location?: NamedRef | null;
+  grade?: NamedRef | null;
+  businessUnit?: NamedRef | null;
+  confirmationDate?: string | null;
+  dateOfBirth?: string | null;
+  employmentType?: string | null;
+  gender?: string | null;
+  address?: string | null;
+  emergencyContactName?: string | null;
+  emergencyContactPhone?: string | null;
+  /** Present only for viewers allowed to see pay. */
+  salary?: EmployeeSalary | null;
+  offboardingCases?: Array<{ id?: string; status: string }>;
 }
 
 export interface EmployeeBirthday {

@@ -2,6 +2,7 @@ import type { Area } from '../core/app.ts';
 import { registerDashboardRoutes } from './dashboard.ts';
 import { registerCollections, resetTestState } from './records.ts';
 import { registerFamilyRoutes } from './routes.ts';
+import { registerPeopleRoutes } from './people/routes.ts';
 import { seedHrms } from './seed.ts';
 import { registerTimeRoutes } from './time/index.ts';
 import { registerExpenseRoutes } from './pay/expenses.ts';
@@ -9,6 +10,7 @@ import { registerLoanRoutes } from './pay/loans.ts';
 import { registerTravelRoutes } from './pay/travel.ts';
 import { registerPayrollRoutes } from './pay/payroll.ts';
 import { seedPay } from './pay/seed.ts';
+import { seedPeople } from './people/seed.ts';
 
 /** HR: the organisation's HR records by family, their status moves and the summaries the dashboards read. */
 export const hrmsArea: Area = {
@@ -16,6 +18,7 @@ export const hrmsArea: Area = {
   collections: registerCollections,
   seed: (store) => {
     seedHrms(store);
+    seedPeople(store);
     seedPay(store);
   },
   register({ app, router, onReset }) {
@@ -27,5 +30,6 @@ export const hrmsArea: Area = {
     registerExpenseRoutes(router, app);
     registerLoanRoutes(router, app);
     registerTravelRoutes(router, app);
+    registerPeopleRoutes(router, app);
   },
 };

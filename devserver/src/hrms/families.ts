@@ -11,6 +11,11 @@ export interface Family {
   view: readonly string[];
   /** Creates, changes and deletes any record. */
   manage: string;
+  /** Where creating or deleting needs a right of its own rather than `manage`. */
+  create?: string;
+  remove?: string;
+  /** The family's routes are its area's own (people), not the generic ones. */
+  ownRoutes?: boolean;
   /** Any one of these reads and files the member's own records (records of their employee). */
   own?: readonly string[];
   filters: readonly string[];
@@ -25,9 +30,15 @@ const f = (name: string, path: string, view: string[], manage: string, extra: Pa
 });
 
 export const FAMILIES: readonly Family[] = [
-  f('employees', '/hrms/employees', ['hrms.employee.view'], 'hrms.employee.edit', { filters: ['status', 'departmentId'], required: ['firstName', 'lastName'] }),
-  f('departments', '/hrms/departments', ['hrms.department.view', 'hrms.employee.view'], 'hrms.department.manage', { filters: [], required: ['name'] }),
-  f('designations', '/hrms/designations', ['hrms.designation.view', 'hrms.employee.view'], 'hrms.designation.manage', { filters: ['departmentId'], required: ['title'] }),
+  f('employees', '/hrms/employees', ['hrms.employee.view'], 'hrms.employee.edit', {
+    filters: ['status', 'departmentId'], required: ['firstName', 'lastName'], create: 'hrms.employee.create', remove: 'hrms.employee.delete', ownRoutes: true,
+  }),
+  f('departments', '/hrms/departments', ['hrms.department.view', 'hrms.employee.view'], 'hrms.department.edit', {
+    filters: [], required: ['name'], create: 'hrms.department.create', remove: 'hrms.department.delete', ownRoutes: true,
+  }),
+  f('designations', '/hrms/designations', ['hrms.designation.view', 'hrms.employee.view'], 'hrms.designation.edit', {
+    filters: ['departmentId'], required: ['title'], create: 'hrms.designation.create', remove: 'hrms.designation.delete', ownRoutes: true,
+  }),
   f('locations', '/hrms/locations', ['hrms.structure.view'], 'hrms.structure.manage', { filters: [], required: ['name'] }),
   f('job-grades', '/hrms/job-grades', ['hrms.structure.view'], 'hrms.structure.manage', { filters: [], required: ['name'] }),
   f('business-units', '/hrms/business-units', ['hrms.structure.view'], 'hrms.structure.manage', { filters: [], required: ['name'] }),

@@ -24,7 +24,7 @@ export interface HrmsTestState {
   /** Canned answers of outside HR providers, by provider. */
   providerAnswers: Record<string, unknown>;
   /** Mail the HR flows sent (welcome e-mails, invitations), newest last. */
-  outbox: Array<{ to: string; subject: string; sentAt: string }>;
+  outbox: Array<{ to: string; subject: string; sentAt: string; text?: string }>;
   /** Jobs waiting for a step (migrations, syncs), oldest first. */
   jobs: Array<{ id: string; organisationId: string; kind: string; status: string; steps: number }>;
 }

@@ -35,7 +35,7 @@ const ROUTES: Array<[string, string, (token: string) => string | Promise<string>
   ['read a department', 'GET', () => '/hrms/departments/dep-0a1c-0', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['create a department', 'POST', () => '/hrms/departments', { name: 'Legal' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['rename a department', 'PATCH', () => '/hrms/departments/dep-0a1c-0', { name: 'R&D' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
-  ['delete a department', 'DELETE', () => '/hrms/departments/dep-0a1c-1', undefined, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['delete a department', 'DELETE', emptyDepartment, undefined, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['list employees', 'GET', () => '/hrms/employees', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['read the own record', 'GET', () => '/hrms/employees/me', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 'ok', guest: 404, outsider: 403, leaveOnly: 'ok' }],
   ['edit an employee', 'PATCH', memberEmployee_path, { phone: '+91 98' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
@@ -57,7 +57,28 @@ const ROUTES: Array<[string, string, (token: string) => string | Promise<string>
   ['add an organisation-wide calendar event', 'POST', () => '/hrms/calendar/events', { title: 'Offsite', startAt: '2027-01-10T04:00:00Z', endAt: '2027-01-10T05:00:00Z', visibility: 'organisation' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['cancel the member’s pending leave', 'POST', () => `/hrms/leave/requests/${fixture('leave-requests', { status: 'pending', employeeId: memberEmployee(), leaveTypeId: 'lt-0a1c-0', startDate: '2027-01-04', endDate: '2027-01-04', days: 1 })}/cancel`, {}, { owner: 403, admin: 403, manager: 403, member: 'ok', guest: 403, outsider: 403, leaveOnly: 404 }],
   ['read a balance of another employee', 'GET', () => `/hrms/leave/balances?employeeId=${memberEmployee()}`, undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 'ok', guest: 403, outsider: 403, leaveOnly: 'ok' }],
+  ['create an employee', 'POST', () => '/hrms/employees', { firstName: 'New', lastName: 'Hire' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['invite an employee', 'POST', () => `/hrms/employees/${noLogin()}/invite`, {}, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['import employees', 'POST', () => '/hrms/employees/import', { rows: [], invite: false, suppressLifecycleAutomation: true }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['read an employee profile', 'GET', () => `/hrms/employees/${memberEmployee()}/profile`, undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 'ok', guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['add to an employee profile', 'POST', () => `/hrms/employees/${memberEmployee()}/family-members`, { name: 'Kid' }, { owner: 'ok', admin: 'ok', manager: 403, member: 'ok', guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['put statutory details', 'PUT', () => `/hrms/employees/${memberEmployee()}/statutory`, { countryCode: 'IN' }, { owner: 'ok', admin: 'ok', manager: 403, member: 'ok', guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['create a designation', 'POST', () => '/hrms/designations', { title: 'Chef' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['read the org chart', 'GET', () => '/hrms/org-chart', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['create a location', 'POST', () => '/hrms/locations', { name: 'Pune' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
 ];
+
+/** A department without employees (one with employees is never deleted). */
+function emptyDepartment() {
+  const at = new Date().toISOString();
+  return `/hrms/departments/${server.app.store.hrmsRecords.insert({ organisationId: ACME, family: 'departments', name: 'Empty', createdAt: at, updatedAt: at }).id}`;
+}
+
+/** An active employee without a login. */
+function noLogin() {
+  const at = new Date().toISOString();
+  return server.app.store.hrmsRecords.insert({ organisationId: ACME, family: 'employees', firstName: 'No', lastName: 'Login', workEmail: `no.login.${Math.random().toString(36).slice(2, 8)}@acme.test`, status: 'active', createdAt: at, updatedAt: at }).id;
+}
 
 /** A record of the seed organisation made for one row, answered by id. */
 function fixture(family: string, fields: Record<string, unknown>): string {

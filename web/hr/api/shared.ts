@@ -25,31 +25,31 @@ export const updateMyEmployee = (body: object) => apiRequest<T.Employee>('/hrms/
 /** The count is always sent, 7 by default. */
 export const getEmployeeBirthdays = (days = 7) => apiRequest<T.EmployeeBirthday[]>(withQuery('/hrms/employees/birthdays', { days }));
 
-export const getDepartments = () => apiRequest<T.HrRecord[]>('/hrms/departments');
-export const getDesignations = () => apiRequest<T.HrRecord[]>('/hrms/designations');
+export const getDepartments = () => apiRequest<T.Department[]>('/hrms/departments');
+export const getDesignations = () => apiRequest<T.Designation[]>('/hrms/designations');
 
 /** The structure masters share one shape of calls: list, create, update, delete. */
-function master(segment: string) {
+function master<R extends { id: string } = T.HrRecord>(segment: string) {
   const base = `/hrms/${segment}`;
   return {
-    list: () => apiRequest<T.HrRecord[]>(base),
-    create: (body: object) => apiRequest<T.HrRecord>(base, { method: 'POST', body }),
-    update: (id: string, body: object) => apiRequest<T.HrRecord>(`${base}${path`/${id}`}`, { method: 'PATCH', body }),
+    list: () => apiRequest<R[]>(base),
+    create: (body: object) => apiRequest<R>(base, { method: 'POST', body }),
+    update: (id: string, body: object) => apiRequest<R>(`${base}${path`/${id}`}`, { method: 'PATCH', body }),
     remove: (id: string) => apiRequest<unknown>(`${base}${path`/${id}`}`, { method: 'DELETE' }),
   };
 }
 
-const locations = master('locations');
-const jobGrades = master('job-grades');
-const businessUnits = master('business-units');
-const costCentres = master('cost-centres');
-const skills = master('skills');
+const locations = master<T.Location>('locations');
+const jobGrades = master<T.JobGrade>('job-grades');
+const businessUnits = master<T.BusinessUnit>('business-units');
+const costCentres = master<T.CostCentre>('cost-centres');
+const skills = master<T.Skill>('skills');
 export const [getLocations, createLocation, updateLocation, deleteLocation] = [locations.list, locations.create, locations.update, locations.remove];
 export const [getJobGrades, createJobGrade, updateJobGrade, deleteJobGrade] = [jobGrades.list, jobGrades.create, jobGrades.update, jobGrades.remove];
 export const [getBusinessUnits, createBusinessUnit, updateBusinessUnit, deleteBusinessUnit] = [businessUnits.list, businessUnits.create, businessUnits.update, businessUnits.remove];
 export const [getCostCentres, createCostCentre, updateCostCentre, deleteCostCentre] = [costCentres.list, costCentres.create, costCentres.update, costCentres.remove];
 export const [getSkills, createSkill, updateSkill, deleteSkill] = [skills.list, skills.create, skills.update, skills.remove];
-export const getOrgChart = () => apiRequest<T.HrRecord[]>('/hrms/org-chart');
+export const getOrgChart = () => apiRequest<T.OrgChartNode[]>('/hrms/org-chart');
 
 /** One employee's sub-records under /hrms/employees/<employeeId>/<kind>. */
 function subRecord(kind: string) {
@@ -77,8 +77,8 @@ export const [createEmployeeBankAccount, updateEmployeeBankAccount, deleteEmploy
 export const [addEmployeeSkill, updateEmployeeSkill, deleteEmployeeSkill] = [employeeSkills.create, employeeSkills.update, employeeSkills.remove];
 export const putEmployeeStatutoryProfile = (employeeId: string, body: object) =>
   apiRequest<T.HrRecord>(`${path`/hrms/employees/${employeeId}`}/statutory`, { method: 'PUT', body });
-export const getEmployeeProfile = (employeeId: string) => apiRequest<T.HrRecord>(`${path`/hrms/employees/${employeeId}`}/profile`);
-export const getEmployeeSkills = (employeeId: string) => apiRequest<T.HrRecord[]>(`${path`/hrms/employees/${employeeId}`}/skills`);
+export const getEmployeeProfile = (employeeId: string) => apiRequest<T.EmployeeProfile>(`${path`/hrms/employees/${employeeId}`}/profile`);
+export const getEmployeeSkills = (employeeId: string) => apiRequest<T.EmployeeSkill[]>(`${path`/hrms/employees/${employeeId}`}/skills`);
 
 /** The member's own logged work between two instants (read by projects too). */
 export const getTimeEntries = (range: { from?: string; to?: string } = {}) => apiRequest<T.TimeEntry[]>(buildQuery('/time-entries', range));

@@ -6,6 +6,7 @@ import { TimesheetsTab } from './time/timesheets_tab';
 import { ShiftsPage } from './time/shifts_page';
 import { ExpensesPage } from './pay/expenses_page';
 import { PayrollTab } from './pay/payroll_tab';
+import { PEOPLE_TAB_PAGES } from './people/pages';
 
 /** The time tabs' pages. */
 const TIME_PAGES: Record<string, ComponentType> = {
@@ -28,5 +29,12 @@ export function HrmsTabPage({ id }: { id: string }) {
   }
   if (id === 'payroll') return <PayrollTab />;
   if (id === 'expenses') return <ExpensesPage />;
+  const People = PEOPLE_TAB_PAGES[id];
+  if (People)
+    return (
+      <div data-testid={`hrms-tab-${id}`}>
+        <People />
+      </div>
+    );
   return <div data-testid={`hrms-tab-${id}`} />;
 }

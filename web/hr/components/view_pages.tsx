@@ -5,6 +5,7 @@ import { LeavesPage } from './time/leaves_page';
 import { AttendanceOverviewPage } from './time/attendance_overview';
 import { MyPayrollPage } from './pay/my_payroll_page';
 import { PayrollView } from './pay/payroll_view';
+import { PEOPLE_VIEW_PAGES } from './people/pages';
 
 /** A view that shows a tab's page under its own title (null: padded, without a title). */
 const tabView = (tab: string, title: string | null, tourId?: string): ComponentType =>
@@ -87,4 +88,5 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   'my-learning': ownPage('My Learning'),
   'my-career': ownPage('My Career'),
   'my-engagement': ownPage('My Engagement'),
+  ...PEOPLE_VIEW_PAGES,
 };

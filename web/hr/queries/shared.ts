@@ -46,7 +46,7 @@ export const useUpdateMyEmployee = () =>
     ...(answer?.id ? [hrmsKeys.employee(org, answer.id), hrmsKeys.employeeProfile(org, answer.id), hrmsKeys.employeeHistory(org, answer.id)] : []),
   ]);
 
-const masterQuery = (entity: string, fn: () => Promise<unknown>) => (enabled = true) =>
+const masterQuery = <R,>(entity: string, fn: () => Promise<R>) => (enabled = true) =>
   useHrQuery({ key: (org) => hrmsKey(entity, org), fn, enabled });
 
 export const useLocations = masterQuery('locations', api.getLocations);
