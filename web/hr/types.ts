@@ -337,6 +337,8 @@ export interface Timesheet {
   totalMinutes?: number;
   lines?: TimesheetLine[];
   reviewNote?: string | null;
+}
+
 /** A payslip: one employee in one period; an answer names gross and net either way. */
 export interface Payslip {
   id: string;
