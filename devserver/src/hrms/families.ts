@@ -14,14 +14,15 @@ export interface Family {
   /** Where creating or deleting needs a right of its own rather than `manage`. */
   create?: string;
   remove?: string;
-  /** The family's routes are its area's own (people), not the generic ones. */
-  ownRoutes?: boolean;
   /** Any one of these reads and files the member's own records (records of their employee). */
   own?: readonly string[];
   filters: readonly string[];
   /** Text fields a new record must have. */
   required: readonly string[];
-  /** The family's routes are its own module's (a state machine the generic routes would bypass). */
+  /**
+   * The family's routes are its own module's, not the generic ones: people's, and those whose
+   * state machine the generic routes would bypass.
+   */
   ownRoutes?: boolean;
 }
 
