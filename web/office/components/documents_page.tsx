@@ -5,6 +5,7 @@ import {
 } from 'lucide-react';
 import { Badge, Button, Dialog, DialogContent, DialogHeader, DialogTitle, toast, toastError } from '@zentrova-one/ui';
 import { humanizeError } from '../../app/api';
+import { copyToClipboard } from '../../app/bridge';
 import { uploadFile } from '../../app/files';
 import { setActiveView } from '../../app/navigation';
 import { usePermissions } from '../../app/permissions';
@@ -201,7 +202,7 @@ export function OfficeDocumentsPage() {
         [' Move to folder', () => setDialog({ kind: 'move', doc: d })],
         ...(can('office.file.share') && (d.role === 'owner' || d.role === 'manager') ? [[' Share', () => setDialog({ kind: 'share', doc: d })] as [string, () => void]] : []),
         [' Version history', () => setDialog({ kind: 'versions', doc: d })],
-        [' Copy link', () => void navigator.clipboard.writeText(api.officeWebLink(d.id)).then(() => toast.success('Link copied to clipboard'), (e) => toastError(e))],
+        [' Copy link', () => void copyToClipboard(api.officeWebLink(d.id)).then(() => toast.success('Link copied to clipboard'), (e) => toastError(e))],
         [d.starred ? 'Remove star' : 'Star', () => void run(() => (d.starred ? api.unstarOfficeDocument(d.id) : api.starOfficeDocument(d.id)))],
         [' Move to trash', () => void run(() => api.deleteOfficeDocument(d.id), 'Moved to trash')],
       ];
