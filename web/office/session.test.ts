@@ -1,7 +1,7 @@
 import * as Y from 'yjs';
 import { Awareness } from 'y-protocols/awareness';
 import { ApiError } from '../app/api';
-import { collabBaseUrl, collabUser, OfficeSession, openForHost, pickCollaboratorColor, TICKET_REFRESH_MS, type ProviderLike, type SessionParts } from './session';
+import { collabBaseUrl, collabUser, OfficeSession, openForHost, sendKeptEdits, pickCollaboratorColor, TICKET_REFRESH_MS, type ProviderLike, type SessionParts } from './session';
 
 class FakeProvider implements ProviderLike {
   awareness: Awareness;
@@ -249,6 +249,24 @@ describe('OfficeSession', () => {
     await vi.waitFor(() => expect(fake.order).toContain('local destroyed office-doc:d1:u1'));
     expect(opened).not.toHaveBeenCalled();
     expect(fake.providers.every((p) => p.destroyed)).toBe(true);
+  });
+});
+
+describe('sendKeptEdits', () => {
+  it('opens the member\'s copy, closes once the server is in step, and fails when it never is', async () => {
+    const kept = new Y.Doc();
+    kept.getText('t').insert(0, 'kept');
+    const copies: Copies = new Map([['office-doc:d1:u1', { state: Y.encodeStateAsUpdate(kept), owner: 'u1', unsynced: true }]]);
+    const fake = fakeParts({ copies });
+    const sending = sendKeptEdits('d1', user, fake.parts, 1000);
+    await vi.waitFor(() => expect(fake.providers).toHaveLength(1));
+    expect(fake.order).toContain('connect with kept');
+    fake.providers[0]!.emit('status', { status: 'connected' });
+    fake.providers[0]!.emit('sync', true);
+    await sending;
+    expect(fake.providers[0]!.destroyed).toBe(true);
+    expect(copies.get('office-doc:d1:u1')!.unsynced).toBe(false);
+    await expect(sendKeptEdits('d1', user, fakeParts({ copies }).parts, 10)).rejects.toThrow('The server did not take the edits in time; try again later.');
   });
 });
 

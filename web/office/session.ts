@@ -240,3 +240,27 @@ export function openForHost(
     session?.dispose();
   };
 }
+
+/** How long sending a member's kept edits waits for the server. */
+export const SEND_COPY_TIMEOUT_MS = 20_000;
+
+/**
+ * Sends the edits a member's copy of a document kept while offline: the session opens (its local
+ * copy first, as always), and once the server and the copy are in step it closes again, which
+ * clears the copy's mark. Fails when the server cannot be reached in time.
+ */
+export async function sendKeptEdits(documentId: string, user: CollabUser, parts?: SessionParts, timeoutMs = SEND_COPY_TIMEOUT_MS): Promise<void> {
+  const session = await OfficeSession({ documentId, user }, parts);
+  try {
+    await new Promise<void>((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error('The server did not take the edits in time; try again later.')), timeoutMs);
+      session.provider.on('sync', (synced) => {
+        if (!synced) return;
+        clearTimeout(timer);
+        resolve();
+      });
+    });
+  } finally {
+    session.dispose();
+  }
+}

@@ -19,6 +19,7 @@ import {
   type BulkOutcome, type SortDir, type SortKey,
 } from '../list';
 import { folderPath } from '../dialogs_lib';
+import { KeptEditsBanner } from './kept_edits';
 import { useOfficeTemplates } from '../queries';
 import type { OfficeDocument, OfficeFolder, OfficeKind, OfficeTemplate, OfficeView } from '../types';
 import {
@@ -278,6 +279,7 @@ export function OfficeDocumentsPage() {
       <main className="relative min-w-0 flex-1 overflow-auto p-4">
         <h1 className="text-xl font-semibold">Office</h1>
         <p className="text-sm text-text-muted">Create, edit and collaborate on documents, spreadsheets and presentations.</p>
+        <KeptEditsBanner />
         <div className="my-4 rounded-lg bg-gradient-to-r from-blue-600 to-violet-600 p-5 text-white">
           <div className="text-lg font-semibold">Create, collaborate and<br />get work done <span className="underline decoration-white/60">together</span></div>
           <div className="text-sm opacity-90">Documents, spreadsheets and presentations<br />for your entire team, in one workspace.</div>
