@@ -1,9 +1,9 @@
 /**
  * Benchmark page for the document editor (never part of the application build): a 50-page
  * document in an editor view on the page, with changes tracked. `runDocPaintBench(n)` types one
- * word over a selection n times and times each from the start of the transaction to the frame
- * after it was painted (two animation frames), so the view's update and the browser's layout and
- * paint count, not only the model.
+ * word over a selection n times and times each two ways: to the end of the view's DOM update with
+ * its layout forced, and to the frame after it was painted (two animation frames, so the frame
+ * timing of the browser is part of that figure), so the view and the browser count, not only the model.
  */
 import * as Y from 'yjs';
 import { Editor } from '@tiptap/core';
@@ -28,6 +28,7 @@ const frame = () => new Promise<void>((resolve) => requestAnimationFrame(() => r
 
 async function runDocPaintBench(count: number) {
   const times: number[] = [];
+  const layouts: number[] = [];
   let at = 500;
   for (let i = 0; i < count; i++) {
     const pos = (at = (at * 7919) % 40_000) + 10;
@@ -37,13 +38,19 @@ async function runDocPaintBench(count: number) {
     await frame();
     const started = performance.now();
     editor.chain().insertContent('new').run();
+    // The view's DOM update and the layout it needs, forced at once (the frame waits below add
+    // the browser's frame timing on top).
+    void root.offsetHeight;
+    layouts.push(performance.now() - started);
     await frame();
     await frame();
     times.push(performance.now() - started);
   }
-  times.sort((a, b) => a - b);
-  const pick = (q: number) => times[Math.min(times.length - 1, Math.floor(q * times.length))]!;
-  return { edits: count, paragraphs: editor.state.doc.childCount, p50: pick(0.5), p95: pick(0.95), max: times[times.length - 1]! };
+  const pick = (list: number[], q: number) => [...list].sort((a, b) => a - b)[Math.min(list.length - 1, Math.floor(q * list.length))]!;
+  return {
+    edits: count, paragraphs: editor.state.doc.childCount,
+    layoutP50: pick(layouts, 0.5), layoutP95: pick(layouts, 0.95), frameP50: pick(times, 0.5), frameP95: pick(times, 0.95), frameMax: pick(times, 1),
+  };
 }
 
 Object.assign(window, { runDocPaintBench });

@@ -19,8 +19,9 @@ try {
   await page.goto(`${base}e2e-harness/doc_bench.html`);
   await page.waitForFunction(() => 'runDocPaintBench' in window);
   const result = await page.evaluate((n) => window.runDocPaintBench(n), edits);
-  console.log(`tracked change over a selection in a 50-page document (${result.paragraphs} paragraphs), ${result.edits} edits, transaction to painted frame:`);
-  for (const key of ['p50', 'p95', 'max']) console.log(`  ${key.padEnd(4)} ${result[key].toFixed(1)} ms`);
+  console.log(`tracked change over a selection in a 50-page document (${result.paragraphs} paragraphs), ${result.edits} edits:`);
+  console.log(`  transaction, view update and layout: p50 ${result.layoutP50.toFixed(1)} ms, p95 ${result.layoutP95.toFixed(1)} ms`);
+  console.log(`  to the frame after paint:            p50 ${result.frameP50.toFixed(1)} ms, p95 ${result.frameP95.toFixed(1)} ms, worst ${result.frameMax.toFixed(1)} ms`);
 } finally {
   await browser.close();
   await server.close();
