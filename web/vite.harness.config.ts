@@ -21,6 +21,7 @@ export default defineConfig({
         messaging: 'messaging-harness.html',
         calls: 'e2e-harness/calls.html',
         sheet: 'e2e-harness/sheet.html',
+        docBench: 'e2e-harness/doc_bench.html',
       },
     },
   },

@@ -46,7 +46,7 @@ export function createOfficeDocument(input: { kind: OfficeKind; title?: string; 
 
 export const getOfficeDocument = (id: string) => apiRequest<OfficeDocument>(doc(id));
 export const renameOfficeDocument = (id: string, title: string) => apiRequest<OfficeDocument>(doc(id), { method: 'PATCH', body: { title } });
-/** A partial record: {folderId} (null for the top) or {meta} (always the whole meta object). */
+/** A partial record: {folderId} (null for the top) or {meta}: the meta keys to change (a null removes a key; the others stay). */
 export const updateOfficeDocument = (id: string, patch: { folderId?: string | null; meta?: Record<string, unknown> }) =>
   apiRequest<OfficeDocument>(doc(id), { method: 'PATCH', body: patch });
 export const deleteOfficeDocument = (id: string) => apiRequest<void>(doc(id), { method: 'DELETE' });

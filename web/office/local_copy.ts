@@ -186,3 +186,22 @@ export const indexedDbCopyStore: CopyStore = {
 
 /** The store for this run: the shell's database inside the shell, IndexedDB in a browser. */
 export const copyStore = (): CopyStore => (isDesktopShell() ? databaseCopyStore() : indexedDbCopyStore);
+
+/** A member's copy holding edits the server does not have yet. */
+export interface PendingCopy {
+  name: string;
+  documentId: string;
+}
+
+/** The document a copy's name is of: "office-doc:" + document id, then ":" + member for copies kept per member. */
+export const documentOfCopy = (name: string) => name.replace(/^office-doc:/, '').split(':')[0] ?? '';
+
+/** The member's copies with edits that never reached the server, to send or discard. */
+export async function pendingCopies(store: CopyStore, userId: string): Promise<PendingCopy[]> {
+  const out: PendingCopy[] = [];
+  for (const name of await store.names()) {
+    const info = await store.info(name).catch(() => null);
+    if (info?.owner === userId && info.unsynced) out.push({ name, documentId: documentOfCopy(name) });
+  }
+  return out;
+}

@@ -25,8 +25,13 @@ export function collabBaseUrl(setting: string | undefined = env.VITE_OFFICE_COLL
   return sharedBaseUrl(setting, apiBase);
 }
 
-/** The local copy's name; one per document. */
-export const localCopyName = (documentId: string) => `office-doc:${documentId}`;
+/**
+ * The local copy's name: one per document and member, so that members sharing a device never
+ * touch each other's copies. Copies written before they were kept per member have the name
+ * without the member (`legacyCopyName`).
+ */
+export const localCopyName = (documentId: string, userId: string) => `office-doc:${documentId}:${userId}`;
+export const legacyCopyName = (documentId: string) => `office-doc:${documentId}`;
 
 /** What the session is made of; tests give fakes. */
 export interface SessionParts {
@@ -39,6 +44,8 @@ export interface SessionParts {
   localOwner: { get(name: string): Promise<string | null> | string | null; set(name: string, userId: string): unknown };
   /** Notes whether the copy holds edits the server may not have. */
   setUnsynced(name: string, userId: string, unsynced: boolean): unknown;
+  /** Whether the copy holds edits the server may not have. */
+  isUnsynced(name: string): Promise<boolean>;
   /** Deletes a local copy. */
   clearLocal(name: string): Promise<void>;
   /** Runs `task` after `ms`; answers a cancel. */
@@ -68,6 +75,7 @@ function realParts(): SessionParts {
       },
     },
     setUnsynced: (name, userId, unsynced) => store.setInfo(name, { owner: userId, unsynced }).catch(() => undefined),
+    isUnsynced: async (name) => (await store.info(name).catch(() => null))?.unsynced === true,
     clearLocal: (name) => store.clear(name),
     later: (task, ms) => {
       const timer = setTimeout(task, ms);
@@ -102,28 +110,40 @@ export async function OfficeSession(
   { documentId, user, url }: { documentId: string; user: CollabUser; url?: string },
   parts: SessionParts = realParts(),
 ): Promise<OfficeSessionHandle> {
-  const name = localCopyName(documentId);
+  const name = localCopyName(documentId, user.id);
+  const legacy = legacyCopyName(documentId);
   let ticket: CollabTicket | null = null;
   try {
     ticket = await parts.ticket(documentId);
   } catch (error) {
     // Offline, only the member's own copy opens; anything else fails as before.
-    if (!unreachable(error) || (await parts.localOwner.get(name)) !== user.id) throw error;
+    const own = (await parts.localOwner.get(name)) === user.id || (await parts.localOwner.get(legacy)) === user.id;
+    if (!unreachable(error) || !own) throw error;
   }
-  // A copy left by another member on this device is never read, so it never reaches the server as ours.
-  const owner = await parts.localOwner.get(name);
-  if (owner !== null && owner !== user.id) await parts.clearLocal(name);
+  const wasUnsynced = (await parts.localOwner.get(name)) === user.id && (await parts.isUnsynced(name));
   await parts.localOwner.set(name, user.id);
   const doc = new Y.Doc();
   const local = parts.localCopy(name, doc);
   // The local state goes in before the first exchange with the server.
   await local.whenSynced;
+  // A copy of the member's from before copies were kept per member moves into theirs; one of
+  // another member's is left alone for them.
+  let carried = wasUnsynced;
+  if ((await parts.localOwner.get(legacy)) === user.id) {
+    const old = parts.localCopy(legacy, doc);
+    await old.whenSynced;
+    carried ||= await parts.isUnsynced(legacy);
+    old.destroy();
+    await parts.clearLocal(legacy);
+  }
   const provider = parts.provider(`${collabBaseUrl(url)}/office-collab`, documentId, doc, { ticket: ticket?.token ?? '', generation: '' }, ticket !== null);
   provider.awareness.setLocalStateField('user', user);
 
   let connected = provider.wsconnected;
   let synced = false;
-  let unsynced = false;
+  // Edits carried from an earlier opening are still to be sent: the mark stays until the server has them.
+  let unsynced = carried;
+  if (carried) void parts.setUnsynced(name, user.id, true);
   const listeners = new Set<(connected: boolean) => void>();
   provider.on('status', ({ status }) => {
     connected = status === 'connected';
@@ -219,4 +239,28 @@ export function openForHost(
     cancelled = true;
     session?.dispose();
   };
+}
+
+/** How long sending a member's kept edits waits for the server. */
+export const SEND_COPY_TIMEOUT_MS = 20_000;
+
+/**
+ * Sends the edits a member's copy of a document kept while offline: the session opens (its local
+ * copy first, as always), and once the server and the copy are in step it closes again, which
+ * clears the copy's mark. Fails when the server cannot be reached in time.
+ */
+export async function sendKeptEdits(documentId: string, user: CollabUser, parts?: SessionParts, timeoutMs = SEND_COPY_TIMEOUT_MS): Promise<void> {
+  const session = await OfficeSession({ documentId, user }, parts);
+  try {
+    await new Promise<void>((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error('The server did not take the edits in time; try again later.')), timeoutMs);
+      session.provider.on('sync', (synced) => {
+        if (!synced) return;
+        clearTimeout(timer);
+        resolve();
+      });
+    });
+  } finally {
+    session.dispose();
+  }
 }

@@ -135,11 +135,10 @@ export function registerOfficeRoutes(router: Router, app: App, rooms: OfficeRoom
       const template = store.officeTemplates.get(templateId);
       if (!template || (template.organisationId && template.organisationId !== who.organisation.id)) throw notFound('Template not found');
       if (template.kind !== kind) throw badRequest('kind must match the template', 'VALIDATION_FAILED');
-      const source = template.documentId ? store.officeDocuments.get(template.documentId) : undefined;
-      if (source) {
-        meta = structuredClone(source.meta);
-        state = rooms.stateOf(source.id);
-      }
+      // What the template held when it was saved, never the source document as it is now: the
+      // source may since hold what its owner never meant to share, or be in the trash.
+      meta = structuredClone(template.meta ?? {});
+      state = template.state ?? null;
     }
     const now = nowIso();
     const doc = store.officeDocuments.insert({
@@ -165,12 +164,10 @@ export function registerOfficeRoutes(router: Router, app: App, rooms: OfficeRoom
     const f = new Fields(body);
     const patch: Partial<OfficeDocumentRecord> = {};
     if ('title' in body) patch.title = f.text('title', { max: MAX_TITLE });
-    if ('meta' in body) {
-      const meta = f.object('meta');
-      if (!meta) f.problem('meta must be an object');
-      else if (Buffer.byteLength(JSON.stringify(meta)) > MAX_META_BYTES) f.problem(`meta must be at most ${MAX_META_BYTES} bytes`);
-      else patch.meta = meta;
-    }
+    // Meta changes key by key: each key sent replaces that key (null removes it) and the others
+    // stay, so the page's settings and an import's source record never overwrite each other.
+    const metaChanges = 'meta' in body ? f.object('meta') : null;
+    if ('meta' in body && !metaChanges) f.problem('meta must be an object');
     if ('folderId' in body) {
       const folderId = body.folderId;
       if (folderId === null) patch.folderId = null;
@@ -184,6 +181,11 @@ export function registerOfficeRoutes(router: Router, app: App, rooms: OfficeRoom
     if (!('title' in body) && !('meta' in body) && !('folderId' in body)) f.problem('title, meta or folderId should not be empty');
     f.check();
     const { doc, role } = documentOf(who, ctx.params.id, RANK.edit);
+    if (metaChanges) {
+      const meta = mergeMeta(doc.meta, metaChanges);
+      if (Buffer.byteLength(JSON.stringify(meta)) > MAX_META_BYTES) throw badRequest(`meta must be at most ${MAX_META_BYTES} bytes`, 'VALIDATION_FAILED');
+      patch.meta = meta;
+    }
     const next = touch(doc.id, { ...patch, ...(patch.title !== undefined || patch.meta !== undefined ? { lastEditedAt: nowIso() } : {}) });
     if (patch.title !== undefined && patch.title !== doc.title) log(who, doc.id, `Renamed to “${patch.title}”`);
     if (patch.folderId !== undefined) log(who, doc.id, 'Moved the document');
@@ -474,8 +476,12 @@ export function registerOfficeRoutes(router: Router, app: App, rooms: OfficeRoom
     f.check();
     const { doc } = documentOf(who, documentId, RANK.edit);
     if (doc.kind !== body.kind) throw badRequest('kind must match the document', 'VALIDATION_FAILED');
+    // The content is copied now: the template shares what its author chose to share at this moment.
+    const meta: Record<string, unknown> = { ...(doc.meta ?? {}) };
+    delete meta.compatibility;
     const template = store.officeTemplates.insert({
       organisationId: who.organisation.id, title, kind: doc.kind, category, description: null, documentId: doc.id, createdBy: who.user.id,
+      meta: structuredClone(meta), state: rooms.stateOf(doc.id),
     });
     ctx.res.statusCode = 201;
     return { id: template.id };
@@ -484,6 +490,17 @@ export function registerOfficeRoutes(router: Router, app: App, rooms: OfficeRoom
   function isKindAllowed(who: OrgAccess, kind: OfficeKind): boolean {
     return roleAllows(who, CREATE_PERMISSION[kind]);
   }
+}
+
+/** Meta with the changed keys set (a null removes its key) and every other key kept. */
+export function mergeMeta(meta: Record<string, unknown> | null | undefined, changes: Record<string, unknown>): Record<string, unknown> {
+  const next: Record<string, unknown> = { ...(meta ?? {}) };
+  for (const [key, value] of Object.entries(changes)) {
+    if (key === '__proto__') continue;
+    if (value === null) delete next[key];
+    else next[key] = value;
+  }
+  return next;
 }
 
 const roleAllows = (who: OrgAccess, permission: string) => holds(who.role, permission);

@@ -84,6 +84,9 @@ export interface OfficeTemplateRecord {
   description: string | null;
   documentId: string | null;
   createdBy: string | null;
+  /** The content when the template was saved: the document's meta (without its import source) and its shared state. */
+  meta?: Record<string, unknown>;
+  state?: string | null;
 }
 
 export interface OfficeActivityRecord {

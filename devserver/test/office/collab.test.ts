@@ -8,7 +8,7 @@ import { WebsocketProvider } from 'y-websocket';
 import type { RunningServer } from '../../src/server.ts';
 import { restoreInto } from '../../src/office/collab.ts';
 import { SEEDED_OFFICE_SHEET_ID as SHEET, SEEDED_OFFICE_SLIDES_ID as SLIDES } from '../../src/office/seed.ts';
-import { ACME, call, sessionFor, startTestServer, type Person } from '../harness.ts';
+import { ACME, BOREALIS, call, sessionFor, startTestServer, type Person } from '../harness.ts';
 
 const dir = mkdtempSync(join(tmpdir(), 'office-collab-'));
 let server: RunningServer;
@@ -118,6 +118,41 @@ describe('collaboration relay', () => {
     expect((await req(`/office/documents/${SHEET}/versions/${first.id}/restore`)).status).toBe(200);
     await vi.waitFor(() => expect(a.doc.getMap('cells').get('C3')).toBe('first'));
     expect(a.doc.getMap('cells').has('D4')).toBe(false);
+  });
+});
+
+describe('templates', () => {
+  it('give what the template held when saved: not later edits, not after the source is trashed', async () => {
+    const mike = await sessionFor(server, 'member');
+    const adam = await sessionFor(server, 'admin');
+    const as = (s: typeof mike) => (path: string, body?: unknown, method = 'POST') => call(server, path, { method, body, token: s.accessToken, org: ACME });
+    const source = (await as(mike)('/office/documents', { kind: 'doc', title: 'Private plan' })).body as { id: string };
+    await as(mike)(`/office/documents/${source.id}`, { meta: { page: { size: 'A4' }, compatibility: { sourceFileId: 'private-file' } } }, 'PATCH');
+    const a = open(source.id, (await ticket('member', source.id)).token);
+    await synced(a.provider);
+    a.doc.getMap('cells').set('A1', 'shared layout');
+    await new Promise((r) => setTimeout(r, 100));
+    const template = (await as(mike)('/office/templates', { kind: 'doc', title: 'Plan template', documentId: source.id })).body as { id: string };
+    a.doc.getMap('cells').set('B1', 'written after saving the template');
+    await new Promise((r) => setTimeout(r, 100));
+    // Adam cannot read the source at all.
+    expect((await as(adam)(`/office/documents/${source.id}`, undefined, 'GET')).status).toBe(404);
+    await as(mike)(`/office/documents/${source.id}`, undefined, 'DELETE');
+    const made = await as(adam)('/office/documents', { kind: 'doc', title: 'Mine', templateId: template.id });
+    expect(made.status).toBe(201);
+    expect(made.body.meta).toEqual({ page: { size: 'A4' } });
+    const b = open(made.body.id, (await ticket('admin', made.body.id)).token);
+    await synced(b.provider);
+    expect(b.doc.getMap('cells').get('A1')).toBe('shared layout');
+    expect(b.doc.getMap('cells').has('B1')).toBe(false);
+  });
+
+  it('are used only inside their organisation', async () => {
+    const mona = await sessionFor(server, 'manager');
+    const bianca = await sessionFor(server, 'borealis');
+    const template = (await call(server, '/office/templates', { method: 'POST', body: { kind: 'sheet', title: 'Acme only', documentId: SHEET }, token: mona.accessToken, org: ACME })).body as { id: string };
+    const answer = await call(server, '/office/documents', { method: 'POST', body: { kind: 'sheet', templateId: template.id }, token: bianca.accessToken, org: BOREALIS });
+    expect(answer.status).toBe(404);
   });
 });
 

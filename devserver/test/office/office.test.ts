@@ -55,13 +55,29 @@ describe('documents', () => {
     expect((await mike.req('/office/templates')).body).toHaveLength(3);
   });
 
-  it('keeps other meta keys out of a rename and stores a whole new meta', async () => {
+  it('keeps meta out of a rename and changes meta key by key', async () => {
     const mike = await as('member');
     const renamed = await mike.req(`/office/documents/${DOC}`, { method: 'PATCH', body: { title: 'Renamed' } });
     expect(renamed.body).toMatchObject({ title: 'Renamed', meta: { page: { size: 'A4' } }, role: 'owner' });
-    const meta = { page: { size: 'Letter' }, sizeBytes: 10 };
-    expect((await mike.req(`/office/documents/${DOC}`, { method: 'PATCH', body: { meta } })).body.meta).toEqual(meta);
-    expect((await mike.req(`/office/documents/${DOC}`)).body.meta).toEqual(meta);
+    const compatibility = { sourceFormat: 'docx', sourceFileId: 'f1', sourceFileName: 'a.docx', sourceFileSize: 10, preservedAt: '2026-01-01T00:00:00.000Z' };
+    // An import records its source, then the page sends only its settings: both stay.
+    await mike.req(`/office/documents/${DOC}`, { method: 'PATCH', body: { meta: { compatibility } } });
+    const page = { size: 'Letter', header: 'H' };
+    expect((await mike.req(`/office/documents/${DOC}`, { method: 'PATCH', body: { meta: { page } } })).body.meta).toEqual({ page, compatibility });
+    expect((await mike.req(`/office/documents/${DOC}`, { method: 'PATCH', body: { meta: { sizeBytes: null } } })).body.meta).toEqual({ page, compatibility });
+    expect((await mike.req(`/office/documents/${DOC}`, { method: 'PATCH', body: { meta: { page: null } } })).body.meta).toEqual({ compatibility });
+    expect((await mike.req(`/office/documents/${DOC}`)).body.meta).toEqual({ compatibility });
+  });
+
+  it('refuses meta that is no object or grows too large, keeping what was there', async () => {
+    const mike = await as('member');
+    const before = (await mike.req(`/office/documents/${DOC}`)).body.meta;
+    for (const meta of ['page', [1], { big: 'x'.repeat(70 * 1024) }]) {
+      const answer = await mike.req(`/office/documents/${DOC}`, { method: 'PATCH', body: { meta } });
+      expect(answer.status).toBe(400);
+      expect(answer.body.message).toMatch(/meta must be/);
+    }
+    expect((await mike.req(`/office/documents/${DOC}`)).body.meta).toEqual(before);
   });
 
   it('moves to the trash, restores, and purges for good', async () => {

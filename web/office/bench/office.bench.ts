@@ -1,7 +1,11 @@
-// Documents and decks at size: a tracked edit in a 50-page document, opening a 100-slide deck, a .pptx of 100 slides.
+// Documents and decks at size: a tracked edit in a 50-page document, opening a 100-slide deck, a .pptx of 100 slides,
+// and refusing packages that unpack far beyond what they declare.
 import { bench, describe } from 'vitest';
 import * as Y from 'yjs';
 import { linkedClients } from '../doc/test_editors';
+import { docxToHtml } from '../doc/transfer';
+import { OfficeImportReport } from '../exchange';
+import { handMadeZip } from '../exchange/test_packages';
 import { PptxExporter } from '../slides/pptx';
 import { readSlides, replaceDeck, type SlideInput } from '../slides/model';
 
@@ -51,5 +55,20 @@ describe('decks', () => {
   });
   bench('.pptx export of 100 slides', async () => {
     await PptxExporter(slides, async () => null, 'uint8array');
+  }, { iterations: 5 });
+});
+
+// A .docx whose body declares 1,000 bytes and unpacks to 700 MB, and a deck whose first slide is 300 MB.
+const MB = 1024 * 1024;
+const lying = new File([await handMadeZip([{ name: 'word/document.xml', text: '<w:document>', repeat: { piece: 'a'.repeat(MB), times: 700 }, declared: 1000 }]) as BlobPart], 'liar.docx');
+const hugeSlide = new File([await handMadeZip([{ name: 'ppt/slides/slide1.xml', text: '<p:sld>', repeat: { piece: 'a'.repeat(MB), times: 300 } }]) as BlobPart], 'huge.pptx');
+const refused = (work: Promise<unknown>) => work.then(() => { throw new Error('accepted a bomb'); }, () => undefined);
+
+describe('packages', () => {
+  bench('refuse the lying .docx (package report)', () => refused(OfficeImportReport(lying, 'docx')), { iterations: 5 });
+  bench('refuse the lying .docx (converter)', () => refused(docxToHtml(lying)), { iterations: 5 });
+  bench('refuse the 300 MB slide (deck importer)', async () => {
+    const { PptxImporter } = await import('../slides/pptx');
+    await refused(PptxImporter(hugeSlide));
   }, { iterations: 5 });
 });

@@ -112,6 +112,19 @@ describe('OfficeVersionHistory', () => {
     await userEvent.click(screen.getByRole('button', { name: 'Save' }));
     await waitFor(() => expect(server.to('POST /office/documents/d1/versions')[0]!.body).toEqual({}));
   });
+
+  it.each([
+    ['editor', ['office.version.view', 'office.version.restore'], false],
+    ['manager', ['office.version.view'], false],
+    ['manager', ['office.version.view', 'office.version.restore'], true],
+    ['owner', ['office.version.view', 'office.version.restore'], true],
+  ])('offers Restore to a %s with %j only when the server would allow it: %s', async (role, permissions, shown) => {
+    mount(<OfficeVersionHistory document={doc(role)} open onOpenChange={() => {}} />, permissions, {
+      'GET /office/documents/d1/versions': answer(200, [{ id: 'v1', trigger: 'manual', createdAt: '2026-02-01T00:00:00Z' }]),
+    });
+    expect(await screen.findByText('Snapshot')).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'Restore' }) !== null).toBe(shown);
+  });
 });
 
 it('the gallery selects the first template shown and hands the chosen one to the page', async () => {

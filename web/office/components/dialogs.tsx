@@ -161,6 +161,9 @@ export function OfficeShareDialog({ document: doc, open, onOpenChange, onChanged
 export function OfficeVersionHistory({ document: doc, open, onOpenChange }: OpenProps & { document: OfficeDocument }) {
   const { can } = usePermissions();
   const mayView = can('office.version.view');
+  // Restoring rewrites the document for everyone: the server asks for the manager's rank on it as
+  // well as the permission, so the button asks for both.
+  const mayRestore = can('office.version.restore') && canManage(doc.role);
   const [versions, setVersions] = useState<OfficeVersion[] | null>(null);
   const [name, setName] = useState('');
   const [saving, setSaving] = useState(false);
@@ -214,7 +217,7 @@ export function OfficeVersionHistory({ document: doc, open, onOpenChange }: Open
                     <li key={v.id} className="flex items-center gap-2">
                       <span className="flex-1"><span className="font-medium">{v.name || 'Snapshot'}</span>
                         <span className="block text-xs text-text-muted">{v.trigger} · {formatDateTime(v.createdAt)}</span></span>
-                      {can('office.version.restore') && <Button size="sm" variant="ghost" onClick={() => void restore(v)}>Restore</Button>}
+                      {mayRestore && <Button size="sm" variant="ghost" onClick={() => void restore(v)}>Restore</Button>}
                     </li>
                   ))}
                 </ul>

@@ -3,7 +3,9 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { setActiveOrganisation } from '../../app/auth';
+import type { PermissionUser } from '@zentrova-one/authorization';
 import { setActiveView } from '../../app/navigation';
+import { PermissionProvider } from '../../app/permissions';
 import { answer, installFakeClock, installFakeRoutes, installMemoryVault, resetFakes } from '../../app/testing';
 import { LocalCache } from '../../app/local';
 import { loadDocumentRecord, OfficeDocumentPage } from './document_page';
@@ -22,6 +24,7 @@ const record = (role: string, extra: Record<string, unknown> = {}) => ({
   id: 'd1', title: 'Plan', kind: 'doc', ownerId: 'o1', role, starred: true, lastEditedAt: '2026-02-09T10:00:00Z', meta: { page: { size: 'Letter' }, sizeBytes: 7 }, ...extra,
 });
 const comments = [
+  { id: 'c0', body: 'Mine', authorId: 'me', createdAt: '2026-02-09T09:00:00Z' },
   { id: 'c1', body: 'Top', authorId: 'someone-else', createdAt: '2026-02-09T10:00:00Z', anchor: { quote: 'q'.repeat(300) } },
   { id: 'c2', body: 'Reply', parentId: 'c1', authorId: 'x', createdAt: '2026-02-09T10:00:00Z' },
   { id: 'c3', body: 'Done', authorId: 'x', createdAt: '2026-02-09T10:00:00Z', resolvedAt: '2026-02-09T11:00:00Z' },
@@ -46,7 +49,10 @@ function show(role: string, extra: Record<string, Parameters<typeof answer>[1] |
     ...(extra as Record<string, ReturnType<typeof answer>>),
   });
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(<OfficeDocumentPage />, { wrapper: ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider> });
+  const me: PermissionUser = { id: 'me', organisationId: 'org-1', permissions: [], dataScopes: [], isSuperAdmin: false, roleName: 'Member', roleCategory: 'member' };
+  render(<OfficeDocumentPage />, {
+    wrapper: ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}><PermissionProvider user={me}>{children}</PermissionProvider></QueryClientProvider>,
+  });
   return server;
 }
 
@@ -57,9 +63,9 @@ describe('OfficeDocumentPage', () => {
     expect(screen.queryByRole('button', { name: 'Rename document' })).toBeNull();
     expect(screen.queryByPlaceholderText('Add a comment…')).toBeNull();
     expect(screen.queryByRole('button', { name: 'Reply' })).toBeNull();
-    expect(screen.getByRole('button', { name: 'Resolve' })).toBeTruthy();
-    // One unresolved top-level comment and one unresolved reply.
-    expect(screen.getByRole('tab', { name: 'Comments (2)' })).toBeTruthy();
+    expect(screen.getAllByRole('button', { name: 'Resolve' })).toHaveLength(2);
+    // Two unresolved top-level comments and one unresolved reply.
+    expect(screen.getByRole('tab', { name: 'Comments (3)' })).toBeTruthy();
     expect(screen.getByText(`“${'q'.repeat(200)}”`)).toBeTruthy();
     await userEvent.click(screen.getByRole('tab', { name: 'Share' }));
     expect(screen.getByText(/ · revoked/)).toBeTruthy();
@@ -68,13 +74,27 @@ describe('OfficeDocumentPage', () => {
     expect(screen.getByText('No activity yet.')).toBeTruthy();
   });
 
-  it('lets a commenter comment and reply but not save versions', async () => {
-    show('commenter');
+  it('lets a commenter comment, reply and delete only their own comment, but not save versions', async () => {
+    const server = show('commenter', { 'DELETE /office/documents/d1/comments/c0': answer(204, null) });
     await screen.findByTestId('editor');
+    // Offered on the caller's own comment only.
+    expect(screen.getAllByRole('button', { name: 'Delete' })).toHaveLength(1);
+    await userEvent.click(screen.getByRole('button', { name: 'Delete' }));
+    await waitFor(() => expect(server.to('DELETE /office/documents/d1/comments/c0')).toHaveLength(1));
     expect(screen.getByPlaceholderText('Add a comment…')).toBeTruthy();
-    expect(screen.getByRole('button', { name: 'Reply' })).toBeTruthy();
+    expect(screen.getAllByRole('button', { name: 'Reply' })).toHaveLength(2);
     await userEvent.click(screen.getByRole('tab', { name: 'Versions' }));
     expect(screen.queryByPlaceholderText('Version name (optional)')).toBeNull();
+  });
+
+  it('starts the share form at the editor role', async () => {
+    const server = show('manager', { 'POST /office/documents/d1/permissions': answer(200, { ok: true }) });
+    await screen.findByTestId('editor');
+    await userEvent.click(screen.getByRole('tab', { name: 'Share' }));
+    expect((screen.getByRole('combobox', { name: 'Role' }) as HTMLSelectElement).value).toBe('editor');
+    await userEvent.type(screen.getByPlaceholderText('User ID to share with'), ' u2 ');
+    await userEvent.click(screen.getByRole('button', { name: 'Grant' }));
+    await waitFor(() => expect(server.to('POST /office/documents/d1/permissions')[0]!.body).toEqual({ principalType: 'user', principalId: 'u2', role: 'editor' }));
   });
 
   it('keeps the star shown after a rename whose answer leaves it out', async () => {
@@ -87,7 +107,7 @@ describe('OfficeDocumentPage', () => {
     expect(screen.getByRole('button', { name: 'Unstar' })).toBeTruthy();
   });
 
-  it('sends the whole meta with new page settings, and a failure brings the stored settings back', async () => {
+  it('sends only the page key of the meta with new page settings, and a failure brings the stored settings back', async () => {
     let reads = 0;
     const server = show('owner', {
       'GET /office/documents/d1': (() => answer(200, record('owner', { meta: { page: { size: reads++ ? 'Legal' : 'Letter' }, sizeBytes: 7 } }))) as never,
@@ -95,7 +115,9 @@ describe('OfficeDocumentPage', () => {
     });
     expect((await screen.findByTestId('editor')).textContent).toContain('"Letter"');
     await userEvent.click(screen.getByRole('button', { name: 'change page' }));
-    expect(server.to('PATCH /office/documents/d1')[0]!.body).toEqual({ meta: { page: { size: 'A3', orientation: 'landscape' }, sizeBytes: 7 } });
+    expect(screen.getByTestId('editor').textContent).toContain('"A3"');
+    await waitFor(() => expect(server.to('PATCH /office/documents/d1')).toHaveLength(1));
+    expect(server.to('PATCH /office/documents/d1')[0]!.body).toEqual({ meta: { page: { size: 'A3', orientation: 'landscape' } } });
     await waitFor(() => expect(screen.getByTestId('editor').textContent).toContain('"Legal"'));
   });
 

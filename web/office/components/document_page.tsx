@@ -1,14 +1,16 @@
-import { lazy, Suspense, useCallback, useEffect, useState, type ComponentType } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useRef, useState, type ComponentType } from 'react';
 import { ArrowLeft, LayoutTemplate, Loader2, Pencil, Sparkles, Star } from 'lucide-react';
 import { Badge, Button, toast, toastError } from '@zentrova-one/ui';
 import { isApiError } from '../../app/api';
 import { LocalCache } from '../../app/local';
 import { setActiveView, useAppStore } from '../../app/navigation';
+import { usePermissions } from '../../app/permissions';
 import { useActiveOrganisationKey } from '../../app/query';
 import * as api from '../api';
 import { canComment, canEdit, canManage, formatDateTime, normalizePageSettings, roleLabel, withPageSettings } from '../lib';
 import { OfficeAiPanel, usePublishedAiEditor } from '../ai_assist/editors';
 import { useOfficeAiAssist } from '../ai_assist/use_office_ai';
+import { pageSettingsSaver, type PageSettingsSaver } from '../page_settings_saver';
 import { SaveAsTemplateDialog } from './dialogs';
 import type { OfficeActivity, OfficeComment, OfficeDocument, OfficePageSettings, OfficePermission, OfficeRole, OfficeVersion } from '../types';
 
@@ -68,7 +70,28 @@ export function OfficeDocumentPage() {
   const [templateOpen, setTemplateOpen] = useState(false);
   const [aiOpen, setAiOpen] = useState(false);
   const aiAllowed = useOfficeAiAssist().allowed;
+  const meId = usePermissions().user?.id;
   const aiEditor = usePublishedAiEditor(id ?? '');
+
+  // Page settings go out through one saver per open document (see page_settings_saver.ts).
+  const saver = useRef<PageSettingsSaver | null>(null);
+  useEffect(() => {
+    if (!id) return;
+    const current = pageSettingsSaver({
+      send: (page) => api.updateOfficeDocument(id, { meta: { page } }),
+      onSaved: (record) => setDoc((old) => (old && old.id === record.id ? { ...record, role: old.role ?? record.role, starred: old.starred ?? record.starred } : old)),
+      // A failed save reloads the page, which brings the stored settings back.
+      onError: (error) => {
+        toastError(error);
+        setGeneration((g) => g + 1);
+      },
+    });
+    saver.current = current;
+    return () => {
+      current.flush();
+      if (saver.current === current) saver.current = null;
+    };
+  }, [id]);
 
   const loadComments = useCallback(() => (id ? api.getOfficeDocumentComments(id).then(setComments, () => setComments([])) : Promise.resolve()), [id]);
   const loadVersions = useCallback(() => (id ? api.getOfficeDocumentVersions(id).then(setVersions, () => setVersions([])) : Promise.resolve()), [id]);
@@ -134,14 +157,10 @@ export function OfficeDocumentPage() {
       toastError(error);
     }
   };
-  // The page settings change at once; a failed save reloads the page, which brings the stored ones back.
+  // The page settings change at once; the saver sends them after a pause, one save at a time.
   const changePageSettings = (settings: OfficePageSettings) => {
-    const meta = withPageSettings(doc.meta, settings);
-    setDoc({ ...doc, meta });
-    api.updateOfficeDocument(doc.id, { meta }).then(keepRoleAndStar, (error) => {
-      toastError(error);
-      setGeneration((g) => g + 1);
-    });
+    setDoc((old) => (old ? { ...old, meta: withPageSettings(old.meta, settings) } : old));
+    saver.current?.change(settings);
   };
 
   const unresolved = comments.filter((c) => !c.resolvedAt).length;
@@ -203,7 +222,7 @@ export function OfficeDocumentPage() {
             ))}
           </div>
           <div className="min-h-0 flex-1 overflow-auto p-3 text-sm">
-            {tab === 'comments' && <CommentList docId={doc.id} role={role} comments={comments} reload={loadComments} />}
+            {tab === 'comments' && <CommentList docId={doc.id} role={role} comments={comments} reload={loadComments} meId={meId} />}
             {tab === 'versions' && <VersionList docId={doc.id} role={role} versions={versions} reload={loadVersions} />}
             {tab === 'share' && <ShareList docId={doc.id} role={role} permissions={permissions} reload={loadPermissions} />}
             {tab === 'activity' && (activity.length === 0 ? <p className="text-text-muted">No activity yet.</p> : (
@@ -261,7 +280,7 @@ export function CommentList({ docId, role, comments, reload, meId }: { docId: st
             <div className="flex gap-1">
               {canComment(role) && !c.resolvedAt && <Button size="sm" variant="ghost" onClick={() => setReplyTo(replyTo === c.id ? null : c.id)}>Reply</Button>}
               <Button size="sm" variant="ghost" onClick={() => void attempt(() => api.resolveOfficeDocumentComment(docId, c.id, !c.resolvedAt), reload)}>{c.resolvedAt ? 'Reopen' : 'Resolve'}</Button>
-              {(c.authorId === meId || canManage(role)) && <Button size="sm" variant="ghost" onClick={() => void attempt(() => api.deleteOfficeDocumentComment(docId, c.id), reload)}>Delete</Button>}
+              {((meId !== undefined && c.authorId === meId) || canManage(role)) && <Button size="sm" variant="ghost" onClick={() => void attempt(() => api.deleteOfficeDocumentComment(docId, c.id), reload)}>Delete</Button>}
             </div>
             {replyTo === c.id && (
               <CommentField placeholder="Write a reply…" action="Send" onSend={async (body) => { await api.createOfficeDocumentComment(docId, { body, parentId: c.id }); setReplyTo(null); await reload(); }} />
@@ -308,7 +327,7 @@ const GRANT_ROLES: [OfficeRole, string][] = [['viewer', 'Viewer'], ['commenter',
 
 export function ShareList({ docId, role, permissions, reload }: { docId: string; role: string | null; permissions: OfficePermission[]; reload(): unknown }) {
   const [who, setWho] = useState('');
-  const [grantRole, setGrantRole] = useState<OfficeRole>('viewer');
+  const [grantRole, setGrantRole] = useState<OfficeRole>('editor');
   const manage = canManage(role);
   return (
     <div className="grid gap-3">

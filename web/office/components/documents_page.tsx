@@ -5,6 +5,7 @@ import {
 } from 'lucide-react';
 import { Badge, Button, Dialog, DialogContent, DialogHeader, DialogTitle, toast, toastError } from '@zentrova-one/ui';
 import { humanizeError } from '../../app/api';
+import { copyToClipboard } from '../../app/bridge';
 import { uploadFile } from '../../app/files';
 import { setActiveView } from '../../app/navigation';
 import { usePermissions } from '../../app/permissions';
@@ -18,6 +19,7 @@ import {
   type BulkOutcome, type SortDir, type SortKey,
 } from '../list';
 import { folderPath } from '../dialogs_lib';
+import { KeptEditsBanner } from './kept_edits';
 import { useOfficeTemplates } from '../queries';
 import type { OfficeDocument, OfficeFolder, OfficeKind, OfficeTemplate, OfficeView } from '../types';
 import {
@@ -201,7 +203,7 @@ export function OfficeDocumentsPage() {
         [' Move to folder', () => setDialog({ kind: 'move', doc: d })],
         ...(can('office.file.share') && (d.role === 'owner' || d.role === 'manager') ? [[' Share', () => setDialog({ kind: 'share', doc: d })] as [string, () => void]] : []),
         [' Version history', () => setDialog({ kind: 'versions', doc: d })],
-        [' Copy link', () => void navigator.clipboard.writeText(api.officeWebLink(d.id)).then(() => toast.success('Link copied to clipboard'), (e) => toastError(e))],
+        [' Copy link', () => void copyToClipboard(api.officeWebLink(d.id)).then(() => toast.success('Link copied to clipboard'), (e) => toastError(e))],
         [d.starred ? 'Remove star' : 'Star', () => void run(() => (d.starred ? api.unstarOfficeDocument(d.id) : api.starOfficeDocument(d.id)))],
         [' Move to trash', () => void run(() => api.deleteOfficeDocument(d.id), 'Moved to trash')],
       ];
@@ -277,6 +279,7 @@ export function OfficeDocumentsPage() {
       <main className="relative min-w-0 flex-1 overflow-auto p-4">
         <h1 className="text-xl font-semibold">Office</h1>
         <p className="text-sm text-text-muted">Create, edit and collaborate on documents, spreadsheets and presentations.</p>
+        <KeptEditsBanner />
         <div className="my-4 rounded-lg bg-gradient-to-r from-blue-600 to-violet-600 p-5 text-white">
           <div className="text-lg font-semibold">Create, collaborate and<br />get work done <span className="underline decoration-white/60">together</span></div>
           <div className="text-sm opacity-90">Documents, spreadsheets and presentations<br />for your entire team, in one workspace.</div>

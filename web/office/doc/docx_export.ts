@@ -190,6 +190,9 @@ export async function DocxExporter(document: Json, source: PictureSource): Promi
   };
 
   const children = (doc.content ?? []).flatMap((node) => blocks(node, null));
-  const file = new Document({ sections: [{ children: children.length ? children : [new Paragraph({})] }] });
+  // The heading styles carry their outline level, which navigators and tables of contents read.
+  const outline = (level: number) => ({ paragraph: { outlineLevel: level } });
+  const styles = { default: { heading1: outline(0), heading2: outline(1), heading3: outline(2) } };
+  const file = new Document({ styles, sections: [{ children: children.length ? children : [new Paragraph({})] }] });
   return Packer.toBlob(file);
 }

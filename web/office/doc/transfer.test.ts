@@ -89,6 +89,14 @@ describe('.docx import', () => {
     await expect(docxToHtml(file)).rejects.toThrow(new ImportError(message));
   });
 
+  it.each([
+    ['a paragraph that starts a page', (d: typeof import('docx')) => [new d.Paragraph({ text: 'One' }), new d.Paragraph({ text: 'Two', pageBreakBefore: true })]],
+    ['a page break run', (d: typeof import('docx')) => [new d.Paragraph({ text: 'One' }), new d.Paragraph({ children: [new d.PageBreak(), new d.TextRun('Two')] })]],
+  ])('brings in a page break written as %s', async (_name, build) => {
+    const html = await docxToHtml(await docxFixture(build));
+    expect(html).toMatch(/One[\s\S]*<div data-page-break="true"><\/div>[\s\S]*Two/);
+  });
+
   it('refuses a picture over the size limit with a clear error', async () => {
     const big = new Uint8Array(64 * 1024);
     big.set(PNG.subarray(0, 24));

@@ -7,6 +7,7 @@ import { getHTMLFromFragment, type JSONContent } from '@tiptap/core';
 import { Node as PMNode, type Schema } from '@tiptap/pm/model';
 import { prosemirrorJSONToYXmlFragment } from '@tiptap/y-tiptap';
 import type * as Y from 'yjs';
+import { NotAPackage, openPackage, PackageTooLarge, type PackageLimits } from '../exchange/package';
 import { FONTS, isSafeLink } from './schema';
 
 type Json = JSONContent;
@@ -147,10 +148,35 @@ export function refuseLargeImport(file: Blob): void {
   if (file.size > MAX_IMPORT_BYTES) throw new ImportError(`That file is too large to import (the limit is ${MAX_IMPORT_BYTES / 1024 / 1024} MB).`);
 }
 
-/** A .docx turned into safe HTML; a file that is not one, or too large, gives a clear error. */
-export async function docxToHtml(file: Blob, maxImageBytes = MAX_IMPORT_IMAGE_BYTES): Promise<string> {
+/** A page break in a paragraph's properties becomes a break run at its start, which the converter knows. */
+export function pageBreaksAsRuns(xml: string): string {
+  return xml.replace(/<w:p\b([^>]*)>(\s*<w:pPr\b[^>]*>)([\s\S]*?)(<\/w:pPr>)/g, (whole, attrs: string, open: string, props: string, close: string) => {
+    const tag = /<w:pageBreakBefore\b([^>]*)\/?>/.exec(props);
+    if (!tag || /\bw:val="(?:0|false|off)"/.test(tag[1] ?? '')) return whole;
+    return `<w:p${attrs}>${open}${props.replace(tag[0], '')}${close}<w:r><w:br w:type="page"/></w:r>`;
+  });
+}
+
+/** The class the converter gives a page break, turned into the editor's page break below. */
+const PAGE_BREAK_CLASS = 'office-imported-page-break';
+
+/**
+ * A .docx turned into safe HTML; a file that is not one, or too large, gives a clear error. The
+ * package is read through the bounded reader (its parts inflated within caps, whatever sizes they
+ * declare) and handed on repacked at its true sizes, so the converter never inflates a bomb.
+ */
+export async function docxToHtml(file: Blob, maxImageBytes = MAX_IMPORT_IMAGE_BYTES, limits?: PackageLimits): Promise<string> {
   refuseLargeImport(file);
-  const bytes = await file.arrayBuffer();
+  let bytes: Uint8Array;
+  try {
+    const pkg = await openPackage(file, limits);
+    const body = await pkg.text('word/document.xml');
+    if (body === null) throw new NotAPackage('no document body');
+    bytes = await pkg.repack({ 'word/document.xml': pageBreaksAsRuns(body) });
+  } catch (error) {
+    if (error instanceof PackageTooLarge) throw new ImportError(`That file is too large to import: ${error.message}.`);
+    throw new ImportError('That file is not a readable .docx document.');
+  }
   const mammothModule = await import('mammoth');
   const mammoth = (mammothModule as unknown as { default?: typeof mammothModule }).default ?? mammothModule;
   let tooLarge = false;
@@ -165,14 +191,16 @@ export async function docxToHtml(file: Blob, maxImageBytes = MAX_IMPORT_IMAGE_BY
   let result: { value: string };
   try {
     // The browser build reads `arrayBuffer`, the Node build (tests) `buffer`.
-    const input = { arrayBuffer: bytes, buffer: bytes } as unknown as { arrayBuffer: ArrayBuffer };
-    result = await mammoth.convertToHtml(input, { convertImage });
+    const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+    const input = { arrayBuffer: buffer, buffer } as unknown as { arrayBuffer: ArrayBuffer };
+    result = await mammoth.convertToHtml(input, { convertImage, styleMap: [`br[type='page'] => hr.${PAGE_BREAK_CLASS}:fresh`] });
   } catch (error) {
     if (error instanceof ImportError) throw error;
     throw new ImportError('That file is not a readable .docx document.');
   }
   if (tooLarge) throw new ImportError(`The document holds a picture larger than ${formatMb(maxImageBytes)}; make it smaller and import again.`);
-  return sanitizeImportedHtml(result.value);
+  const html = await sanitizeImportedHtml(result.value);
+  return html.replace(new RegExp(`<hr class="${PAGE_BREAK_CLASS}">`, 'g'), '<div data-page-break="true"></div>');
 }
 
 /** Which way a file is imported: .docx by its name (any case), everything else as text. */

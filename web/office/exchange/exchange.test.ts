@@ -2,7 +2,7 @@ import JSZip from 'jszip';
 import { browserDownload, DOWNLOAD_URL_LIFETIME_MS } from './download';
 import { officeFileName } from './names';
 import { preserveSourceFile, type PreserveDeps } from './preserve';
-import { MAX_BODY_BYTES, OfficeImportReport, UNSUPPORTED_DETAIL } from './report';
+import { OfficeImportReport, UNSUPPORTED_DETAIL } from './report';
 
 describe('officeFileName', () => {
   it.each([
@@ -54,24 +54,10 @@ describe('OfficeImportReport', () => {
     await expect(OfficeImportReport(new File(['not a zip'], 'broken.docx'), 'docx')).rejects.toThrow('broken.docx is not a readable .docx file.');
   });
 
-  it('refuses a document body that would inflate beyond the limit instead of reading it', async () => {
-    const zip = new JSZip();
-    zip.file('word/document.xml', 'x'.repeat(1024));
-    const loaded = await JSZip.loadAsync(await zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE' }));
-    // the size the package declares is what is checked, before anything is inflated
-    const entry = loaded.files['word/document.xml'] as unknown as { _data: { uncompressedSize: number } };
-    expect(entry._data.uncompressedSize).toBe(1024);
-    const spy = vi.spyOn(JSZip, 'loadAsync').mockImplementationOnce(async () => {
-      entry._data.uncompressedSize = MAX_BODY_BYTES + 1;
-      return loaded;
-    });
-    await expect(OfficeImportReport(new File(['z'], 'bomb.docx'), 'docx')).rejects.toThrow('bomb.docx: the document body is too large to open.');
-    spy.mockRestore();
-  });
 });
 
 describe('preserveSourceFile', () => {
-  const deps = (meta: Record<string, unknown> | null, fail?: 'upload' | 'update') => {
+  const deps = (fail?: 'upload' | 'update') => {
     const sent: Record<string, unknown>[] = [];
     const d: PreserveDeps = {
       upload: async (_f, target) => {
@@ -79,7 +65,6 @@ describe('preserveSourceFile', () => {
         expect(target).toEqual({ resourceType: 'office_doc', resourceId: 'd1' });
         return { id: 'f9' };
       },
-      getMeta: async () => meta,
       setMeta: async (_id, m) => {
         if (fail === 'update') throw new Error('update failed');
         sent.push(m);
@@ -89,17 +74,16 @@ describe('preserveSourceFile', () => {
     return { d, sent };
   };
 
-  it('records the stored source and keeps every other meta key', async () => {
-    const { d, sent } = deps({ page: { size: 'A3' }, sizeBytes: 5 });
+  it('records the stored source by sending only its own meta key', async () => {
+    const { d, sent } = deps();
     expect(await preserveSourceFile('d1', new File(['abc'], 'Budget.xlsx'), 'xlsx', d)).toBe('f9');
     expect(sent).toEqual([{
-      page: { size: 'A3' }, sizeBytes: 5,
       compatibility: { sourceFormat: 'xlsx', sourceFileId: 'f9', sourceFileName: 'Budget.xlsx', sourceFileSize: 3, preservedAt: '2026-02-01T00:00:00.000Z' },
     }]);
   });
 
   it.each(['upload', 'update'] as const)('fails the import when the %s fails', async (step) => {
-    await expect(preserveSourceFile('d1', new File(['a'], 'a.docx'), 'docx', deps({}, step).d)).rejects.toThrow(`${step} failed`);
+    await expect(preserveSourceFile('d1', new File(['a'], 'a.docx'), 'docx', deps(step).d)).rejects.toThrow(`${step} failed`);
   });
 });
 

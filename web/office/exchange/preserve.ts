@@ -1,5 +1,5 @@
 import { uploadFile } from '../../app/files';
-import { getOfficeDocument, updateOfficeDocument } from '../api';
+import { updateOfficeDocument } from '../api';
 import type { OoxmlKind } from './report';
 
 /** The record of an import's source on the document (meta.compatibility). */
@@ -13,22 +13,20 @@ export interface SourceRecord {
 
 export interface PreserveDeps {
   upload(file: Blob, target: { resourceType: string; resourceId: string }): Promise<{ id: string }>;
-  getMeta(documentId: string): Promise<Record<string, unknown> | null | undefined>;
   setMeta(documentId: string, meta: Record<string, unknown>): Promise<unknown>;
   now(): Date;
 }
 
 const realDeps: PreserveDeps = {
   upload: (file, target) => uploadFile(file, target),
-  getMeta: async (id) => (await getOfficeDocument(id)).meta,
   setMeta: (id, meta) => updateOfficeDocument(id, { meta }),
   now: () => new Date(),
 };
 
 /**
  * Keeps an imported file itself in the file store, attached to the document, and records it in
- * the document's meta. The server replaces meta as a whole, so the record is added to the meta
- * the document has now rather than sent alone (which would wipe its page settings and the rest).
+ * the document's meta. Meta changes key by key on the server, so only the `compatibility` key is
+ * sent and the page settings and every other key stay as they are.
  * Answers the stored file's id; a failure of either step rejects, failing the import.
  */
 export async function preserveSourceFile(documentId: string, file: Blob, kind: OoxmlKind, deps: PreserveDeps = realDeps): Promise<string> {
@@ -40,7 +38,6 @@ export async function preserveSourceFile(documentId: string, file: Blob, kind: O
     sourceFileSize: file.size,
     preservedAt: deps.now().toISOString(),
   };
-  const meta = await deps.getMeta(documentId);
-  await deps.setMeta(documentId, { ...(meta ?? {}), compatibility });
+  await deps.setMeta(documentId, { compatibility });
   return stored.id;
 }

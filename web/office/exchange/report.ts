@@ -1,4 +1,5 @@
 /** What an uploaded office package holds, and which of its parts the editors keep, convert or cannot edit. */
+import { NotAPackage, openPackage, PackageTooLarge, type OoxmlPackage, type PackageLimits } from './package';
 
 export type OoxmlKind = 'docx' | 'xlsx' | 'pptx';
 
@@ -21,8 +22,6 @@ export interface PackageReport {
   durationMs: number;
 }
 
-/** The largest document body read to look for elements; a bigger one is refused rather than inflated. */
-export const MAX_BODY_BYTES = 64 * 1024 * 1024;
 export const UNSUPPORTED_DETAIL = 'OOXML structure detected but not fully editable in Zentrova One';
 
 type Rule = [feature: string, test: (path: string) => boolean];
@@ -76,45 +75,45 @@ const BODY_RULES: Record<'converted' | 'unsupported', [string, (xml: string) => 
   ],
 };
 
-interface ZipEntry {
-  dir: boolean;
-  async(type: 'string'): Promise<string>;
-}
-
-/** The uncompressed size a zip entry declares, when the reader exposes it. */
-const declaredSize = (entry: ZipEntry) => (entry as unknown as { _data?: { uncompressedSize?: number } })._data?.uncompressedSize;
-
 const displayName = (f: Blob) => ('name' in f && typeof f.name === 'string' && f.name ? f.name : 'The file');
 
+/** A package refused by the bounded reader, as the import shows it. */
+export function packageError(error: unknown, source: Blob, kind: OoxmlKind): Error {
+  if (error instanceof NotAPackage) return new Error(`${displayName(source)} is not a readable .${kind} file.`);
+  if (error instanceof PackageTooLarge) return new Error(`${displayName(source)} is too large to import: ${error.message}.`);
+  return error instanceof Error ? error : new Error(String(error));
+}
+
 /**
- * Opens the package and reports on it. A file that is no readable package fails with a message
- * naming it, and so does a document body larger than `MAX_BODY_BYTES`.
+ * Opens the package and reports on it, reading the parts within the caps of the bounded reader. A
+ * file that is no readable package fails with a message naming it, and so does one whose parts
+ * unpack beyond a cap. An already opened package can be handed in so that it is read once.
  */
-export async function OfficeImportReport(source: Blob, kind: OoxmlKind): Promise<PackageReport> {
+export async function OfficeImportReport(source: Blob, kind: OoxmlKind, opened?: OoxmlPackage, limits?: PackageLimits): Promise<PackageReport> {
   const started = performance.now();
-  const { default: JSZip } = await import('jszip');
-  let zip: { files: Record<string, ZipEntry> };
   try {
-    zip = await JSZip.loadAsync(await source.arrayBuffer());
-  } catch {
-    throw new Error(`${displayName(source)} is not a readable .${kind} file.`);
-  }
-  const paths = Object.entries(zip.files).filter(([, entry]) => !entry.dir).map(([path]) => path);
-  const lists = { preserved: new Set<string>(), converted: new Set<string>(), unsupported: new Set<string>() };
-  for (const list of ['preserved', 'converted', 'unsupported'] as const) {
-    for (const [feature, test] of PATH_RULES[kind][list]) if (paths.some(test)) lists[list].add(feature);
-  }
-  const body = kind === 'docx' ? zip.files['word/document.xml'] : undefined;
-  if (body && !body.dir) {
-    if ((declaredSize(body) ?? 0) > MAX_BODY_BYTES) throw new Error(`${displayName(source)}: the document body is too large to open.`);
-    const xml = await body.async('string');
-    for (const list of ['converted', 'unsupported'] as const) {
-      for (const [feature, test] of BODY_RULES[list]) if (test(xml)) lists[list].add(feature);
+    const pkg = opened ?? await openPackage(source, limits);
+    const paths = pkg.names;
+    const lists = { preserved: new Set<string>(), converted: new Set<string>(), unsupported: new Set<string>() };
+    for (const list of ['preserved', 'converted', 'unsupported'] as const) {
+      for (const [feature, test] of PATH_RULES[kind][list]) if (paths.some(test)) lists[list].add(feature);
     }
+    const xml = kind === 'docx' ? await pkg.text('word/document.xml') : null;
+    if (xml !== null) {
+      for (const list of ['converted', 'unsupported'] as const) {
+        for (const [feature, test] of BODY_RULES[list]) if (test(xml)) lists[list].add(feature);
+      }
+    }
+    return finish(source, kind, paths.length, lists, started);
+  } catch (error) {
+    throw packageError(error, source, kind);
   }
+}
+
+function finish(source: Blob, kind: OoxmlKind, parts: number, lists: Record<'preserved' | 'converted' | 'unsupported', Set<string>>, started: number): PackageReport {
   const unsupported = [...lists.unsupported];
   return {
-    format: kind, fileSize: source.size, parts: paths.length,
+    format: kind, fileSize: source.size, parts,
     preserved: [...lists.preserved], converted: [...lists.converted], unsupported,
     issues: unsupported.map((feature) => ({ sheet: '(package)', feature, detail: UNSUPPORTED_DETAIL })),
     durationMs: Math.round(performance.now() - started),

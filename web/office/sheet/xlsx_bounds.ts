@@ -7,6 +7,7 @@
  * and merges beyond the grid are left out, and the cells kept are counted against a budget. The
  * reader then gets a package of only what the grid can hold.
  */
+import { PackageTooLarge, jsZip, readBytes, streamPart } from '../exchange/package';
 import { SHEET_COLUMNS, SHEET_ROWS } from './model';
 
 export interface ImportLimits {
@@ -24,8 +25,7 @@ export const IMPORT_LIMITS: ImportLimits = {
   merges: 5_000,
 };
 
-/** A package beyond a budget; its message completes "… is too large to import: ". */
-export class PackageTooLarge extends Error {}
+export { PackageTooLarge };
 
 export interface BoundedSheet {
   /** Rows or cells past the grid were left out. */
@@ -55,93 +55,6 @@ function columnNumber(letters: string): number {
   let n = 0;
   for (const ch of letters.toUpperCase()) n = n * 26 + ch.charCodeAt(0) - 64;
   return n;
-}
-
-interface PartStream {
-  on(event: 'data', fn: (chunk: Uint8Array) => void): PartStream;
-  on(event: 'error', fn: (error: Error) => void): PartStream;
-  on(event: 'end', fn: () => void): PartStream;
-  pause(): PartStream;
-  resume(): PartStream;
-}
-
-/** The part inflated piece by piece (JSZip's own stream, typed here since its types leave it out). */
-function partStream(file: import('jszip').JSZipObject): PartStream {
-  return (file as unknown as { internalStream(type: 'uint8array'): PartStream }).internalStream('uint8array');
-}
-
-/** Reads a part as text (or bytes), inflated as a stream against the shared budget. */
-function streamPart(file: import('jszip').JSZipObject, budget: { left: number }, onText: (text: string) => boolean | void): Promise<void> {
-  return new Promise((resolve, reject) => {
-    const decoder = new TextDecoder('utf-8');
-    let done = false;
-    const stream = partStream(file);
-    stream
-      .on('data', (chunk: Uint8Array) => {
-        if (done) return;
-        budget.left -= chunk.byteLength;
-        if (budget.left < 0) {
-          done = true;
-          stream.pause();
-          reject(new PackageTooLarge('its content unpacks to more than the import allows'));
-          return;
-        }
-        onText(decoder.decode(chunk, { stream: true }));
-      })
-      .on('error', (error: Error) => {
-        if (!done) {
-          done = true;
-          reject(error);
-        }
-      })
-      .on('end', () => {
-        if (done) return;
-        done = true;
-        onText(decoder.decode());
-        resolve();
-      })
-      .resume();
-  });
-}
-
-function readBytes(file: import('jszip').JSZipObject, budget: { left: number }): Promise<Uint8Array> {
-  return new Promise((resolve, reject) => {
-    const chunks: Uint8Array[] = [];
-    let size = 0;
-    let done = false;
-    const stream = partStream(file);
-    stream
-      .on('data', (chunk: Uint8Array) => {
-        if (done) return;
-        budget.left -= chunk.byteLength;
-        if (budget.left < 0) {
-          done = true;
-          stream.pause();
-          reject(new PackageTooLarge('its content unpacks to more than the import allows'));
-          return;
-        }
-        chunks.push(chunk);
-        size += chunk.byteLength;
-      })
-      .on('error', (error: Error) => {
-        if (!done) {
-          done = true;
-          reject(error);
-        }
-      })
-      .on('end', () => {
-        if (done) return;
-        done = true;
-        const out = new Uint8Array(size);
-        let at = 0;
-        for (const c of chunks) {
-          out.set(c, at);
-          at += c.byteLength;
-        }
-        resolve(out);
-      })
-      .resume();
-  });
 }
 
 /**
@@ -252,11 +165,6 @@ function countCells(text: string): number {
   CELL_START.lastIndex = 0;
   while (CELL_START.exec(text)) n++;
   return n;
-}
-
-async function jsZip() {
-  const mod = await import('jszip');
-  return ((mod as unknown as { default?: typeof mod }).default ?? mod) as unknown as typeof import('jszip');
 }
 
 /** The package cut to the grid, within the budgets; PackageTooLarge when a budget is passed. */

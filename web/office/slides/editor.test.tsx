@@ -34,11 +34,13 @@ function fakeSession() {
 
 const exchange = vi.hoisted(() => ({ downloadOfficeFile: vi.fn(), preserveSourceFile: vi.fn() }));
 vi.mock('../exchange', async (actual) => ({ ...(await actual<typeof import('../exchange')>()), ...exchange }));
+const files = vi.hoisted(() => ({ uploadFile: vi.fn() }));
+vi.mock('../../app/files', async (actual) => ({ ...(await actual<typeof import('../../app/files')>()), ...files }));
 
 afterEach(() => {
   document.body.replaceChildren();
   toastStore.getState().clear();
-  for (const fn of Object.values(exchange)) fn.mockReset();
+  for (const fn of [...Object.values(exchange), ...Object.values(files)]) fn.mockReset();
   vi.restoreAllMocks();
 });
 const toasts = () => toastStore.getState().toasts.map((t) => t.message);
@@ -129,11 +131,14 @@ describe('deck editor and the AI panel', () => {
 });
 
 describe('deck editor files', () => {
-  const P = 'xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"';
+  const P = 'xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"';
+  const PICTURE = '<p:pic><p:blipFill><a:blip r:embed="rId1"/></p:blipFill><p:spPr><a:xfrm><a:off x="0" y="914400"/><a:ext cx="914400" cy="914400"/></a:xfrm></p:spPr></p:pic>';
   async function pptx(name: string) {
     const zip = new JSZip();
     zip.file('ppt/presentation.xml', `<p:presentation ${P}/>`);
-    zip.file('ppt/slides/slide1.xml', `<p:sld ${P}><p:cSld><p:spTree><p:sp><p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1828800" cy="457200"/></a:xfrm></p:spPr><p:txBody><a:p><a:r><a:t>From the file</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>`);
+    zip.file('ppt/slides/slide1.xml', `<p:sld ${P}><p:cSld><p:spTree><p:sp><p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1828800" cy="457200"/></a:xfrm></p:spPr><p:txBody><a:p><a:r><a:t>From the file</a:t></a:r></a:p></p:txBody></p:sp>${PICTURE}</p:spTree></p:cSld></p:sld>`);
+    zip.file('ppt/slides/_rels/slide1.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="../media/image1.png"/></Relationships>');
+    zip.file('ppt/media/image1.png', 'png bytes');
     zip.file('ppt/animations/a1.xml', '<x/>');
     return new File([await zip.generateAsync({ type: 'uint8array' }) as BlobPart], name);
   }
@@ -150,20 +155,26 @@ describe('deck editor files', () => {
 
   it('a .pptx import keeps the upload before it replaces the deck and names what it could not carry over', async () => {
     const file = await pptx('deck.pptx');
-    const { input, texts } = open();
+    const { input, texts, doc } = open();
     exchange.preserveSourceFile.mockRejectedValueOnce(new Error('Upload failed'));
     fireEvent.change(input, { target: { files: [file] } });
     await answer('Import');
     await waitFor(() => expect(toasts()).toContain('Upload failed'));
     expect(texts()).toEqual([['Before']]);
 
+    expect(files.uploadFile).not.toHaveBeenCalled();
+
     exchange.preserveSourceFile.mockResolvedValueOnce('f1');
+    files.uploadFile.mockResolvedValueOnce({ id: 'pic1' });
     fireEvent.change(input, { target: { files: [file] } });
     await answer('Import');
     await waitFor(() => expect(toasts()).toContain('Imported 1 slide(s)'));
     expect(toasts()).toContain('Imported with limitations: Animations');
     expect(exchange.preserveSourceFile).toHaveBeenLastCalledWith('d1', file, 'pptx');
-    expect(texts()).toEqual([['From the file']]);
+    expect(files.uploadFile).toHaveBeenCalledTimes(1);
+    expect(files.uploadFile.mock.calls[0]![1]).toEqual({ resourceType: 'office_doc', resourceId: 'd1' });
+    expect(texts()).toEqual([['From the file', undefined]]);
+    expect(readSlides(doc).at(0)!.elements[1]).toMatchObject({ type: 'image', fileId: 'pic1', y: 72 });
   });
 
   it('a cancelled import keeps nothing; a broken file fails at the package report, a huge one before it', async () => {
@@ -171,6 +182,8 @@ describe('deck editor files', () => {
     fireEvent.change(input, { target: { files: [await pptx('deck.pptx')] } });
     expect((await screen.findByRole('dialog')).textContent).toContain('Import 1 slide(s)? This replaces the current deck.');
     await answer('Cancel');
+    // Its picture never went up.
+    expect(files.uploadFile).not.toHaveBeenCalled();
     fireEvent.change(input, { target: { files: [new File(['no zip'], 'broken.pptx')] } });
     await waitFor(() => expect(toasts()).toContain('broken.pptx is not a readable .pptx file.'));
     const huge = Object.defineProperty(new File(['PK'], 'huge.pptx'), 'size', { value: 101 * 1024 * 1024 });

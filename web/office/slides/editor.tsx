@@ -290,23 +290,19 @@ export default function SlidesEditor({ session, canWrite, title, documentId }: S
   };
   const importPptx = async (file: File) => {
     try {
-      const { PptxImporter, refuseLargePptx } = await import('./pptx');
+      const { attachPictures, readPptx, refuseLargePptx } = await import('./pptx');
       refuseLargePptx(file);
       const report = await OfficeImportReport(file, 'pptx');
-      const imported = await PptxImporter(file, async (picture) => {
-        try {
-          return (await uploadFile(picture, { resourceType: 'office_doc', resourceId: documentId })).id;
-        } catch {
-          return null;
-        }
-      });
-      if (!imported.length) {
+      // Pictures are only read here; nothing goes up before the import is confirmed.
+      const read = await readPptx(file, { pictures: true });
+      if (!read.length) {
         toast.error('No slides found in that file');
         return;
       }
-      if (!(await confirm({ message: `Import ${imported.length} slide(s)? This replaces the current deck.`, confirmLabel: 'Import' }))) return;
+      if (!(await confirm({ message: `Import ${read.length} slide(s)? This replaces the current deck.`, confirmLabel: 'Import' }))) return;
       // The source is kept before the deck changes, so a failure to keep it leaves the deck as it was.
       await preserveSourceFile(documentId, file, 'pptx');
+      const imported = await attachPictures(read, async (picture) => (await uploadFile(picture, { resourceType: 'office_doc', resourceId: documentId })).id);
       M.replaceDeck(doc, imported);
       goTo(0);
       if (report.unsupported.length) toast.info(`Imported with limitations: ${report.unsupported.join(', ')}`);

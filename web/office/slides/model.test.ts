@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
 import {
-  addElements, alignPatches, applyTheme, copyElements, deleteSlide, distributePatches, duplicateSlide, ensureFirstSlide, groupElements, list, moveSlide,
+  addBlankSlide, addElements, alignPatches, applyTheme, copyElements, deleteSlide, distributePatches, duplicateSlide, ensureFirstSlide, groupElements, list, moveSlide,
   readElement, readSlides, replaceDeck, resizeTable, ungroupElements, updateElement, withGroups, type SlideElement,
 } from './model';
 
@@ -50,6 +50,65 @@ describe('deck model', () => {
       expect(readSlides(doc).map((s) => s.notes)).toEqual(['two edited', 'three', 'one']);
       expect(readSlides(doc).map((s) => s.id)).toEqual([ids[1], ids[2], ids[0]]);
     }
+  });
+
+  /** Two members who act before hearing from each other, then exchange what they did. */
+  function apart(setup: (doc: Y.Doc) => void, actA: (doc: Y.Doc) => void, actB: (doc: Y.Doc) => void): [Y.Doc, Y.Doc] {
+    const base = new Y.Doc();
+    setup(base);
+    const [ua, ub] = [new Y.Doc(), new Y.Doc()];
+    Y.applyUpdate(ua, Y.encodeStateAsUpdate(base));
+    Y.applyUpdate(ub, Y.encodeStateAsUpdate(base));
+    const before = [Y.encodeStateVector(ua), Y.encodeStateVector(ub)] as const;
+    actA(ua);
+    actB(ub);
+    const [fromA, fromB] = [Y.encodeStateAsUpdate(ua, before[0]), Y.encodeStateAsUpdate(ub, before[1])];
+    Y.applyUpdate(ua, fromB);
+    Y.applyUpdate(ub, fromA);
+    return [ua, ub];
+  }
+  const three = (doc: Y.Doc) => replaceDeck(doc, [{ notes: 'one' }, { notes: 'two' }, { notes: 'three' }]);
+  const notes = (doc: Y.Doc) => readSlides(doc).map((s) => s.notes);
+
+  it.each([
+    ['two moves of one slide', (d: Y.Doc) => moveSlide(d, 0, 2), (d: Y.Doc) => moveSlide(d, 0, 1), 3],
+    ['two moves of different slides', (d: Y.Doc) => moveSlide(d, 0, 2), (d: Y.Doc) => moveSlide(d, 2, 0), 3],
+    ['a delete racing a move of that slide', (d: Y.Doc) => void deleteSlide(d, 1), (d: Y.Doc) => moveSlide(d, 1, 0), 2],
+    ['a move racing an insert', (d: Y.Doc) => moveSlide(d, 2, 0), (d: Y.Doc) => addBlankSlide(d, 0), 4],
+  ])('%s leave both members the same deck of unique slides', (_name, actA, actB, count) => {
+    const [ua, ub] = apart(three, actA, actB);
+    const ids = readSlides(ua).map((s) => s.id);
+    expect(ids).toHaveLength(count);
+    expect(new Set(ids).size).toBe(count);
+    expect(readSlides(ub).map((s) => s.id)).toEqual(ids);
+    expect(list(ua).length).toBe(count);
+  });
+
+  it('keeps a slide deleted while another member moves it', () => {
+    const [ua] = apart(three, (d) => void deleteSlide(d, 1), (d) => moveSlide(d, 1, 0));
+    expect(notes(ua)).toEqual(['one', 'three']);
+  });
+
+  it('reads a deck written without position keys in array order, and moves within it', () => {
+    const doc = new Y.Doc();
+    three(doc);
+    for (const map of list(doc).toArray()) map.delete('order');
+    expect(notes(doc)).toEqual(['one', 'two', 'three']);
+    moveSlide(doc, 2, 0);
+    addBlankSlide(doc, 0);
+    deleteSlide(doc, 3);
+    expect(notes(doc)).toEqual(['three', '', 'one']);
+  });
+
+  it('keeps the order through many moves into the same gap', () => {
+    const doc = new Y.Doc();
+    replaceDeck(doc, Array.from({ length: 5 }, (_, i) => ({ notes: String(i) })));
+    for (let i = 0; i < 200; i++) moveSlide(doc, 4, 1);
+    const expected = ['0', '1', '2', '3', '4'];
+    // 200 moves of the last slide to place 1 rotate places 1 to 4 by 200 (a multiple of 4).
+    expect(notes(doc)).toEqual(expected);
+    moveSlide(doc, 4, 1);
+    expect(notes(doc)).toEqual(['0', '4', '1', '2', '3']);
   });
 
   it('refuses to delete the last slide, and duplicates with new ids but the same groups', () => {

@@ -2,6 +2,13 @@
  * A presentation in the session's shared document: the array "slides.list" of slide maps, each
  * with its elements as maps, in a design space of 960 x 540 units. Every operation is one
  * transaction.
+ *
+ * The deck's order is not the array's: each slide map carries a position key ("order", a number)
+ * and the deck is the maps sorted by it (ties by slide id). Moving a slide only sets its key, so
+ * a slide is never copied: two members moving one slide at once leave one slide where the later
+ * move put it, and a slide deleted while another member moves it stays deleted. Slides of decks
+ * written before the key existed take their array position, and every change writes the keys of
+ * all slides that lack one.
  */
 import * as Y from 'yjs';
 
@@ -99,6 +106,62 @@ export function readElement(raw: Record<string, unknown>): SlideElement {
 
 export const list = (doc: Y.Doc) => doc.getArray<Y.Map<unknown>>('slides.list');
 
+const ORDER = 'order';
+interface Placed {
+  map: Y.Map<unknown>;
+  key: number;
+}
+
+/** The slide maps in deck order. */
+export function orderedSlides(doc: Y.Doc): Y.Map<unknown>[] {
+  return placed(doc).map((p) => p.map);
+}
+
+function placed(doc: Y.Doc): Placed[] {
+  return list(doc).toArray()
+    .map((map, i) => ({ map, i, key: num(map.get(ORDER)) ? (map.get(ORDER) as number) : i, id: String(map.get('id') ?? '') }))
+    .sort((a, b) => a.key - b.key || (a.id < b.id ? -1 : a.id > b.id ? 1 : a.i - b.i));
+}
+
+/** Gives every slide without a position key its current place (call inside a transaction). */
+function settleKeys(entries: Placed[]) {
+  for (const e of entries) if (!num(e.map.get(ORDER))) e.map.set(ORDER, e.key);
+}
+
+/**
+ * A key for a slide going between two neighbours (either may be missing). When the neighbours
+ * are too close for a number between them, the deck is numbered afresh first.
+ */
+function keyBetween(entries: Placed[], at: number): number {
+  const before = entries[at - 1]?.key;
+  const after = entries[at]?.key;
+  let key = before === undefined ? (after === undefined ? 0 : after - 1) : after === undefined ? before + 1 : (before + after) / 2;
+  if ((before !== undefined && key <= before) || (after !== undefined && key >= after)) {
+    entries.forEach((e, i) => {
+      e.key = i;
+      e.map.set(ORDER, i);
+    });
+    key = at - 0.5;
+  }
+  return key;
+}
+
+/** Adds new slide maps to the deck after the given place (-1 for the start). */
+function insertSlides(doc: Y.Doc, after: number, maps: Y.Map<unknown>[]) {
+  doc.transact(() => {
+    const entries = placed(doc);
+    settleKeys(entries);
+    let at = Math.min(Math.max(after + 1, 0), entries.length);
+    for (const map of maps) {
+      const key = keyBetween(entries, at);
+      map.set(ORDER, key);
+      entries.splice(at, 0, { map, key });
+      at++;
+    }
+    list(doc).push(maps);
+  });
+}
+
 function readSlide(map: Y.Map<unknown>, index: number): Slide {
   const elements = map.get('elements');
   return {
@@ -113,7 +176,7 @@ function readSlide(map: Y.Map<unknown>, index: number): Slide {
 }
 
 export function readSlides(doc: Y.Doc): Slide[] {
-  return list(doc).toArray().map(readSlide);
+  return orderedSlides(doc).map(readSlide);
 }
 
 function elementMap(el: Partial<SlideElement>): Y.Map<unknown> {
@@ -140,7 +203,7 @@ function slideMap(slide: SlideInput, keepId = false): Y.Map<unknown> {
 const elementsOf = (slide: Y.Map<unknown> | undefined) => slide?.get('elements') as Y.Array<Y.Map<unknown>> | undefined;
 
 function withSlide(doc: Y.Doc, index: number, fn: (slide: Y.Map<unknown>) => void) {
-  const slide = list(doc).get(index);
+  const slide = orderedSlides(doc)[index];
   if (slide) doc.transact(() => fn(slide));
 }
 
@@ -196,7 +259,7 @@ export type Theme = keyof typeof THEMES;
 /** Adds the title slide to a deck with no slides; call only once the deck is in step with the server. */
 export function ensureFirstSlide(doc: Y.Doc): boolean {
   if (list(doc).length > 0) return false;
-  doc.transact(() => list(doc).push([slideMap({ elements: FIRST_SLIDE })]));
+  insertSlides(doc, -1, [slideMap({ elements: FIRST_SLIDE })]);
   return true;
 }
 
@@ -205,31 +268,34 @@ export function replaceDeck(doc: Y.Doc, slides: SlideInput[]) {
   doc.transact(() => {
     const l = list(doc);
     l.delete(0, l.length);
-    l.push(slides.map((s) => slideMap(s)));
+    l.push(slides.map((s, i) => {
+      const map = slideMap(s);
+      map.set(ORDER, i);
+      return map;
+    }));
   });
 }
 
 /**
- * Moves one slide, keeping its id: only that slide is taken out and put back (a shared map cannot
- * change places), so edits others make to the other slides at the same moment are kept; an edit
- * to the moved slide itself at that moment may still be lost.
+ * Moves one slide to another place by giving it a new position key: the slide map itself stays
+ * (with its id and every edit others make to it meanwhile), and nothing is deleted or copied.
  */
 export function moveSlide(doc: Y.Doc, from: number, to: number) {
-  const l = list(doc);
-  if (from === to || from < 0 || to < 0 || from >= l.length || to >= l.length) return;
-  const slide = readSlide(l.get(from), from);
+  const entries = placed(doc);
+  if (from === to || from < 0 || to < 0 || from >= entries.length || to >= entries.length) return;
   doc.transact(() => {
-    l.delete(from, 1);
-    l.insert(to, [slideMap(slide, true)]);
+    settleKeys(entries);
+    const [moving] = entries.splice(from, 1);
+    moving!.map.set(ORDER, keyBetween(entries, to));
   });
 }
 
 export function addBlankSlide(doc: Y.Doc, after: number) {
-  doc.transact(() => list(doc).insert(Math.min(after + 1, list(doc).length), [slideMap({})]));
+  insertSlides(doc, after, [slideMap({})]);
 }
 
 export function addLayoutSlide(doc: Y.Doc, after: number, layout: Layout) {
-  doc.transact(() => list(doc).insert(Math.min(after + 1, list(doc).length), [slideMap({ elements: LAYOUTS[layout].elements })]));
+  insertSlides(doc, after, [slideMap({ elements: LAYOUTS[layout].elements })]);
 }
 
 /** New ids for a copy; group ids shared in the source become new ones shared the same way. */
@@ -246,22 +312,24 @@ export function copyElements(elements: SlideElement[], offset: number): SlideEle
 }
 
 export function duplicateSlide(doc: Y.Doc, index: number) {
-  const l = list(doc);
-  if (index < 0 || index >= l.length) return;
-  const slide = readSlide(l.get(index), index);
+  const map = orderedSlides(doc)[index];
+  if (!map) return;
+  const slide = readSlide(map, index);
   const elements = slide.elements.map((el) => ({ ...el, id: newId() }));
-  doc.transact(() => l.insert(index + 1, [slideMap({ ...slide, elements })]));
+  insertSlides(doc, index, [slideMap({ ...slide, elements })]);
 }
 
 export function insertSlideCopy(doc: Y.Doc, after: number, slide: Slide) {
-  doc.transact(() => list(doc).insert(Math.min(after + 1, list(doc).length), [slideMap({ ...slide, elements: copyElements(slide.elements, 0) })]));
+  insertSlides(doc, after, [slideMap({ ...slide, elements: copyElements(slide.elements, 0) })]);
 }
 
 /** Refused (false) for the last slide. */
 export function deleteSlide(doc: Y.Doc, index: number): boolean {
   const l = list(doc);
-  if (l.length <= 1 || index < 0 || index >= l.length) return false;
-  doc.transact(() => l.delete(index, 1));
+  const map = orderedSlides(doc)[index];
+  if (l.length <= 1 || !map) return false;
+  const at = l.toArray().indexOf(map);
+  doc.transact(() => l.delete(at, 1));
   return true;
 }
 

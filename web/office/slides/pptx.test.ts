@@ -33,9 +33,9 @@ describe('.pptx import', () => {
     expect(await PptxImporter(await pptxOf(many))).toHaveLength(100);
   });
 
-  it('places a text box one inch from the left at x 72 and reads its run', async () => {
+  it('places a text box one inch from the left at x 72 and reads its run (24 pt is 32 px)', async () => {
     const [slide] = await PptxImporter(await pptxOf({ 1: slideXml(textShape('t', 914400, '<a:rPr sz="2400" b="1"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill><a:latin typeface="Verdana"/></a:rPr>', '<a:pPr algn="ctr"/>')) }));
-    expect(slide!.elements![0]).toMatchObject({ type: 'text', x: 72, fontSize: 24, bold: true, color: '#ff0000', fontFamily: 'Verdana', align: 'center' });
+    expect(slide!.elements![0]).toMatchObject({ type: 'text', x: 72, fontSize: 32, bold: true, color: '#ff0000', fontFamily: 'Verdana', align: 'center' });
   });
 
   it('imports a rounded rectangle without fill but with a border as a rectangle of radius 16', async () => {
@@ -64,10 +64,24 @@ describe('.pptx export', () => {
     expect(back.map((s) => s.notes)).toEqual(['Say hello', '', '']);
     expect(back[0]!.bg).toBe('#112233');
     const [text, rect, table] = back[0]!.elements!;
-    expect(text).toMatchObject({ type: 'text', x: 72, y: 48, w: 480, h: 96, text: 'Hello <world> & "friends"', fontSize: 24, bold: true, color: '#ff0000', align: 'center', fontFamily: 'Georgia' });
+    expect(text).toMatchObject({ type: 'text', x: 72, y: 48, w: 480, h: 96, text: 'Hello <world> & "friends"', fontSize: 32, bold: true, color: '#ff0000', align: 'center', fontFamily: 'Georgia' });
     expect(rect).toMatchObject({ type: 'rect', x: 100, y: 200, w: 200, h: 100, fill: '#00ff00', stroke: '#0000ff' });
     expect(table).toMatchObject({ type: 'table', x: 400, y: 200, w: 300, h: 120, rows: 2, cols: 2, cells: ['a', 'b', 'c', 'd'] });
     expect(back[1]!.elements).toEqual([expect.objectContaining({ x: 0, y: 0, w: 960, h: 540, text: 'Second' })]);
+  });
+
+  it('keeps every font size through repeated round trips, writing points exactly', async () => {
+    let slides: Slide[] = [{ id: 's', bg: '#ffffff', notes: '', master: 'blank', elements: [54, 42, 28, 13].map((fontSize, i) => ({ id: `t${i}`, type: 'text' as const, x: 0, y: i * 100, w: 400, h: 80, text: `T${i}`, fontSize })) }];
+    for (let round = 0; round < 3; round++) {
+      const bytes = await PptxExporter(slides, async () => null, 'uint8array') as Uint8Array;
+      if (round === 0) {
+        const xml = await (await JSZip.loadAsync(bytes)).file('ppt/slides/slide1.xml')!.async('string');
+        expect([...xml.matchAll(/<a:rPr[^>]*\bsz="(\d+)"/g)].map((m) => m[1])).toEqual(['4050', '3150', '2100', '975']);
+      }
+      const back = await PptxImporter(new Blob([bytes as BlobPart]));
+      slides = [{ ...slides[0]!, elements: back[0]!.elements!.map((e, i) => ({ ...e, id: `t${i}` }) as Slide['elements'][number]) }];
+    }
+    expect(slides[0]!.elements.map((e) => e.fontSize)).toEqual([54, 42, 28, 13]);
   });
 
   it('writes a line drawn from right to left as a flipped line', async () => {

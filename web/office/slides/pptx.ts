@@ -1,8 +1,11 @@
 /**
- * .pptx exchange of decks: `PptxImporter` reads slides (JSZip and the browser's XML parser),
- * `PptxExporter` writes a 16:9 deck with PptxGenJS. Both libraries load on first use. Speaker
- * notes travel both ways.
+ * .pptx exchange of decks: `PptxImporter` reads slides (the bounded package reader and the
+ * browser's XML parser), `PptxExporter` writes a 16:9 deck with PptxGenJS. Both libraries load on
+ * first use. Speaker notes travel both ways. Font sizes are px of the design space in the deck and
+ * points in the file (1 px = 0.75 pt), converted exactly both ways to the hundredth of a point the
+ * file holds, so a size survives any number of round trips.
  */
+import { NotAPackage, openPackage, PackageTooLarge, type OoxmlPackage, type PackageLimits } from '../exchange/package';
 import { HEIGHT, WIDTH, readElement, type Slide, type SlideElement, type SlideInput } from './model';
 
 export const DEFAULT_SLIDE_EMU = { cx: 12_192_000, cy: 6_858_000 };
@@ -18,7 +21,12 @@ export class PptxError extends Error {
   }
 }
 
-type Zip = import('jszip');
+type Zip = OoxmlPackage;
+
+/** Points in the file for px of the design space, to the hundredth of a point the file keeps. */
+export const pointsOf = (px: number) => Math.round(px * 75) / 100;
+/** px of the design space for a run size in hundredths of a point. */
+export const pxOfHundredths = (sz: number) => Math.round(sz / 75);
 
 const DRAWING_NS = 'http://schemas.openxmlformats.org/drawingml/2006/main';
 const all = (el: Element | Document, name: string) => Array.from(el.getElementsByTagNameNS('*', name));
@@ -63,7 +71,7 @@ function paragraphsOf(el: Element): string[] {
 
 async function readRels(zip: Zip, slidePath: string): Promise<Element[]> {
   const name = slidePath.replace(/slides\/(slide\d+\.xml)$/, 'slides/_rels/$1.rels');
-  const text = await zip.file(name)?.async('string');
+  const text = await zip.text(name);
   const xml = text ? parseXml(text) : null;
   return xml ? all(xml, 'Relationship') : [];
 }
@@ -72,7 +80,7 @@ async function readRels(zip: Zip, slidePath: string): Promise<Element[]> {
 async function readNotes(zip: Zip, rels: Element[]): Promise<string> {
   const rel = rels.find((r) => /\/notesSlide$/.test(r.getAttribute('Type') ?? ''));
   if (!rel) return '';
-  const text = await zip.file(resolveTarget('ppt/slides', rel.getAttribute('Target') ?? ''))?.async('string');
+  const text = await zip.text(resolveTarget('ppt/slides', rel.getAttribute('Target') ?? ''));
   const xml = text ? parseXml(text) : null;
   if (!xml) return '';
   for (const sp of all(xml, 'sp')) {
@@ -109,7 +117,7 @@ function textElement(sp: Element, at: Pick<SlideElement, 'x' | 'y' | 'w' | 'h'>)
   const truthy = (v: string | null) => v === '1' || v === 'true';
   for (const r of runs) {
     const sz = Number(r.getAttribute('sz'));
-    if (el.fontSize === undefined && sz > 0) el.fontSize = Math.round(sz / 100);
+    if (el.fontSize === undefined && sz > 0) el.fontSize = pxOfHundredths(sz);
     if (truthy(r.getAttribute('b'))) el.bold = true;
     if (truthy(r.getAttribute('i'))) el.italic = true;
     const face = first(r, 'latin')?.getAttribute('typeface');
@@ -137,57 +145,73 @@ export function refuseLargePptx(file: Blob): void {
   if (file.size > MAX_PPTX_BYTES) throw new PptxError(`That file is too large to import (the limit is ${MAX_PPTX_BYTES / 1024 / 1024} MB).`);
 }
 
-/** Reads the slides of a .pptx (the first 100, in number order). uploadPicture gives a file id or nothing. */
-export async function PptxImporter(file: Blob, uploadPicture?: (picture: File) => Promise<string | null | undefined>): Promise<SlideInput[]> {
+/** An element read from a file; a picture waits in `picture` until it is uploaded. */
+export type ImportedElement = Partial<SlideElement> & { picture?: File };
+export type ImportedSlide = Omit<SlideInput, 'elements'> & { elements: ImportedElement[] };
+
+/**
+ * Reads the slides of a .pptx (the first 100, in number order) within the package caps. Pictures
+ * are read from the package (when asked for) but not uploaded: `attachPictures` does that, once
+ * the import is confirmed.
+ */
+export async function readPptx(file: Blob, options: { pictures?: boolean; limits?: PackageLimits } = {}): Promise<ImportedSlide[]> {
   refuseLargePptx(file);
-  const { default: JSZip } = await import('jszip');
   let zip: Zip;
   try {
-    zip = await JSZip.loadAsync(await file.arrayBuffer());
-  } catch {
-    throw new PptxError('That file is not a readable .pptx presentation.');
+    zip = await openPackage(file, options.limits);
+  } catch (error) {
+    throw pptxError(error);
   }
+  try {
+    return await readSlides(zip, Boolean(options.pictures));
+  } catch (error) {
+    throw pptxError(error);
+  }
+}
+
+function pptxError(error: unknown): unknown {
+  if (error instanceof NotAPackage) return new PptxError('That file is not a readable .pptx presentation.');
+  if (error instanceof PackageTooLarge) return new PptxError(`That file is too large to import: ${error.message}.`);
+  return error;
+}
+
+async function readSlides(zip: Zip, withPictures: boolean): Promise<ImportedSlide[]> {
   // Positions scale by the file's own slide size, so decks of any size come in at 960 x 540.
-  const presentation = parseXml((await zip.file('ppt/presentation.xml')?.async('string')) ?? '');
+  const presentation = parseXml((await zip.text('ppt/presentation.xml')) ?? '');
   const sldSz = presentation ? first(presentation, 'sldSz') : null;
   const cx = Number(sldSz?.getAttribute('cx')) || DEFAULT_SLIDE_EMU.cx;
   const cy = Number(sldSz?.getAttribute('cy')) || DEFAULT_SLIDE_EMU.cy;
   const scale = { x: WIDTH / cx, y: HEIGHT / cy };
 
-  const names = Object.keys(zip.files)
+  const names = zip.names
     .map((name) => ({ name, n: /^ppt\/slides\/slide(\d+)\.xml$/.exec(name)?.[1] }))
     .filter((f): f is { name: string; n: string } => Boolean(f.n))
     .sort((a, b) => Number(a.n) - Number(b.n))
     .slice(0, MAX_SLIDES);
 
-  const slides: SlideInput[] = [];
+  const slides: ImportedSlide[] = [];
   for (const { name } of names) {
-    const xml = parseXml(await zip.file(name)!.async('string'));
+    const xml = parseXml((await zip.text(name)) ?? '');
     if (!xml) continue;
     const rels = await readRels(zip, name);
     const bg = solidColour(first(xml, 'bg')) ?? '#ffffff';
     const notes = await readNotes(zip, rels);
     const tree = first(xml, 'spTree');
-    const elements: Partial<SlideElement>[] = [];
+    const elements: ImportedElement[] = [];
     for (const child of tree ? kids(tree) : []) {
       const at = ['sp', 'pic', 'graphicFrame'].includes(child.localName) ? box(child, scale) : null;
       if (!at) continue;
       if (child.localName === 'pic') {
-        if (!uploadPicture) continue;
-        try {
-          const embed = first(child, 'blip')?.getAttributeNS('http://schemas.openxmlformats.org/officeDocument/2006/relationships', 'embed') ?? first(child, 'blip')?.getAttribute('r:embed');
-          const rel = rels.find((r) => r.getAttribute('Id') === embed && /\/(image|media)\//.test(`${r.getAttribute('Type')}/`));
-          if (!rel) continue;
-          const path = resolveTarget('ppt/slides', rel.getAttribute('Target') ?? '');
-          const entry = zip.file(path);
-          if (!entry) continue;
-          const bytes = await entry.async('uint8array');
-          if (bytes.length > MAX_PICTURE_BYTES) continue;
-          const fileId = await uploadPicture(new File([bytes as BlobPart], path.split('/').pop() || 'image'));
-          if (fileId) elements.push({ type: 'image', ...at, fileId });
-        } catch {
-          // A picture that fails is left out.
-        }
+        if (!withPictures) continue;
+        const embed = first(child, 'blip')?.getAttributeNS('http://schemas.openxmlformats.org/officeDocument/2006/relationships', 'embed') ?? first(child, 'blip')?.getAttribute('r:embed');
+        const rel = rels.find((r) => r.getAttribute('Id') === embed && /\/(image|media)\//.test(`${r.getAttribute('Type')}/`));
+        if (!rel) continue;
+        const path = resolveTarget('ppt/slides', rel.getAttribute('Target') ?? '');
+        if (!zip.has(path)) continue;
+        // Read within the package caps: a picture that unpacks beyond them refuses the whole file.
+        const bytes = await zip.bytes(path);
+        if (!bytes || bytes.length > MAX_PICTURE_BYTES) continue;
+        elements.push({ type: 'image', ...at, picture: new File([bytes as BlobPart], path.split('/').pop() || 'image') });
       } else if (child.localName === 'graphicFrame') {
         const table = tableElement(child, at);
         if (table) elements.push(table);
@@ -210,6 +234,33 @@ export async function PptxImporter(file: Blob, uploadPicture?: (picture: File) =
     slides.push({ bg, notes, elements });
   }
   return slides;
+}
+
+/**
+ * Uploads the pictures of imported slides, one after another; a picture whose upload fails (or
+ * gives no id) is left out. Answers slides ready for the deck.
+ */
+export async function attachPictures(slides: ImportedSlide[], uploadPicture: (picture: File) => Promise<string | null | undefined>): Promise<SlideInput[]> {
+  const out: SlideInput[] = [];
+  for (const slide of slides) {
+    const elements: Partial<SlideElement>[] = [];
+    for (const { picture, ...el } of slide.elements) {
+      if (!picture) {
+        elements.push(el);
+        continue;
+      }
+      const fileId = await uploadPicture(picture).catch(() => null);
+      if (fileId) elements.push({ ...el, fileId });
+    }
+    out.push({ ...slide, elements });
+  }
+  return out;
+}
+
+/** Reads the slides of a .pptx; with uploadPicture, its pictures are uploaded and kept as image elements. */
+export async function PptxImporter(file: Blob, uploadPicture?: (picture: File) => Promise<string | null | undefined>): Promise<SlideInput[]> {
+  const slides = await readPptx(file, { pictures: Boolean(uploadPicture) });
+  return uploadPicture ? attachPictures(slides, uploadPicture) : slides;
 }
 
 // ---------- export ----------
@@ -267,13 +318,13 @@ export async function PptxExporter(slides: Slide[], pictures: PictureLoader, out
         if (rows > 0 && cols > 0) {
           const cells = Array.from({ length: rows }, (_, r) => Array.from({ length: cols }, (_, c) => ({ text: el.cells?.[r * cols + c] ?? '', options: el.bold ? { bold: true } : {} })));
           s.addTable(cells, {
-            ...at, fontSize: Math.round((el.fontSize ?? 16) * 0.75), fontFace: font(el.fontFamily), color: hex(el.color, '111827'), valign: 'top',
+            ...at, fontSize: pointsOf(el.fontSize ?? 16), fontFace: font(el.fontFamily), color: hex(el.color, '111827'), valign: 'top',
             border: { type: 'solid', pt: 1, color: hex(el.stroke, 'D1D5DB') },
           });
         }
       } else {
         s.addText(el.text ?? '', {
-          ...at, fontSize: Math.round((el.fontSize ?? 24) * 0.75), fontFace: font(el.fontFamily), bold: Boolean(el.bold), italic: Boolean(el.italic),
+          ...at, fontSize: pointsOf(el.fontSize ?? 24), fontFace: font(el.fontFamily), bold: Boolean(el.bold), italic: Boolean(el.italic),
           color: hex(el.color, '111827'), align: el.align ?? 'left', valign: 'middle', wrap: true,
         });
       }
