@@ -61,7 +61,8 @@ TEST(AclTable, ApplicationHasItsFourPermissions) {
       {"native-rtc",
        {"rtc-create", "rtc-close", "rtc-create-offer", "rtc-create-answer", "rtc-set-local-description",
         "rtc-set-remote-description", "rtc-get-stats", "rtc-add-ice-candidate", "rtc-add-transceiver", "rtc-set-track",
-        "rtc-set-direction", "rtc-set-configuration", "rtc-set-playback", "rtc-transceivers", "rtc-push-media", "rtc-take-voice"}},
+        "rtc-set-direction", "rtc-set-configuration", "rtc-set-playback", "rtc-transceivers", "rtc-push-media",
+        "rtc-take-voice"}},
   };
   for (std::size_t i = 0; i < want.size(); ++i) {
     const auto& p = app->permissions[i];

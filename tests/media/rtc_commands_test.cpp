@@ -139,15 +139,18 @@ TEST_F(RtcCommands, QuitClosesEveryConnection) {
 TEST_F(RtcCommands, TracksCarryTheChosenMicrophoneAndThePagesSampleRate) {
   auto made = call("rtc-create", Json::object());
   const std::string id = (*made)["id"];
-  ASSERT_TRUE(call("rtc-set-track", {{"id", id}, {"index", 0}, {"kind", "audio"}, {"source", "microphone"}, {"device", 1}}));
+  ASSERT_TRUE(
+      call("rtc-set-track", {{"id", id}, {"index", 0}, {"kind", "audio"}, {"source", "microphone"}, {"device", 1}}));
   ASSERT_TRUE(last->put);
   EXPECT_EQ(last->put->device_name, "usb-headset.analog-mono");
   ASSERT_TRUE(call("rtc-set-track", {{"id", id}, {"index", 0}, {"kind", "audio"}, {"source", "microphone"}}));
   EXPECT_EQ(last->put->device_name, "");  // the server's default input
-  auto gone = call("rtc-set-track", {{"id", id}, {"index", 0}, {"kind", "audio"}, {"source", "microphone"}, {"device", 2}});
+  auto gone =
+      call("rtc-set-track", {{"id", id}, {"index", 0}, {"kind", "audio"}, {"source", "microphone"}, {"device", 2}});
   ASSERT_FALSE(gone);
   EXPECT_EQ(gone.error(), "No microphone 2.");
-  ASSERT_TRUE(call("rtc-set-track", {{"id", id}, {"index", 1}, {"kind", "audio"}, {"source", "page"}, {"sampleRate", 44100}}));
+  ASSERT_TRUE(
+      call("rtc-set-track", {{"id", id}, {"index", 1}, {"kind", "audio"}, {"source", "page"}, {"sampleRate", 44100}}));
   EXPECT_EQ(last->put->source, "page");
   EXPECT_EQ(last->put->sample_rate, 44100u);
 }
@@ -165,9 +168,11 @@ TEST_F(RtcCommands, PushedMediaReachesTheTransceiverItsHeadersName) {
   ASSERT_TRUE(push({{"x-rtc-id", id}, {"x-rtc-index", "3"}}));
   ASSERT_EQ(last->pushed.size(), 1u);
   EXPECT_EQ(last->pushed[0], (std::pair<unsigned, std::size_t>{3, 4}));
-  EXPECT_EQ(push({{"x-rtc-id", id}, {"x-rtc-index", "-1"}}).error(), "The header \"x-rtc-index\" is a transceiver number.");
+  EXPECT_EQ(push({{"x-rtc-id", id}, {"x-rtc-index", "-1"}}).error(),
+            "The header \"x-rtc-index\" is a transceiver number.");
   EXPECT_EQ(push({{"x-rtc-id", id}}).error(), "The header \"x-rtc-index\" is a transceiver number.");
-  EXPECT_EQ(push({{"x-rtc-id", "pc-9"}, {"x-rtc-index", "0"}}).error(), "No peer connection \"pc-9\" (it may be closed).");
+  EXPECT_EQ(push({{"x-rtc-id", "pc-9"}, {"x-rtc-index", "0"}}).error(),
+            "No peer connection \"pc-9\" (it may be closed).");
   EXPECT_EQ(call("rtc-push-media", {{"id", id}}).error(), "rtc-push-media takes a raw body.");
   EXPECT_EQ(last->pushed.size(), 1u);
 }

@@ -396,7 +396,6 @@ TEST_F(Peers, AMutedMicrophoneFallsSilentAndComesBackWhenUnmuted) {
   EXPECT_TRUE(heard) << "B does not hear A again after the unmute";
 }
 
-
 // Pushes the page's media to A's transceivers 0 (samples) and 1 (pictures)
 // until stopped, as the page does: a 440 Hz tone in 20 ms runs and a 320x240
 // picture 30 times a second.
@@ -407,7 +406,8 @@ struct PagePusher {
   explicit PagePusher(PeerConnection& pc) {
     thread = std::thread([this, &pc] {
       std::vector<std::uint8_t> rgb(320 * 240 * 3);
-      for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = static_cast<std::uint8_t>((i / 3) % 320 < 160 ? 250 : 10);
+      for (std::size_t i = 0; i < rgb.size(); i += 3)
+        rgb[i] = static_cast<std::uint8_t>((i / 3) % 320 < 160 ? 250 : 10);
       auto jpeg = encode_jpeg(rgb, 320, 240, PixelLayout::rgb, 80);
       double phase = 0;
       for (int tick = 0; !stop; ++tick) {

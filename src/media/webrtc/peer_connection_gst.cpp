@@ -625,7 +625,8 @@ class Core : public std::enable_shared_from_this<Core> {
       if (!d) return std::unexpected(d.error());
       description = *d;
       if (!source->device_name.empty()) {
-        if (source->device_name.size() > 256) return std::unexpected(std::string("A device name is at most 256 characters."));
+        if (source->device_name.size() > 256)
+          return std::unexpected(std::string("A device name is at most 256 characters."));
         description_key = description + "\n" + source->device_name;
       } else {
         description_key = description;
@@ -879,17 +880,19 @@ class Core : public std::enable_shared_from_this<Core> {
     // the link fails and webrtcbin's receive path stops on "not-linked".)
     // Received sound plays natively; a copy after the gain (so a held call's copy is silent too)
     // is kept for the page while it records (`take_voice`).
-    std::string chain = audio ? std::string(
-                                    "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample"
-                                    " ! volume name=gain ! tee name=split"
-                                    " ! queue ! level interval=200000000 post-messages=true ! ") +
-                                    (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false") +
-                                    text_of(" split. ! queue max-size-buffers=20 leaky=downstream ! audioconvert"
-                                            " ! audioresample ! audio/x-raw,format=F32LE,layout=interleaved,channels=1,rate=",
-                                            kVoiceRate, " ! appsink name=voice sync=false max-buffers=20 drop=true")
-                              : "queue ! rtpvp8depay name=depay request-keyframe=true wait-for-keyframe=true ! vp8dec"
-                                " ! videoconvert ! videoscale ! videorate max-rate=30"
-                                " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
+    std::string chain = audio
+                            ? std::string(
+                                  "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample"
+                                  " ! volume name=gain ! tee name=split"
+                                  " ! queue ! level interval=200000000 post-messages=true ! ") +
+                                  (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false") +
+                                  text_of(
+                                      " split. ! queue max-size-buffers=20 leaky=downstream ! audioconvert"
+                                      " ! audioresample ! audio/x-raw,format=F32LE,layout=interleaved,channels=1,rate=",
+                                      kVoiceRate, " ! appsink name=voice sync=false max-buffers=20 drop=true")
+                            : "queue ! rtpvp8depay name=depay request-keyframe=true wait-for-keyframe=true ! vp8dec"
+                              " ! videoconvert ! videoscale ! videorate max-rate=30"
+                              " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
     GError* error = nullptr;
     GstElement* bin = gst_parse_bin_from_description(chain.c_str(), true, &error);
     if (!bin) {
@@ -1132,13 +1135,13 @@ class Core : public std::enable_shared_from_this<Core> {
   std::map<std::uint64_t, Done> pending_;
   std::map<unsigned, Sender> senders_;
   std::map<std::string, std::string> track_of_bin_;
-  std::map<std::string, GstElement*> gain_of_track_;                   // received audio's volume element (owned ref)
-  std::set<std::string> silenced_;                                     // received audio tracks the page silenced
+  std::map<std::string, GstElement*> gain_of_track_;  // received audio's volume element (owned ref)
+  std::set<std::string> silenced_;                    // received audio tracks the page silenced
   struct Voice {
     std::chrono::steady_clock::time_point taken;
     std::vector<float> samples;
   };
-  std::map<std::string, Voice> voices_;  // received audio the page is taking, by track id
+  std::map<std::string, Voice> voices_;                                // received audio the page is taking, by track id
   std::map<guint, std::pair<std::string, std::string>> remote_msids_;  // section → (track id, stream id)
 };
 
