@@ -1,4 +1,4 @@
-import { clock } from '../platform';
+import { clock, markNativeTrack } from '../platform';
 import { invoke, isDesktopShell, listen, type Unlisten } from './shell';
 
 /**
@@ -147,8 +147,11 @@ export async function createScreenFrameStream(fps = 15, deps: FrameStreamDeps = 
     throw error;
   }
 
+  const stream = surface.capture(fps);
+  // A call sends the screen from the shell's own capture, at the screen share's size and rate.
+  for (const track of stream.getVideoTracks?.() ?? []) markNativeTrack(track, { kind: 'video', source: 'screen' });
   return {
-    stream: surface.capture(fps),
+    stream,
     stop: () => {
       if (stopped) return;
       stopped = true;
