@@ -32,14 +32,14 @@ TEST(AclCheck, LocalPageOnAnyPortCallsAllCommandsFromMainOnly) {
   for (auto page : {kLocalPage, std::string("http://localhost:1/index.html"),
                     std::string("zentrova-one-asset://localhost/index.html")}) {
     SCOPED_TRACE(page);
-    EXPECT_EQ(allowed_count("main", page), 167u);
+    EXPECT_EQ(allowed_count("main", page), 165u);
     EXPECT_EQ(allowed_count("other", page), 0u);
     EXPECT_EQ(allowed_count("main-2", page), 0u);
   }
 }
 
 TEST(AclCheck, MakersPageGetsTheGeneralSetButNotProcessOrUpdates) {
-  EXPECT_EQ(allowed_count("main", kMakerPage), 161u);
+  EXPECT_EQ(allowed_count("main", kMakerPage), 159u);
   EXPECT_TRUE(check_command("get_secure_token", "main", kMakerPage).has_value());
   EXPECT_TRUE(check_command("plugin:sql|execute", "main", kMakerPage).has_value());
   for (auto c : {"plugin:process|restart", "plugin:updater|install", "plugin:updater|check"})

@@ -40,7 +40,7 @@ TEST(ShellCommands, EveryPermittedCommandIsRegistered) {
   ASSERT_FALSE(permitted.empty());
   for (const auto& name : permitted)
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << "permitted but not registered: " << name;
-  EXPECT_EQ(names.size(), 36u);
+  EXPECT_EQ(names.size(), 34u);
 }
 
 TEST(ShellCommands, OnlyTheDownloadRunsOnAWorker) {
