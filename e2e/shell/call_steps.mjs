@@ -130,49 +130,6 @@ function received() {
   });
 }
 
-// The app's picture as Chromium decodes it, for each live received video track: its size, how
-// many sharp edges (a step of more than 40 in brightness between neighbours) a row has on average
-// over three rows, and the colour an eighth of the way in from the left, halfway down.
-function pictures() {
-  const tracks = window.__call.pc
-    .getReceivers()
-    .map((r) => r.track)
-    .filter((t) => t.kind === 'video' && t.readyState === 'live');
-  const look = (track) =>
-    new Promise((resolve) => {
-      const v = document.createElement('video');
-      v.muted = true;
-      v.srcObject = new MediaStream([track]);
-      v.play().catch(() => undefined);
-      const started = Date.now();
-      const read = () => {
-        if (!v.videoWidth) return Date.now() - started > 3000 ? resolve(null) : setTimeout(read, 50);
-        // A picture or two in, so the decoder's first (key) frame is not all there is.
-        setTimeout(() => {
-          const c = document.createElement('canvas');
-          c.width = v.videoWidth;
-          c.height = v.videoHeight;
-          const g = c.getContext('2d');
-          g.drawImage(v, 0, 0);
-          const d = g.getImageData(0, 0, c.width, c.height).data;
-          const light = (i) => 0.299 * d[i] + 0.587 * d[i + 1] + 0.114 * d[i + 2];
-          const rows = [Math.floor(c.height / 3), Math.floor(c.height / 2), Math.floor((2 * c.height) / 3)];
-          let edges = 0;
-          for (const y of rows)
-            for (let x = 1; x < c.width; x++) {
-              const i = (y * c.width + x) * 4;
-              if (Math.abs(light(i) - light(i - 4)) > 40) edges++;
-            }
-          const at = (rows[1] * c.width + Math.floor(c.width / 8)) * 4;
-          v.srcObject = null;
-          resolve({ width: c.width, height: c.height, edges: edges / rows.length, left: [d[at], d[at + 1], d[at + 2]] });
-        }, 200);
-      };
-      read();
-    });
-  return Promise.all(tracks.map(look)).then((list) => list.filter(Boolean));
-}
-
 export class ChromiumMember {
   static async join({ tokens, meetingId, name, stamped = false }) {
     const browser = await chromium.launch({
@@ -204,10 +161,6 @@ export class ChromiumMember {
 
   log() {
     return this.page.evaluate(() => window.__call.log);
-  }
-
-  pictures() {
-    return this.page.evaluate(pictures);
   }
 
   // Stops (or resumes) sending its microphone, as a mute does.

@@ -61,8 +61,7 @@ TEST(AclTable, ApplicationHasItsFourPermissions) {
       {"native-rtc",
        {"rtc-create", "rtc-close", "rtc-create-offer", "rtc-create-answer", "rtc-set-local-description",
         "rtc-set-remote-description", "rtc-get-stats", "rtc-add-ice-candidate", "rtc-add-transceiver", "rtc-set-track",
-        "rtc-set-direction", "rtc-set-configuration", "rtc-set-playback", "rtc-transceivers", "rtc-push-media",
-        "rtc-take-voice"}},
+        "rtc-set-direction", "rtc-set-configuration", "rtc-set-playback", "rtc-transceivers"}},
   };
   for (std::size_t i = 0; i < want.size(); ++i) {
     const auto& p = app->permissions[i];
@@ -71,7 +70,7 @@ TEST(AclTable, ApplicationHasItsFourPermissions) {
     EXPECT_TRUE(p.commands_denied.empty());
     EXPECT_TRUE(p.scope.allow.empty() && p.scope.deny.empty());
   }
-  EXPECT_EQ(commands_of(*app).size(), 36u);
+  EXPECT_EQ(commands_of(*app).size(), 34u);
 }
 
 struct ManifestCounts {
@@ -83,7 +82,7 @@ struct ManifestCounts {
 
 TEST(AclTable, EveryManifestHasItsCounts) {
   const ManifestCounts table[] = {
-      {"__app-acl__", 4, 36, 0},
+      {"__app-acl__", 4, 34, 0},
       {"clipboard-manager", 12, 6, 0},
       {"core", 0, 0, 9},
       {"core:app", 32, 16, 8},
@@ -169,16 +168,16 @@ TEST(AclTable, ResolvesToTheCommandTable) {
     EXPECT_FALSE(e.denied);
     EXPECT_EQ(strings(e.windows), std::vector<std::string>{"main"});
   }
-  EXPECT_EQ(names.size(), 167u);
-  EXPECT_EQ(acl::entries().size(), 1227u);
+  EXPECT_EQ(names.size(), 165u);
+  EXPECT_EQ(acl::entries().size(), 1213u);
   EXPECT_EQ(acl::origin_patterns().size(), 6u);
 }
 
 TEST(AclTable, GeneralSetReachesTheMakersPagesAndUpdateSetDoesNot) {
   auto local = commands_in_context(acl::kLocalContext);
-  EXPECT_EQ(local.size(), 167u);
+  EXPECT_EQ(local.size(), 165u);
   auto maker = commands_in_context(origin_index(concat("https://*.", config::flavour::kMakerDomain, "/*")));
-  EXPECT_EQ(maker.size(), 161u);
+  EXPECT_EQ(maker.size(), 159u);
   std::set<std::string> update_only;
   std::set_difference(local.begin(), local.end(), maker.begin(), maker.end(),
                       std::inserter(update_only, update_only.begin()));

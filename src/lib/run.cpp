@@ -26,7 +26,6 @@
 #include "lib/context.hpp"
 #include "lib/command_table.hpp"
 #include "lib/migrations.hpp"
-#include "lib/page_lifetime.hpp"
 #include "lib/quit.hpp"
 #include "lib/second_launch.hpp"
 #include "lib/setup.hpp"
@@ -87,7 +86,6 @@ int run(int argc, char** argv, std::span<const RegisterCommands> registrations) 
   builder.plugin(make_notification_plugin(notifications));
   builder.plugin(make_deep_link_plugin(std::string(config::kDeepLinkScheme), args));
   builder.plugin(make_clipboard_plugin());
-  builder.plugin(make_page_lifetime_plugin());  // what a page started ends with it
 
   builder
       .manage(media::make_camera_state())  // 7

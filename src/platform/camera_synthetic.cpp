@@ -1,5 +1,5 @@
 // A camera made of generated pictures, for tests and machines without one.
-// Four vertical bars (red, green, blue, white; camera N starts N colours on) in the chosen format, paced at
+// Four vertical bars (red, green, blue, white) in the chosen format, paced at
 // the chosen rate, with faults scripted by the setting text.
 #include <turbojpeg.h>
 
@@ -23,7 +23,6 @@ struct Script {
   bool fail_open = false, fail_stream = false;
   long fail_read_after = -1;  // frames delivered before reads fail
   long corrupt_at = -1, short_at = -1;
-  std::uint32_t index = 0;  // the camera opened: camera N starts its bars N colours on
 };
 
 Script parse(const std::string& text) {
@@ -79,12 +78,12 @@ Script parse(const std::string& text) {
   return s;
 }
 
-std::vector<std::uint8_t> bars_rgb(std::uint32_t w, std::uint32_t h, std::uint32_t shift) {
+std::vector<std::uint8_t> bars_rgb(std::uint32_t w, std::uint32_t h) {
   static const std::uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
   std::vector<std::uint8_t> px(std::size_t(w) * h * 3);
   for (std::uint32_t y = 0; y < h; ++y)
     for (std::uint32_t x = 0; x < w; ++x) {
-      const auto* c = colours[(std::min<std::uint32_t>(3, x * 4 / w) + shift) % 4];
+      const auto* c = colours[std::min<std::uint32_t>(3, x * 4 / w)];
       std::uint8_t* p = &px[(std::size_t(y) * w + x) * 3];
       p[0] = c[0], p[1] = c[1], p[2] = c[2];
     }
@@ -98,7 +97,7 @@ void rgb_to_yuv(const std::uint8_t* p, int& y, int& u, int& v) {
 }
 
 std::vector<std::uint8_t> make_picture(const Script& s) {
-  const auto rgb = bars_rgb(s.width, s.height, s.index);
+  const auto rgb = bars_rgb(s.width, s.height);
   const std::size_t n = std::size_t(s.width) * s.height;
   std::vector<std::uint8_t> out;
   switch (s.format) {
@@ -209,9 +208,7 @@ class SyntheticLibrary final : public CameraLibrary {
   std::expected<std::unique_ptr<Camera>, std::string> open(std::uint32_t index, const CameraFormatRequest&) override {
     if (index >= script_.cameras) return std::unexpected(concat("no camera at index ", index));
     if (script_.fail_open) return std::unexpected(std::string("synthetic camera: the device cannot be opened"));
-    Script opened = script_;
-    opened.index = index;
-    return std::make_unique<SyntheticCamera>(opened);
+    return std::make_unique<SyntheticCamera>(script_);
   }
 
  private:

@@ -49,9 +49,6 @@ class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
   virtual std::expected<std::string, std::string> name() const = 0;
-  // The sound server's own name of the device (for another client to open the
-  // same one); empty for "whatever the server's default input is".
-  virtual std::string server_name() const { return {}; }
   virtual std::expected<std::vector<InputConfigRange>, std::string> supported_input_configs() const = 0;
   virtual std::expected<std::unique_ptr<InputStream>, std::string> build_input_stream(StreamConfig config,
                                                                                       SampleCallback on_samples,

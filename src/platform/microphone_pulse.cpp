@@ -282,8 +282,6 @@ class PulseDevice final : public AudioDevice {
     return info_.description;
   }
 
-  std::string server_name() const override { return follow_default_ ? std::string() : info_.name; }
-
   std::expected<std::vector<InputConfigRange>, std::string> supported_input_configs() const override {
     // The server converts to any sample format; the source's own rate and
     // channel count are the ones that cost nothing.

@@ -13,8 +13,6 @@ namespace {
 struct ScriptedConnection : PeerConnection {
   EventSink sink;
   bool* closed;
-  std::optional<TrackSource> put;  // the last source put on a transceiver
-  std::vector<std::pair<unsigned, std::size_t>> pushed;
   ScriptedConnection(EventSink s, bool* c) : sink(std::move(s)), closed(c) {}
   void create_offer(bool, Done d) override { d(Json{{"type", "offer"}, {"sdp", "v=0"}}); }
   void create_answer(Done d) override { d(std::unexpected(std::string("no remote offer"))); }
@@ -28,14 +26,7 @@ struct ScriptedConnection : PeerConnection {
     sink("negotiationneeded", Json::object());
     return Json{{"index", 0}, {"kind", kind}};
   }
-  std::expected<void, std::string> set_track(unsigned, std::optional<TrackSource> s) override {
-    put = std::move(s);
-    return {};
-  }
-  std::expected<void, std::string> push_media(unsigned index, std::span<const std::uint8_t> bytes) override {
-    pushed.emplace_back(index, bytes.size());
-    return {};
-  }
+  std::expected<void, std::string> set_track(unsigned, std::optional<TrackSource>) override { return {}; }
   std::expected<void, std::string> set_direction(unsigned, std::string_view) override { return {}; }
   std::expected<void, std::string> set_configuration(const Configuration&) override { return {}; }
   std::expected<void, std::string> set_playback(std::string_view, bool) override { return {}; }
@@ -48,29 +39,18 @@ struct ScriptedConnection : PeerConnection {
 struct ScriptedFactory : PeerConnectionFactory {
   bool* closed;
   std::size_t made = 0;
-  ScriptedConnection** last = nullptr;
-  explicit ScriptedFactory(bool* c, ScriptedConnection** l = nullptr) : closed(c), last(l) {}
+  explicit ScriptedFactory(bool* c) : closed(c) {}
   std::expected<std::unique_ptr<PeerConnection>, std::string> create(const Configuration&, EventSink sink) override {
-    auto pc = std::make_unique<ScriptedConnection>(std::move(sink), &closed[made++]);
-    if (last) *last = pc.get();
-    return pc;
+    return std::make_unique<ScriptedConnection>(std::move(sink), &closed[made++]);
   }
 };
-
-// The sound server's names of two microphones.
-std::expected<std::string, std::string> two_microphones(unsigned index) {
-  if (index > 1) return std::unexpected(std::string("No microphone 2."));
-  return index == 0 ? std::string("pipe") : std::string("usb-headset.analog-mono");
-}
 
 struct RtcCommands : testing::Test {
   FakeAppHandle app;
   CommandTable table;
   bool closed[8] = {};
-  ScriptedConnection* last = nullptr;
   void SetUp() override {
-    app.state().manage(
-        std::make_shared<RtcConnections>(std::make_unique<ScriptedFactory>(closed, &last), two_microphones));
+    app.state().manage(std::make_shared<RtcConnections>(std::make_unique<ScriptedFactory>(closed)));
     register_rtc_commands(table);
   }
   CommandResult call(std::string name, Json args) {
@@ -132,49 +112,6 @@ TEST_F(RtcCommands, QuitClosesEveryConnection) {
     EXPECT_FALSE(flags[0] || flags[1]);
   }
   EXPECT_TRUE(flags[0] && flags[1]);
-}
-
-// The microphone the member chose is the one the call opens, by the sound
-// server's name; a page track names its sample rate.
-TEST_F(RtcCommands, TracksCarryTheChosenMicrophoneAndThePagesSampleRate) {
-  auto made = call("rtc-create", Json::object());
-  const std::string id = (*made)["id"];
-  ASSERT_TRUE(
-      call("rtc-set-track", {{"id", id}, {"index", 0}, {"kind", "audio"}, {"source", "microphone"}, {"device", 1}}));
-  ASSERT_TRUE(last->put);
-  EXPECT_EQ(last->put->device_name, "usb-headset.analog-mono");
-  ASSERT_TRUE(call("rtc-set-track", {{"id", id}, {"index", 0}, {"kind", "audio"}, {"source", "microphone"}}));
-  EXPECT_EQ(last->put->device_name, "");  // the server's default input
-  auto gone =
-      call("rtc-set-track", {{"id", id}, {"index", 0}, {"kind", "audio"}, {"source", "microphone"}, {"device", 2}});
-  ASSERT_FALSE(gone);
-  EXPECT_EQ(gone.error(), "No microphone 2.");
-  ASSERT_TRUE(
-      call("rtc-set-track", {{"id", id}, {"index", 1}, {"kind", "audio"}, {"source", "page"}, {"sampleRate", 44100}}));
-  EXPECT_EQ(last->put->source, "page");
-  EXPECT_EQ(last->put->sample_rate, 44100u);
-}
-
-// Pushed media goes to the connection and transceiver its headers name.
-TEST_F(RtcCommands, PushedMediaReachesTheTransceiverItsHeadersName) {
-  auto made = call("rtc-create", Json::object());
-  const std::string id = (*made)["id"];
-  auto push = [&](std::map<std::string, std::string> headers) {
-    Invocation inv{"rtc-push-media", Bytes{0xFF, 0xD8, 0xFF, 0xD9}, std::move(headers), "main", "http://127.0.0.1/"};
-    CommandResult out = std::unexpected(std::string("no answer"));
-    EXPECT_TRUE(table.dispatch(app, inv, Responder([&](CommandResult r) { out = std::move(r); })));
-    return out;
-  };
-  ASSERT_TRUE(push({{"x-rtc-id", id}, {"x-rtc-index", "3"}}));
-  ASSERT_EQ(last->pushed.size(), 1u);
-  EXPECT_EQ(last->pushed[0], (std::pair<unsigned, std::size_t>{3, 4}));
-  EXPECT_EQ(push({{"x-rtc-id", id}, {"x-rtc-index", "-1"}}).error(),
-            "The header \"x-rtc-index\" is a transceiver number.");
-  EXPECT_EQ(push({{"x-rtc-id", id}}).error(), "The header \"x-rtc-index\" is a transceiver number.");
-  EXPECT_EQ(push({{"x-rtc-id", "pc-9"}, {"x-rtc-index", "0"}}).error(),
-            "No peer connection \"pc-9\" (it may be closed).");
-  EXPECT_EQ(call("rtc-push-media", {{"id", id}}).error(), "rtc-push-media takes a raw body.");
-  EXPECT_EQ(last->pushed.size(), 1u);
 }
 
 TEST(RtcSources, TheSyntheticCameraSendsTestBarsAndNothingElseChanges) {

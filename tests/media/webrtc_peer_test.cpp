@@ -11,9 +11,6 @@
 #include <mutex>
 #include <thread>
 
-#include <cmath>
-
-#include "media/jpeg_codec.hpp"
 #include "media/webrtc/peer_connection.hpp"
 
 namespace media::webrtc {
@@ -394,84 +391,6 @@ TEST_F(Peers, AMutedMicrophoneFallsSilentAndComesBackWhenUnmuted) {
     for (double level : rb.levels_from(unmuted)) heard = heard || level > 0.01;
   }
   EXPECT_TRUE(heard) << "B does not hear A again after the unmute";
-}
-
-// Pushes the page's media to A's transceivers 0 (samples) and 1 (pictures)
-// until stopped, as the page does: a 440 Hz tone in 20 ms runs and a 320x240
-// picture 30 times a second.
-struct PagePusher {
-  std::atomic<bool> stop{false};
-  std::atomic<int> refused{0};
-  std::thread thread;
-  explicit PagePusher(PeerConnection& pc) {
-    thread = std::thread([this, &pc] {
-      std::vector<std::uint8_t> rgb(320 * 240 * 3);
-      for (std::size_t i = 0; i < rgb.size(); i += 3)
-        rgb[i] = static_cast<std::uint8_t>((i / 3) % 320 < 160 ? 250 : 10);
-      auto jpeg = encode_jpeg(rgb, 320, 240, PixelLayout::rgb, 80);
-      double phase = 0;
-      for (int tick = 0; !stop; ++tick) {
-        std::vector<float> samples(960);
-        for (auto& x : samples) {
-          x = static_cast<float>(0.3 * std::sin(phase));
-          phase += 2 * M_PI * 440 / 48000;
-        }
-        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size() * 4);
-        if (!pc.push_media(0, bytes)) ++refused;
-        if (tick % 2 == 0 && jpeg && !pc.push_media(1, *jpeg)) ++refused;
-        std::this_thread::sleep_for(20ms);
-      }
-    });
-  }
-  ~PagePusher() {
-    stop = true;
-    thread.join();
-  }
-};
-
-// Tracks the page makes (a Web Audio graph, a canvas) are sent from what the
-// page pushes: B hears the page's tone and decodes the page's picture at the
-// page's own size. What is not a page track's media is refused clearly.
-TEST_F(Peers, ThePagesOwnTracksAreSentFromWhatThePagePushes) {
-  ASSERT_TRUE(a->add_transceiver("audio", "sendonly"));
-  ASSERT_TRUE(a->add_transceiver("video", "sendonly"));
-  const std::uint8_t jpeg_start[] = {0xFF, 0xD8, 0xFF, 0xE0};
-  auto none = a->push_media(0, jpeg_start);
-  ASSERT_FALSE(none);
-  EXPECT_EQ(none.error(), "Transceiver 0 sends no page track.");
-  auto bad_rate = a->set_track(0, TrackSource{"audio", "page", 0, "", 4000});
-  ASSERT_FALSE(bad_rate);
-  ASSERT_TRUE(a->set_track(0, TrackSource{"audio", "page", 0, "", 48000}));
-  ASSERT_TRUE(a->set_track(1, TrackSource{"video", "page"}));
-  const std::uint8_t odd[] = {1, 2, 3};
-  EXPECT_EQ(a->push_media(0, odd).error(), "Samples are 4-byte floats.");
-  EXPECT_EQ(a->push_media(1, odd).error(), "A page picture is one JPEG image.");
-  EXPECT_FALSE(a->push_media(1, {}));
-  PagePusher pusher(*a);
-  negotiate();
-  EXPECT_TRUE(rb.wait_for(is_audible)) << "B does not hear the page's tone";
-  EXPECT_TRUE(rb.wait_for([](const std::string& e, const Json& p) {
-    return e == "frame" && p["width"] == 320 && p["height"] == 240;
-  })) << "B does not decode the page's picture at its size";
-  EXPECT_EQ(pusher.refused, 0);
-
-  // The page records every voice: B's received sound is there to take, as it plays.
-  std::string tone;
-  {
-    std::lock_guard lock(rb.mutex);
-    for (auto& [e, p] : rb.events)
-      if (is(e, p, "track", "kind", "audio")) tone = p["trackId"];
-  }
-  ASSERT_FALSE(tone.empty());
-  EXPECT_FALSE(b->take_voice("no-such-track"));
-  ASSERT_TRUE(b->take_voice(tone));  // from now on B keeps it
-  std::this_thread::sleep_for(600ms);
-  auto voice = b->take_voice(tone);
-  ASSERT_TRUE(voice) << voice.error();
-  ASSERT_GT(voice->size(), kVoiceRate / 4) << "less than a quarter second of sound in 600 ms";
-  double sum = 0;
-  for (float x : *voice) sum += double(x) * x;
-  EXPECT_GT(std::sqrt(sum / voice->size()), 0.05) << "the taken sound is not the page's tone";
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,23 +30,14 @@ struct IceCandidate {
   std::optional<unsigned> sdp_mline_index;
 };
 
-// Where a local track's media comes from:
-//   audio: "microphone" (the sound server's input `device_name`, its default when empty),
-//          "test" (a tone), "page" (mono 32-bit float samples at `sample_rate` the page pushes)
-//   video: "camera" (/dev/video<device>), "screen" (the X display, 1280x720 at 6 Mbit/s),
-//          "test" (bars), "page" (JPEG pictures the page pushes, sent at their own size)
-// A page track (a canvas, a Web Audio graph, the camera's picture with its effect) is sent
-// exactly as the page makes it; a device's own media never passes through the page.
+// Where a local track's media comes from: a native source, never page data.
+//   audio: "microphone" (the sound server's default input, or `device`), "test" (a tone)
+//   video: "camera" (/dev/video<device>), "screen" (the X display), "test" (bars)
 struct TrackSource {
   std::string kind;    // "audio" or "video"
   std::string source;  // as above
   unsigned device = 0;
-  std::string device_name;
-  unsigned sample_rate = 48000;
 };
-
-inline constexpr unsigned kVoiceRate = 48000;
-inline constexpr std::size_t kMaxPushedBytes = 4u << 20;  // one picture or one run of samples
 
 // The source a call sends for `requested`: while the camera is the synthetic
 // test camera (development builds, ZENTROVA_ONE_CAMERA), a call's camera is
@@ -78,21 +68,11 @@ class PeerConnection {
   virtual std::expected<Json, std::string> add_transceiver(std::string_view kind, std::string_view direction) = 0;
   // Puts a native source on transceiver `index` (replacing what it sent), or none.
   virtual std::expected<void, std::string> set_track(unsigned index, std::optional<TrackSource> source) = 0;
-  // Hands media the page made to the "page" source on transceiver `index`:
-  // one JPEG picture (video) or little-endian float samples (audio).
-  virtual std::expected<void, std::string> push_media(unsigned index, std::span<const std::uint8_t> bytes) = 0;
   virtual std::expected<void, std::string> set_direction(unsigned index, std::string_view direction) = 0;
   virtual std::expected<void, std::string> set_configuration(const Configuration& configuration) = 0;
   // Plays a received audio track (by the id its "track" event gave), or
   // silences it (a call on hold); its level then reads as silence too.
   virtual std::expected<void, std::string> set_playback(std::string_view track_id, bool enabled) = 0;
-  // The received audio track's decoded samples (mono floats at kVoiceRate) since the last take,
-  // for the page to record every voice; at most the last 2 s are kept. A track whose samples are
-  // not taken for a second stops keeping them.
-  virtual std::expected<std::vector<float>, std::string> take_voice(std::string_view track_id) {
-    (void)track_id;
-    return std::unexpected(std::string("This connection keeps no received sound."));
-  }
   // [{index, mid, kind, direction, currentDirection, hasTrack, stopped}]
   virtual Json transceivers() = 0;
   // Standard-shaped reports: [{id, type, timestamp, ...camelCase fields}]

@@ -6,14 +6,12 @@
 // kept newest-only for the page.
 #define GST_USE_UNSTABLE_API
 #include <gst/app/gstappsink.h>
-#include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
 #include <gst/video/video.h>
 #include <gst/webrtc/webrtc.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <map>
@@ -92,26 +90,17 @@ std::optional<GstWebRTCRTPTransceiverDirection> direction_of(std::string_view d)
   return std::nullopt;
 }
 
-// The encoder bin of a source, ending in a ghost pad "src" of RTP. Only
-// fixed texts and formatted numbers go into the description (a microphone's
-// name is set on its element afterwards). `payload` is the RTP payload type
-// the transceiver negotiates for the codec. A page source starts with an
-// appsrc named "feed" that `push_media` fills.
+// The encoder bin of a native source, ending in a ghost pad "src" of RTP.
+// Only fixed texts and a formatted device number go into the description.
+// `payload` is the RTP payload type the transceiver negotiates for the codec.
 std::expected<std::string, std::string> source_description(const TrackSource& s, unsigned payload) {
   if (s.kind == "audio") {
     std::string src;
     if (s.source == "test")
       src = "audiotestsrc is-live=true wave=sine freq=440 volume=0.3";
     else if (s.source == "microphone")
-      src = "pulsesrc name=mic";
-    else if (s.source == "page") {
-      if (s.sample_rate < 8000 || s.sample_rate > 192000)
-        return std::unexpected(text_of("A page's samples come at 8000 to 192000 per second, not ", s.sample_rate, "."));
-      src = text_of(
-          "appsrc name=feed is-live=true do-timestamp=true format=time max-bytes=1000000 "
-          "caps=audio/x-raw,format=F32LE,layout=interleaved,channels=1,rate=",
-          s.sample_rate);
-    } else
+      src = "pulsesrc";
+    else
       return std::unexpected("Unknown audio source \"" + s.source.substr(0, 32) + "\".");
     return src +
            " ! audioconvert ! audioresample ! queue max-size-time=100000000 leaky=downstream"
@@ -119,31 +108,21 @@ std::expected<std::string, std::string> source_description(const TrackSource& s,
            std::to_string(payload);
   }
   if (s.kind == "video") {
-    // A camera goes at 640x360 and 900 kbit/s; a shared screen at its own
-    // 1280x720 canvas (letterboxed) and 6 Mbit/s; a page's picture at its size.
-    std::string src, shape = "video/x-raw,width=640,height=360,framerate=30/1";
-    unsigned bitrate = 900000;
+    std::string src;
     if (s.source == "test")
       src = "videotestsrc is-live=true pattern=smpte";
     else if (s.source == "camera")
       src = text_of("v4l2src device=/dev/video", s.device);
-    else if (s.source == "screen") {
+    else if (s.source == "screen")
       src = "ximagesrc use-damage=false";
-      shape = "video/x-raw,width=1280,height=720,pixel-aspect-ratio=1/1,framerate=15/1";
-      bitrate = 6000000;
-    } else if (s.source == "page") {
-      src = "appsrc name=feed is-live=true do-timestamp=true format=time max-bytes=8000000 caps=image/jpeg ! jpegdec";
-      shape = "video/x-raw,framerate=30/1";
-      bitrate = 1200000;
-    } else
+    else
       return std::unexpected("Unknown video source \"" + s.source.substr(0, 32) + "\".");
-    return text_of(src, " ! videoconvert ! videoscale add-borders=true ! videorate ! ", shape,
-                   " ! queue max-size-buffers=2 leaky=downstream"
-                   " ! vp8enc deadline=1 cpu-used=8 target-bitrate=",
-                   bitrate,
-                   " keyframe-max-dist=60"
-                   " ! rtpvp8pay picture-id-mode=15-bit pt=",
-                   payload);
+    return src +
+           " ! videoconvert ! videoscale ! videorate ! video/x-raw,width=640,height=360,framerate=30/1"
+           " ! queue max-size-buffers=2 leaky=downstream"
+           " ! vp8enc deadline=1 cpu-used=8 target-bitrate=900000 keyframe-max-dist=60"
+           " ! rtpvp8pay picture-id-mode=15-bit pt=" +
+           std::to_string(payload);
   }
   return std::unexpected(std::string("A track is \"audio\" or \"video\"."));
 }
@@ -614,7 +593,7 @@ class Core : public std::enable_shared_from_this<Core> {
   }
 
   std::expected<void, std::string> set_track(unsigned index, std::optional<TrackSource> source) {
-    std::string description, description_key;
+    std::string description;
     if (source) {
       unsigned payload = source->kind == "audio" ? kOpusPayload : kVp8Payload;
       {
@@ -624,13 +603,6 @@ class Core : public std::enable_shared_from_this<Core> {
       auto d = source_description(*source, payload);
       if (!d) return std::unexpected(d.error());
       description = *d;
-      if (!source->device_name.empty()) {
-        if (source->device_name.size() > 256)
-          return std::unexpected(std::string("A device name is at most 256 characters."));
-        description_key = description + "\n" + source->device_name;
-      } else {
-        description_key = description;
-      }
     }
     GstWebRTCKind kind = GST_WEBRTC_KIND_UNKNOWN;
     if (GstWebRTCRTPTransceiver* t = transceiver(index)) {
@@ -657,7 +629,7 @@ class Core : public std::enable_shared_from_this<Core> {
     // time stamps from scratch) in the middle of the negotiated one, and the
     // far side never played it. Unmuting opens the gate again.
     const bool audio_source = kind == GST_WEBRTC_KIND_AUDIO || (source && source->kind == "audio");
-    if (sender.bin && audio_source && (!source || (sender.parked && description_key == sender.description))) {
+    if (sender.bin && audio_source && (!source || (sender.parked && description == sender.description))) {
       if (GstElement* gate = gst_bin_get_by_name(GST_BIN(sender.bin), "gate")) {
         g_object_set(gate, "drop", !source, nullptr);
         gst_object_unref(gate);
@@ -687,10 +659,6 @@ class Core : public std::enable_shared_from_this<Core> {
       std::string text = text_of("The ", source->kind, " source could not be made: ", error ? error->message : "");
       if (error) g_error_free(error);
       return std::unexpected(text);
-    }
-    if (GstElement* mic = gst_bin_get_by_name(GST_BIN(bin), "mic")) {
-      if (!source->device_name.empty()) g_object_set(mic, "device", source->device_name.c_str(), nullptr);
-      gst_object_unref(mic);
     }
     if (!sender.webrtc_pad) {
       // A transceiver webrtcbin made itself has no sink pad; a pad request
@@ -724,40 +692,7 @@ class Core : public std::enable_shared_from_this<Core> {
     }
     gst_element_sync_state_with_parent(bin);
     sender.bin = bin;
-    sender.description = description_key;
-    return {};
-  }
-
-  std::expected<void, std::string> push_media(unsigned index, std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > kMaxPushedBytes)
-      return std::unexpected(text_of("A push carries 1 to ", kMaxPushedBytes, " bytes."));
-    GstElement* feed = nullptr;
-    {
-      std::lock_guard lock(mutex_);
-      if (closed_) return std::unexpected(std::string(kClosedText));
-      auto it = senders_.find(index);
-      if (it != senders_.end() && it->second.bin) feed = gst_bin_get_by_name(GST_BIN(it->second.bin), "feed");
-    }
-    if (!feed) return std::unexpected(text_of("Transceiver ", index, " sends no page track."));
-    GstCaps* caps = nullptr;
-    g_object_get(feed, "caps", &caps, nullptr);
-    const bool audio = caps && gst_structure_has_name(gst_caps_get_structure(caps, 0), "audio/x-raw");
-    if (caps) gst_caps_unref(caps);
-    std::string refused;
-    if (audio && bytes.size() % 4 != 0)
-      refused = "Samples are 4-byte floats.";
-    else if (!audio && (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8))
-      refused = "A page picture is one JPEG image.";
-    if (refused.empty()) {
-      // A stalled encoder drops the newest media rather than letting memory grow.
-      guint64 queued = gst_app_src_get_current_level_bytes(GST_APP_SRC(feed));
-      if (queued + bytes.size() <= gst_app_src_get_max_bytes(GST_APP_SRC(feed))) {
-        GstBuffer* buffer = gst_buffer_new_memdup(bytes.data(), bytes.size());
-        gst_app_src_push_buffer(GST_APP_SRC(feed), buffer);
-      }
-    }
-    gst_object_unref(feed);
-    if (!refused.empty()) return std::unexpected(refused);
+    sender.description = description;
     return {};
   }
 
@@ -878,21 +813,13 @@ class Core : public std::enable_shared_from_this<Core> {
     // and decoder. (A "decodebin" here would link late, and the bin's ghost
     // sink pad would then land on the converter after it, which refuses RTP:
     // the link fails and webrtcbin's receive path stops on "not-linked".)
-    // Received sound plays natively; a copy after the gain (so a held call's copy is silent too)
-    // is kept for the page while it records (`take_voice`).
-    std::string chain = audio
-                            ? std::string(
-                                  "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample"
-                                  " ! volume name=gain ! tee name=split"
-                                  " ! queue ! level interval=200000000 post-messages=true ! ") +
-                                  (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false") +
-                                  text_of(
-                                      " split. ! queue max-size-buffers=20 leaky=downstream ! audioconvert"
-                                      " ! audioresample ! audio/x-raw,format=F32LE,layout=interleaved,channels=1,rate=",
-                                      kVoiceRate, " ! appsink name=voice sync=false max-buffers=20 drop=true")
-                            : "queue ! rtpvp8depay name=depay request-keyframe=true wait-for-keyframe=true ! vp8dec"
-                              " ! videoconvert ! videoscale ! videorate max-rate=30"
-                              " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
+    std::string chain = audio ? std::string(
+                                    "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample"
+                                    " ! volume name=gain ! level interval=200000000 post-messages=true ! ") +
+                                    (play_audio_ ? "pulsesink sync=false" : "fakesink sync=false")
+                              : "queue ! rtpvp8depay name=depay request-keyframe=true wait-for-keyframe=true ! vp8dec"
+                                " ! videoconvert ! videoscale ! videorate max-rate=30"
+                                " ! jpegenc quality=70 ! appsink name=frames max-buffers=1 drop=true sync=false";
     GError* error = nullptr;
     GstElement* bin = gst_parse_bin_from_description(chain.c_str(), true, &error);
     if (!bin) {
@@ -914,23 +841,6 @@ class Core : public std::enable_shared_from_this<Core> {
       }
     }
     gst_bin_add(GST_BIN(pipeline_), bin);
-    if (audio) {
-      GstElement* sink = gst_bin_get_by_name(GST_BIN(bin), "voice");
-      auto* info = new std::pair<std::weak_ptr<Core>, std::string>(weak_from_this(), track_id);
-      GstAppSinkCallbacks callbacks{};
-      callbacks.new_sample = +[](GstAppSink* s, gpointer data) -> GstFlowReturn {
-        auto* i = static_cast<std::pair<std::weak_ptr<Core>, std::string>*>(data);
-        GstSample* sample = gst_app_sink_pull_sample(s);
-        if (!sample) return GST_FLOW_EOS;
-        if (auto core = i->first.lock()) core->on_voice(i->second, sample);
-        gst_sample_unref(sample);
-        return GST_FLOW_OK;
-      };
-      gst_app_sink_set_callbacks(
-          GST_APP_SINK(sink), &callbacks, info,
-          +[](gpointer data) { delete static_cast<std::pair<std::weak_ptr<Core>, std::string>*>(data); });
-      gst_object_unref(sink);
-    }
     if (!audio) {
       GstElement* depay = gst_bin_get_by_name(GST_BIN(bin), "depay");
       GstPad* depay_sink = gst_element_get_static_pad(depay, "sink");
@@ -983,47 +893,6 @@ class Core : public std::enable_shared_from_this<Core> {
     if (auto it = gain_of_track_.find(id); it != gain_of_track_.end())
       g_object_set(it->second, "mute", !enabled, nullptr);
     return {};
-  }
-
-  // Keeps a received track's samples while the page takes them (see `take_voice`).
-  void on_voice(const std::string& track_id, GstSample* sample) {
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    GstMapInfo map;
-    if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
-    {
-      std::lock_guard lock(mutex_);
-      auto it = voices_.find(track_id);
-      if (it != voices_.end()) {
-        Voice& v = it->second;
-        if (std::chrono::steady_clock::now() - v.taken > std::chrono::seconds(1)) {
-          voices_.erase(it);  // nobody records it any more
-        } else {
-          const auto* samples = reinterpret_cast<const float*>(map.data);
-          v.samples.insert(v.samples.end(), samples, samples + map.size / sizeof(float));
-          constexpr std::size_t kKept = 2 * kVoiceRate;
-          if (v.samples.size() > kKept)
-            v.samples.erase(v.samples.begin(), v.samples.begin() + static_cast<long>(v.samples.size() - kKept));
-        }
-      }
-    }
-    gst_buffer_unmap(buffer, &map);
-  }
-
-  std::expected<std::vector<float>, std::string> take_voice(std::string_view track_id) {
-    if (track_id.empty() || track_id.size() > 256) return std::unexpected(std::string("A track id is needed."));
-    std::lock_guard lock(mutex_);
-    if (closed_) return std::unexpected(std::string(kClosedText));
-    const std::string id(track_id);
-    if (!track_of_bin_has(id)) return std::unexpected("No received audio track \"" + id.substr(0, 40) + "\".");
-    Voice& v = voices_[id];
-    v.taken = std::chrono::steady_clock::now();
-    return std::exchange(v.samples, {});
-  }
-
-  bool track_of_bin_has(const std::string& track_id) {
-    for (auto& [bin, track] : track_of_bin_)
-      if (track == track_id && gain_of_track_.contains(track_id)) return true;
-    return false;
   }
 
   void on_frame(const std::string& track_id, GstSample* sample) {
@@ -1135,13 +1004,8 @@ class Core : public std::enable_shared_from_this<Core> {
   std::map<std::uint64_t, Done> pending_;
   std::map<unsigned, Sender> senders_;
   std::map<std::string, std::string> track_of_bin_;
-  std::map<std::string, GstElement*> gain_of_track_;  // received audio's volume element (owned ref)
-  std::set<std::string> silenced_;                    // received audio tracks the page silenced
-  struct Voice {
-    std::chrono::steady_clock::time_point taken;
-    std::vector<float> samples;
-  };
-  std::map<std::string, Voice> voices_;                                // received audio the page is taking, by track id
+  std::map<std::string, GstElement*> gain_of_track_;                   // received audio's volume element (owned ref)
+  std::set<std::string> silenced_;                                     // received audio tracks the page silenced
   std::map<guint, std::pair<std::string, std::string>> remote_msids_;  // section → (track id, stream id)
 };
 
@@ -1186,12 +1050,6 @@ class GstPeerConnection final : public PeerConnection {
   std::expected<void, std::string> set_direction(unsigned index, std::string_view direction) override {
     if (core_->closed()) return std::unexpected(std::string(kClosedText));
     return core_->set_direction(index, direction);
-  }
-  std::expected<void, std::string> push_media(unsigned index, std::span<const std::uint8_t> bytes) override {
-    return core_->push_media(index, bytes);
-  }
-  std::expected<std::vector<float>, std::string> take_voice(std::string_view track_id) override {
-    return core_->take_voice(track_id);
   }
   std::expected<void, std::string> set_configuration(const Configuration& c) override {
     if (core_->closed()) return std::unexpected(std::string(kClosedText));

@@ -7,9 +7,6 @@
 #include <string_view>
 
 #include "framework/command_table.hpp"
-#include "framework/text.hpp"
-#include "media/base64.hpp"
-#include "media/capture_backends.hpp"
 #include "media/webrtc/peer_connection.hpp"
 #include "media/webrtc/rtc_commands.hpp"
 #include "platform/test_hooks.hpp"
@@ -24,23 +21,15 @@ TrackSource source_to_send(TrackSource requested, bool synthetic_camera) {
   return requested;
 }
 
-RtcConnections::RtcConnections(std::unique_ptr<PeerConnectionFactory> factory, MicrophoneNames microphones)
-    : factory_(std::move(factory)), microphones_(std::move(microphones)) {}
+RtcConnections::RtcConnections(std::unique_ptr<PeerConnectionFactory> factory) : factory_(std::move(factory)) {}
 
-RtcConnections::~RtcConnections() { close_all(); }
-
-void RtcConnections::close_all() {
+RtcConnections::~RtcConnections() {
   std::map<std::string, std::shared_ptr<PeerConnection>> all;
   {
     std::lock_guard lock(mutex_);
     all.swap(connections_);
   }
   for (auto& [id, pc] : all) pc->close();
-}
-
-std::expected<std::string, std::string> RtcConnections::microphone_name(unsigned index) {
-  if (!microphones_) return std::string();
-  return microphones_(index);
 }
 
 std::expected<std::string, std::string> RtcConnections::create(AppHandle& app, const Configuration& config) {
@@ -98,17 +87,9 @@ bool synthetic_camera() {
   return on;
 }
 
-// The microphone at an index of "list-microphones", by the sound server's name for it.
-std::expected<std::string, std::string> installed_microphone(unsigned index) {
-  auto devices = installed_backends()->audio->input_devices();
-  if (!devices) return std::unexpected(devices.error());
-  if (index >= devices->size()) return std::unexpected(concat("No microphone ", index, "."));
-  return (*devices)[index]->server_name();
-}
-
 RtcConnections& connections(AppHandle& app) {
   if (auto* c = app.state().try_get<RtcConnections>()) return *c;
-  app.state().manage(std::make_shared<RtcConnections>(make_gst_factory(), installed_microphone));
+  app.state().manage(std::make_shared<RtcConnections>(make_gst_factory()));
   return *app.state().try_get<RtcConnections>();
 }
 
@@ -229,53 +210,19 @@ void register_rtc_commands(CommandTable& table) {
     if (!direction) return std::unexpected(direction.error());
     return pc.add_transceiver(*kind, direction->value_or("sendrecv"));
   });
-  table.add("rtc-set-track", RunsOn::main_thread,
-            [](AppHandle& app, const Invocation&, const CommandArgs& a) -> CommandResult {
-              auto id = a.text("id");
-              if (!id) return std::unexpected(id.error());
-              auto& all = connections(app);
-              auto pc = all.find(*id);
-              if (!pc) return std::unexpected(pc.error());
-              auto index = a.u32("index");
-              if (!index) return std::unexpected(index.error());
-              auto source = a.optional_text("source");
-              if (!source) return std::unexpected(source.error());
-              if (!*source) return void_result((*pc)->set_track(*index, std::nullopt));
-              auto kind = a.text("kind");
-              if (!kind) return std::unexpected(kind.error());
-              auto device = a.optional_u64("device");
-              if (!device) return std::unexpected(device.error());
-              auto rate = a.optional_u64("sampleRate");
-              if (!rate) return std::unexpected(rate.error());
-              TrackSource wanted{*kind, **source, static_cast<unsigned>(device->value_or(0) & 0xff)};
-              if (*rate) wanted.sample_rate = static_cast<unsigned>(std::min<std::uint64_t>(**rate, 1u << 20));
-              // The microphone the member chose, by the sound server's name; none given is its default.
-              if (wanted.kind == "audio" && wanted.source == "microphone" && *device) {
-                auto name = all.microphone_name(wanted.device);
-                if (!name) return std::unexpected(name.error());
-                wanted.device_name = *name;
-              }
-              return void_result((*pc)->set_track(*index, source_to_send(std::move(wanted), synthetic_camera())));
-            });
-  // One JPEG picture or a run of float samples for a page track: the raw body,
-  // the connection and transceiver in the headers "x-rtc-id" and "x-rtc-index".
-  table.add("rtc-push-media", RunsOn::main_thread,
-            [](AppHandle& app, const Invocation& call, const CommandArgs&) -> CommandResult {
-              if (!call.has_raw_body()) return std::unexpected(std::string("rtc-push-media takes a raw body."));
-              auto header = [&](const char* name) -> std::string {
-                auto it = call.headers.find(name);
-                return it == call.headers.end() ? std::string() : it->second;
-              };
-              const std::string index_text = header("x-rtc-index");
-              if (index_text.empty() || index_text.size() > 4 ||
-                  index_text.find_first_not_of("0123456789") != std::string::npos)
-                return std::unexpected(std::string("The header \"x-rtc-index\" is a transceiver number."));
-              auto pc = connections(app).find(header("x-rtc-id"));
-              if (!pc) return std::unexpected(pc.error());
-              const auto& bytes = std::get<Bytes>(call.payload);
-              return void_result((*pc)->push_media(static_cast<unsigned>(std::stoul(index_text)),
-                                                   std::span<const std::uint8_t>(bytes.data(), bytes.size())));
-            });
+  add_sync(table, "rtc-set-track", [](PeerConnection& pc, const CommandArgs& a) -> CommandResult {
+    auto index = a.u32("index");
+    if (!index) return std::unexpected(index.error());
+    auto source = a.optional_text("source");
+    if (!source) return std::unexpected(source.error());
+    if (!*source) return void_result(pc.set_track(*index, std::nullopt));
+    auto kind = a.text("kind");
+    if (!kind) return std::unexpected(kind.error());
+    auto device = a.optional_u64("device");
+    if (!device) return std::unexpected(device.error());
+    TrackSource wanted{*kind, **source, static_cast<unsigned>(device->value_or(0) & 0xff)};
+    return void_result(pc.set_track(*index, source_to_send(std::move(wanted), synthetic_camera())));
+  });
   add_sync(table, "rtc-set-direction", [](PeerConnection& pc, const CommandArgs& a) -> CommandResult {
     auto index = a.u32("index");
     if (!index) return std::unexpected(index.error());
@@ -294,16 +241,6 @@ void register_rtc_commands(CommandTable& table) {
     auto enabled = a.boolean("enabled");
     if (!enabled) return std::unexpected(enabled.error());
     return void_result(pc.set_playback(*track, *enabled));
-  });
-  // The received sound of one track since the last take: {rate, samples} (base64 of little-endian floats).
-  add_sync(table, "rtc-take-voice", [](PeerConnection& pc, const CommandArgs& a) -> CommandResult {
-    auto track = a.text("trackId");
-    if (!track) return std::unexpected(track.error());
-    auto samples = pc.take_voice(*track);
-    if (!samples) return std::unexpected(samples.error());
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples->data());
-    return Json{{"rate", kVoiceRate},
-                {"samples", base64_encode(std::span<const std::uint8_t>(bytes, samples->size() * sizeof(float)))}};
   });
   add_sync(table, "rtc-transceivers",
            [](PeerConnection& pc, const CommandArgs&) -> CommandResult { return pc.transceivers(); });

@@ -1,4 +1,4 @@
-import { clock, markNativeTrack } from '../platform';
+import { clock } from '../platform';
 import { invoke, isDesktopShell, listen, type Unlisten } from './shell';
 
 /**
@@ -147,11 +147,8 @@ export async function createScreenFrameStream(fps = 15, deps: FrameStreamDeps = 
     throw error;
   }
 
-  const stream = surface.capture(fps);
-  // A call sends the screen from the shell's own capture, at the screen share's size and rate.
-  for (const track of stream.getVideoTracks?.() ?? []) markNativeTrack(track, { kind: 'video', source: 'screen' });
   return {
-    stream,
+    stream: surface.capture(fps),
     stop: () => {
       if (stopped) return;
       stopped = true;

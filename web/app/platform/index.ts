@@ -4,4 +4,3 @@ export * from './clock';
 export * from './runtime';
 export * from './viewport';
 export * from './web_storage';
-export * from './native_tracks';

@@ -1,16 +1,11 @@
 import { describe, expect, it, vi } from 'vitest';
-import { NativeRTCPeerConnection, installNativeRtc, nativeSourceFor, type MediaPumps, type NativeRtcBridge, type RemoteTrackMaker } from './native_rtc';
-import { markNativeTrack, openVoiceTap } from './native_tracks';
+import { NativeRTCPeerConnection, installNativeRtc, nativeSourceFor, type NativeRtcBridge, type RemoteTrackMaker } from './native_rtc';
 
 /** A scripted shell: answers commands from a table and lets the test push "rtc-event" payloads. */
 function fakeBridge(answers: Record<string, unknown | ((args: Record<string, unknown>) => unknown)> = {}) {
   const calls: Array<[string, Record<string, unknown>]> = [];
-  const pushed: Array<[string, number, Record<string, string>]> = [];
   let push: (payload: unknown) => void = () => {};
   const bridge: NativeRtcBridge = {
-    push: async (command, bytes, headers) => {
-      pushed.push([command, bytes.length, headers]);
-    },
     invoke: async <T,>(command: string, args: Record<string, unknown> = {}) => {
       calls.push([command, args]);
       const a = command in answers ? answers[command] : command === 'rtc-create' ? { id: 'pc-1' } : null;
@@ -25,7 +20,7 @@ function fakeBridge(answers: Record<string, unknown | ((args: Record<string, unk
       };
     },
   };
-  return { bridge, calls, pushed, emit: (payload: unknown) => push(payload) };
+  return { bridge, calls, emit: (payload: unknown) => push(payload) };
 }
 
 const tracks: RemoteTrackMaker = {
@@ -144,33 +139,6 @@ describe('NativeRTCPeerConnection', () => {
     expect(track!.enabled).toBe(true);
   });
 
-  it('lets a recording tap a received sound that plays natively, from the samples the shell kept', async () => {
-    // Two floats, 0.5 and -0.25, little-endian, as base64.
-    const { bridge, calls, emit } = fakeBridge({ 'rtc-take-voice': { rate: 48000, samples: btoa(String.fromCharCode(0, 0, 0, 63, 0, 0, 128, 190)) } });
-    const got: number[][] = [];
-    const maker: RemoteTrackMaker = {
-      ...tracks,
-      audio: () => ({ kind: 'audio', enabled: true, id: 'x' }) as MediaStreamTrack,
-      voice: (take) => {
-        void take((samples) => got.push([...samples]));
-        return { track: { kind: 'audio' } as MediaStreamTrack, stop: () => undefined };
-      },
-    };
-    const pc = new NativeRTCPeerConnection({}, bridge, maker);
-    let track: MediaStreamTrack | null = null;
-    pc.ontrack = (e) => (track = (e as RTCTrackEvent).track);
-    await settle();
-    emit({ id: 'pc-1', type: 'track', kind: 'audio', mid: '0', trackId: 'p1::microphone', streamIds: ['p1'] });
-    await settle();
-    await settle();
-    expect(openVoiceTap(track!)?.track.kind).toBe('audio');
-    await settle();
-    await settle();
-    expect(calls.filter(([c]) => c === 'rtc-take-voice')).toEqual([['rtc-take-voice', { trackId: 'p1::microphone', id: 'pc-1' }]]);
-    expect(got).toEqual([[0.5, -0.25]]);
-    expect(openVoiceTap({ kind: 'audio' } as MediaStreamTrack)).toBeNull(); // a browser's own track has none
-  });
-
   it('asks for negotiation as a browser does: for a new transceiver or a changed direction, not for the engine\'s own requests', async () => {
     const slots = [{ index: 0, mid: '0', kind: 'video', direction: 'recvonly', currentDirection: null, hasTrack: false }];
     const { bridge, emit } = fakeBridge({ 'rtc-transceivers': slots, 'rtc-add-transceiver': { index: 1 } });
@@ -255,53 +223,25 @@ describe('NativeRTCPeerConnection', () => {
     expect(pc.connectionState).toBe('closed');
   });
 
-  it('sends a page track from what the page pushes, and the chosen microphone from the shell', async () => {
-    const { bridge, calls, pushed } = fakeBridge({ 'rtc-add-transceiver': (a: Record<string, unknown>) => ({ index: a.kind === 'audio' ? 0 : 1 }) });
-    const stopped: string[] = [];
-    const pumps: MediaPumps = {
-      video: (track, send) => {
-        void send(new Uint8Array([0xff, 0xd8, 0xff, 0xd9]));
-        return { stop: () => stopped.push(`video:${track.label}`) };
-      },
-      audio: (track) => ({ sampleRate: 44100, stop: () => stopped.push(`audio:${track.label}`) }),
-    };
-    const pc = new NativeRTCPeerConnection({}, bridge, tracks, pumps);
+  it('maps page tracks to native sources and puts them on their transceiver', async () => {
+    const { bridge, calls } = fakeBridge({ 'rtc-add-transceiver': { index: 3 } });
+    const pc = new NativeRTCPeerConnection({}, bridge, tracks);
     const camera = { kind: 'video', label: 'canvas', contentHint: '' } as MediaStreamTrack;
-    const effect = { kind: 'audio', label: 'web audio' } as MediaStreamTrack;
-    const microphone = { kind: 'audio', label: 'mic' } as MediaStreamTrack;
-    markNativeTrack(microphone, { kind: 'audio', source: 'microphone', device: 1 });
-    const video = pc.addTransceiver(camera, { direction: 'sendonly' });
-    const audio = pc.addTransceiver(effect, { direction: 'sendonly' });
-    for (let i = 0; i < 4; i++) await settle();
-    expect(calls.filter(([c]) => c === 'rtc-set-track')).toEqual([
-      ['rtc-set-track', { index: 1, kind: 'video', source: 'page', id: 'pc-1' }],
-      ['rtc-set-track', { index: 0, kind: 'audio', source: 'page', sampleRate: 44100, id: 'pc-1' }],
+    pc.addTransceiver(camera, { direction: 'sendonly' });
+    await settle();
+    await settle();
+    expect(calls.slice(1)).toEqual([
+      ['rtc-add-transceiver', { kind: 'video', direction: 'sendonly', id: 'pc-1' }],
+      ['rtc-set-track', { index: 3, kind: 'video', source: 'camera', id: 'pc-1' }],
     ]);
-    expect(pushed).toEqual([['rtc-push-media', 4, { 'x-rtc-id': 'pc-1', 'x-rtc-index': '1' }]]);
-    // Replacing a page track by the microphone ends its pump; the shell opens microphone 1.
-    await audio.sender.replaceTrack(microphone);
-    expect(stopped).toEqual(['audio:web audio']);
-    expect(calls.at(-1)).toEqual(['rtc-set-track', { index: 0, kind: 'audio', source: 'microphone', device: 1, id: 'pc-1' }]);
-    void video;
-    pc.close();
-    expect(stopped).toEqual(['audio:web audio', 'video:canvas']);
   });
 
   it.each([
-    [{ kind: 'audio', label: 'x' }, { kind: 'audio', source: 'page' }],
-    [{ kind: 'video', label: 'cam', contentHint: 'motion' }, { kind: 'video', source: 'page' }],
+    [{ kind: 'audio', label: 'x' }, { kind: 'audio', source: 'microphone' }],
+    [{ kind: 'video', label: 'cam', contentHint: 'motion' }, { kind: 'video', source: 'camera' }],
     [{ kind: 'video', label: 'cam', contentHint: 'detail' }, { kind: 'video', source: 'screen' }],
     [{ kind: 'video', label: 'Screen 1' }, { kind: 'video', source: 'screen' }],
-  ])('sends %o from the source %o', (track, want) => expect(nativeSourceFor(track as MediaStreamTrack)).toEqual(want));
-
-  it('sends a track marked as the shell\'s own device from that device', () => {
-    const screen = { kind: 'video', label: '' } as MediaStreamTrack;
-    markNativeTrack(screen, { kind: 'video', source: 'screen' });
-    expect(nativeSourceFor(screen)).toEqual({ kind: 'video', source: 'screen' });
-    const mic = { kind: 'audio', label: '' } as MediaStreamTrack;
-    markNativeTrack(mic, { kind: 'audio', source: 'microphone', device: 0 });
-    expect(nativeSourceFor(mic)).toEqual({ kind: 'audio', source: 'microphone', device: 0 });
-  });
+  ])('takes %o from the native source %o', (track, want) => expect(nativeSourceFor(track as MediaStreamTrack)).toEqual(want));
 });
 
 describe('installNativeRtc', () => {

@@ -5,20 +5,16 @@
  * uses. Installed only inside the shell and only where the web view lacks its
  * own; in a plain browser nothing changes.
  */
-import { nativeTrackSource, setVoiceTap, type VoiceTap } from './native_tracks';
 import { invokeShell, isDesktopShell, listenShell, type ShellUnlisten } from './runtime';
 
 export interface NativeRtcBridge {
   invoke<T = unknown>(command: string, args?: Record<string, unknown>): Promise<T>;
   listen(event: string, handler: (payload: unknown) => void): Promise<ShellUnlisten>;
-  /** Sends raw bytes (a page track's picture or samples) with text headers. */
-  push?(command: string, bytes: Uint8Array, headers: Record<string, string>): Promise<unknown>;
 }
 
 const shellBridge: NativeRtcBridge = {
   invoke: (command, args) => invokeShell(command, args),
   listen: listenShell,
-  push: (command, bytes, headers) => invokeShell(command, bytes, { headers }),
 };
 
 type Listener = (event: Event) => void;
@@ -67,167 +63,12 @@ export class NativeRTCIceCandidate {
   }
 }
 
-/**
- * Which source the shell sends for a page track: the shell's own microphone (the one the member
- * chose) or screen capture for the tracks that stand for them, else the page's own media ("page"):
- * a canvas (the camera's picture with its effect, a shared whiteboard) or a Web Audio graph is sent
- * exactly as the page makes it.
- */
-export function nativeSourceFor(track: MediaStreamTrack): { kind: string; source: string; device?: number } {
-  const marked = nativeTrackSource(track);
-  if (marked && marked.kind === track.kind) return marked.device === undefined ? { kind: marked.kind, source: marked.source } : { ...marked };
-  if (track.kind === 'video' && (track.contentHint === 'detail' || /screen/i.test(track.label ?? ''))) return { kind: 'video', source: 'screen' };
-  return { kind: track.kind === 'audio' ? 'audio' : 'video', source: 'page' };
+/** Which native source stands for a page track: screen for a track hinted "detail" or labelled as a screen. */
+export function nativeSourceFor(track: MediaStreamTrack): { kind: string; source: string } {
+  if (track.kind === 'audio') return { kind: 'audio', source: 'microphone' };
+  const screen = track.contentHint === 'detail' || /screen/i.test(track.label ?? '');
+  return { kind: 'video', source: screen ? 'screen' : 'camera' };
 }
-
-/** Hands a page track's media to the shell until stopped. */
-export interface MediaPump {
-  /** For audio: the rate of the samples pushed. */
-  sampleRate?: number;
-  stop(): void;
-}
-
-/** Makes the pumps of page tracks; tests give a stand-in. */
-export interface MediaPumps {
-  video(track: MediaStreamTrack, push: (bytes: Uint8Array) => Promise<unknown>): MediaPump;
-  audio(track: MediaStreamTrack, push: (bytes: Uint8Array) => Promise<unknown>): MediaPump;
-}
-
-/** Pictures a second sent of a page's video track (the camera canvas's own rate). */
-export const PAGE_VIDEO_FPS = 30;
-/** Samples per push of a page's audio track (about 43 ms at 48 kHz). */
-export const PAGE_AUDIO_FRAMES = 2048;
-/** Pushes of samples kept waiting while one is on its way; older ones are dropped first. */
-const PAGE_AUDIO_BACKLOG = 8;
-
-/**
- * A page's picture as JPEG, about 30 times a second, one on its way at a time (a slow shell drops
- * pictures, never builds a queue). A canvas track is read from its canvas; any other track plays in
- * a detached video element first.
- */
-function pumpVideo(track: MediaStreamTrack, push: (bytes: Uint8Array) => Promise<unknown>): MediaPump {
-  let source = (track as MediaStreamTrack & { canvas?: HTMLCanvasElement }).canvas ?? null;
-  let video: HTMLVideoElement | null = null;
-  let copy: HTMLCanvasElement | null = null;
-  if (!source) {
-    video = document.createElement('video');
-    video.muted = true;
-    video.playsInline = true;
-    video.srcObject = new MediaStream([track]);
-    void video.play().catch(() => undefined);
-    copy = document.createElement('canvas');
-  }
-  let busy = false;
-  let stopped = false;
-  const tick = (): void => {
-    if (stopped || busy) return;
-    if (track.readyState === 'ended') return stop();
-    let canvas = source;
-    if (!canvas && video && copy) {
-      if (!video.videoWidth || !video.videoHeight) return;
-      if (copy.width !== video.videoWidth || copy.height !== video.videoHeight) {
-        copy.width = video.videoWidth;
-        copy.height = video.videoHeight;
-      }
-      copy.getContext('2d')?.drawImage(video, 0, 0);
-      canvas = copy;
-    }
-    if (!canvas || !canvas.width || !canvas.height) return;
-    busy = true;
-    canvas.toBlob(
-      (blob) => {
-        if (!blob || stopped) {
-          busy = false;
-          return;
-        }
-        void blob
-          .arrayBuffer()
-          .then((buffer) => (stopped ? undefined : push(new Uint8Array(buffer))))
-          .catch(() => undefined)
-          .finally(() => {
-            busy = false;
-          });
-      },
-      'image/jpeg',
-      0.85,
-    );
-  };
-  // A timer rather than animation frames: those stop while the window is hidden, and the call goes on.
-  const timer = setInterval(tick, Math.round(1000 / PAGE_VIDEO_FPS));
-  const stop = (): void => {
-    if (stopped) return;
-    stopped = true;
-    clearInterval(timer);
-    if (video) {
-      video.pause();
-      video.srcObject = null;
-    }
-    source = null;
-  };
-  tick();
-  return { stop };
-}
-
-/** A page's sound as mono float samples, in runs of PAGE_AUDIO_FRAMES, sent in order. */
-function pumpAudio(track: MediaStreamTrack, push: (bytes: Uint8Array) => Promise<unknown>): MediaPump {
-  const Ctx = (globalThis as { AudioContext?: typeof AudioContext }).AudioContext;
-  if (!Ctx) return { stop: () => undefined };
-  const context = new Ctx();
-  const input = context.createMediaStreamSource(new MediaStream([track]));
-  const processor = context.createScriptProcessor(PAGE_AUDIO_FRAMES, 1, 1);
-  const silent = context.createGain();
-  silent.gain.value = 0;
-  // A looping silent source keeps the context rendering without a click behind it.
-  const keepAlive = context.createBufferSource();
-  keepAlive.buffer = context.createBuffer(1, 1, context.sampleRate);
-  keepAlive.loop = true;
-  keepAlive.connect(silent);
-  input.connect(processor);
-  processor.connect(silent);
-  silent.connect(context.destination);
-  keepAlive.start();
-  void context.resume().catch(() => undefined);
-  const waiting: Uint8Array[] = [];
-  let sending = false;
-  let stopped = false;
-  const send = (): void => {
-    if (sending || stopped) return;
-    const next = waiting.shift();
-    if (!next) return;
-    sending = true;
-    void push(next)
-      .catch(() => undefined)
-      .finally(() => {
-        sending = false;
-        send();
-      });
-  };
-  processor.onaudioprocess = (event) => {
-    if (stopped) return;
-    if (track.readyState === 'ended') return stop();
-    const samples = new Float32Array(event.inputBuffer.getChannelData(0));
-    waiting.push(new Uint8Array(samples.buffer));
-    while (waiting.length > PAGE_AUDIO_BACKLOG) waiting.shift();
-    send();
-  };
-  const stop = (): void => {
-    if (stopped) return;
-    stopped = true;
-    processor.onaudioprocess = null;
-    for (const node of [keepAlive, input, processor, silent]) {
-      try {
-        if (node instanceof AudioScheduledSourceNode) node.stop();
-        node.disconnect();
-      } catch {
-        // already stopped
-      }
-    }
-    void context.close().catch(() => undefined);
-  };
-  return { sampleRate: context.sampleRate, stop };
-}
-
-export const pageMediaPumps: MediaPumps = { video: pumpVideo, audio: pumpAudio };
 
 interface NativeTransceiverInfo {
   index: number;
@@ -243,96 +84,6 @@ export interface RemoteTrackMaker {
   video(): { track: MediaStreamTrack; draw(frame: string): void } | null;
   audio(): MediaStreamTrack | null;
   stream(track: MediaStreamTrack, id: string): MediaStream;
-  /** A live track of a received sound, fed by `take` (which hands over the samples since its last call). */
-  voice?(take: (run: (samples: Float32Array) => void) => Promise<void>): VoiceTap | null;
-}
-
-/** Base64 text of little-endian 32-bit floats, as samples. */
-export function floatsOf(text: string): Float32Array {
-  const binary = atob(text);
-  const out = new Float32Array(Math.floor(binary.length / 4));
-  const view = new DataView(new ArrayBuffer(4));
-  for (let i = 0; i < out.length; i++) {
-    for (let k = 0; k < 4; k++) view.setUint8(k, binary.charCodeAt(i * 4 + k));
-    out[i] = view.getFloat32(0, true);
-  }
-  return out;
-}
-
-/** How often a recording takes the received sound, and how much it keeps waiting (newest kept). */
-const VOICE_TAKE_MS = 40;
-const VOICE_MAX_QUEUED = 48000;
-
-/**
- * A received sound as a live track for a recording: its samples are taken from the shell every
- * 40 ms and played, in order, into a stream destination (silence while none are waiting).
- */
-function voiceTrack(take: (run: (samples: Float32Array) => void) => Promise<void>): VoiceTap | null {
-  const Ctx = (globalThis as { AudioContext?: typeof AudioContext }).AudioContext;
-  if (!Ctx) return null;
-  const context = new Ctx({ sampleRate: 48000 });
-  const out = context.createMediaStreamDestination();
-  const player = context.createScriptProcessor(1024, 1, 1);
-  const keepAlive = context.createBufferSource();
-  keepAlive.buffer = context.createBuffer(1, 1, context.sampleRate);
-  keepAlive.loop = true;
-  keepAlive.connect(player);
-  player.connect(out);
-  keepAlive.start();
-  void context.resume().catch(() => undefined);
-  let queued: Float32Array[] = [];
-  let size = 0;
-  let offset = 0;
-  player.onaudioprocess = (event) => {
-    const target = event.outputBuffer.getChannelData(0);
-    let at = 0;
-    while (at < target.length && queued.length > 0) {
-      const head = queued[0]!;
-      const n = Math.min(target.length - at, head.length - offset);
-      target.set(head.subarray(offset, offset + n), at);
-      at += n;
-      offset += n;
-      if (offset === head.length) {
-        queued.shift();
-        size -= head.length;
-        offset = 0;
-      }
-    }
-    target.fill(0, at);
-  };
-  let busy = false;
-  const timer = setInterval(() => {
-    if (busy) return;
-    busy = true;
-    void take((samples) => {
-      queued.push(samples);
-      size += samples.length;
-      while (size > VOICE_MAX_QUEUED && queued.length > 1) {
-        size -= queued.shift()!.length;
-        offset = 0;
-      }
-    })
-      .catch(() => undefined)
-      .finally(() => {
-        busy = false;
-      });
-  }, VOICE_TAKE_MS);
-  const track = out.stream.getAudioTracks()[0];
-  if (!track) {
-    clearInterval(timer);
-    void context.close().catch(() => undefined);
-    return null;
-  }
-  return {
-    track,
-    stop: () => {
-      clearInterval(timer);
-      player.onaudioprocess = null;
-      queued = [];
-      track.stop();
-      void context.close().catch(() => undefined);
-    },
-  };
 }
 
 class NativeSender {
@@ -367,7 +118,6 @@ class NativeReceiver {
     private readonly kind: string,
     private readonly maker: RemoteTrackMaker,
     private readonly setPlayback: (trackId: string, enabled: boolean) => void,
-    private readonly takeVoice: (trackId: string, run: (samples: Float32Array) => void) => Promise<void> = async () => undefined,
   ) {}
   get track(): MediaStreamTrack | null {
     if (this.made === undefined) {
@@ -378,7 +128,6 @@ class NativeReceiver {
       } else {
         const track = this.maker.audio();
         if (track) {
-          setVoiceTap(track, () => this.maker.voice?.((run) => this.takeVoice(track.id, run)) ?? null);
           let on = track.enabled ?? true;
           Object.defineProperty(track, 'enabled', {
             configurable: true,
@@ -423,17 +172,9 @@ class NativeTransceiver {
   ) {
     this.dir = direction;
     this.sender = new NativeSender(owner, this);
-    this.receiver = new NativeReceiver(
-      kind,
-      owner.remoteTracks,
-      (trackId, enabled) => {
-        void owner.command('rtc-set-playback', { trackId, enabled }).catch(() => {});
-      },
-      async (trackId, run) => {
-        const taken = await owner.command<{ rate: number; samples: string }>('rtc-take-voice', { trackId });
-        if (taken?.samples) run(floatsOf(taken.samples));
-      },
-    );
+    this.receiver = new NativeReceiver(kind, owner.remoteTracks, (trackId, enabled) => {
+      void owner.command('rtc-set-playback', { trackId, enabled }).catch(() => {});
+    });
   }
   get direction(): RTCRtpTransceiverDirection {
     return this.dir;
@@ -479,14 +220,11 @@ export class NativeRTCPeerConnection extends Emitter {
   private config: RTCConfiguration;
   /** A local offer the native connection has not been given yet (see `setLocalDescription`). */
   private heldOffer: { previous: NativeRTCSessionDescription | null } | null = null;
-  /** The pump of each transceiver that sends a page track, by index. */
-  private readonly pumping = new Map<number, MediaPump>();
 
   constructor(
     config: RTCConfiguration = {},
     private readonly bridge: NativeRtcBridge = shellBridge,
     readonly remoteTracks: RemoteTrackMaker = browserRemoteTracks,
-    private readonly pumps: MediaPumps = pageMediaPumps,
   ) {
     super();
     this.config = config;
@@ -625,40 +363,12 @@ export class NativeRTCPeerConnection extends Emitter {
     this.signalingState = 'closed';
     this.connectionState = 'closed';
     this.unlisten?.();
-    for (const pump of this.pumping.values()) pump.stop();
-    this.pumping.clear();
     this.id.then((id) => this.bridge.invoke('rtc-close', { id })).catch(() => {});
   }
 
-  /**
-   * Puts the source standing for `track` on a transceiver (or takes it off). A page track's media
-   * is pushed to the shell from then on, until the track is replaced or the connection closes.
-   */
+  /** Puts the native source standing for `track` on a transceiver (or takes it off). */
   async putTrack(index: number, track: MediaStreamTrack | null): Promise<void> {
-    this.pumping.get(index)?.stop();
-    this.pumping.delete(index);
-    if (!track) {
-      await this.command('rtc-set-track', { index });
-      return;
-    }
-    const source = nativeSourceFor(track);
-    if (source.source !== 'page') {
-      await this.command('rtc-set-track', { index, ...source });
-      return;
-    }
-    const id = await this.id;
-    const push = this.bridge.push;
-    if (!push) throw new DOMException('This shell cannot carry a page track.', 'NotSupportedError');
-    const send = (bytes: Uint8Array) => (this.closed ? Promise.resolve() : push('rtc-push-media', bytes, { 'x-rtc-id': id, 'x-rtc-index': String(index) }));
-    const pump = track.kind === 'audio' ? this.pumps.audio(track, send) : this.pumps.video(track, send);
-    try {
-      await this.command('rtc-set-track', { index, ...source, ...(pump.sampleRate ? { sampleRate: pump.sampleRate } : {}) });
-    } catch (error) {
-      pump.stop();
-      throw error;
-    }
-    if (this.closed) pump.stop();
-    else this.pumping.set(index, pump);
+    await this.command('rtc-set-track', track ? { index, ...nativeSourceFor(track) } : { index });
   }
 
   private forgetHeldOffer(): void {
@@ -838,7 +548,6 @@ export const browserRemoteTracks: RemoteTrackMaker = {
     Object.defineProperty(stream, 'id', { value: id, configurable: true });
     return stream;
   },
-  voice: voiceTrack,
 };
 
 /** Puts the native objects in place of the standard ones, inside the shell and only where the web view has none. */

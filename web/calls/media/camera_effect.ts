@@ -33,39 +33,10 @@ export function cameraCanvas(): CameraCanvas {
     },
     draw: (image, filter) => {
       if (!context) return;
-      if (filter !== 'none' && !('filter' in context)) {
-        // A web view without canvas filters (WebKitGTK's) blurs by shrinking and enlarging.
-        drawSoftened(context, image, canvas.width, canvas.height);
-        return;
-      }
       context.filter = filter;
       context.drawImage(image, 0, 0, canvas.width, canvas.height);
       context.filter = 'none';
     },
     stream,
   };
-}
-
-/** How much smaller the picture is drawn before it is enlarged again: about a 10 px blur. */
-export const SOFTEN_SCALE = 16;
-let small: HTMLCanvasElement | null = null;
-
-/** The picture drawn blurred without a canvas filter: shrunk, then enlarged with smoothing, twice. */
-function drawSoftened(context: CanvasRenderingContext2D, image: CanvasImageSource, width: number, height: number): void {
-  small ??= document.createElement('canvas');
-  const w = Math.max(1, Math.round(width / SOFTEN_SCALE));
-  const h = Math.max(1, Math.round(height / SOFTEN_SCALE));
-  if (small.width !== w * 2 || small.height !== h * 2) {
-    small.width = w * 2;
-    small.height = h * 2;
-  }
-  const g = small.getContext('2d');
-  if (!g) return;
-  g.imageSmoothingEnabled = true;
-  g.imageSmoothingQuality = 'high';
-  g.drawImage(image, 0, 0, w * 2, h * 2);
-  g.drawImage(small, 0, 0, w * 2, h * 2, 0, 0, w, h);
-  context.imageSmoothingEnabled = true;
-  context.imageSmoothingQuality = 'high';
-  context.drawImage(small, 0, 0, w, h, 0, 0, width, height);
 }

@@ -1,6 +1,5 @@
 import { humanizeError } from '../../app/api';
 import { invoke } from '../../app/bridge';
-import { markNativeTrack } from '../../app/platform';
 import { MICROPHONE_PROCESSOR, SampleQueue, type MicrophoneProcessorOptions } from './microphone_queue';
 import workletUrl from './microphone_worklet.ts?worker&url';
 import type { MediaDevice } from './native_device_list';
@@ -196,8 +195,6 @@ export class NativeMicrophoneSource extends NativeDeviceStore<NativeMicrophoneSt
         return;
       }
       this.graph = graph;
-      // A call sending this track has the shell open this same microphone itself.
-      for (const track of graph.stream.getAudioTracks?.() ?? []) markNativeTrack(track, { kind: 'audio', source: 'microphone', device: index });
       this.set({ audioStream: graph.stream });
       this.poll = setInterval(() => {
         if (!this.running || this.polling) return;

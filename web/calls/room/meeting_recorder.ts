@@ -1,6 +1,5 @@
 import { createScreenFrameStream, isDesktopShell } from '../../app/bridge';
 import { uploadFile } from '../../app/files';
-import { openVoiceTap, type VoiceTap } from '../../app/platform';
 import type { FileRecord } from '../../app/api';
 
 /**
@@ -63,33 +62,14 @@ export interface RecorderEnvironment {
 function pageMix(): Mix {
   const context = new AudioContext();
   const destination = context.createMediaStreamDestination();
-  const open = new Set<VoiceTap>();
   return {
     destinationStream: destination.stream,
     connect: (stream) => {
-      // A call's received sound that the shell plays itself is recorded from a tap of it.
-      const taps = stream
-        .getAudioTracks()
-        .map((track) => openVoiceTap(track))
-        .filter((tap) => tap !== null);
-      taps.forEach((tap) => open.add(tap));
-      const sources = taps.length > 0 ? taps.map((tap) => context.createMediaStreamSource(new MediaStream([tap.track]))) : [context.createMediaStreamSource(stream)];
-      for (const source of sources) source.connect(destination);
-      return {
-        disconnect: () => {
-          for (const source of sources) source.disconnect();
-          for (const tap of taps) {
-            tap.stop();
-            open.delete(tap);
-          }
-        },
-      };
+      const source = context.createMediaStreamSource(stream);
+      source.connect(destination);
+      return source;
     },
-    close: () => {
-      open.forEach((tap) => tap.stop());
-      open.clear();
-      void context.close().catch(() => undefined);
-    },
+    close: () => void context.close().catch(() => undefined),
   };
 }
 
