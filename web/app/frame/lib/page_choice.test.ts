@@ -55,14 +55,14 @@ describe('the page host access decision', () => {
   const BUILT = [
     'ai', 'alumni', 'analytics', 'approvals', 'attendance', 'automation', 'benefits', 'calendar', 'canvas',
     'canvas-board', 'career', 'channel', 'code', 'code-workspace', 'company-policy', 'compensation',
-    'departments', 'designations', 'development', 'dm', 'documents', 'drafts', 'employee-detail',
+    'departments', 'designations', 'development', 'dm', 'documents', 'drafts', 'email', 'employee-detail',
     'employees', 'engagement', 'expenses', 'files', 'help', 'home', 'hr-copilot', 'hr-dashboard', 'hrms',
-    'inbox', 'integrations', 'learning', 'leaves', 'loans', 'meeting', 'my-attendance', 'my-benefits',
+    'inbox', 'integrations', 'interview', 'interviews', 'jobs', 'learning', 'leaves', 'loans', 'meeting', 'my-attendance', 'my-benefits',
     'my-career', 'my-engagement', 'my-expenses', 'my-learning', 'my-leaves', 'my-payroll', 'my-performance',
     'my-projects', 'my-tasks', 'my-timesheet', 'offboarding', 'office', 'office-document', 'onboarding',
     'org-chart', 'payroll', 'performance-reviews', 'policies', 'preboarding', 'probation', 'project',
     'project-sprints', 'project-timeline', 'qa', 'relations', 'requisitions', 'saved', 'settings', 'shifts',
-    'structure', 'timesheets', 'travel', 'voice', 'workforce',
+    'structure', 'talent-pool', 'timesheets', 'travel', 'voice', 'workforce',
   ];
 
   it('has exactly one page for every registered view, and a built view never falls back to the placeholder', async () => {
