@@ -35,6 +35,12 @@ const theFrame = {
   regex: `${UP}(?:app/)?(?:${any(FRAME_DIRS)}|features|main)(?:/.*)?$`,
   message: 'The frame is above this module: use what app/manifest offers, or a registration.',
 };
+/** Tests that need the registered views may load the feature list, as start-up does; the rest of the frame stays above them. */
+const theFrameForTests = {
+  ...theFrame,
+  regex: `${UP}(?:app/)?(?:${any(FRAME_DIRS)}|main)(?:/.*)?$`,
+};
+const TESTS = '**/*.test.{ts,tsx}';
 const foundationInner = {
   regex: `${UP}app/(?!manifest$)[a-z_]+/.+`,
   message: "A feature uses the foundation through each folder's index.ts only (import '../app/<area>').",
@@ -117,7 +123,8 @@ export default tseslint.config(
   { files: [WRAPPERS.storage], rules: wrapped(['storage']) },
   { files: [WRAPPERS.bridge], rules: wrapped(['bridge']) },
   // The foundation imports no feature and nothing of the frame above it.
-  { files: ['app/**/*.{ts,tsx}'], ignores: frameFiles, rules: walls(anyFeature, theFrame) },
+  { files: ['app/**/*.{ts,tsx}'], ignores: [...frameFiles, TESTS], rules: walls(anyFeature, theFrame) },
+  { files: [`app/**/${TESTS}`], ignores: frameFiles, rules: walls(anyFeature, theFrameForTests) },
   // Inside web/app, another sub-folder is imported through its index.ts.
   {
     files: ['app/**/*.{ts,tsx}'],
@@ -134,8 +141,15 @@ export default tseslint.config(
     }),
   },
   // Each feature: other features through their index.ts, the foundation through its folders' index.ts, never the frame.
-  ...FEATURES.map((feature) => ({
-    files: [`${feature}/**/*.{ts,tsx}`],
-    rules: walls(featureInner(FEATURES.filter((f) => f !== feature)), foundationInner, theFrame),
-  })),
+  ...FEATURES.flatMap((feature) => [
+    {
+      files: [`${feature}/**/*.{ts,tsx}`],
+      ignores: [TESTS],
+      rules: walls(featureInner(FEATURES.filter((f) => f !== feature)), foundationInner, theFrame),
+    },
+    {
+      files: [`${feature}/${TESTS}`],
+      rules: walls(featureInner(FEATURES.filter((f) => f !== feature)), foundationInner, theFrameForTests),
+    },
+  ]),
 );

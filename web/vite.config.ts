@@ -24,14 +24,34 @@ export default defineConfig({
   },
   server: { port: 1420, strictPort: true },
   test: {
-    environment: 'jsdom',
     globals: true,
-    include: ['**/*.test.{ts,tsx}'],
-    // The formula engine runs its own suite in Node (npm test -w web/packages/formula).
-    exclude: ['**/node_modules/**', 'packages/formula/**'],
-    setupFiles: ['./vitest.setup.ts'],
     testTimeout: 20_000,
     // Under `make test` a skip fails the run unless it names missing hardware (scripts/skip_rule.mjs).
     reporters: ['default', new VitestSkipReporter()],
+    // A document per test file is the largest cost of the suite: logic tests (*.test.ts) run in plain
+    // Node, screens (*.test.tsx) in jsdom. A logic test that needs the document says so in its first
+    // line (`// @vitest-environment jsdom`).
+    projects: [
+      {
+        extends: true,
+        test: {
+          name: 'logic',
+          environment: 'node',
+          include: ['**/*.test.ts'],
+          // The formula engine runs its own suite in Node (npm test -w web/packages/formula).
+          exclude: ['**/node_modules/**', 'packages/formula/**'],
+        },
+      },
+      {
+        extends: true,
+        test: {
+          name: 'screens',
+          environment: 'jsdom',
+          include: ['**/*.test.tsx'],
+          exclude: ['**/node_modules/**'],
+          setupFiles: ['./vitest.setup.ts'],
+        },
+      },
+    ],
   },
 });

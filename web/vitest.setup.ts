@@ -4,9 +4,6 @@ import { configure } from '@testing-library/react';
 // findBy and waitFor give it five before they fail.
 configure({ asyncUtilTimeout: 5000 });
 
-// The views, their access and the notification routes are registered from the feature list, as at start-up.
-import './app/features';
-
 // As at start-up: inside a (fake) shell the kit's confirmations ask through the shell's dialog.
 import { configureUiKit } from '@zentrova-one/ui';
 import { nativeConfirm } from './app/bridge';

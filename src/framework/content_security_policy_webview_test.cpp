@@ -5,6 +5,7 @@
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 
+#include "support/display.hpp"
 #include "support/service_missing.hpp"
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -20,7 +21,7 @@ namespace {
 
 // The policy travels in a meta element here (the asset server sends it as a
 // header; "style-src" and "script-src" behave the same either way).
-const std::string kPage = R"(<html><head>
+const std::string kPolicyPage = R"(<html><head>
 <meta http-equiv="Content-Security-Policy" content="__POLICY__">
 <style nonce="__ZO_STYLE_NONCE__">#own { color: rgb(1, 2, 3) }</style>
 </head><body><div id="own"></div><div id="element"></div><div id="attribute"></div>
@@ -35,13 +36,13 @@ const std::string kPage = R"(<html><head>
 
 struct OnePage {
   std::vector<std::uint8_t> blob;
-  AssetRow row{"/index.html", 0, 0, kPage.size()};
+  AssetRow row{"/index.html", 0, 0, kPolicyPage.size()};
   AssetTable table;
   OnePage() {
-    blob.resize(BrotliEncoderMaxCompressedSize(kPage.size()) + 16);
+    blob.resize(BrotliEncoderMaxCompressedSize(kPolicyPage.size()) + 16);
     std::size_t n = blob.size();
-    BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, kPage.size(),
-                          reinterpret_cast<const std::uint8_t*>(kPage.data()), &n, blob.data());
+    BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, kPolicyPage.size(),
+                          reinterpret_cast<const std::uint8_t*>(kPolicyPage.data()), &n, blob.data());
     row.compressed_size = n;
     table.blob = blob.data();
     table.rows = {&row, 1};
@@ -87,10 +88,7 @@ std::string colours_under(StyleNonces mode) {
   return wait.title;
 }
 
-bool have_display() {
-  static const bool ok = std::getenv("DISPLAY") && gtk_init_check(nullptr, nullptr);
-  return ok;
-}
+using zo_test::have_display;
 
 TEST(PolicyInWebView, DefaultFormKeepsRunTimeStylesWorking) {
   if (!have_display()) SERVICE_MISSING() << "no display";

@@ -5,6 +5,8 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include "support/byte_patterns.hpp"
+
 #include <string>
 #include <vector>
 
@@ -14,11 +16,7 @@ using Clock = RawTransfers::Clock;
 const Clock::time_point kStart{};
 constexpr const char* kPage = "zentrova-one://localhost/index.html";
 
-Bytes every_byte(std::size_t n) {
-  Bytes bytes(n);
-  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 131 + (i >> 9));
-  return bytes;
-}
+using zo_test::every_byte;
 
 std::string base64(const Bytes& bytes, std::size_t from, std::size_t n) {
   g_autofree char* text = g_base64_encode(bytes.data() + from, n);

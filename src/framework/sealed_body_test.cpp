@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/byte_patterns.hpp"
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -15,11 +17,7 @@
 
 namespace {
 
-Bytes every_byte(std::size_t n) {
-  Bytes bytes(n);
-  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 131 + (i >> 9));
-  return bytes;
-}
+using zo_test::every_byte;
 
 bool is_closed(int fd) { return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
 

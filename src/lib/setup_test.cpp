@@ -9,14 +9,12 @@
 #include <memory>
 
 #include "framework/application.hpp"
+#include "support/display.hpp"
 #include "support/service_missing.hpp"
 
 namespace {
 
-bool have_display() {
-  static const bool ok = std::getenv("DISPLAY") && gtk_init_check(nullptr, nullptr);
-  return ok;
-}
+using zo_test::have_display;
 
 WebKitWebView* web_view_in(GtkWindow* window) {
   GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));

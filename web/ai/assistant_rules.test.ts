@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { actionShown, defaultSubject, emailEdits, questionBefore, taskTitleFrom, toggleSavedResponse, readSavedResponses, typewriterStep, type ChatMessage } from './assistant_rules';
 
 describe('assistant rules', () => {

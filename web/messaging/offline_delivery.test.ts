@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { ApiError } from '../app/api';
 import { setActiveOrganisation } from '../app/auth';
 import { resetLocalDatabase } from '../app/local';

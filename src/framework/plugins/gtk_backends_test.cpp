@@ -2,6 +2,7 @@
 // (the test harness provides one; without a display these tests are skipped).
 #include <gtest/gtest.h>
 
+#include "support/display.hpp"
 #include "support/service_missing.hpp"
 #include <gtk/gtk.h>
 
@@ -10,10 +11,7 @@
 
 namespace {
 
-bool have_display() {
-  static const bool ok = gtk_init_check(nullptr, nullptr);
-  return ok;
-}
+using zo_test::have_display;
 
 GtkWidget* open_message_dialog() {
   GList* windows = gtk_window_list_toplevels();

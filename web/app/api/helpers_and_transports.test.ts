@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { setActiveOrganisation, ACCESS_TOKEN_ACCOUNT } from '../auth';
 import { answer, installFakeClock, installFakeTransport, installMemoryVault, resetFakes } from '../testing';
 import { ApiError } from './api_error';

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { ACTIVE_ORGANISATION_KEY, getActiveOrganisation, setActiveOrganisation } from './active_organisation';
 import { logout } from '../api';
 import {

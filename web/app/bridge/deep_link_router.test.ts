@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { installFakeClock, installFakeShell, removeFakeShell } from '../testing';
 import { readStoredValue } from '../platform';
 import { acceptConnectFlow, beginConnectFlow, CONNECT_FLOW_LIFETIME_MS } from './connect_flows';

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { installFakeShell, removeFakeShell } from '../testing';
 import { copyToClipboard } from './clipboard';
 import { openExternalUrl } from './external_url';

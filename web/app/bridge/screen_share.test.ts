@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { installFakeClock, installFakeShell, removeFakeShell } from '../testing';
 import {
   createScreenFrameStream,

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { toastStore } from '@zentrova-one/ui';
 import {
   answer,

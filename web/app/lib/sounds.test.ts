@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { playLoopingSound, playSound, setSoundFactory, type SoundElement } from './sounds';
 
 function fakeAudio(refuse: boolean) {

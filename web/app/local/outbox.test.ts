@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { ApiError } from '../api';
 import { setActiveOrganisation, clearAccessToken, storeSessionTokens } from '../auth';
 import {

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { useAppStore, initialAppState, registerFeatureStores } from './app_store';
 
 const store = () => useAppStore.getState();

@@ -1,3 +1,6 @@
+// @vitest-environment jsdom
+// The views, their access and the notification routes, registered as at start-up.
+import '../features';
 import type { PermissionUser, RoleCategory } from '@zentrova-one/authorization';
 import { canAccessView, isViewId, registerViews, viewAccess, viewIds } from './view_access';
 

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { act, renderHook } from '@testing-library/react';
 import { NativeCameraSource, type CameraCanvas } from './native_camera';
 import { chooseDevice } from './native_device_list';

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { MeetingRecorder, recordedAudioStreams, recordingFileName, type RecorderEnvironment } from './meeting_recorder';
 
 class Track {

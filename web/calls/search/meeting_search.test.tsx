@@ -1,3 +1,5 @@
+// The views, their access and the notification routes, registered as at start-up.
+import '../../app/features';
 import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, cleanup, renderHook, waitFor } from '@testing-library/react';

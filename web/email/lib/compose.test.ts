@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { addRecipient, composeTitle, composeWindowId, draftHtml, linesToDivs, parseRecipient, quotedBlock } from './compose';
 
 it.each([

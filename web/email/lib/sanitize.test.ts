@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { sanitizeEmailHtml } from './sanitize';
 
 describe('sanitizeEmailHtml', () => {

@@ -1,3 +1,5 @@
+// The views, their access and the notification routes, registered as at start-up.
+import '../../app/features';
 import { fireEvent, render, screen } from '@testing-library/react';
 import type { PermissionUser } from '@zentrova-one/authorization';
 import { initialAppState, useAppStore } from '../../app/navigation';

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { setActiveOrganisation } from '../../app/auth';
 import { resetLocalDatabase } from '../../app/local';
 import { readStoredValue, writeStoredValue } from '../../app/platform';

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
 import { activeHeading, anchorsToRemove, commentQuote, countText, headingNumbers, outline, pageGeometry, printPageRule } from './layout';
 import { clampImageWidth } from './schema';

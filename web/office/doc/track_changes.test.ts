@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
 import { yUndoPluginKey } from '@tiptap/y-tiptap';
 import { currentChange, pendingChanges, pendingLabel, resolveChanges, stepChange } from './track_changes';

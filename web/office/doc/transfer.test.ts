@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { describe, expect, it, vi } from 'vitest';
 import JSZip from 'jszip';
 import type { JSONContent } from '@tiptap/core';

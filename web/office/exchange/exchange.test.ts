@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import JSZip from 'jszip';
 import { browserDownload, DOWNLOAD_URL_LIFETIME_MS } from './download';
 import { officeFileName } from './names';

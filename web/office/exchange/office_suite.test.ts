@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 // Documents and decks written here, opened by the office suite (LibreOffice, headless), and what the
 // suite writes back, read here again.
 import { execFileSync } from 'node:child_process';

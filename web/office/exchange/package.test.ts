@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import JSZip from 'jszip';
 import { docxToHtml, ImportError } from '../doc/transfer';
 import { PptxError, PptxImporter } from '../slides/pptx';

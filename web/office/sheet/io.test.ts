@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import ExcelJS from 'exceljs';
 import * as XLSX from '@e965/xlsx';
 import JSZip from 'jszip';

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { act, renderHook } from '@testing-library/react';
 import { getAppliedTimeZone } from '../../lib';
 import { initialAppState, useAppStore } from '../../navigation';

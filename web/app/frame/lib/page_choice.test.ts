@@ -1,3 +1,6 @@
+// @vitest-environment jsdom
+// The views, their access and the notification routes, registered as at start-up.
+import '../../features';
 import type { PermissionUser } from '@zentrova-one/authorization';
 import { viewAccess, viewIds } from '../../navigation';
 import { viewDefinition } from '../feature_registry';

@@ -1,3 +1,5 @@
+// The views, their access and the notification routes, registered as at start-up.
+import '../../features';
 import type { ReactNode } from 'react';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';

@@ -1,3 +1,5 @@
+// The views, their access and the notification routes, registered as at start-up.
+import '../../features';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { initialAppState, useAppStore } from '../../navigation';

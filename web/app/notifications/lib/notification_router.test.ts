@@ -1,3 +1,6 @@
+// @vitest-environment jsdom
+// The views, their access and the notification routes, registered as at start-up.
+import '../../features';
 import { registerNotificationRoutes, routeNotification, type NotificationTarget } from './notification_router';
 
 const ORG = '0a1c0000-0000-4000-8000-00000000ac3e';

@@ -1,3 +1,5 @@
+// The views, their access and the notification routes, registered as at start-up.
+import '../../../app/features';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { render, screen } from '@testing-library/react';
 import { setActiveOrganisation } from '../../../app/auth';
