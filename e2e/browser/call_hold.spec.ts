@@ -1,19 +1,14 @@
 // Calls between members in the built app, each in a browser of their own with Chromium's made-up
 // camera and microphone: a video call from a direct message, rung and answered; a second call that
 // puts the first on hold; resuming it; and ending the held one while the other keeps its media.
-import { mkdirSync } from 'node:fs';
-import { resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { expect, test } from '@playwright/test';
 import { members, resetServer } from './server';
 import { signInInNewPage } from './signin_steps';
 import { answerRing, apiPost, apiSignIn, FAKE_MEDIA_LAUNCH, liveLocalTracks, openConversation, seesRemoteVideoMoving, shownCallRoom, userIdOf } from './call_steps';
+import { snapshot } from './shots';
 
 test.use({ launchOptions: FAKE_MEDIA_LAUNCH });
 test.setTimeout(240_000);
-const here = fileURLToPath(new URL('.', import.meta.url));
-const shots = resolve(process.env.ZO_SCREENSHOT_DIR ?? resolve(here, '../../test-results/browser/screenshots'));
-test.beforeAll(() => mkdirSync(shots, { recursive: true }));
 test.beforeEach(resetServer);
 
 test('a call from a direct message rings, is answered, is held for a second call, resumed, and keeps its media when the other ends', async ({ browser }) => {
@@ -30,7 +25,7 @@ test('a call from a direct message rings, is answered, is held for a second call
   await expect(outgoing).toBeVisible();
   await expect(outgoing).toContainText('Calling Mike Member…');
   await expect(mike.getByTestId('incoming-call')).toBeVisible();
-  await mike.screenshot({ path: resolve(shots, 'call-incoming.png') });
+  await snapshot(mike, 'call-incoming.png');
   await answerRing(mike, 'Mona Manager');
   await expect(outgoing).toBeHidden();
   await expect(shownCallRoom(mike)).toBeVisible({ timeout: 30_000 });
@@ -48,7 +43,7 @@ test('a call from a direct message rings, is answered, is held for a second call
   await expect(shownCallRoom(mona)).toBeVisible({ timeout: 30_000 });
   await expect(shownCallRoom(owner)).toBeVisible({ timeout: 30_000 });
   await expect(shownCallRoom(owner).getByText("You're the only one here")).toBeHidden({ timeout: 30_000 });
-  await mona.screenshot({ path: resolve(shots, 'call-held-chip.png') });
+  await snapshot(mona, 'call-held-chip.png');
   // The chip stands above the live call, not over its title.
   const chip = (await heldVideo.boundingBox())!;
   const title = (await shownCallRoom(mona).locator('header p').first().boundingBox())!;

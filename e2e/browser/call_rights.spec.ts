@@ -2,20 +2,15 @@
 // no trace of two colleagues' call and cannot end it; a guest who joined by link obeys the host's
 // mute, outlives their relay ticket (the server's clock is moved past its two hours and the guest's
 // connection dropped) and stays, and the guest and the host each open the file the other shared.
-import { mkdirSync } from 'node:fs';
-import { resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { expect, test, type Page } from '@playwright/test';
 import { API_URL, control, members, resetServer } from './server';
 import { FAKE_MEDIA_LAUNCH, authHeaders, openAs, signInMember } from './call_room_steps';
 import { signInAs } from './signin_steps';
+import { snapshot } from './shots';
 
-const here = fileURLToPath(new URL('.', import.meta.url));
-const shots = resolve(process.env.ZO_SCREENSHOT_DIR ?? resolve(here, '../../test-results/browser/screenshots'));
 
 test.use({ launchOptions: FAKE_MEDIA_LAUNCH });
 test.setTimeout(300_000);
-test.beforeAll(() => mkdirSync(shots, { recursive: true }));
 test.beforeEach(resetServer);
 
 const api = (who: { accessToken: string }) => ({
@@ -38,7 +33,7 @@ test('a member who was not asked in finds no trace of two colleagues\' call and 
   await page.getByRole('navigation', { name: 'Navigation' }).getByRole('button', { name: 'Meetings' }).click();
   await expect(page.getByTestId('meetings-page').getByRole('heading', { name: 'Meetings', level: 1 })).toBeVisible();
   await expect(page.getByText('Salary review with Adam')).toHaveCount(0);
-  await page.screenshot({ path: resolve(shots, 'call-rights-uninvited-meetings.png') });
+  await snapshot(page, 'call-rights-uninvited-meetings.png');
   await page.getByRole('navigation', { name: 'Navigation' }).getByRole('button', { name: 'Home' }).click();
   await expect(page.getByText('Salary review with Adam')).toHaveCount(0);
 
@@ -102,7 +97,7 @@ test('a guest obeys the host\'s mute, outlives the relay ticket, and the guest a
   await expect(opened).toBeEnabled({ timeout: 30_000 });
   await opened.click();
   await expect(host.getByRole('dialog')).toBeVisible();
-  await host.screenshot({ path: resolve(shots, 'call-rights-host-opens-guest-file.png') });
+  await snapshot(host, 'call-rights-host-opens-guest-file.png');
   await host.keyboard.press('Escape');
 
   // The host shares a file; the guest opens it through the link.
@@ -115,7 +110,7 @@ test('a guest obeys the host\'s mute, outlives the relay ticket, and the guest a
   await host.locator('input[type="file"]').last().setInputFiles({ name: 'host-slides.txt', mimeType: 'text/plain', buffer: Buffer.from('slides from the host') });
   const shared = guest.getByTestId('guest-chat-message').filter({ hasText: 'host-slides.txt' });
   await expect(shared).toBeVisible({ timeout: 20_000 });
-  await guest.screenshot({ path: resolve(shots, 'call-rights-guest-chat.png') });
+  await snapshot(guest, 'call-rights-guest-chat.png');
   await shared.getByTitle('Open shared file').click();
   await expect.poll(() => fetched).toEqual([200]);
 });

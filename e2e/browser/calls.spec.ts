@@ -2,14 +2,10 @@
 // joins at once on the test page web/e2e-harness/calls.html (served on :4174 by
 // e2e/run-browser.sh) with Chromium's made-up camera and microphone, and each member must see the
 // other's picture decoded.
-import { mkdirSync } from 'node:fs';
-import { resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { expect, test, type Browser, type Page } from '@playwright/test';
 import { API_URL, members, resetServer, totpCode } from './server';
+import { snapshot } from './shots';
 
-const here = fileURLToPath(new URL('.', import.meta.url));
-const shots = resolve(process.env.ZO_SCREENSHOT_DIR ?? resolve(here, '../../test-results/browser/screenshots'));
 const harness = process.env.ZO_CALLS_HARNESS_URL ?? 'http://localhost:4174/e2e-harness/calls.html';
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 
@@ -20,7 +16,6 @@ test.use({
   },
 });
 test.setTimeout(240_000);
-test.beforeAll(() => mkdirSync(shots, { recursive: true }));
 test.beforeEach(resetServer);
 
 interface Tokens {
@@ -74,7 +69,7 @@ test('two members in one meeting see each other through the relay, chat, and one
   await first.getByPlaceholder('Type Something...').first().fill('Hello from Olivia');
   await first.getByRole('button', { name: 'Send message' }).first().click();
   await expect(first.getByText('Hello from Olivia').first()).toBeVisible();
-  await first.screenshot({ path: resolve(shots, 'call-room-two-members.png') });
+  await snapshot(first, 'call-room-two-members.png');
 
   // Leaving ends the member's side; the host still sees the room.
   await second.getByRole('button', { name: 'Leave' }).click();

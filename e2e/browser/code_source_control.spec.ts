@@ -2,8 +2,8 @@
 import { expect, test, type Page } from '@playwright/test';
 import { resetServer } from './server';
 import { signInAs } from './signin_steps';
+import { snapshot } from './shots';
 
-const SHOTS = process.env.ZO_SHOTS_DIR;
 
 async function openWorkspace(page: Page): Promise<void> {
   await page.route('**/auth/preferences', async (route) => {
@@ -64,5 +64,5 @@ test('connect the repository, open a pull request, run commands with live colour
   await expect(waiting.getByTestId('terminal-output')).toContainText('$ hello sandbox');
   await page.getByRole('button', { name: 'Stop' }).click();
   await expect(waiting.getByTestId('run-status')).toHaveText('cancelled');
-  if (SHOTS) await page.screenshot({ path: `${SHOTS}/code_source_control.png` });
+  await snapshot(page, 'code_source_control.png');
 });

@@ -2,8 +2,8 @@
 import { expect, test } from '@playwright/test';
 import { openFile, openWorkspace } from './code_steps';
 import { resetServer } from './server';
+import { snapshot } from './shots';
 
-const SHOTS = process.env.ZO_SHOTS_DIR;
 
 // Two members each sign in and load the editor: slower than one screen on a busy machine.
 test.describe.configure({ timeout: 300_000 });
@@ -24,7 +24,7 @@ test('two members edit one live file and see each other and their text', async (
   await expect(mike.locator('.monaco-editor .view-lines').first()).toContainText('hello from Olivia');
   // Olivia's caret is drawn in Mike's editor.
   await expect(mike.locator('.yRemoteSelectionHead').first()).toBeAttached();
-  if (SHOTS) await mike.screenshot({ path: `${SHOTS}/code_live.png` });
+  await snapshot(mike, 'code_live.png');
 });
 
 test('a live file another member deletes stays open for its editor with their text, to save under another path', async ({ browser }) => {
@@ -42,7 +42,7 @@ test('a live file another member deletes stays open for its editor with their te
   const banner = mike.getByTestId('code-lost-banner');
   await expect(banner).toBeVisible({ timeout: 30_000 });
   await expect(mikesEditor).toContainText('Notes from Mike');
-  if (SHOTS) await mike.screenshot({ path: `${SHOTS}/code_file_deleted.png` });
+  await snapshot(mike, 'code_file_deleted.png');
   await banner.getByLabel('New path').fill('NOTES.md');
   await banner.getByRole('button', { name: 'Save as' }).click();
   await expect(banner).toHaveCount(0);
@@ -75,7 +75,7 @@ test('a suggestion accepted by a writer changes the live file for both members',
   await expect(suggestion).toContainText('src/greet.ts:2');
   await suggestion.getByRole('button', { name: 'Accept' }).click();
   for (const page of [olivia, mike]) await expect(page.locator('.monaco-editor .view-lines').first()).toContainText('Hi, ${name}!');
-  if (SHOTS) await olivia.screenshot({ path: `${SHOTS}/code_suggestion.png` });
+  await snapshot(olivia, 'code_suggestion.png');
 });
 
 test('a REST save that meets a newer version shows the banner and keeps the typed text', async ({ browser }) => {
@@ -96,5 +96,5 @@ test('a REST save that meets a newer version shows the banner and keeps the type
   await expect(mike.getByTestId('code-conflict-banner')).toContainText('This file changed on the server since you opened it.');
   await expect(mike.locator('.monaco-editor .view-lines').first()).toContainText('Typed by Mike.');
   await expect(mike.getByTestId('code-status-bar')).toContainText('Unsaved');
-  if (SHOTS) await mike.screenshot({ path: `${SHOTS}/code_conflict.png` });
+  await snapshot(mike, 'code_conflict.png');
 });

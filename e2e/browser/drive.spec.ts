@@ -4,6 +4,7 @@ import { join } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { resetServer } from './server';
 import { signInAs, signInInNewPage } from './signin_steps';
+import { snapshot } from './shots';
 
 test.beforeEach(resetServer);
 
@@ -25,7 +26,7 @@ const card = (page: Page, name: string) => page.locator('[data-node]').filter({ 
 test('a member uploads a folder tree and files, previews a PDF and an image, and downloads the same bytes', async ({ page }) => {
   await signInAs(page, 'member');
   await openDrive(page);
-  await page.screenshot({ path: test.info().outputPath('drive-empty.png') });
+  await snapshot(page, 'drive-empty.png');
 
   const root = mkdtempSync(join(tmpdir(), 'drive-e2e-'));
   mkdirSync(join(root, 'Reports', '2024'), { recursive: true });
@@ -50,7 +51,7 @@ test('a member uploads a folder tree and files, previews a PDF and an image, and
   await card(page, 'plan.pdf').click();
   const panel = page.getByRole('complementary', { name: 'File details' });
   await expect(panel.getByRole('img', { name: 'First page' })).toBeVisible({ timeout: 30_000 });
-  await page.screenshot({ path: test.info().outputPath('drive-pdf.png') });
+  await snapshot(page, 'drive-pdf.png');
   await card(page, 'dot.png').click();
   await expect(panel.getByRole('img', { name: 'dot.png' })).toBeVisible();
 

@@ -1,16 +1,12 @@
 // The e-mail client as a member of the shared support mailbox uses it: reading, archiving (and a
 // refused archive coming back), replying to all with Undo, scheduling, and forwarding a file.
-import { mkdirSync } from 'node:fs';
 import type { AddressInfo } from 'node:net';
-import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { SMTPServer } from 'smtp-server';
 import { control, resetServer } from './server';
 import { signInAs } from './signin_steps';
+import { snapshot } from './shots';
 
-const shots = process.env.ZO_SCREENSHOTS
-  ? resolve(import.meta.dirname, '../../docs/screenshots/email')
-  : resolve(import.meta.dirname, '../../test-results/browser/screenshots');
 const T = { timeout: 20_000 };
 
 interface Received {
@@ -22,7 +18,6 @@ let sink: SMTPServer;
 let received: Received[] = [];
 
 test.beforeAll(async () => {
-  mkdirSync(shots, { recursive: true });
   sink = new SMTPServer({
     authOptional: true, disabledCommands: ['STARTTLS'], logger: false,
     onData(stream, _session, done) {
@@ -60,13 +55,13 @@ const inbox = (page: Page) => page.getByRole('navigation', { name: 'Mail folders
 test('a member reads an unread thread and the count drops; a refused archive brings the threads back', async ({ page }) => {
   await openEmail(page);
   await expect(inbox(page)).toContainText('2', T);
-  await page.screenshot({ path: resolve(shots, 'email_inbox.png') });
+  await snapshot(page, 'email_inbox.png');
 
   await page.getByRole('listitem', { name: 'Order #1042 has not arrived' }).click();
   await expect(page.getByRole('heading', { name: 'Order #1042 has not arrived' })).toBeVisible(T);
   await expect(page.getByText('2 messages')).toBeVisible();
   await expect(inbox(page)).toContainText('1', T);
-  await page.screenshot({ path: resolve(shots, 'email_reader.png') });
+  await snapshot(page, 'email_reader.png');
   await page.getByRole('button', { name: 'Back' }).click();
 
   // The newsletter's script, form and tracking image never reach the page.
@@ -104,7 +99,7 @@ test('reply all, Undo, send again: the relay receives one message with the right
   await expect(composer.getByText('Tom Buyer')).toBeVisible();
   await composer.locator('.ProseMirror').click();
   await page.keyboard.type('It ships today.');
-  await page.screenshot({ path: resolve(shots, 'email_composer.png') });
+  await snapshot(page, 'email_composer.png');
   await composer.getByRole('button', { name: 'Send', exact: true }).click();
   await composer.getByRole('button', { name: 'Undo' }).click();
   await expect(composer.getByRole('button', { name: 'Undo' })).toHaveCount(0, T);

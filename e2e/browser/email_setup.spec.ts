@@ -1,17 +1,12 @@
 // The e-mail set-up prompt: an administrator of an organisation without an outbound e-mail
 // provider is asked for one when the workspace opens; skipping or completing it puts it away.
-import { mkdirSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { expect, test } from '@playwright/test';
 import { control, resetServer } from './server';
 import { signInAs } from './signin_steps';
+import { snapshot } from './shots';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
-const shots = process.env.ZO_SCREENSHOTS
-  ? resolve(import.meta.dirname, '../../docs/screenshots/frame')
-  : resolve(import.meta.dirname, '../../test-results/browser/screenshots');
 
-test.beforeAll(() => mkdirSync(shots, { recursive: true }));
 test.beforeEach(async () => {
   await resetServer();
   await control(`email-provider/${ACME}`, undefined, 'DELETE');
@@ -30,7 +25,7 @@ test('an administrator without a provider sets up the e-mail server and is not a
 
   await dialog.getByRole('button', { name: 'Complete setup' }).click();
   await expect(dialog.getByRole('alert')).toHaveText('SMTP host is required');
-  await page.screenshot({ path: resolve(shots, 'email_setup.png') });
+  await snapshot(page, 'email_setup.png');
 
   await dialog.getByLabel('SMTP host').fill('smtp.acme-mail.test');
   await expect(dialog.getByRole('alert')).toHaveCount(0);

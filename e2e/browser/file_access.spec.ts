@@ -4,6 +4,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { control, members, resetServer, totpCode } from './server';
 import { enterCode, enterPassword, expectWorkspace, openSignIn, signInInNewPage } from './signin_steps';
+import { snapshot } from './shots';
 
 test.beforeEach(resetServer);
 
@@ -34,7 +35,7 @@ test('a file at the top of one member\'s My Drive is invisible to another, and a
   await mona.getByRole('button', { name: 'Shared with me' }).click();
   await expect(mona.getByRole('heading', { name: 'Shared with me' })).toBeVisible();
   await expect(card(mona, 'salary-review.txt')).toHaveCount(0);
-  await mona.screenshot({ path: test.info().outputPath('drive-other-member.png') });
+  await snapshot(mona, 'drive-other-member.png');
 });
 
 test('an external reporter sees only the evidence shared with the client', async ({ browser }) => {
@@ -71,5 +72,5 @@ test('an external reporter sees only the evidence shared with the client', async
   const seen = erin.getByRole('dialog', { name: 'Invoice download fails for partners' });
   await expect(seen.getByText('steps-for-client.txt')).toBeVisible({ timeout: 30_000 });
   await expect(seen.getByText('internal-notes.txt')).toHaveCount(0);
-  await erin.screenshot({ path: test.info().outputPath('qa-external-evidence.png') });
+  await snapshot(erin, 'qa-external-evidence.png');
 });

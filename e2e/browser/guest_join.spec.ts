@@ -1,14 +1,10 @@
 // A guest without an account opens a meeting's share link in the built app, joins from the guest
 // prejoin with Chromium's made-up devices, waits alone in the room and writes in the chat; once the
 // link has expired (the server's link clock is moved past it) the chat and the link refuse the guest.
-import { mkdirSync } from 'node:fs';
-import { resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { expect, test } from '@playwright/test';
 import { API_URL, control, members, resetServer, totpCode } from './server';
+import { snapshot } from './shots';
 
-const here = fileURLToPath(new URL('.', import.meta.url));
-const shots = resolve(process.env.ZO_SCREENSHOT_DIR ?? resolve(here, '../../test-results/browser/screenshots'));
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 
 test.use({
@@ -17,7 +13,6 @@ test.use({
     args: ['--no-sandbox', '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
   },
 });
-test.beforeAll(() => mkdirSync(shots, { recursive: true }));
 test.beforeEach(resetServer);
 
 const post = (path: string, body: unknown, headers: Record<string, string> = {}) =>
@@ -43,7 +38,7 @@ test('a guest joins by a share link, waits for others, chats, and is refused onc
   await expect(page.getByRole('heading', { name: 'Guest check' })).toBeVisible();
   await page.getByLabel('Your name').fill('Gil Guest');
   await page.getByLabel('Email address').fill('gil@example.test');
-  await page.screenshot({ path: resolve(shots, 'guest-prejoin.png') });
+  await snapshot(page, 'guest-prejoin.png');
   await page.getByRole('button', { name: 'Join Now' }).click();
 
   await expect(page.getByText('Waiting for others to join...')).toBeVisible({ timeout: 30_000 });
@@ -51,7 +46,7 @@ test('a guest joins by a share link, waits for others, chats, and is refused onc
   await page.getByPlaceholder('Type a message…').fill('Hello from the guest');
   await page.getByRole('button', { name: 'Send message' }).click();
   await expect(page.getByTestId('guest-chat-message').filter({ hasText: 'Hello from the guest' })).toBeVisible();
-  await page.screenshot({ path: resolve(shots, 'guest-room.png') });
+  await snapshot(page, 'guest-room.png');
 
   // A week and a minute later the link has expired: the next message is refused and stays unsent.
   await control('meetings/link-clock', { advanceMs: 7 * 86_400_000 + 60_000 });

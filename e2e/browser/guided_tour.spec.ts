@@ -1,9 +1,9 @@
 // The guided tour: started from the header's contextual help, it highlights real parts of
 // the workspace, moves on to the help centre and saves the member's progress.
-import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { resetServer } from './server';
 import { signInAs } from './signin_steps';
+import { snapshot } from './shots';
 
 test.beforeEach(resetServer);
 
@@ -70,5 +70,5 @@ test('screenshot of the tour on the desktop layout', { tag: '@screenshots' }, as
   await signInAtDesktopWidth(page);
   await startWorkspaceTour(page);
   await expect(page.getByTestId('tour-highlight')).toBeVisible();
-  await page.screenshot({ path: resolve(import.meta.dirname, '../../docs/screenshots/frame/guided_tour.png') });
+  await snapshot(page, 'guided_tour.png');
 });

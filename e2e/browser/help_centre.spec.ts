@@ -1,9 +1,9 @@
 // The help centre: learning cards, the catalogue by module, a search that finds nothing, and ticket attachments.
 import { readFile } from 'node:fs/promises';
-import { resolve } from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { resetServer } from './server';
 import { signInAs } from './signin_steps';
+import { snapshot } from './shots';
 
 test.beforeEach(resetServer);
 
@@ -86,7 +86,7 @@ test.describe('screenshots', { tag: '@screenshots' }, () => {
     const help = await openHelp(page);
     await tickFirstOnboardingStep(page, help);
     await expect(help.getByTestId('recent-card')).toBeVisible();
-    await page.screenshot({ path: resolve(import.meta.dirname, '../../docs/screenshots/frame/help_centre.png'), fullPage: true });
+    await snapshot(page, 'help_centre.png', { fullPage: true });
   });
 
   test('the tutorials tab on a phone, dark', async ({ page }) => {
@@ -99,6 +99,6 @@ test.describe('screenshots', { tag: '@screenshots' }, () => {
     await help.getByRole('tab', { name: 'Tutorials' }).click();
     await tickFirstOnboardingStep(page, help);
     await help.getByTestId('continue-card').scrollIntoViewIfNeeded();
-    await page.screenshot({ path: resolve(import.meta.dirname, '../../docs/screenshots/frame/help_centre_phone_dark.png') });
+    await snapshot(page, 'help_centre_phone_dark.png');
   });
 });

@@ -1,6 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { API_URL, control, members, resetServer, totpCode } from './server';
 import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
+import { snapshot } from './shots';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 const STEP = { timeout: 20_000 };
@@ -55,7 +56,7 @@ test('a payroll manager runs a month, skips one, approves, pays, locks and saves
   await expect(admin.getByRole('row').filter({ hasText: 'Mike Member' })).toHaveCount(1, STEP);
   await expect(admin.getByRole('row').filter({ hasText: 'Adam Admin' })).toHaveCount(0);
   await expect(admin.getByTestId('payroll-processed-value')).not.toHaveText('0', STEP);
-  await page.screenshot({ path: 'test-results/hr-pay-admin.png', fullPage: true });
+  await snapshot(page, 'hr-pay-admin.png', { fullPage: true });
 
   await admin.getByRole('tab', { name: /Approvals/ }).click();
   const row = admin.getByTestId('payroll-period-row').filter({ hasText: thisMonth() });
@@ -78,7 +79,7 @@ test('a payroll manager runs a month, skips one, approves, pays, locks and saves
   await period.getByRole('button', { name: 'Bank advice' }).click();
   const file = await advice;
   expect(file.suggestedFilename()).toBe('bank-advice-pay-0a1c-dec.csv');
-  await page.screenshot({ path: 'test-results/hr-pay-tab.png', fullPage: true });
+  await snapshot(page, 'hr-pay-tab.png', { fullPage: true });
 
   // Mike downloads this month's payslip from his own page.
   const mike = await (await browser.newContext()).newPage();
@@ -94,7 +95,7 @@ test('a payroll manager runs a month, skips one, approves, pays, locks and saves
   await slip.getByRole('button', { name: 'Download' }).click();
   expect((await pdf).suggestedFilename()).toBe(`payslip-${thisMonth().toLowerCase().replace(' ', '-')}.pdf`);
   await expect(mine.getByText(`${thisMonth()} payslip downloaded.`)).toBeVisible(STEP);
-  await mike.screenshot({ path: 'test-results/hr-pay-mine.png', fullPage: true });
+  await snapshot(mike, 'hr-pay-mine.png', { fullPage: true });
 });
 
 /** Signs a control member in with the password alone and opens a view from the palette. */
@@ -143,5 +144,5 @@ test('an expense claim goes manager → finance → paid; an approver without th
   await detail.getByRole('button', { name: 'Mark paid' }).click();
   await expect(detail.getByTestId('expense-progress')).toContainText('3/3', STEP);
   await expect(desk.getByRole('group', { name: 'Reimbursed (Paid)' })).toContainText('1', STEP);
-  await fiona.screenshot({ path: 'test-results/hr-pay-expenses.png', fullPage: true });
+  await snapshot(fiona, 'hr-pay-expenses.png', { fullPage: true });
 });

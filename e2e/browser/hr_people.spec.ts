@@ -1,6 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { control, resetServer } from './server';
 import { enterPassword } from './signin_steps';
+import { snapshot } from './shots';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 const HR_RIGHTS = ['hrms.access', 'hrms.employee.view', 'hrms.employee.edit', 'hrms.employee.create', 'hrms.payroll.view', 'hrms.department.view'];
@@ -64,7 +65,7 @@ test('HR adds and invites an employee, who must choose a new password at first s
   await openSignIn(second);
   await enterPassword(second, 'nora.newhire@acme.test', password!);
   await expect(second.getByText('Set a new password')).toBeVisible({ timeout: 30_000 });
-  await second.screenshot({ path: 'test-results/hr-people-first-sign-in.png' });
+  await snapshot(second, 'hr-people-first-sign-in.png');
   await context.close();
 });
 
@@ -88,7 +89,7 @@ test('HR imports a 120-row file with warnings and reads the rows that failed', a
   await expect(result.getByText('117 employees created.')).toBeVisible({ timeout: 30_000 });
   await expect(result.getByText('Rows that failed:')).toBeVisible();
   await expect(result.getByText(/^Row 41 \(Import\) — /)).toBeVisible();
-  await page.screenshot({ path: 'test-results/hr-people-import.png' });
+  await snapshot(page, 'hr-people-import.png');
   await dialog.getByText('Close', { exact: true }).click();
   await expect(dialog).toBeHidden();
 });
@@ -107,7 +108,7 @@ test("HR edits an employee's compensation on the detail page", async ({ page }) 
   await pay.getByRole('button', { name: 'Save' }).click();
   await expect(pay.getByTestId('compensation-base')).toHaveText('$123,456.00', { timeout: 30_000 });
   await expect(page.getByTestId('detail-bank-number')).toHaveText(/^•+1234$/);
-  await page.screenshot({ path: 'test-results/hr-people-detail.png', fullPage: true });
+  await snapshot(page, 'hr-people-detail.png', { fullPage: true });
 });
 
 test('an employee without the edit right opens their own page and gets the self-service form', async ({ page }) => {

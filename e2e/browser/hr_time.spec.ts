@@ -1,6 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { API_URL, control, resetServer } from './server';
 import { enterPassword, openSignIn } from './signin_steps';
+import { snapshot } from './shots';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 const ZONE = 'Asia/Kolkata';
@@ -82,7 +83,7 @@ test('an employee punches in, takes lunch, punches out and reads the day', async
   await expect(day).toContainText('Productive Hours09h 00m');
   await expect(day).toContainText('Break hours00h 30m');
   await expect(page.getByTestId('attendance-row').first().getByTestId('production-chip')).toHaveText('9.00 Hrs');
-  await page.screenshot({ path: 'test-results/hr-time-my-attendance.png', fullPage: true });
+  await snapshot(page, 'hr-time-my-attendance.png', { fullPage: true });
 });
 
 test('an employee asks to correct yesterday, and HR approves it', async ({ page }) => {
@@ -143,5 +144,5 @@ test('an employee applies for leave, another member approves it and it shows on 
   await asBo(`/hrms/leave/requests/${request!.id}/approve`, {});
   await expect(calendar.getByRole('gridcell', { name: '2026-12-23' })).toHaveAttribute('data-mark', 'approved', { timeout: 30_000 });
   await expect(page.getByTestId('upcoming-leaves').getByTestId('hrms-leave-status')).toHaveText('approved');
-  await page.screenshot({ path: 'test-results/hr-time-my-leaves.png', fullPage: true });
+  await snapshot(page, 'hr-time-my-leaves.png', { fullPage: true });
 });

@@ -1,6 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { API_URL, control, members, resetServer, totpCode } from './server';
 import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
+import { snapshot } from './shots';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 
@@ -59,7 +60,7 @@ test('a member holding only the right to apply for leave lands on "HR Overview"'
   await openFromPalette(page, 'HRMS', /HRMS/);
   await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', 'hrms');
   await expect(page.getByRole('heading', { level: 1, name: 'HR Overview' })).toBeVisible();
-  await page.screenshot({ path: 'test-results/hrms-overview.png' });
+  await snapshot(page, 'hrms-overview.png');
 });
 
 test("another member's change refreshes an open list", async ({ page }) => {
@@ -77,7 +78,7 @@ test("another member's change refreshes an open list", async ({ page }) => {
   await expect(row.getByTestId('hrms-leave-status')).toHaveText('pending');
   await asHana(`/hrms/leave/requests/${id}/approve`, {});
   await expect(row.getByTestId('hrms-leave-status')).toHaveText('approved', { timeout: 30_000 });
-  await page.screenshot({ path: 'test-results/hrms-my-leaves.png' });
+  await snapshot(page, 'hrms-my-leaves.png');
 });
 
 test('after an organisation switch no row of the first organisation shows', async ({ page }) => {

@@ -1,16 +1,11 @@
 // The meetings page in the built app: a meeting scheduled in its dialog, found on the month
 // calendar, its reminder once its start comes (the page's clock is moved forward, not waited for),
 // and the meeting opened by its join code through the join dialog.
-import { mkdirSync } from 'node:fs';
-import { resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { expect, test } from '@playwright/test';
 import { resetServer } from './server';
 import { signInAs } from './signin_steps';
+import { snapshot } from './shots';
 
-const here = fileURLToPath(new URL('.', import.meta.url));
-const shots = resolve(process.env.ZO_SCREENSHOT_DIR ?? resolve(here, '../../test-results/browser/screenshots'));
-test.beforeAll(() => mkdirSync(shots, { recursive: true }));
 test.beforeEach(resetServer);
 
 test('a meeting scheduled on the meetings page is on the calendar, reminds when it starts, and opens by its code', async ({ browser }) => {
@@ -52,7 +47,7 @@ test('a meeting scheduled on the meetings page is on the calendar, reminds when 
   await expect(reminder).toHaveCount(1);
   await expect(reminder).toContainText('Design review');
   await expect(reminder).toContainText('Scheduled for now');
-  await page.screenshot({ path: resolve(shots, 'meeting-reminder.png') });
+  await snapshot(page, 'meeting-reminder.png');
   await reminder.getByRole('button', { name: 'Dismiss' }).click();
   await expect(reminder).toHaveCount(0);
 
@@ -66,5 +61,5 @@ test('a meeting scheduled on the meetings page is on the calendar, reminds when 
   const prejoin = page.getByTestId('prejoin');
   await expect(prejoin).toBeVisible({ timeout: 30_000 });
   await expect(prejoin.getByRole('heading', { name: 'Design review' })).toBeVisible();
-  await page.screenshot({ path: resolve(shots, 'meeting-prejoin-by-code.png') });
+  await snapshot(page, 'meeting-prejoin-by-code.png');
 });

@@ -1,6 +1,6 @@
-import { fileURLToPath } from 'node:url';
 import { expect, test, type Browser, type Page } from '@playwright/test';
 import { control, members, resetServer, totpCode } from './server';
+import { snapshot } from './shots';
 
 // Two members in #general, each in their own browser, driving the messaging data layer through
 // the test page web/messaging-harness.html (built with the other test pages by vite.harness.config.ts
@@ -48,7 +48,7 @@ test('a message, an edit, a reaction and a delete arrive live for the other memb
   await messageWith(mike, 'Hello from Mike, edited').getByRole('button', { name: 'Delete' }).click();
   await expect(messageWith(mona, 'Hello from Mike')).toHaveCount(0);
   await expect(mona.getByText('This message was deleted')).toHaveCount(1);
-  await mona.screenshot({ path: fileURLToPath(new URL('../../test-results/browser/messaging-harness.png', import.meta.url)) });
+  await snapshot(mona, 'messaging-harness.png');
 });
 
 test('a send the server refuses puts the text back and delivers nothing', async ({ browser }) => {

@@ -1,6 +1,7 @@
 import { expect, test, type Locator, type Page } from '@playwright/test';
 import { resetServer } from './server';
 import { signInInNewPage } from './signin_steps';
+import { snapshot } from './shots';
 
 // Threads, pins, forwarding and tasks from messages in the built client, with two members in two browsers.
 
@@ -52,7 +53,7 @@ test('a reply in a thread reaches the other member, who follows the thread', asy
   await thread(mona).getByRole('button', { name: 'Thread actions' }).click();
   await mona.getByRole('menuitem', { name: 'Follow thread' }).click();
   await expect(thread(mona).getByText('Following', { exact: true })).toBeVisible();
-  await mona.screenshot({ path: '../test-results/panels/thread-panel.png' });
+  await snapshot(mona, 'thread-panel.png');
 });
 
 test('a pin for 24 hours sends its duration and shows in the pinned bar', async ({ browser }) => {
@@ -92,7 +93,7 @@ test('a message becomes a task in one of the member\u2019s projects', async ({ b
   await expect(dialog.getByLabel('Project')).toHaveValue('ce8a63f9-88cb-4874-9cdb-9def23e11ad0');
   await expect(dialog.getByLabel('Task title')).toHaveValue(/Review is on Thursday/);
   await dialog.getByLabel('Priority').selectOption({ label: 'High' });
-  await mike.screenshot({ path: '../test-results/panels/task-dialog.png' });
+  await snapshot(mike, 'task-dialog.png');
   const created = mike.waitForResponse((r) => r.request().method() === 'POST' && r.url().endsWith('/tasks/from-message'));
   await dialog.getByRole('button', { name: 'Create task' }).click();
   const answer = await created;

@@ -1,6 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { resetServer } from './server';
 import { signInInNewPage } from './signin_steps';
+import { snapshot } from './shots';
 
 // The channel and direct-message screens of the built client, with two members in two browsers.
 
@@ -97,13 +98,13 @@ test('screens: channel, direct messages and phone width', async ({ browser }) =>
   const mike = await signInInNewPage(browser, 'member');
   await openChannel(mike, 'general');
   await expect(rows(mike, 'Review is on Thursday')).toHaveCount(1);
-  await mike.screenshot({ path: '../test-results/screens/channel.png' });
+  await snapshot(mike, 'channel.png');
   await nav(mike).getByRole('button', { name: 'Messages' }).click();
   await expect(mike.getByTestId('dm-screen')).toBeVisible();
-  await mike.screenshot({ path: '../test-results/screens/dm.png' });
+  await snapshot(mike, 'dm.png');
   const phone = await signInInNewPage(browser, 'manager', { width: 390, height: 844 });
   await phone.getByRole('button', { name: 'Open workspace menu' }).click();
   await phone.getByTestId('workspace-sidebar').getByTestId('sidebar-channel-general').click();
   await expect(rows(phone, 'Review is on Thursday')).toHaveCount(1);
-  await phone.screenshot({ path: '../test-results/screens/channel-phone.png' });
+  await snapshot(phone, 'channel-phone.png');
 });

@@ -1,6 +1,7 @@
 import { expect, test } from '@playwright/test';
 import { resetServer } from './server';
 import { signInAs } from './signin_steps';
+import { snapshot } from './shots';
 
 test.beforeEach(resetServer);
 
@@ -10,7 +11,7 @@ test('the office dialogs open with their content', async ({ page }) => {
   await signInAs(page, 'admin');
   await page.getByRole('button', { name: 'Office', exact: true }).or(page.getByRole('link', { name: 'Office', exact: true })).first().click();
   await expect(page.getByRole('heading', { name: 'Office', exact: true })).toBeVisible({ timeout: 30_000 });
-  const shot = (name: string) => page.screenshot({ path: test.info().outputPath(`${name}.png`) });
+  const shot = (name: string) => snapshot(page, `${name}.png`);
 
   await page.getByRole('button', { name: 'Templates' }).click();
   const gallery = page.getByRole('dialog');

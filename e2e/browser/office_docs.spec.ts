@@ -3,11 +3,11 @@ import { expect, test, type Page } from '@playwright/test';
 import { API_URL, members, resetServer, totpCode } from './server';
 import { signInInNewPage } from './signin_steps';
 import { ACME } from './meeting_steps';
+import { snapshot } from './shots';
 
 const DOC = '0ff1ce00-0000-4000-8000-00000000d0c1';
 /** Olivia Owner's user id in the development server's seed. */
 const OLIVIA = 'bdb6c2a0-48a0-4289-b358-73db9ab77fb2';
-const SHOTS = process.env.ZO_SHOTS_DIR;
 
 async function post(path: string, body: unknown, headers: Record<string, string> = {}) {
   const res = await fetch(`${API_URL}${path}`, { method: 'POST', headers: { 'content-type': 'application/json', ...headers }, body: JSON.stringify(body) });
@@ -49,5 +49,5 @@ test('two members type in one document and see each other\'s text', async ({ bro
   // Each sees the other's caret with their name.
   await expect(mike.locator('.collaboration-carets__label', { hasText: 'Olivia Owner' })).toBeVisible();
   await expect(mike.getByTestId('office-doc-status')).toContainText('5 words');
-  if (SHOTS) await mike.screenshot({ path: `${SHOTS}/office_doc.png` });
+  await snapshot(mike, 'office_doc.png');
 });

@@ -1,7 +1,7 @@
-import { fileURLToPath } from 'node:url';
 import { expect, test, type Page } from '@playwright/test';
 import { control, resetServer } from './server';
 import { signInInNewPage } from './signin_steps';
+import { snapshot } from './shots';
 
 // Writing while offline in the built client itself: the composer queues into the app's outbox and
 // the app's own realtime connection sends it when the browser is back online.
@@ -61,7 +61,7 @@ test('a message refused on delivery stays in its conversation as not sent; Retry
   const unsent = rows(mike, 'Refused on delivery').filter({ has: mike.getByTestId('not-sent') });
   await expect(unsent).toHaveCount(1);
   await expect(rows(mona, 'Refused on delivery')).toHaveCount(0);
-  await mike.screenshot({ path: fileURLToPath(new URL('../../test-results/browser/offline-not-sent.png', import.meta.url)) });
+  await snapshot(mike, 'offline-not-sent.png');
 
   await unsent.getByRole('button', { name: 'Retry' }).click();
   await expect(rows(mona, 'Refused on delivery')).toHaveCount(1);

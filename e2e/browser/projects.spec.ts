@@ -2,6 +2,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { resetServer } from './server';
 import { signInInNewPage } from './signin_steps';
+import { snapshot } from './shots';
 
 test.beforeEach(resetServer);
 
@@ -26,7 +27,7 @@ test('a task dragged across columns shows moved for the other member live', asyn
   await expect(column(mike, 'In Progress').getByText('Write the store listing')).toBeVisible();
   await expect(column(adam, 'In Progress').getByText('Write the store listing')).toBeVisible({ timeout: 30_000 });
   await expect(column(adam, 'To Do').getByText('Write the store listing')).toHaveCount(0);
-  await mike.screenshot({ path: '../docs/screenshots/projects-task-board.png' });
+  await snapshot(mike, 'projects-task-board.png');
 
   // The drawer opens a task and saves it.
   await mike.getByText('Review push notification copy').click();
@@ -55,7 +56,7 @@ test('sprints show the state their dates give, a new one included, and the timel
   await dialog.getByLabel('End date').fill(day(8));
   await dialog.getByRole('button', { name: 'Create Sprint' }).click();
   await expect(mike.locator('[data-sprint-id]').filter({ hasText: 'Sprint 2' }).getByText('Upcoming')).toBeVisible();
-  await mike.screenshot({ path: '../docs/screenshots/projects-sprints.png' });
+  await snapshot(mike, 'projects-sprints.png');
   await openTab(mike, 'Timeline');
   const timeline = mike.getByTestId('project-timeline');
   const label = timeline.getByRole('button', { name: 'Build the sign-in flow', exact: true });
@@ -67,7 +68,7 @@ test('sprints show the state their dates give, a new one included, and the timel
   const panel = timeline.getByRole('complementary', { name: 'Selected task' });
   await expect(panel.getByText('Design the sign-in screen')).toBeVisible();
   await expect(panel.getByText('FS')).toBeVisible();
-  await mike.screenshot({ path: '../docs/screenshots/projects-timeline.png' });
+  await snapshot(mike, 'projects-timeline.png');
 });
 
 test('on the project page a comment with a file shows its preview, and an approval is decided by the other member only', async ({ browser }) => {
@@ -95,7 +96,7 @@ test('on the project page a comment with a file shows its preview, and an approv
   await request.getByRole('button', { name: 'Approve' }).click();
   await expect(mike.getByText('You cannot decide your own approval request')).toBeVisible();
   await expect(request.getByText('pending')).toBeVisible();
-  await mike.screenshot({ path: '../docs/screenshots/projects-approvals.png' });
+  await snapshot(mike, 'projects-approvals.png');
 
   await openTab(adam, 'My Projects');
   await adam.locator('[data-project-id]').filter({ hasText: 'Mobile app' }).click();

@@ -3,6 +3,7 @@
 import { expect, test } from '@playwright/test';
 import { control, members, resetServer, totpCode } from './server';
 import { enterCode, enterPassword, expectWorkspace, openSignIn, signInInNewPage } from './signin_steps';
+import { snapshot } from './shots';
 
 test.beforeEach(resetServer);
 
@@ -26,7 +27,7 @@ test('a bug reported with a screenshot is warned of a duplicate and moved along 
   await expect(report.getByRole('status')).toContainText('WR-1');
   await report.getByTestId('qa-evidence-input').setInputFiles({ name: 'safari.png', mimeType: 'image/png', buffer: PNG });
   await expect(report.getByText('safari.png')).toBeVisible();
-  await olivia.screenshot({ path: '../docs/screenshots/qa-report-bug.png' });
+  await snapshot(olivia, 'qa-report-bug.png');
   await report.getByRole('button', { name: 'Create bug' }).click();
   await expect(report).toHaveCount(0);
 
@@ -40,10 +41,10 @@ test('a bug reported with a screenshot is warned of a duplicate and moved along 
   }
   await detail.getByRole('tab', { name: /Activity/ }).click();
   await expect(detail.getByText('status: triaged → assigned')).toBeVisible();
-  await olivia.screenshot({ path: '../docs/screenshots/qa-bug-detail.png' });
+  await snapshot(olivia, 'qa-bug-detail.png');
   await detail.getByRole('button', { name: 'Close' }).first().click();
   await expect(olivia.getByRole('row').filter({ hasText: 'WR-5' }).getByText('Assigned')).toBeVisible();
-  await olivia.screenshot({ path: '../docs/screenshots/qa-bug-tracker.png' });
+  await snapshot(olivia, 'qa-bug-tracker.png');
 });
 
 test('an external reporter opened at their bug by a notification sees its external status and nothing internal', async ({ browser }) => {
@@ -69,7 +70,7 @@ test('an external reporter opened at their bug by a notification sees its extern
   await expect(detail.getByText('Assigned')).toHaveCount(0);
   for (const label of ['Status', 'Severity', 'Visibility', 'Assignee']) await expect(detail.getByLabel(label)).toHaveCount(0);
   await expect(detail.getByText('AI Assist')).toHaveCount(0);
-  await erin.screenshot({ path: '../docs/screenshots/qa-external-view.png' });
+  await snapshot(erin, 'qa-external-view.png');
   await detail.getByRole('button', { name: 'Close' }).first().click();
   await expect(erin.getByText('Internal audit of partner roles')).toHaveCount(0);
   await expect(erin.getByRole('row').filter({ hasText: 'PP-1' })).toContainText('In progress');

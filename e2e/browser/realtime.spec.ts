@@ -1,6 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { io, type Socket } from 'socket.io-client';
 import { API_URL, control, members, resetServer, totpCode } from './server';
+import { snapshot } from './shots';
 
 // The realtime connection and live notifications, on the test page built from
 // web/e2e-harness (served on :4174 by e2e/run-browser.sh). The sign-in screens
@@ -82,7 +83,7 @@ test("a second member's action and a new notification arrive live", async ({ pag
   await expect(page.getByTestId('unread-count')).toHaveText(String(before + 1));
   await expect(page).toHaveTitle(`(${before + 1}) Zentrova One`);
   await expect(page.getByTestId('inbox')).toContainText('Your leave was approved');
-  await page.screenshot({ path: '../docs/screenshots/realtime-notification-card.png' });
+  await snapshot(page, 'realtime-notification-card.png');
 
   // Opening it from the inbox marks it read and goes to the member's leave page.
   await page.getByTestId('inbox').getByText('Leave approved').click();

@@ -1,6 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { control, resetServer } from './server';
 import { enterPassword, expectWorkspace, openSignIn, signInAs } from './signin_steps';
+import { snapshot } from './shots';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 const LONG = { timeout: 20_000 };
@@ -34,7 +35,7 @@ test('a recruiter drafts a job with the AI assistant, publishes it and copies it
   await dialog.getByRole('button', { name: /^Requirements Generate/ }).click();
   await expect(dialog.getByText(/3\+ years of relevant experience/).first()).toBeVisible(LONG);
   await dialog.getByRole('button', { name: 'Use in editor' }).click();
-  await page.screenshot({ path: 'test-results/recruitment-job-editor.png' });
+  await snapshot(page, 'recruitment-job-editor.png');
   await dialog.getByRole('button', { name: 'Publish Job' }).click();
   await expect(page.getByText('"Platform Engineer" published to the careers page')).toBeVisible(LONG);
   const row = page.getByRole('row', { name: /Platform Engineer/ });
@@ -43,7 +44,7 @@ test('a recruiter drafts a job with the AI assistant, publishes it and copies it
   await page.getByRole('menuitem', { name: 'Copy apply link' }).click();
   await expect(page.getByText('Apply link copied')).toBeVisible(LONG);
   expect(await page.evaluate(() => navigator.clipboard.readText())).toMatch(/\/acme[-a-z]*\/platform-engineer-/);
-  await page.screenshot({ path: 'test-results/recruitment-jobs.png' });
+  await snapshot(page, 'recruitment-jobs.png');
 });
 
 test('a candidate with a résumé is screened, reviewed, put on hold, interviewed and offered', async ({ page }) => {
@@ -64,7 +65,7 @@ test('a candidate with a résumé is screened, reviewed, put on hold, interviewe
   await row.getByRole('button', { name: 'Screen' }).click();
   dialog = page.getByRole('dialog');
   await expect(dialog.getByText('AI-generated — requires human review')).toBeVisible(LONG);
-  await page.screenshot({ path: 'test-results/recruitment-screening.png' });
+  await snapshot(page, 'recruitment-screening.png');
   await dialog.getByRole('button', { name: 'Mark reviewed' }).click();
   await expect(dialog.getByText('Reviewed', { exact: true })).toBeVisible(LONG);
   await page.keyboard.press('Escape');
@@ -77,7 +78,7 @@ test('a candidate with a résumé is screened, reviewed, put on hold, interviewe
   await expect(dialog).toBeHidden(LONG);
   await page.getByRole('tab', { name: 'On Hold (2)' }).click();
   await expect(page.getByText('On hold: Budget in January')).toBeVisible(LONG);
-  await page.screenshot({ path: 'test-results/recruitment-talent-pool.png' });
+  await snapshot(page, 'recruitment-talent-pool.png');
 
   await open(page, 'Interviews', 'interviews');
   await page.getByRole('button', { name: 'Schedule Interview' }).click();
@@ -94,7 +95,7 @@ test('a candidate with a résumé is screened, reviewed, put on hold, interviewe
   await expect(page.getByText('Marked Nia Okafor as No show')).toBeVisible(LONG);
   await expect(session.getByText('Cancelled', { exact: true })).toBeVisible(LONG);
   await expect(session.getByText('No show', { exact: true })).toBeVisible();
-  await page.screenshot({ path: 'test-results/recruitment-sessions.png' });
+  await snapshot(page, 'recruitment-sessions.png');
 
   await open(page, 'Talent Pool', 'talent-pool');
   await page.getByRole('tab', { name: /^On Hold/ }).click();
@@ -117,7 +118,7 @@ test('a candidate with a résumé is screened, reviewed, put on hold, interviewe
   await offer.getByRole('button', { name: 'Send' }).click();
   await offer.getByRole('button', { name: 'Accept' }).click();
   await expect(offer.getByText('accepted')).toBeVisible(LONG);
-  await page.screenshot({ path: 'test-results/recruitment-offers.png' });
+  await snapshot(page, 'recruitment-offers.png');
 });
 
 test('a member with own scope sees only their own sessions', async ({ page }) => {

@@ -2,19 +2,18 @@
 // The sign-in screens are not part of this page: the test signs in through the REST API and
 // opens the test page web/e2e-harness/settings.html (served on :4174 by e2e/run-browser.sh),
 // handing it the tokens in the address fragment.
-import { mkdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, test, type Page } from '@playwright/test';
 import { API_URL, members, resetServer, totpCode } from './server';
+import { snapshot } from './shots';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const webRoot = resolve(here, '../../web');
-const shots = resolve(process.env.ZO_SCREENSHOT_DIR ?? resolve(here, '../../test-results/browser/screenshots'));
 const harness = process.env.ZO_SETTINGS_HARNESS_URL ?? 'http://localhost:4174/e2e-harness/settings.html';
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 
-test.beforeAll(() => mkdirSync(shots, { recursive: true }));
 test.beforeEach(resetServer);
 
 interface Tokens {
@@ -53,7 +52,7 @@ test('a member revokes another of their sessions', async ({ page }) => {
   await open(page, mine, 'view=settings&section=sessions&theme=light');
   await expect(page.getByText('Old laptop')).toBeVisible();
   await expect(page.getByText('Harness browser')).toBeVisible();
-  await page.screenshot({ path: resolve(shots, 'settings-sessions-light.png') });
+  await snapshot(page, 'settings-sessions-light.png');
 
   await page.getByRole('button', { name: 'Revoke Old laptop' }).click();
   await expect(page.getByText('Old laptop')).toHaveCount(0);
@@ -70,10 +69,10 @@ test('a member switches the theme to dark and back', async ({ page }) => {
   await page.getByRole('button', { name: 'Dark' }).click();
   await expect(html).toHaveClass(/dark/);
   await expect(page.getByRole('button', { name: 'Dark' })).toHaveAttribute('aria-pressed', 'true');
-  await page.screenshot({ path: resolve(shots, 'settings-appearance-dark.png') });
+  await snapshot(page, 'settings-appearance-dark.png');
   await page.getByRole('button', { name: 'Light' }).click();
   await expect(html).not.toHaveClass(/dark/);
-  await page.screenshot({ path: resolve(shots, 'settings-appearance-light.png') });
+  await snapshot(page, 'settings-appearance-light.png');
 });
 
 test('the privacy section shows two-factor authentication as enabled', async ({ page }) => {
@@ -81,14 +80,14 @@ test('the privacy section shows two-factor authentication as enabled', async ({ 
   await open(page, tokens, 'view=settings&section=privacy&theme=dark');
   await expect(page.getByText('Two-factor authentication', { exact: true })).toBeVisible();
   await expect(page.getByText(/unused recovery codes? remaining/)).toBeVisible();
-  await page.screenshot({ path: resolve(shots, 'settings-privacy-dark.png'), fullPage: true });
+  await snapshot(page, 'settings-privacy-dark.png', { fullPage: true });
 });
 
 test('the about page names the version and offers the legal documents', async ({ page }) => {
   const tokens = await signIn(members.owner, 'Harness browser');
   await open(page, tokens, 'view=about&theme=light');
   await expect(page.getByText(/^Version \d+\.\d+\.\d+$/)).toBeVisible();
-  await page.screenshot({ path: resolve(shots, 'about-light.png'), fullPage: true });
+  await snapshot(page, 'about-light.png', { fullPage: true });
   await page.getByRole('button', { name: 'Read Policy' }).click();
   await expect(page.getByRole('heading', { name: '1. What we collect' })).toBeVisible();
 });
@@ -97,10 +96,10 @@ test('inside a shell the about page checks for updates and the update dialog dow
   const tokens = await signIn(members.owner, 'Harness browser');
   await open(page, tokens, 'view=about&theme=dark&shell=fake');
   await expect(page.getByRole('heading', { name: 'Update available — v9.9.9' })).toBeVisible();
-  await page.screenshot({ path: resolve(shots, 'update-available-dark.png') });
+  await snapshot(page, 'update-available-dark.png');
   await page.getByRole('button', { name: 'Update now' }).click();
   await expect(page.getByText(/^[1-9]\d*% — .* MB of 48 MB$/)).toBeVisible();
-  await page.screenshot({ path: resolve(shots, 'update-downloading-dark.png') });
+  await snapshot(page, 'update-downloading-dark.png');
   await expect(page.getByRole('heading', { name: 'Update ready to restart' })).toBeVisible({ timeout: 30_000 });
 });
 
@@ -112,14 +111,14 @@ test('a CSV file and a Word document preview as a table and a document', async (
   await expect(page.getByRole('columnheader', { name: 'Location' })).toBeVisible();
   await expect(page.getByRole('cell', { name: 'Hedy Lamarr' })).toBeVisible();
   await expect(page.getByRole('row')).toHaveCount(6);
-  await page.screenshot({ path: resolve(shots, 'preview-csv-light.png') });
+  await snapshot(page, 'preview-csv-light.png');
 
   const docx = readFileSync(resolve(webRoot, 'app/preview/fixtures/plan.docx'));
   const docxId = await upload(tokens, 'plan.docx', 'application/vnd.openxmlformats-officedocument.wordprocessingml.document', new Uint8Array(docx));
   await open(page, tokens, `view=preview&file=${docxId}&theme=dark`);
   await expect(page.getByRole('heading', { name: 'Quarterly plan' })).toBeVisible();
   await expect(page.getByText('<script>alert(1)</script> stays text', { exact: false })).toBeVisible();
-  await page.screenshot({ path: resolve(shots, 'preview-docx-dark.png') });
+  await snapshot(page, 'preview-docx-dark.png');
 });
 
 /** A one-page PDF with one line of text. */
@@ -151,7 +150,7 @@ test('a PDF previews as drawn pages, not as a page of its own', async ({ page })
   await expect(drawn).toBeVisible();
   expect(await drawn.evaluate((canvas: HTMLCanvasElement) => canvas.width > 0 && canvas.height > 0)).toBe(true);
   await expect(page.locator('iframe, object, embed')).toHaveCount(0);
-  await page.screenshot({ path: resolve(shots, 'preview-pdf-light.png') });
+  await snapshot(page, 'preview-pdf-light.png');
 });
 
 test('an HTML file previews without running its scripts', async ({ page }) => {

@@ -2,11 +2,11 @@ import { expect, test, type Page } from '@playwright/test';
 import { resetServer } from './server';
 import { signInInNewPage } from './signin_steps';
 import { openBoard } from './whiteboard_steps';
+import { snapshot } from './shots';
 
 // Two members on one board: they draw, connect and move shapes and see each other's cursors and
 // changes; one goes offline, edits, comes back, and both boards end up the same.
 
-const SHOTS = process.env.ZO_SHOTS_DIR;
 
 /** Every drawn object with its rectangle, and every connector, as the page shows them. */
 async function boardOf(page: Page) {
@@ -68,7 +68,7 @@ test('two members draw, connect and move shapes together, and one catches up aft
   await drag(mona, shape, { x: shape.x + 40, y: shape.y + 160 });
   await expect.poll(async () => mike.locator('[data-object-id="seed-shape"]').evaluate((el) => (el as HTMLElement).style.top), { timeout: 30_000 })
     .not.toBe('150px');
-  if (SHOTS) await mona.screenshot({ path: `${SHOTS}/whiteboard-two-members.png` });
+  await snapshot(mona, 'whiteboard-two-members.png');
 
   // Mike goes offline and moves his sticky; Mona meanwhile moves the idea sticky.
   await mike.context().setOffline(true);
@@ -83,7 +83,7 @@ test('two members draw, connect and move shapes together, and one catches up aft
   await expect.poll(async () => JSON.stringify(await boardOf(mike)) === JSON.stringify(await boardOf(mona)), { timeout: 30_000 }).toBe(true);
   const board = await boardOf(mona);
   expect(board.boxes.some((b) => b.startsWith(stickyId))).toBe(true);
-  if (SHOTS) await mike.screenshot({ path: `${SHOTS}/whiteboard-after-reconnect.png` });
+  await snapshot(mike, 'whiteboard-after-reconnect.png');
 });
 
 test('the AI tab generates a diagram that arrives on the board, and the presenter shows the frame with its connectors', async ({ browser }) => {
@@ -103,7 +103,7 @@ test('the AI tab generates a diagram that arrives on the board, and the presente
   const presenter = mike.getByTestId('presenter');
   await expect(presenter).toContainText('Launch week');
   await expect(presenter.locator('[data-connector-id]')).toHaveCount(2);
-  if (SHOTS) await mike.screenshot({ path: `${SHOTS}/whiteboard-presenter.png` });
+  await snapshot(mike, 'whiteboard-presenter.png');
   await mike.keyboard.press('Escape');
   await expect(presenter).toHaveCount(0);
 });
