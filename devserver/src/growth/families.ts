@@ -20,6 +20,7 @@ const family = (name: string, view: string[], create: string[] = [], edit: strin
 export const GROWTH_FAMILIES = {
   companies: family('companies', ['growth.company.view'], ['growth.company.create'], ['growth.company.edit'], ['growth.company.delete']),
   contacts: family('contacts', ['growth.contact.view'], ['growth.contact.create'], ['growth.contact.edit'], ['growth.contact.delete']),
+  campaigns: family('campaigns', ['growth.campaign.view'], ['growth.campaign.create'], ['growth.campaign.edit'], ['growth.campaign.delete']),
   /** The members offered as owners: the team screen, and whoever assigns owners. */
   team: family('team', ['growth.team.view', 'growth.company.edit']),
   /** The caller's own growth identity. */

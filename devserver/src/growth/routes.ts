@@ -388,6 +388,12 @@ export function registerGrowthRoutes(router: Router, app: App): void {
     return { ok: true };
   });
 
+  // Campaigns are made by the discovery screens; until then the list is empty.
+  router.get('/growth/campaigns', async (ctx) => {
+    requireGrowth(await growthAccess(app, ctx), F.campaigns, 'view');
+    return [];
+  });
+
   router.get('/growth/activities', async (ctx) => {
     const access = await growthAccess(app, ctx);
     requireGrowth(access, F.activities, 'view');
