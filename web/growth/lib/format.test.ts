@@ -69,7 +69,7 @@ const company = (extra: Partial<GrowthCompany>): GrowthCompany =>
 it('without research the facts come from the company itself; with it, the sales angle\'s', () => {
   const signals = ['a', 'b', 'c', 'd', 'e'].map((v, i) => ({ id: v, type: 'HIRING', value: i === 1 ? '' : v, confidence: 1, source: null, sourceUrl: null, detectedAt: '', expiresAt: null }));
   expect(verifiedFacts(company({ signals }))).toEqual(['~10–50 employees (estimated)', 'Software', 'a', 'HIRING', 'c', 'd']);
-  const research = [{ id: 'r', kind: 'sales_angle', output: { verifiedFacts: ['Raised a round'] } }] as GrowthCompany['research'];
+  const research = [{ id: 'r', kind: 'sales_angle', output: { verifiedFacts: ['Raised a round'] } }] as unknown as GrowthCompany['research'];
   expect(verifiedFacts(company({ research }))).toEqual(['Raised a round']);
 });
 
