@@ -19,9 +19,12 @@ export function useGrowthCounters(review: boolean, outreach: boolean) {
   const active = useActive();
   const reviewCount = useQuery({
     queryKey: growthKeys.reviewBadge(), queryFn: () => growthApi.reviewQueue({ pageSize: 1 }), enabled: active && review, refetchInterval: GROWTH_POLL.badges, retry: false,
+    // A counter that cannot be read shows nothing rather than a toast every 15 s.
+    meta: { suppressErrorToast: true },
   });
   const pending = useQuery({
     queryKey: growthKeys.messagesPendingBadge(), queryFn: () => growthApi.messages({ status: 'PENDING_APPROVAL', pageSize: 1 }), enabled: active && outreach, refetchInterval: GROWTH_POLL.badges, retry: false,
+    meta: { suppressErrorToast: true },
   });
   return { review: reviewCount.data?.total ?? 0, outreach: pending.data?.total ?? 0 };
 }
@@ -70,6 +73,8 @@ export function useGrowthWrite<V, R = unknown>(fn: (vars: V) => Promise<R>, refr
   const client = useQueryClient();
   return useMutation({
     mutationFn: fn,
+    // The screens toast their own failures.
+    meta: { suppressErrorToast: true },
     onSuccess: async (_data, vars) => {
       await Promise.all(refresh(vars).map((queryKey) => client.invalidateQueries({ queryKey })));
     },

@@ -21,6 +21,8 @@ export const GROWTH_FAMILIES = {
   companies: family('companies', ['growth.company.view'], ['growth.company.create'], ['growth.company.edit'], ['growth.company.delete']),
   contacts: family('contacts', ['growth.contact.view'], ['growth.contact.create'], ['growth.contact.edit'], ['growth.contact.delete']),
   campaigns: family('campaigns', ['growth.campaign.view'], ['growth.campaign.create'], ['growth.campaign.edit'], ['growth.campaign.delete']),
+  review: family('review', ['growth.review.view'], [], ['growth.review.manage']),
+  outreach: family('outreach', ['growth.outreach.view'], ['growth.outreach.create'], ['growth.outreach.edit'], ['growth.outreach.delete']),
   /** The members offered as owners: the team screen, and whoever assigns owners. */
   team: family('team', ['growth.team.view', 'growth.company.edit']),
   /** The caller's own growth identity. */

@@ -388,6 +388,29 @@ export function registerGrowthRoutes(router: Router, app: App): void {
     return { ok: true };
   });
 
+  // The open review items of the organisation's companies, one row per item, newest company first.
+  router.get('/growth/review', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.review, 'view');
+    const category = ctx.query.get('category') || null;
+    const { page, pageSize } = paging(ctx);
+    const companies = store.growthCompanies.list((c) => c.organisationId === access.organisation.id).sort((a, b) => b.createdAt.localeCompare(a.createdAt) || a.id.localeCompare(b.id));
+    const open = companies.flatMap((c) => c.reviewItems.map((item) => ({ item, company: c })));
+    const openByCategory: Record<string, number> = {};
+    for (const { item } of open) openByCategory[item.category] = (openByCategory[item.category] ?? 0) + 1;
+    const rows = open
+      .filter(({ item }) => !category || item.category === category)
+      .map(({ item, company }) => ({ id: item.id, category: item.category, company: { ...listShape(company), contacts: contactsOf(company.id).map((x) => ({ id: x.id, name: x.name, email: x.email })) } }));
+    return { ...paged(rows, page, pageSize), openByCategory };
+  });
+
+  // Messages are made by generation on the company page; until then the list is empty.
+  router.get('/growth/outreach/messages', async (ctx) => {
+    requireGrowth(await growthAccess(app, ctx), F.outreach, 'view');
+    const { page, pageSize } = paging(ctx);
+    return paged([], page, pageSize);
+  });
+
   // Campaigns are made by the discovery screens; until then the list is empty.
   router.get('/growth/campaigns', async (ctx) => {
     requireGrowth(await growthAccess(app, ctx), F.campaigns, 'view');

@@ -37,6 +37,8 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['add a contact', 'POST', '/growth/contacts', { companyId: COMPANY, name: 'Ira Sen', title: 'COO', email: 'ira@prospect.example', isDecisionMaker: true, isPrimary: false }, growth()],
   ['change a contact', 'PATCH', `/growth/contacts/gct-3-0-${T}`, { title: 'CEO' }, growth()],
   ['unsubscribe a contact', 'PATCH', `/growth/contacts/gct-3-0-${T}/unsubscribe`, undefined, growth()],
+  ['read the review queue', 'GET', '/growth/review?pageSize=1', undefined, growth()],
+  ['list messages', 'GET', '/growth/outreach/messages?status=PENDING_APPROVAL&pageSize=1', undefined, growth()],
   ['list campaigns', 'GET', '/growth/campaigns', undefined, growth()],
   ['list activities', 'GET', '/growth/activities', undefined, growth({ viewer: 'ok' })],
   ['list the team', 'GET', '/growth/users', undefined, growth()],

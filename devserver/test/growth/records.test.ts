@@ -123,6 +123,15 @@ describe('company changes', () => {
   });
 });
 
+it('the review queue lists the open items of the companies with the open count of each category', async () => {
+  const all = (await as('/growth/review?pageSize=100')).body;
+  expect(all.total).toBeGreaterThan(0);
+  expect(all.openByCategory).toEqual({ UNVERIFIED_EMPLOYEE_COUNT: all.total });
+  expect(all.items[0].company).toMatchObject({ reviewRequired: true, contacts: expect.any(Array) });
+  const none = (await as('/growth/review?category=NO_EMAIL')).body;
+  expect(none).toMatchObject({ items: [], total: 0, openByCategory: all.openByCategory });
+});
+
 describe('contacts', () => {
   it('keeps one primary contact per company and refuses a malformed address', async () => {
     const companyId = `gco-3-${T}`;
