@@ -174,8 +174,8 @@ export function registerGrowthRoutes(router: Router, app: App): void {
     if (!(SORTS as readonly string[]).includes(sort)) throw fail('sort is not a sort field');
     if (order !== 'asc' && order !== 'desc') throw fail('order must be asc or desc');
     const { page, pageSize } = paging(ctx);
-    const size = (c: GrowthCompanyRecord) => c.employeeCount ?? c.employeeCountMax ?? c.employeeCountMin;
-    const rows = store.growthCompanies.list((c) => {
+    const size = (c: Readonly<GrowthCompanyRecord>) => c.employeeCount ?? c.employeeCountMax ?? c.employeeCountMin;
+    const matches = (c: Readonly<GrowthCompanyRecord>) => {
       if (c.organisationId !== access.organisation.id) return false;
       if (q && ![c.name, c.domain, c.industry, c.city].some((f) => f?.toLowerCase().includes(q))) return false;
       if (industry && c.industry !== industry) return false;
@@ -188,25 +188,27 @@ export function registerGrowthRoutes(router: Router, app: App): void {
       if (qualified !== null && c.qualified !== qualified) return false;
       if (reviewRequired !== null && c.reviewRequired !== reviewRequired) return false;
       return true;
-    });
-    const key = (c: GrowthCompanyRecord): string | number | null => (sort === 'employeeCount' ? size(c) : (c[sort as keyof GrowthCompanyRecord] as string | number | null));
+    };
+    const key = (c: Readonly<GrowthCompanyRecord>): string | number | null => (sort === 'employeeCount' ? size(c) : (c[sort as keyof GrowthCompanyRecord] as string | number | null));
+    // Only the sort key of each match is read; the page's 25 records are the only ones copied.
+    const rows = store.growthCompanies.scan((c) => (matches(c) ? { id: c.id, name: c.name, key: key(c) } : undefined));
     const sign = order === 'asc' ? 1 : -1;
     rows.sort((a, b) => {
-      const x = key(a);
-      const y = key(b);
+      const x = a.key;
+      const y = b.key;
       // Missing values last in either order; ties by name then id, so pages never overlap.
-      if (x === null || y === null) return x === y ? 0 : x === null ? 1 : -1;
+      if (x === null || y === null) return x === y ? a.name.localeCompare(b.name) || a.id.localeCompare(b.id) : x === null ? 1 : -1;
       const byKey = typeof x === 'number' && typeof y === 'number' ? x - y : String(x).localeCompare(String(y));
       return sign * byKey || a.name.localeCompare(b.name) || a.id.localeCompare(b.id);
     });
     const answer = paged(rows, page, pageSize);
-    return { ...answer, items: answer.items.map(listShape) };
+    return { ...answer, items: answer.items.map((row) => listShape(store.growthCompanies.get(row.id)!)) };
   });
 
   router.get('/growth/companies/facets', async (ctx) => {
     const access = await growthAccess(app, ctx);
     requireGrowth(access, F.companies, 'view');
-    const rows = store.growthCompanies.list((c) => c.organisationId === access.organisation.id);
+    const rows = store.growthCompanies.scan((c) => (c.organisationId === access.organisation.id ? { industry: c.industry, country: c.country } : undefined));
     const distinct = (values: Array<string | null>) => [...new Set(values.filter((v): v is string => Boolean(v)))].sort((a, b) => a.localeCompare(b));
     return { industries: distinct(rows.map((c) => c.industry)), countries: distinct(rows.map((c) => c.country)) };
   });
