@@ -252,7 +252,7 @@ function People({ company }: { company: GrowthCompany }) {
                   {c.isDecisionMaker && <GrowthBadge tone="green">Decision maker</GrowthBadge>}
                   {c.isUnsubscribed && <GrowthBadge tone="red">unsubscribed</GrowthBadge>}
                 </p>
-                <p className="text-text-secondary">{c.title ?? MISSING} · {lowerSpaced(c.category)}</p>
+                <p className="text-text-secondary">{c.title ?? MISSING}{c.category && ` · ${lowerSpaced(c.category)}`}</p>
               </div>
             </div>
             <span className="flex items-center gap-2">
