@@ -9,6 +9,7 @@ import { emailProviderArea } from './email_provider/area.ts';
 import { filesArea } from './files/area.ts';
 import { helpArea } from './help/area.ts';
 import { homeArea } from './home/area.ts';
+import { growthArea } from './growth/area.ts';
 import { hrmsArea } from './hrms/area.ts';
 import { meetingsArea } from './meetings/area.ts';
 import { messagingArea } from './messaging/area.ts';
@@ -46,6 +47,7 @@ export const AREAS: readonly Area[] = [
   hrmsArea,
   emailArea,
   recruitmentArea,
+  growthArea,
   homeArea,
   controlArea,
 ];

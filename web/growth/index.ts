@@ -1,2 +1,2 @@
-// Growth engine (page to come).
+// Growth engine: the feature definition, its REST table and query keys.
 export { growthFeature } from './feature';

@@ -42,6 +42,19 @@ export class Collection<T extends { id: string }> {
     return out;
   }
 
+  /**
+   * Reads every record without copying it: `read` answers what to keep (or undefined to skip). For
+   * scans over large collections; `read` must neither change the record nor keep a reference to it.
+   */
+  scan<R>(read: (item: Readonly<T>) => R | undefined): R[] {
+    const out: R[] = [];
+    for (const item of this.items.values()) {
+      const kept = read(item);
+      if (kept !== undefined) out.push(kept);
+    }
+    return out;
+  }
+
   count(predicate: (item: T) => boolean = () => true): number {
     let n = 0;
     for (const item of this.items.values()) if (predicate(item)) n++;

@@ -137,6 +137,37 @@ describe('ListPage', () => {
   });
 });
 
+describe('ListPage over rows the server paged', () => {
+  function ServerPaged() {
+    const [selected, setSelected] = useState<Set<string>>(new Set());
+    const rows = Array.from({ length: 25 }, (_, i) => ({ id: `r${i}`, name: `Server row ${i}` }));
+    return (
+      <ListPage
+        label="Server rows"
+        rows={rows}
+        columns={[{ key: 'name', header: 'Name', cell: (r) => r.name }]}
+        rowKey={(r) => r.id}
+        perPage={10}
+        empty={<p>None</p>}
+        selection={{ selected, onChange: setSelected, actions: <button type="button">Mark all</button> }}
+        footer={<p>Page 2 of 3</p>}
+      />
+    );
+  }
+
+  it('shows every row given with the caller\'s footer instead of the pager, and bulk actions beside the count', async () => {
+    const user = userEvent.setup();
+    render(<ServerPaged />);
+    expect(screen.getAllByRole('row')).toHaveLength(26);
+    expect(screen.getByText('Page 2 of 3')).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'Next page' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Mark all' })).toBeNull();
+    await user.click(screen.getByLabelText('Select all rows on this page'));
+    expect(screen.getByRole('status').textContent).toContain('25 selected');
+    expect(within(screen.getByRole('status')).getByRole('button', { name: 'Mark all' })).toBeTruthy();
+  });
+});
+
 describe('StatusActions', () => {
   const table: StatusAction[] = [
     { action: 'approve', label: 'Approve', from: ['submitted'], to: 'approved', right: 'hrms.expense.approve' },

@@ -124,6 +124,8 @@ export interface ListSelection {
   onChange: (next: Set<string>) => void;
   selectAllLabel?: string;
   selectRowLabel?: string;
+  /** Bulk actions shown beside the count while rows are selected. */
+  actions?: ReactNode;
 }
 
 export interface ListPageProps<T> {
@@ -156,6 +158,11 @@ export interface ListPageProps<T> {
   selection?: ListSelection;
   /** Beside the table: the detail panel of the open row. */
   aside?: ReactNode;
+  /**
+   * For rows the server has already paged: the table shows every row given and this footer (the
+   * server's page and its buttons) replaces the kit's pager.
+   */
+  footer?: ReactNode;
 }
 
 /**
@@ -164,9 +171,10 @@ export interface ListPageProps<T> {
  * `sortRows`); the page only pages them.
  */
 export function ListPage<T>(props: ListPageProps<T>) {
-  const { rows, columns, rowKey, label, pager = 'four-and-last', summary = 'entries', perPageOptions, perPageLabel, resetKey, toolbar, empty, loading, error, onRowClick, activeKey, selection, aside } = props;
+  const { rows, columns, rowKey, label, pager = 'four-and-last', summary = 'entries', perPageOptions, perPageLabel, resetKey, toolbar, empty, loading, error, onRowClick, activeKey, selection, aside, footer } = props;
   const list = useListPage(rows, { perPage: props.perPage, onPerPage: props.onPerPage, resetKey, form: pager });
-  const pageKeys = list.view.rows.map(rowKey);
+  const shown = footer === undefined ? list.view.rows : rows;
+  const pageKeys = shown.map(rowKey);
   const allOnPage = selection !== undefined && pageKeys.length > 0 && pageKeys.every((k) => selection.selected.has(k));
 
   const toggleAll = () => {
@@ -210,7 +218,7 @@ export function ListPage<T>(props: ListPageProps<T>) {
               </tr>
             </thead>
             <tbody>
-              {list.view.rows.map((row) => {
+              {shown.map((row) => {
                 const key = rowKey(row);
                 return (
                   <tr
@@ -235,7 +243,7 @@ export function ListPage<T>(props: ListPageProps<T>) {
             </tbody>
           </table>
         </div>
-        <Pager
+        {footer !== undefined ? footer : <Pager
           view={list.view}
           onPage={list.setPage}
           summary={summary}
@@ -243,7 +251,7 @@ export function ListPage<T>(props: ListPageProps<T>) {
           perPageOptions={perPageOptions}
           onPerPage={perPageOptions && !props.onPerPage ? list.setPerPage : undefined}
           perPageLabel={perPageLabel}
-        />
+        />}
       </>
     );
 
@@ -254,6 +262,7 @@ export function ListPage<T>(props: ListPageProps<T>) {
         {selection && selection.selected.size > 0 && (
           <div className="mb-2 flex items-center gap-3 text-sm text-text-secondary" role="status">
             <span>{LIST_PAGE_TEXT.selected(selection.selected.size)}</span>
+            {selection.actions}
             <Button size="sm" variant="ghost" onClick={() => selection.onChange(new Set())}>
               {LIST_PAGE_TEXT.clear}
             </Button>

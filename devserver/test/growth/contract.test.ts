@@ -1,0 +1,76 @@
+import { afterAll, beforeAll, beforeEach, expect, it } from 'vitest';
+import type { RunningServer } from '../../src/server.ts';
+import { ACME, call, sessionFor, startTestServer } from '../harness.ts';
+
+/**
+ * Who may call which growth route: every route against every role. "ok" is any 2xx. Removing any
+ * one access check of the growth families turns a cell red. `viewer` holds only the read rights of
+ * companies and contacts; `settings` only "growth.settings.manage"; the records are the seed's
+ * (ACME's tail "0a1c").
+ */
+let server: RunningServer;
+beforeAll(async () => {
+  server = await startTestServer();
+});
+afterAll(() => server.close());
+beforeEach(() => server.reset());
+
+type Outcome = 'ok' | 403;
+type Role = 'owner' | 'admin' | 'manager' | 'member' | 'outsider' | 'viewer' | 'settings';
+const ROLES: Role[] = ['owner', 'admin', 'manager', 'member', 'outsider', 'viewer', 'settings'];
+const T = '0a1c';
+const COMPANY = `gco-3-${T}`;
+
+const growth = (extra: Partial<Record<Role, Outcome>> = {}): Record<Role, Outcome> => ({ owner: 'ok', admin: 'ok', manager: 403, member: 403, outsider: 403, viewer: 403, settings: 403, ...extra });
+
+const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = [
+  ['list companies', 'GET', '/growth/companies', undefined, growth({ viewer: 'ok' })],
+  ['read the facets', 'GET', '/growth/companies/facets', undefined, growth({ viewer: 'ok' })],
+  ['read a company', 'GET', `/growth/companies/${COMPANY}`, undefined, growth({ viewer: 'ok' })],
+  ['add a company', 'POST', '/growth/companies', { name: 'Acme Prospect', website: 'https://prospect.example', industry: 'Software', country: 'India' }, growth()],
+  ['assign an owner', 'PATCH', `/growth/companies/${COMPANY}`, { ownerId: null }, growth()],
+  ['move a stage', 'POST', `/growth/companies/${COMPANY}/stage`, { toStage: 'READY', note: '' }, growth()],
+  ['change in bulk', 'POST', '/growth/companies/bulk', { ids: [COMPANY], action: 'stage', stage: 'READY' }, growth()],
+  ['add a note', 'POST', `/growth/companies/${COMPANY}/notes`, { body: 'Called the office' }, growth()],
+  ['list contacts', 'GET', '/growth/contacts', undefined, growth({ viewer: 'ok' })],
+  ['read a contact', 'GET', `/growth/contacts/gct-3-0-${T}`, undefined, growth({ viewer: 'ok' })],
+  ['add a contact', 'POST', '/growth/contacts', { companyId: COMPANY, name: 'Ira Sen', title: 'COO', email: 'ira@prospect.example', isDecisionMaker: true, isPrimary: false }, growth()],
+  ['change a contact', 'PATCH', `/growth/contacts/gct-3-0-${T}`, { title: 'CEO' }, growth()],
+  ['unsubscribe a contact', 'PATCH', `/growth/contacts/gct-3-0-${T}/unsubscribe`, undefined, growth()],
+  ['read the review queue', 'GET', '/growth/review?pageSize=1', undefined, growth()],
+  ['list messages', 'GET', '/growth/outreach/messages?status=PENDING_APPROVAL&pageSize=1', undefined, growth()],
+  ['list campaigns', 'GET', '/growth/campaigns', undefined, growth()],
+  ['list activities', 'GET', '/growth/activities', undefined, growth({ viewer: 'ok' })],
+  ['list the team', 'GET', '/growth/users', undefined, growth()],
+  ['read oneself', 'GET', '/growth/users/me', undefined, growth({ viewer: 'ok', settings: 'ok' })],
+];
+
+const CHOSEN: Partial<Record<Role, string[]>> = {
+  viewer: ['growth.access', 'growth.company.view', 'growth.contact.view', 'growth.dashboard.view'],
+  settings: ['growth.access', 'growth.settings.manage'],
+};
+
+async function chosenMember(role: Role): Promise<string> {
+  const made = await call(server, '/__control/members', {
+    method: 'POST',
+    body: { email: `${role}@acme.test`, password: 'Chosen-Rights-2026!', organisationId: ACME, permissions: CHOSEN[role] },
+  });
+  const user = server.app.store.users.get(made.body.userId)!;
+  const { openSession } = await import('../../src/auth/sessions.ts');
+  return (await openSession(server.app, { req: { headers: {} }, ip: '127.0.0.1' } as never, user)).accessToken;
+}
+
+async function tokenOf(role: Role): Promise<string> {
+  if (role === 'outsider') return (await sessionFor(server, 'borealis')).accessToken;
+  if (CHOSEN[role]) return chosenMember(role);
+  return (await sessionFor(server, role as 'owner' | 'admin' | 'manager' | 'member')).accessToken;
+}
+
+const cases = ROUTES.flatMap(([name, method, path, body, outcomes]) => ROLES.map((role) => [name, role, method, path, body, outcomes[role]] as const));
+
+it.each(cases)('%s as %s', async (_name, role, method, path, body, outcome) => {
+  const token = await tokenOf(role);
+  const answer = await call(server, path, { method, token, org: ACME, body });
+  if (outcome === 'ok') expect(answer.status, JSON.stringify(answer.body)).toBeLessThan(300);
+  else expect(answer.status, JSON.stringify(answer.body)).toBe(outcome);
+});
