@@ -2,7 +2,7 @@
  * The members directory as rows: every member joined with their account, employee record, assets,
  * approved leave and pending invitation, plus one row per invitation no member answers to.
  */
-import { LOCAL, dayOf, isCalendarDate, today, type Zone } from '@zentrova-one/kit';
+import { LOCAL, isCalendarDate, today, type Zone } from '@zentrova-one/kit';
 import type { Invitation, Member, Role } from '../types';
 import { directoryRoleName, isExternalRole, isOwnerRoleName } from './roles';
 
@@ -100,11 +100,10 @@ const displayName = (user: DirectoryUser) => [user.firstName, user.lastName].fil
  * Whether an approved leave covers today. "Today" is the viewer's own calendar date (local by default):
  * a leave from today to today counts for the whole of the viewer's day, whatever the hour in UTC.
  */
-export function onLeaveToday(leave: DirectoryLeave, now: number, zone: Zone = LOCAL): boolean {
-  const start = dayOf(leave.startDate?.slice(0, 10), zone);
-  const end = dayOf(leave.endDate?.slice(0, 10), zone);
-  if (!start || !end || !isCalendarDate(start) || !isCalendarDate(end)) return false;
-  const day = today(zone, now);
+export function onLeaveToday(leave: DirectoryLeave, now: number, zone: Zone = LOCAL, day: string = today(zone, now)): boolean {
+  const start = typeof leave.startDate === 'string' ? leave.startDate.slice(0, 10) : '';
+  const end = typeof leave.endDate === 'string' ? leave.endDate.slice(0, 10) : '';
+  if (!isCalendarDate(start) || !isCalendarDate(end)) return false;
   return start <= day && day <= end;
 }
 
@@ -116,8 +115,21 @@ export function buildDirectoryRows(sources: DirectorySources, viewerId: string |
   const roles = new Map(sources.roles.map((r) => [r.id, r]));
   const employees = new Map<string, DirectoryEmployee>();
   for (const e of sources.employees) if (e.userId) employees.set(e.userId, e);
-  const leaveTaken = new Set(sources.leaves.filter((l) => l.status === 'approved' && l.employeeId && onLeaveToday(l, now, zone)).map((l) => l.employeeId));
+  const day = today(zone, now);
+  const leaveTaken = new Set(sources.leaves.filter((l) => l.status === 'approved' && l.employeeId && onLeaveToday(l, now, zone, day)).map((l) => l.employeeId));
   const pending = sources.invitations.filter(isPending);
+  const pendingByUser = new Map<string, Invitation[]>();
+  const pendingByEmail = new Map<string, Invitation[]>();
+  const push = (map: Map<string, Invitation[]>, key: string, i: Invitation) => map.set(key, [...(map.get(key) ?? []), i]);
+  for (const i of pending) {
+    if (i.userId) push(pendingByUser, i.userId, i);
+    push(pendingByEmail, i.email.toLowerCase(), i);
+  }
+  const assetsOf = new Map<string, DirectoryAsset[]>();
+  for (const a of sources.assets) {
+    const holder = a.currentAssignment?.assigneeUserId;
+    if (holder) assetsOf.set(holder, [...(assetsOf.get(holder) ?? []), a]);
+  }
   const used = new Set<string>();
 
   const rows: DirectoryRow[] = sources.members.map((member) => {
@@ -125,8 +137,10 @@ export function buildDirectoryRows(sources: DirectorySources, viewerId: string |
     const employee = employees.get(member.userId) ?? null;
     const role = roles.get(member.role.id) ?? null;
     const email = user?.email ?? '';
-    const invitation = pending.find((i) => (i.userId && i.userId === member.userId) || (email !== '' && i.email.toLowerCase() === email.toLowerCase())) ?? null;
-    for (const i of pending) if ((i.userId && i.userId === member.userId) || (email !== '' && i.email.toLowerCase() === email.toLowerCase())) used.add(i.id);
+    // Every pending invitation of the member, by user id or by e-mail in any letter case, is used up.
+    const matched = [...(pendingByUser.get(member.userId) ?? []), ...(email ? (pendingByEmail.get(email.toLowerCase()) ?? []) : [])];
+    for (const i of matched) used.add(i.id);
+    const invitation = matched[0] ?? null;
     let status: DirectoryStatus = 'active';
     if (employee && (employee.status === 'terminated' || (employee.offboardingCases?.length ?? 0) > 0)) status = 'terminated';
     else if (invitation) status = 'invited';
@@ -145,7 +159,7 @@ export function buildDirectoryRows(sources: DirectorySources, viewerId: string |
       location: employee?.address || null,
       status,
       joinedAt: member.createdAt,
-      assets: sources.assets.filter((a) => a.currentAssignment?.assigneeUserId === member.userId),
+      assets: assetsOf.get(member.userId) ?? [],
       external: isExternalRole(member.role),
       recent: Number.isFinite(joined) && now - joined < RECENT_MS,
       self: viewerId !== null && member.userId === viewerId,
@@ -185,7 +199,8 @@ export function buildDirectoryRows(sources: DirectorySources, viewerId: string |
       invitation,
     });
   }
-  return rows.sort((a, b) => a.name.localeCompare(b.name));
+  const collator = new Intl.Collator();
+  return rows.sort((a, b) => collator.compare(a.name, b.name));
 }
 
 export type DirectoryTab = 'all' | 'active' | 'inactive' | 'on_leave' | 'recent' | 'exits' | 'invited' | 'external';
