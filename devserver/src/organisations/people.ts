@@ -5,7 +5,10 @@ import { badRequest, conflict, forbidden, notFound } from '../core/http.ts';
 import type { Router } from '../core/router.ts';
 import { Fields } from '../core/validate.ts';
 import { authenticate, organisationAccess, type OrgAccess } from '../auth/guard.ts';
-import { digest } from '../auth/passwords.ts';
+import { digest, hashPassword } from '../auth/passwords.ts';
+import { INVITE_SUBJECT, temporaryPassword } from '../hrms/people/invite.ts';
+import { hrmsTestState } from '../hrms/records.ts';
+import { memberOf } from './organisations.ts';
 import type { Ctx } from '../core/http.ts';
 import { requireFamily } from './access.ts';
 import type { Invitation } from './records.ts';
@@ -52,6 +55,47 @@ export function registerPeopleRoutes(router: Router, app: App): void {
   };
 
   // Members.
+
+  /**
+   * Invites a member by account: a new address gets an account with a temporary password (mailed to the
+   * test outbox, changed at first sign-in); an existing account joins with the role and is told so, its
+   * password untouched.
+   */
+  router.post('/organisations/:organisationId/members/invite', async (ctx) => {
+    const a = await access(ctx);
+    requireFamily(a, 'members', 'manage');
+    const f = new Fields(await ctx.json());
+    const email = f.email();
+    const roleId = f.text('roleId', { max: 64 });
+    const firstName = f.text('firstName', { max: 100, optional: true });
+    const lastName = f.text('lastName', { max: 100, optional: true });
+    f.check();
+    const role = roleIn(store, a.organisation.id, roleId);
+    if (!role) throw badRequest('roleId must name a role of this organisation', 'VALIDATION_FAILED');
+    if (role.id === 'role-owner' || role.roleCategory === 'candidate') throw forbidden('This role cannot be given by invitation', 'ROLE_NOT_ASSIGNABLE');
+    const now = new Date().toISOString();
+    const existing = store.users.byEmail(email);
+    if (existing && store.memberships.of(a.organisation.id, existing.id)) throw conflict('This person is already a member of the organisation', 'ALREADY_MEMBER');
+    let userId = existing?.id;
+    const lines = [`You have been invited to ${a.organisation.name}.`, `Sign-in address: ${email}`];
+    if (!existing) {
+      const password = temporaryPassword();
+      const user = store.users.insert({
+        id: crypto.randomUUID(), email, firstName, lastName, avatarFileId: null, active: true, mustChangePassword: true, passwordHash: await hashPassword(password),
+        mfaRequired: role.mfaRequired, mfaEnabled: false, mfaEnabledAt: null, totpSecret: null, lastTotpStep: -1, recoveryCodes: [], pendingTotpSecret: null,
+        preferences: { showCodeWorkspace: false, aiMomEnabled: true }, createdAt: now,
+      });
+      userId = user.id;
+      lines.push(`Temporary password: ${password}`, 'You will be asked to choose a new password when you first sign in.');
+    } else {
+      lines.push('Sign in with your existing password.');
+    }
+    const membership = store.memberships.insert({ organisationId: a.organisation.id, userId: userId!, roleCategory: role.roleCategory, roleId: role.id, isOwner: false, joinedAt: now });
+    hrmsTestState.outbox.push({ to: email, subject: INVITE_SUBJECT, sentAt: now, text: lines.join('\n') });
+    app.hub.sync(a.organisation.id, 'organisation.members', membership.id);
+    ctx.res.statusCode = 201;
+    return memberOf(store, membership);
+  });
 
   router.patch('/organisations/:organisationId/members/:membershipId/role', async (ctx) => {
     const a = await access(ctx);

@@ -116,6 +116,41 @@ describe('member writes', () => {
   });
 });
 
+describe('inviting a member by account', () => {
+  it('creates the account with a mailed temporary password that must be changed at first sign-in', async () => {
+    const { hrmsTestState } = await import('../../src/hrms/records.ts');
+    const admin = await as('admin');
+    const made = await admin(`${base}/members/invite`, { body: { email: ' Nina.New@Example.test ', roleId: 'role-managerial', firstName: 'Nina', lastName: 'New' } });
+    expect(made).toMatchObject({ status: 201, body: { role: { id: 'role-managerial', roleCategory: 'managerial' } } });
+    const mail = hrmsTestState.outbox.find((m) => m.to === 'nina.new@example.test')!;
+    const password = /Temporary password: (\S+)/.exec(mail.text ?? '')![1]!;
+    const login = await call(server, '/auth/login', { body: { email: 'nina.new@example.test', password } });
+    expect(login.status).toBe(200);
+    expect(JSON.stringify(login.body)).toContain('"mustChangePassword":true');
+    expect((await admin(`${base}/members/invite`, { body: { email: 'nina.new@example.test', roleId: 'role-member' } })).status).toBe(409);
+  });
+
+  it("adds an existing account without touching its password", async () => {
+    const { hrmsTestState } = await import('../../src/hrms/records.ts');
+    const before = store().users.byEmail('bianca.borealis@borealis.test')!.passwordHash;
+    const admin = await as('admin');
+    expect((await admin(`${base}/members/invite`, { body: { email: 'bianca.borealis@borealis.test', roleId: 'role-member' } })).status).toBe(201);
+    expect(store().users.byEmail('bianca.borealis@borealis.test')!.passwordHash).toBe(before);
+    expect(hrmsTestState.outbox.find((m) => m.to === 'bianca.borealis@borealis.test')?.text).not.toContain('Temporary password');
+  });
+
+  it.each([
+    ['the owner role', 'role-owner', 403],
+    ['the candidate role', 'role-candidate', 403],
+    ['an unknown role', 'role-nobody', 400],
+  ])('refuses %s and creates no account', async (_case, roleId, status) => {
+    const admin = await as('admin');
+    const users = store().users.count();
+    expect((await admin(`${base}/members/invite`, { body: { email: 'x.y@example.test', roleId } })).status).toBe(status);
+    expect(store().users.count()).toBe(users);
+  });
+});
+
 describe('invitations', () => {
   it('invites with a role, lists it with its link, resends a new link and revokes it; a revoked link is refused', async () => {
     const admin = await as('admin');
