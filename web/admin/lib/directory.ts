@@ -36,6 +36,8 @@ export interface DirectoryEmployee {
   designationName?: string | null;
   address?: string | null;
   phone?: string | null;
+  workEmail?: string | null;
+  personalEmail?: string | null;
   employmentType?: string | null;
   manager?: { firstName?: string | null; lastName?: string | null } | null;
   offboardingCases?: ReadonlyArray<{ status: string }>;

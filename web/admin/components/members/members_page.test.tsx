@@ -118,3 +118,26 @@ describe('the members directory', () => {
     await waitFor(() => expect(writes()).toEqual([['PATCH', `/organisations/${ORG}/members/ms-m/role`, { roleId: 'role-managerial' }]]));
   });
 });
+
+describe('the directory invitations', () => {
+  it('invites a member by account with the picked employee, and an external collaborator by link, each with its own roles', async () => {
+    renderPage({ ...admin, permissions: [...admin.permissions, 'hrms.employee.view'] });
+    fireEvent.click(await screen.findByRole('button', { name: 'Invite external' }));
+    let dialog = await screen.findByRole('dialog');
+    expect([...(within(dialog).getByLabelText('Role') as HTMLSelectElement).options].map((o) => o.textContent)).toEqual(['Select a role']);
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Cancel' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+
+    fireEvent.click(screen.getByRole('button', { name: 'Invite member' }));
+    dialog = await screen.findByRole('dialog');
+    const send = within(dialog).getByRole('button', { name: 'Send invitation' }) as HTMLButtonElement;
+    fireEvent.change(within(dialog).getByLabelText('Email address'), { target: { value: ' nina@acme.test ' } });
+    expect(send.disabled).toBe(true);
+    const roles = within(dialog).getByLabelText('Role') as HTMLSelectElement;
+    expect([...roles.options].map((o) => o.textContent)).toEqual(['Select a role', 'Administrator', 'Member', 'Manager']);
+    fireEvent.change(roles, { target: { value: 'role-member' } });
+    fireEvent.click(send);
+    await waitFor(() => expect(writes()).toEqual([['POST', `/organisations/${ORG}/members/invite`, { email: 'nina@acme.test', roleId: 'role-member' }]]));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+  });
+});

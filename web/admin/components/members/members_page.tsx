@@ -14,11 +14,14 @@ import {
 } from '../../lib/directory';
 import { roleLabel } from '../../lib/roles';
 import { ChangeMemberRoleDialog } from './change_member_role_dialog';
+import { DirectoryInviteDialog, type InviteKind } from './directory_invite_dialog';
 import { useDirectorySources } from './use_directory_sources';
 
 export const MEMBERS_TEXT = {
   title: 'Users',
   subtitle: (org: string | null) => `Manage members of ${org ?? 'this organisation'}, their access and invitations.`,
+  inviteExternal: 'Invite external',
+  inviteMember: 'Invite member',
   tiles: { total: 'Total Users', active: 'Active', onLeave: 'On Leave', recent: 'New Joiners (30d)', pending: 'Pending Invites' },
   department: 'Department',
   allDepartments: 'All departments',
@@ -110,6 +113,7 @@ export function MembersPage() {
   const [perPage, setPerPage] = useState(10);
   const [openKey, setOpenKey] = useState<string | null>(null);
   const [changing, setChanging] = useState<DirectoryRow | null>(null);
+  const [inviting, setInviting] = useState<InviteKind | null>(null);
   const { confirm, dialog } = useConfirm();
   const remove = useRemoveMember();
   const resend = useResendInvitation();
@@ -293,9 +297,19 @@ export function MembersPage() {
 
   return (
     <div className="flex flex-col gap-4 p-6">
-      <header>
-        <h1 className="text-xl font-semibold text-text">{MEMBERS_TEXT.title}</h1>
-        <p className="text-sm text-text-secondary">{MEMBERS_TEXT.subtitle(orgName)}</p>
+      <header className="flex flex-wrap items-start justify-between gap-3">
+        <div>
+          <h1 className="text-xl font-semibold text-text">{MEMBERS_TEXT.title}</h1>
+          <p className="text-sm text-text-secondary">{MEMBERS_TEXT.subtitle(orgName)}</p>
+        </div>
+        {rights.manageUsers && (
+          <div className="flex gap-2">
+            <Button variant="secondary" onClick={() => setInviting('external')}>
+              {MEMBERS_TEXT.inviteExternal}
+            </Button>
+            <Button onClick={() => setInviting('member')}>{MEMBERS_TEXT.inviteMember}</Button>
+          </div>
+        )}
       </header>
       <div className="grid grid-cols-2 gap-3 md:grid-cols-5">
         <StatTile label={MEMBERS_TEXT.tiles.total} value={tiles.total} />
@@ -380,6 +394,9 @@ export function MembersPage() {
           roles={sources.roles}
           onClose={() => setChanging(null)}
         />
+      )}
+      {inviting && (
+        <DirectoryInviteDialog kind={inviting} organisationName={orgName} roles={sources.roles} employees={sources.employees} onClose={() => setInviting(null)} />
       )}
       {dialog}
     </div>
