@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Role } from '../types';
-import { canEditRole, catalogueGroups, editorStateOf, groupRoles, roleSummary, roleTitle, roleWriteBody } from './role_editor';
+import { canEditRole, catalogueGroups, privilegedMembers, editorStateOf, groupRoles, roleSummary, roleTitle, roleWriteBody } from './role_editor';
 
 const role = (over: Partial<Role>): Role => ({
   id: 'r', name: 'x', description: null, roleCategory: 'administrative', isDefault: false, isSystem: false, mfaRequired: false, rolePermissions: [], roleScopes: [], ...over,
@@ -60,5 +60,17 @@ describe('role editor', () => {
       ['ADMIN', ['user.manage']],
       ['HRMS', ['access', 'leave.apply']],
     ]);
+  });
+});
+
+describe('access review', () => {
+  it('lists the members whose role holds any permission of the admin module', () => {
+    const catalogue = [
+      { id: 'admin.user.manage', module: 'admin', resource: 'user', action: 'manage' },
+      { id: 'hrms.access', module: 'hrms', resource: '*', action: 'access' },
+    ];
+    const roles = [role({ id: 'boss', rolePermissions: [{ permissionId: 'admin.user.manage' }] }), role({ id: 'hr', rolePermissions: [{ permissionId: 'hrms.access' }] })];
+    const members = [{ id: 'm1', role: { id: 'boss' } }, { id: 'm2', role: { id: 'hr' } }, { id: 'm3', role: { id: 'gone' } }];
+    expect(privilegedMembers(members, roles, catalogue).map((m) => m.id)).toEqual(['m1']);
   });
 });

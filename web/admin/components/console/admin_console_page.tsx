@@ -1,5 +1,6 @@
-// The admin console (view `admin`): the sections the viewer's rights open. Security holds the roles card.
+// The admin console (view `admin`): the sections the viewer's rights open. Security holds the roles card and the access review.
 import { usePermissions } from '../../../app/permissions';
+import { AccessReviewCard } from '../roles/access_review_card';
 import { RolesCard } from '../roles/roles_card';
 
 export const ADMIN_CONSOLE_TEXT = { title: 'Administration', security: 'Security' };
@@ -12,6 +13,7 @@ export function AdminConsolePage() {
       {can('admin.role.manage') && (
         <section aria-label={ADMIN_CONSOLE_TEXT.security} className="grid gap-4 lg:grid-cols-2">
           <RolesCard />
+          <AccessReviewCard />
         </section>
       )}
     </div>
