@@ -74,6 +74,7 @@ describe('the members directory', () => {
     expect(within(await rowOf('Olivia Owner')).getByText('super admin')).toBeTruthy();
     expect(within(screen.getByRole('group', { name: 'Total Users' })).getByText('3')).toBeTruthy();
     expect(screen.getByRole('tab', { name: 'Invited (1)' })).toBeTruthy();
+    expect([...(screen.getByLabelText('Rows per page') as HTMLSelectElement).options].map((o) => o.value)).toEqual(['10', '25', '50']);
     fireEvent.click(screen.getByRole('tab', { name: 'Invited (1)' }));
     await waitFor(() => expect(screen.queryByText('Mike Member')).toBeNull());
   });

@@ -110,7 +110,6 @@ export function MembersPage() {
   const organisations = useOrganisations();
   const orgName = organisations.data?.find((o) => o.id === orgId)?.name ?? null;
   const [filter, setFilter] = useState<DirectoryFilter>(NO_FILTER);
-  const [perPage, setPerPage] = useState(10);
   const [openKey, setOpenKey] = useState<string | null>(null);
   const [changing, setChanging] = useState<DirectoryRow | null>(null);
   const [inviting, setInviting] = useState<InviteKind | null>(null);
@@ -336,8 +335,7 @@ export function MembersPage() {
         columns={columns}
         rowKey={(r) => r.key}
         label={MEMBERS_TEXT.title}
-        perPage={perPage}
-        onPerPage={setPerPage}
+        perPage={10}
         perPageOptions={[10, 25, 50]}
         resetKey={filter}
         loading={loading}
