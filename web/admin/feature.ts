@@ -1,4 +1,4 @@
-// Organisation administration: the admin console, members, assets, tickets (the help centre's tab of support tickets) and the platform console (pages to come).
+// Organisation administration: the admin console, the members directory, assets, tickets (the help centre's tab of support tickets) and the platform console.
 import { LayoutGrid, Receipt, Shield, Users } from 'lucide-react';
 import { defineFeature, type NoParams } from '../app/manifest';
 
@@ -12,11 +12,15 @@ declare module '../app/manifest' {
   }
 }
 
+/** Each view's page, loaded on first use. */
+const membersPage = () => import('./components/members/members_page').then((m) => ({ default: m.MembersPage }));
+const consolePage = () => import('./components/console/admin_console_page').then((m) => ({ default: m.AdminConsolePage }));
+
 export const adminFeature = defineFeature({
   id: 'admin',
   views: [
-    { id: 'admin', phoneTitle: 'Admin', icon: Shield, access: ['admin.user.manage', 'admin.role.manage', 'admin.organization.settings', 'admin.audit.view', 'admin.permission.manage', 'hrms.employee.create', 'hrms.attendance.manage', 'interview.job.create', 'interview.interview.evaluate'], helpModule: 'admin' },
-    { id: 'members', phoneTitle: 'Members', icon: Users, access: ['collaboration.access'], linkable: true },
+    { id: 'admin', phoneTitle: 'Admin', icon: Shield, access: ['admin.user.manage', 'admin.role.manage', 'admin.organization.settings', 'admin.audit.view', 'admin.permission.manage', 'hrms.employee.create', 'hrms.attendance.manage', 'interview.job.create', 'interview.interview.evaluate'], helpModule: 'admin', page: consolePage },
+    { id: 'members', phoneTitle: 'Members', icon: Users, access: ['collaboration.access'], linkable: true, page: membersPage },
     { id: 'assets', icon: LayoutGrid, access: ['admin.asset.view', 'admin.user.manage', 'admin.role.manage', 'admin.organization.settings'], helpModule: 'admin', linkable: true },
     { id: 'tickets', icon: Receipt, access: ['collaboration.ticket.view'] },
     { id: 'platform', icon: Shield, access: ['admin.system.settings'], helpModule: 'admin' },

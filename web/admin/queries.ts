@@ -42,9 +42,10 @@ export function usePermissionCatalogue(organisationId?: string | null) {
   return useQuery({ queryKey: adminKeys.permissions(org), queryFn: () => api.getPermissions(org), enabled, staleTime: 60_000 });
 }
 
-export function useInvitations(organisationId?: string | null) {
+/** `wanted` false keeps it from asking, for members who may not manage users. */
+export function useInvitations(organisationId?: string | null, wanted = true) {
   const { org, enabled } = useOrg(organisationId);
-  return useQuery({ queryKey: adminKeys.invitations(org), queryFn: () => api.getInvitations(org), enabled });
+  return useQuery({ queryKey: adminKeys.invitations(org), queryFn: () => api.getInvitations(org), enabled: enabled && wanted });
 }
 
 /** `wanted` false keeps it from asking, for members who may not read the settings. */

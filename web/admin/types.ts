@@ -28,7 +28,7 @@ export interface Invitation {
   userId?: string | null;
   roleId: string;
   status: InvitationStatus;
-  acceptUrl: string;
+  acceptUrl: string | null;
   expiresAt: string;
   createdAt: string;
 }

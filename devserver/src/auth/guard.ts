@@ -1,7 +1,8 @@
 import type { App } from '../core/app.ts';
 import { type Ctx, forbidden, unauthorized, badRequest } from '../core/http.ts';
 import type { AccessClaims } from '../core/jwt.ts';
-import { holds, roleOf, type Role } from '../organisations/roles.ts';
+import { holds, type Role } from '../organisations/roles.ts';
+import { membershipRole } from '../organisations/role_records.ts';
 import type { Membership, Organisation } from '../organisations/records.ts';
 import type { Session, User } from './records.ts';
 
@@ -65,7 +66,7 @@ export function organisationAccess(app: App, ctx: Ctx, caller: Caller, pathOrgan
   const organisation = app.store.organisations.get(organisationId);
   const membership = organisation && app.store.memberships.of(organisationId, caller.user.id);
   if (!organisation || !membership) throw forbidden('You are not a member of this organisation', 'NOT_A_MEMBER');
-  return { ...caller, organisation, membership, role: roleOf(membership.roleCategory, membership.isOwner, membership.permissions) };
+  return { ...caller, organisation, membership, role: membershipRole(app.store, membership) };
 }
 
 /** The access of the organisation named by the header, when one is given. */

@@ -148,13 +148,6 @@ export function registerHelpRoutes(router: Router, app: App): void {
     return { answer, citations: cited.map((t) => ({ slug: t.slug, title: t.title })) };
   });
 
-  router.get('/organisations/:organisationId/roles', async (ctx) => {
-    organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
-    // The admin directory's Role shape; the development server keeps no custom roles.
-    return TICKET_ROLES.map((r) => ({
-      ...r, roleCategory: r.name === 'hr_manager' ? 'managerial' : 'administrative', isDefault: false, isSystem: true, mfaRequired: false, rolePermissions: [], roleScopes: [],
-    }));
-  });
   router.get('/organisations/:organisationId/tickets', async (ctx) => {
     const a = organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
     return store.tickets.list((t) => t.organisationId === a.organisation.id && t.raisedBy === a.user.id).sort((x, y) => y.createdAt.localeCompare(x.createdAt));

@@ -1,6 +1,7 @@
 import type { Area } from '../core/app.ts';
 import { ackOf, asId } from '../core/realtime.ts';
 import { registerOrganisationRoutes } from './organisations.ts';
+import { registerPeopleRoutes } from './people.ts';
 import { registerCollections } from './records.ts';
 import { seedOrganisations } from './seed.ts';
 
@@ -13,6 +14,7 @@ export const organisationsArea: Area = {
   seed: seedOrganisations,
   register({ app, router, onSocket }) {
     registerOrganisationRoutes(router, app);
+    registerPeopleRoutes(router, app);
     onSocket(({ socket, data, join, relay }) => {
       socket.on('join-organisation', (...args: unknown[]) => {
         const id = asId(args[0]);

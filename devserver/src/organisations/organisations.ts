@@ -1,15 +1,15 @@
-import { randomBytes } from 'node:crypto';
 import type { App } from '../core/app.ts';
 import { badRequest, conflict, forbidden, notFound } from '../core/http.ts';
 import { authenticate, organisationAccess, requirePermission } from '../auth/guard.ts';
 import { digest } from '../auth/passwords.ts';
-import { isRoleCategory, ROLE_CATEGORIES, roleOf } from './roles.ts';
+import { roleOf } from './roles.ts';
+import { membershipRole, roleIdOf, roleIn } from './role_records.ts';
+import type { Store } from '../core/store.ts';
 import type { Router } from '../core/router.ts';
 import { DEFAULT_AI_POLICY } from './seed.ts';
 import type { Membership, Organisation } from './records.ts';
 import { Fields, ID_PATTERN } from '../core/validate.ts';
 
-const INVITATION_TTL_MS = 14 * 86400_000;
 const TIMEZONES = new Set(Intl.supportedValuesOf('timeZone').concat('UTC'));
 
 /** The slug the client would make from a name. */
@@ -27,13 +27,15 @@ export function publicOrganisation(org: Organisation) {
   return rest;
 }
 
-/** One membership as the admin directory reads it: the role named, with an id of its own. */
-export function memberOf(m: Membership) {
-  const key = m.isOwner ? 'owner' : m.roleCategory;
+/** One membership as the admin directory reads it: the role record named, with an id of its own. */
+export function memberOf(store: Store, m: Membership) {
+  const role = roleIn(store, m.organisationId, roleIdOf(m));
   return {
     id: m.id,
     userId: m.userId,
-    role: { id: `role-${key}`, name: roleOf(m.roleCategory, m.isOwner, m.permissions).roleName, roleCategory: m.roleCategory },
+    role: role
+      ? { id: role.id, name: m.permissions ? roleOf(m.roleCategory, m.isOwner, m.permissions).roleName : role.name, roleCategory: role.roleCategory }
+      : { id: roleIdOf(m), name: roleOf(m.roleCategory, m.isOwner, m.permissions).roleName, roleCategory: m.roleCategory },
     isGuest: m.roleCategory === 'guest',
     createdAt: m.joinedAt,
   };
@@ -91,10 +93,11 @@ export function registerOrganisationRoutes(router: Router, app: App): void {
 
   router.get('/organisations/:organisationId/me/context', async (ctx) => {
     const access = organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
-    const role = roleOf(access.membership.roleCategory, access.membership.isOwner, access.membership.permissions);
+    const role = membershipRole(store, access.membership);
     return {
       id: access.user.id,
       organisationId: access.organisation.id,
+      roleId: roleIdOf(access.membership),
       roleName: role.roleName,
       roleCategory: access.membership.roleCategory,
       isSuperAdmin: access.membership.isOwner,
@@ -107,32 +110,13 @@ export function registerOrganisationRoutes(router: Router, app: App): void {
 
   router.get('/organisations/:organisationId/members', async (ctx) => {
     const access = organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
-    return store.memberships.list((m) => m.organisationId === access.organisation.id).map(memberOf);
+    return store.memberships.list((m) => m.organisationId === access.organisation.id).map((m) => memberOf(store, m));
   });
 
   // Workspaces are not modelled here: every organisation answers an empty list.
   router.get('/organisations/:organisationId/workspaces', async (ctx) => {
     organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
     return [];
-  });
-
-  router.post('/organisations/:organisationId/invitations', async (ctx) => {
-    const access = organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
-    requirePermission(access, 'admin.user.manage');
-    const body = await ctx.json();
-    const f = new Fields(body);
-    const email = f.email();
-    const roleCategory = body.roleCategory ?? 'member';
-    if (!isRoleCategory(roleCategory)) f.problem(`roleCategory must be one of the following values: ${ROLE_CATEGORIES.join(', ')}`);
-    f.check();
-    const token = randomBytes(24).toString('base64url');
-    const invitation = store.invitations.insert({
-      organisationId: access.organisation.id, email, roleCategory: roleCategory as never, tokenDigest: digest(token),
-      expiresAt: new Date(Date.now() + INVITATION_TTL_MS).toISOString(), acceptedAt: null,
-    });
-    ctx.res.statusCode = 201;
-    // The token is shown once, as the invite e-mail would carry it.
-    return { id: invitation.id, email, roleCategory, expiresAt: invitation.expiresAt, token };
   });
 
   router.post('/organisations/invitations/accept', async (ctx) => {
@@ -142,12 +126,13 @@ export function registerOrganisationRoutes(router: Router, app: App): void {
     f.check();
     const wanted = digest(token);
     const invitation = store.invitations.find((i) => i.tokenDigest === wanted);
-    if (!invitation || invitation.acceptedAt || Date.parse(invitation.expiresAt) <= Date.now()) throw notFound('Invitation not found or expired', 'INVITATION_INVALID');
+    if (!invitation || invitation.acceptedAt || invitation.revokedAt || Date.parse(invitation.expiresAt) <= Date.now()) throw notFound('Invitation not found or expired', 'INVITATION_INVALID');
     if (invitation.email !== user.email) throw forbidden('This invitation was sent to another email address', 'INVITATION_EMAIL_MISMATCH');
     store.invitations.update(invitation.id, { acceptedAt: new Date().toISOString() });
     if (!store.memberships.of(invitation.organisationId, user.id)) {
       store.memberships.insert({
         organisationId: invitation.organisationId, userId: user.id, roleCategory: invitation.roleCategory, isOwner: false, joinedAt: new Date().toISOString(),
+        ...(invitation.roleId ? { roleId: invitation.roleId } : {}),
       });
       app.hub.sync(invitation.organisationId, 'organisation.members', invitation.organisationId);
     }

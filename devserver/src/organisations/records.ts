@@ -1,6 +1,7 @@
 /** Records of organisations: the organisations, who belongs to which (with what role) and open invitations. */
 import { Collection } from '../core/collection.ts';
 import type { Store } from '../core/store.ts';
+import type { RoleRecord } from './role_records.ts';
 import type { RoleCategory } from './roles.ts';
 
 export interface AiPolicy {
@@ -31,6 +32,8 @@ export interface Membership {
   roleCategory: RoleCategory;
   isOwner: boolean;
   joinedAt: string;
+  /** The role given to the member; without it, their category's built-in role. */
+  roleId?: string;
   /** A test member's own rights in place of the category's role (set only through the test control). */
   permissions?: string[];
 }
@@ -40,9 +43,15 @@ export interface Invitation {
   organisationId: string;
   email: string;
   roleCategory: RoleCategory;
+  /** The role the invitee gets; without it, their category's built-in role. */
+  roleId?: string;
   tokenDigest: string;
+  /** Makes the invitation's link: the token is derived from it, never stored. Absent for seeded invitations. */
+  linkNonce?: string;
   expiresAt: string;
   acceptedAt: string | null;
+  revokedAt?: string | null;
+  createdAt?: string;
 }
 
 /** Who belongs to which organisation. */
@@ -61,6 +70,7 @@ declare module '../core/store.ts' {
     organisations: Collection<Organisation>;
     memberships: MembershipCollection;
     invitations: Collection<Invitation>;
+    roles: Collection<RoleRecord>;
   }
 }
 
@@ -68,4 +78,5 @@ export function registerCollections(store: Store): void {
   store.add('organisations', new Collection<Organisation>());
   store.add('memberships', new MembershipCollection());
   store.add('invitations', new Collection<Invitation>());
+  store.add('roles', new Collection<RoleRecord>());
 }

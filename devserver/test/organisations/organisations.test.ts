@@ -128,7 +128,7 @@ describe('members', () => {
     const byUser = new Map(answer.body.map((m: { userId: string }) => [m.userId, m]));
     expect(byUser.get(owner.userId)).toEqual({
       id: expect.any(String), userId: owner.userId, isGuest: false, createdAt: expect.any(String),
-      role: { id: 'role-owner', name: 'Owner', roleCategory: 'administrative' },
+      role: { id: 'role-owner', name: 'owner', roleCategory: 'administrative' },
     });
     expect(byUser.get(guest.userId)).toMatchObject({ isGuest: true, role: { id: 'role-guest', name: 'Guest', roleCategory: 'guest' } });
     expect(answer.body.every((m: { id: string; userId: string }) => m.id !== m.userId)).toBe(true);

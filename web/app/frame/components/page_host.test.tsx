@@ -37,11 +37,11 @@ describe('PageHost', () => {
   });
 
   it('shows a placeholder with the view and its parameters for an area not built yet', () => {
-    const adminMember = { ...member, permissions: [...member.permissions, 'admin.*'] };
-    render(withQueries(<PermissionProvider user={adminMember}><PageHost /></PermissionProvider>));
-    act(() => setActiveView('admin', { adminSection: 'audit' }));
-    expect(screen.getByTestId('placeholder-view').textContent).toBe('admin');
-    expect(screen.getByTestId('placeholder-params').textContent).toBe('adminSection=audit');
+    const interviewer = { ...member, permissions: [...member.permissions, 'interview.interview.conduct'] };
+    render(withQueries(<PermissionProvider user={interviewer}><PageHost /></PermissionProvider>));
+    act(() => setActiveView('ai-interview', { interviewSessionId: 'session-1' }));
+    expect(screen.getByTestId('placeholder-view').textContent).toBe('ai-interview');
+    expect(screen.getByTestId('placeholder-params').textContent).toBe('interviewSessionId=session-1');
   });
 
   it('shows the home page for an id outside the catalogue', async () => {

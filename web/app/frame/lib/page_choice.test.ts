@@ -56,11 +56,11 @@ describe('the page host access decision', () => {
 
   /** The views whose pages are built; every other view shows the placeholder page until its feature brings one. */
   const BUILT = [
-    'ai', 'alumni', 'analytics', 'approvals', 'attendance', 'automation', 'benefits', 'calendar', 'canvas',
+    'admin', 'ai', 'alumni', 'analytics', 'approvals', 'attendance', 'automation', 'benefits', 'calendar', 'canvas',
     'canvas-board', 'career', 'channel', 'code', 'code-workspace', 'company-policy', 'compensation',
     'departments', 'designations', 'development', 'dm', 'documents', 'drafts', 'email', 'employee-detail',
     'employees', 'engagement', 'expenses', 'files', 'growth', 'help', 'home', 'hr-copilot', 'hr-dashboard', 'hrms',
-    'inbox', 'integrations', 'interview', 'interviews', 'jobs', 'learning', 'leaves', 'loans', 'meeting', 'my-attendance', 'my-benefits',
+    'inbox', 'integrations', 'interview', 'interviews', 'jobs', 'learning', 'leaves', 'loans', 'meeting', 'members', 'my-attendance', 'my-benefits',
     'my-career', 'my-engagement', 'my-expenses', 'my-learning', 'my-leaves', 'my-payroll', 'my-performance',
     'my-projects', 'my-tasks', 'my-timesheet', 'offboarding', 'office', 'office-document', 'onboarding',
     'org-chart', 'payroll', 'performance-reviews', 'policies', 'preboarding', 'probation', 'project',
