@@ -54,6 +54,11 @@ const ROUTES: Array<[string, string, () => string, unknown, Record<Role, Outcome
   ['tick a task assigned to the manager', 'POST', () => `/hrms/offboarding/${exitCase(mike(), userId('mona.manager@acme.test'))}/tasks/t1/complete`, {}, { owner: 'ok', admin: 'ok', manager: 'ok', member: 'ok', guest: 404, outsider: 403, viewer: 404 }],
   ['complete an offboarding', 'POST', () => '/hrms/offboarding/off-0a1c-1/complete', {}, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, viewer: 403 }],
   ['cancel an offboarding', 'POST', () => '/hrms/offboarding/off-0a1c-1/cancel', {}, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, viewer: 403 }],
+  ['list probation records', 'GET', () => '/hrms/probation', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 'ok', guest: 403, outsider: 403, viewer: 'ok' }],
+  ['read the member’s probation (the manager reviews it)', 'GET', () => '/hrms/probation/prob-0a1c-1', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 404, guest: 403, outsider: 403, viewer: 404 }],
+  ['start a probation', 'POST', () => '/hrms/probation', () => ({ employeeId: employeeOf('adam.admin@acme.test'), durationDays: 60 }), { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, viewer: 403 }],
+  ['complete a probation review', 'POST', () => '/hrms/probation/prob-0a1c-1/reviews/prob-0a1c-1-r2/complete', { rating: 4, comments: 'Good' }, { owner: 'ok', admin: 'ok', manager: 'ok', member: 404, guest: 403, outsider: 403, viewer: 404 }],
+  ['decide a probation', 'POST', () => '/hrms/probation/prob-0a1c-1/decision', { decision: 'confirmed' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, viewer: 403 }],
   ['list alumni', 'GET', () => '/hrms/alumni', undefined, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, viewer: 'ok' }],
 ];
 
@@ -189,5 +194,51 @@ describe('offboarding', () => {
     const answer = await send(owner, method, `/hrms/offboarding${suffix}`, body());
     expect(answer.status, JSON.stringify(answer.body)).toBe(400);
     expect((await send(owner, 'GET', '/hrms/offboarding')).body).toEqual(before);
+  });
+});
+
+describe('probation', () => {
+  const decide = (token: string, body: unknown) => send(token, 'POST', '/hrms/probation/prob-0a1c-1/decision', body);
+
+  it('a period gets its review schedule, and an employee has one open period at a time', async () => {
+    const owner = await as('owner');
+    const adam = employeeOf('adam.admin@acme.test');
+    const made = await send(owner, 'POST', '/hrms/probation', { employeeId: adam, startDate: '2099-01-01', durationDays: 45, reviewerEmployeeId: employeeOf('mona.manager@acme.test') });
+    expect(made.body).toMatchObject({ status: 'active', startDate: '2099-01-01', endDate: '2099-02-15', durationDays: 45, employee: { firstName: 'Adam' } });
+    expect(made.body.reviews.map((r: { kind: string; dueAt: string }) => [r.kind, r.dueAt.slice(0, 10)])).toEqual([['30-day', '2099-01-31'], ['Final', '2099-02-15']]);
+    expect((await send(owner, 'POST', '/hrms/probation', { employeeId: adam })).status).toBe(409);
+    expect((await send(owner, 'POST', '/hrms/probation', { employeeId: mike(), reviewerEmployeeId: mike() })).status).toBe(400);
+  });
+
+  it('an extension without days adds 30 to the current end, a second one adds to the extended end', async () => {
+    const owner = await as('owner');
+    const end = server.app.store.hrmsRecords.get('prob-0a1c-1')!.endDate as string;
+    const plus = (d: string, n: number) => new Date(Date.parse(`${d}T00:00:00Z`) + n * 86_400_000).toISOString().slice(0, 10);
+    expect((await decide(owner, { decision: 'extended' })).body).toMatchObject({ status: 'extended', extendedEndDate: plus(end, 30) });
+    expect((await decide(owner, { decision: 'extended', extensionDays: 10, reason: 'More time' })).body).toMatchObject({ extendedEndDate: plus(end, 40), decision: { reason: 'More time', extensionDays: 10 } });
+  });
+
+  it('a closed record accepts neither decisions nor review completion', async () => {
+    const owner = await as('owner');
+    const manager = (await sessionFor(server, 'manager')).accessToken;
+    expect((await decide(owner, { decision: 'confirmed' })).body.status).toBe('confirmed');
+    expect(server.app.store.hrmsRecords.get(mike())!.confirmationDate).toBeTruthy();
+    expect((await decide(owner, { decision: 'terminated' })).status).toBe(409);
+    expect((await send(manager, 'POST', '/hrms/probation/prob-0a1c-1/reviews/prob-0a1c-1-r2/complete', { rating: 3 })).status).toBe(409);
+  });
+
+  it.each([
+    ['a rating of 0', 'prob-0a1c-1-r2', { rating: 0 }, 400],
+    ['a review already completed', 'prob-0a1c-1-r1', { rating: 5 }, 409],
+    ['a review of no one', 'nope', { rating: 5 }, 404],
+  ])('completing %s is refused and nothing kept', async (_name, reviewId, body, status) => {
+    const manager = (await sessionFor(server, 'manager')).accessToken;
+    const before = server.app.store.hrmsRecords.get('prob-0a1c-1')!.reviews;
+    expect((await send(manager, 'POST', `/hrms/probation/prob-0a1c-1/reviews/${reviewId}/complete`, body)).status).toBe(status);
+    expect(server.app.store.hrmsRecords.get('prob-0a1c-1')!.reviews).toEqual(before);
+  });
+
+  it('an unknown decision is refused', async () => {
+    expect((await decide(await as('owner'), { decision: 'maybe' })).status).toBe(400);
   });
 });

@@ -1,12 +1,14 @@
 import type { HrmsRecord } from '../records.ts';
 import { DEFAULT_CHECKLIST } from './onboarding.ts';
 import { EXIT_CHECKLIST } from './offboarding.ts';
+import { reviewSchedule } from './probation.ts';
 
 type Add = (family: string, fields: Partial<HrmsRecord> & { id: string }) => HrmsRecord;
 
 /**
  * An organisation's onboarding and offboarding: a scheduled candidate, an employee half-way through
- * the default checklist, a completed onboarding, a template, an open exit case and a closed one.
+ * the default checklist, a completed onboarding, a template, an open exit case and a closed one, and
+ * the newest employee's probation, reviewed by the third member (the manager in the sample data).
  */
 export function seedLifecycle(add: Add, org: string, staff: readonly HrmsRecord[], dayOffset: (days: number) => string, at: (ms: number) => string): void {
   const p = org.slice(0, 4);
@@ -50,4 +52,11 @@ export function seedLifecycle(add: Add, org: string, staff: readonly HrmsRecord[
     ...common, id: `off-${p}-2`, employeeId: null, firstName: 'Former', lastName: 'Colleague', type: 'contract_end', status: 'completed',
     lastWorkingDate: dayOffset(-40), tasks: exitTasks(`off-${p}-2`, EXIT_CHECKLIST.length), completedAt: at(-40 * DAY),
   });
+  const reviewer = staff.length > 2 ? staff[2] : undefined;
+  if (newest && reviewer && newest !== reviewer) {
+    const start = dayOffset(-45);
+    const id = `prob-${p}-1`;
+    const reviews = reviewSchedule(id, start, 90, reviewer.id).map((r, i) => (i === 0 ? { ...r, completedAt: at(-14 * DAY), rating: 4, recommendation: 'On track', comments: null } : r));
+    add('probation', { id, employeeId: newest.id, startDate: start, endDate: dayOffset(45), durationDays: 90, extendedEndDate: null, status: 'active', reviews, decision: null });
+  }
 }
