@@ -7,6 +7,7 @@ import { MyPayrollPage } from './pay/my_payroll_page';
 import { PayrollView } from './pay/payroll_view';
 import { PEOPLE_VIEW_PAGES } from './people/pages';
 import { OnboardingPage } from './lifecycle/onboarding_page';
+import { OffboardingCasesPage } from './lifecycle/offboarding_page';
 
 /** A view that shows a tab's page under its own title (null: padded, without a title). */
 const tabView = (tab: string, title: string | null, tourId?: string): ComponentType =>
@@ -76,7 +77,7 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   payroll: padded(PayrollView),
   'performance-reviews': ownPage('Performance Review'),
   onboarding: padded(OnboardingPage),
-  offboarding: ownPage('Offboarding'),
+  offboarding: padded(OffboardingCasesPage),
   alumni: ownPage('Alumni'),
   learning: ownPage('Learning'),
   engagement: ownPage('Engagement'),
