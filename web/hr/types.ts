@@ -295,7 +295,8 @@ export interface OffboardingCase {
   id: string;
   /** `initiated`, `in_progress`, `completed` or `cancelled`. */
   status: string;
-  employee?: { id: string; firstName?: string | null; lastName?: string | null; userId?: string | null } | null;
+  /** `id` is null when the employee record no longer exists. */
+  employee?: { id?: string | null; firstName?: string | null; lastName?: string | null; userId?: string | null } | null;
   type?: string;
   reason?: string | null;
   resignationDate?: string | null;

@@ -173,6 +173,11 @@ describe('offboarding', () => {
     expect((await send(owner, 'POST', '/hrms/offboarding', { employeeId: mike() })).status).toBe(409);
   });
 
+  it('a case whose employee record is gone keeps the names it was filed with', async () => {
+    const answer = await send(await as('owner'), 'GET', '/hrms/offboarding/off-0a1c-2');
+    expect(answer.body.employee).toEqual({ id: null, firstName: 'Former', lastName: 'Colleague', userId: null });
+  });
+
   it('a resignation is always for the caller’s own record, whatever the body names', async () => {
     const member = await as('member');
     const made = await send(member, 'POST', '/hrms/offboarding/resign', { employeeId: employeeOf('olivia.owner@acme.test'), reason: 'Moving', noticePeriodDays: 10 });

@@ -38,7 +38,9 @@ export function registerOffboardingRoutes(router: Router, app: App): void {
   const employeeOf = (r: HrmsRecord) => (typeof r.employeeId === 'string' ? store.hrmsRecords.get(r.employeeId) : undefined);
   const shown = (r: HrmsRecord) => {
     const e = employeeOf(r);
-    return { ...publicRecord(r), employee: e ? { id: e.id, firstName: e.firstName ?? '', lastName: e.lastName ?? '', userId: e.userId ?? null } : null };
+    // A case whose employee record is gone keeps the names it was filed with.
+    const kept = typeof r.firstName === 'string' ? { id: null, firstName: r.firstName, lastName: r.lastName ?? '', userId: null } : null;
+    return { ...publicRecord(r), employee: e ? { id: e.id, firstName: e.firstName ?? '', lastName: e.lastName ?? '', userId: e.userId ?? null } : kept };
   };
   const save = (access: OrgAccess, r: HrmsRecord, patch: Record<string, unknown>) => {
     const updated = store.hrmsRecords.update(r.id, { ...patch, updatedAt: nowIso() })!;

@@ -251,7 +251,7 @@ function CaseDetail({ kase, employee, canManage, onClose }: { kase: OffboardingC
         actions={
           <>
             {kase.employee?.id && (
-              <Button variant="ghost" size="icon" className="size-8" aria-label="View employee" onClick={() => setActiveViewByName('employee-detail', { employeeId: kase.employee!.id })}>
+              <Button variant="ghost" size="icon" className="size-8" aria-label="View employee" onClick={() => setActiveViewByName('employee-detail', { employeeId: kase.employee?.id ?? undefined })}>
                 <Eye aria-hidden className="size-4" />
               </Button>
             )}
