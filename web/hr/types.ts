@@ -247,15 +247,75 @@ export interface PayrollPeriod {
   endDate?: string;
 }
 
+export interface OnboardingTask {
+  id: string;
+  title: string;
+  description?: string | null;
+  category?: string | null;
+  dueDate?: string | null;
+  /** `completed`, else pending. */
+  status: string;
+  completedAt?: string | null;
+}
+
 export interface OnboardingInstance {
   id: string;
+  /** `pending` (scheduled), `in_progress`, `completed` or `cancelled`. */
   status: string;
   startDate?: string;
+  employeeId?: string | null;
+  employee?: { id?: string; firstName?: string | null; lastName?: string | null; workEmail?: string | null; personalEmail?: string | null } | null;
+  candidateName?: string | null;
+  candidateEmail?: string | null;
+  /** `interview` (a hired candidate), `rehire`, or others. */
+  sourceType?: string | null;
+  template?: { name?: string | null } | null;
+  completedAt?: string | null;
+  tasks?: OnboardingTask[];
+}
+
+export interface OnboardingTemplate {
+  id: string;
+  name: string;
+  description?: string | null;
+  isActive?: boolean;
+  tasks?: Array<{ title: string; description?: string; category?: string; dueDaysOffset?: number; sortOrder?: number }>;
+}
+
+export interface OffboardingTask {
+  id: string;
+  title: string;
+  category?: string | null;
+  assigneeUserId?: string | null;
+  status: string;
+  completedAt?: string | null;
 }
 
 export interface OffboardingCase {
   id: string;
+  /** `initiated`, `in_progress`, `completed` or `cancelled`. */
   status: string;
+  /** `id` is null when the employee record no longer exists. */
+  employee?: { id?: string | null; firstName?: string | null; lastName?: string | null; userId?: string | null } | null;
+  type?: string;
+  reason?: string | null;
+  resignationDate?: string | null;
+  lastWorkingDate?: string | null;
+  noticePeriodDays?: number | null;
+  noticeWaived?: boolean;
+  noticeBuyout?: number | null;
+  knowledgeTransferToId?: string | null;
+  knowledgeTransferNotes?: string;
+  knowledgeTransferAt?: string | null;
+  exitInterview?: { rating?: number | null; reasonCategory?: string | null; rehireEligible?: boolean; feedback?: string | null } | null;
+  exitInterviewAt?: string | null;
+  exitInterviewCompletedAt?: string | null;
+  exitInterviewNotes?: string | null;
+  settlementNotes?: string | null;
+  tasks?: OffboardingTask[];
+  createdAt?: string;
+  updatedAt?: string;
+  completedAt?: string | null;
 }
 
 export interface Asset {

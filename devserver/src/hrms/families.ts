@@ -63,8 +63,13 @@ export const FAMILIES: readonly Family[] = [
   f('travel-requests', '/hrms/travel/requests', ['hrms.travel.view'], 'hrms.travel.manage', { own: ['hrms.travel.request', 'hrms.access'], filters: ['status', 'employeeId'], required: ['destination', 'startDate', 'endDate'], ownRoutes: true }),
   f('performance-cycles', '/hrms/performance/cycles', ['hrms.performance.view'], 'hrms.performance.manage', { filters: [], required: ['name'] }),
   f('performance-reviews', '/hrms/performance/reviews', ['hrms.performance.view'], 'hrms.performance.manage', { own: ['hrms.access'], filters: ['cycleId', 'employeeId'] }),
-  f('onboarding', '/hrms/onboarding', ['hrms.onboarding.view'], 'hrms.onboarding.manage', { required: ['employeeId'] }),
-  f('offboarding', '/hrms/offboarding', ['hrms.offboarding.view'], 'hrms.offboarding.manage', { required: ['employeeId'] }),
+  f('onboarding', '/hrms/onboarding', ['hrms.onboarding.view'], 'hrms.onboarding.manage', { required: ['startDate'], ownRoutes: true }),
+  f('onboarding-templates', '/hrms/onboarding/templates', ['hrms.onboarding.view'], 'hrms.onboarding.manage', { filters: [], required: ['name'], ownRoutes: true }),
+  // An employee reads and opens (resigns) their own case; the case's tasks also answer to their assignee.
+  f('offboarding', '/hrms/offboarding', ['hrms.offboarding.view'], 'hrms.offboarding.manage', { own: ['hrms.access'], required: ['employeeId', 'type'], ownRoutes: true }),
+  // Besides probation viewers, a record's reviewer reads it (and completes their review).
+  f('probation', '/hrms/probation', ['hrms.probation.view'], 'hrms.probation.manage', { filters: ['status', 'employeeId'], required: ['employeeId'], ownRoutes: true }),
+  f('alumni', '/hrms/alumni', ['hrms.alumni.view'], 'hrms.alumni.manage', { filters: [], ownRoutes: true }),
   f('policies', '/hrms/policies', ['hrms.policy.view'], 'hrms.policy.manage', { filters: ['status', 'category'], required: ['title'] }),
   f('integrations', '/hrms/integrations', ['hrms.integration.view'], 'hrms.integration.manage', { filters: [], required: ['provider'] }),
 ];

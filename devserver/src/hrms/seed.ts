@@ -1,6 +1,7 @@
 import type { Store } from '../core/store.ts';
 import { RESTRICTED_CATEGORIES } from '../organisations/roles.ts';
 import type { HrmsRecord } from './records.ts';
+import { seedLifecycle } from './lifecycle/seed.ts';
 
 const DAY = 86_400_000;
 const HOUR = 3_600_000;
@@ -68,8 +69,7 @@ export function seedHrms(store: Store): void {
     // Payroll: last calendar month paid, this one still a draft (UTC months; the ids keep their old names).
     calendarMonths(nowMs).forEach(({ name, startDate, endDate }, i) =>
       add('payroll-periods', { id: `pay-${org.slice(0, 4)}-${i ? 'dec' : 'nov'}`, name, status: i ? 'draft' : 'paid', startDate, endDate }));
-    ['pending', 'in_progress', 'completed'].forEach((status, i) => add('onboarding', { id: `onb-${org.slice(0, 4)}-${i + 1}`, status, startDate: dayOffset([5, -3, -30][i]!) }));
-    ['in_progress', 'completed'].forEach((status, i) => add('offboarding', { id: `off-${org.slice(0, 4)}-${i + 1}`, status }));
+    seedLifecycle(add, org, staff, dayOffset, at);
   }
 }
 

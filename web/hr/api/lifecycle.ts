@@ -24,10 +24,10 @@ export const cancelOnboardingInstance = (id: string) =>
   apiRequest<unknown>(path`/hrms/onboarding/${id}/cancel`, { method: 'POST' });
 
 export const sendOnboardingWelcomeEmail = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/onboarding/${id}/welcome-email`, { method: 'POST', body });
+  apiRequest<{ emails: string[] }>(path`/hrms/onboarding/${id}/welcome-email`, { method: 'POST', body });
 
 export const getOnboardingTemplates = () =>
-  apiRequest<T.HrRecord[]>('/hrms/onboarding/templates');
+  apiRequest<T.OnboardingTemplate[]>('/hrms/onboarding/templates');
 
 export const createOnboardingTemplate = (body: object = {}) =>
   apiRequest<unknown>('/hrms/onboarding/templates', { method: 'POST', body });

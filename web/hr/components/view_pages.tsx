@@ -6,6 +6,8 @@ import { AttendanceOverviewPage } from './time/attendance_overview';
 import { MyPayrollPage } from './pay/my_payroll_page';
 import { PayrollView } from './pay/payroll_view';
 import { PEOPLE_VIEW_PAGES } from './people/pages';
+import { OnboardingPage } from './lifecycle/onboarding_page';
+import { OffboardingCasesPage } from './lifecycle/offboarding_page';
 
 /** A view that shows a tab's page under its own title (null: padded, without a title). */
 const tabView = (tab: string, title: string | null, tourId?: string): ComponentType =>
@@ -74,8 +76,8 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   timesheets: ownPage('All Timesheets'),
   payroll: padded(PayrollView),
   'performance-reviews': ownPage('Performance Review'),
-  onboarding: ownPage('Onboarding'),
-  offboarding: ownPage('Offboarding'),
+  onboarding: padded(OnboardingPage),
+  offboarding: padded(OffboardingCasesPage),
   alumni: ownPage('Alumni'),
   learning: ownPage('Learning'),
   engagement: ownPage('Engagement'),

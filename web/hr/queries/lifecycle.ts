@@ -19,7 +19,9 @@ export function useOnboardingInstances(filter: Parameters<typeof api.getOnboardi
   return useHrQuery({ key: (org) => ['hrms', 'onboarding', org, orAll(status)] as QueryKey, fn: () => api.getOnboardingInstances(filter), enabled, staleTime: 30000 });
 }
 
-export const useSetOnboardingTaskStatus = () => useHrSetMutation('onboarding', (v: { id: string; taskId: string; action: 'complete' | 'reopen'; body?: object }) => api.setOnboardingTaskStatus(v.id, v.taskId, v.action, v.body ?? {}));
+/** A tick can complete the instance, which the employee list and the alumni show. */
+export const useSetOnboardingTaskStatus = () =>
+  useHrSetMutation('onboarding', (v: { id: string; taskId: string; action: 'complete' | 'reopen'; body?: object }) => api.setOnboardingTaskStatus(v.id, v.taskId, v.action, v.body ?? {}), ['hrms', 'employees'], ['hrms', 'alumni']);
 
 export const useCancelOnboardingInstance = () => useHrSetMutation('onboarding', (id: string) => api.cancelOnboardingInstance(id));
 
@@ -79,7 +81,8 @@ export const useRecordExitInterview = () => useHrSetMutation('offboarding', (v: 
 
 export const useSetOffboardingTaskStatus = () => useHrSetMutation('offboarding', (v: { id: string; taskId: string; action: 'complete' | 'reopen'; body?: object }) => api.setOffboardingTaskStatus(v.id, v.taskId, v.action, v.body ?? {}));
 
-export const useTransitionOffboardingCase = () => useHrSetMutation('offboarding', (v: { id: string; action: 'complete' | 'cancel' }) => api.transitionOffboardingCase(v.id, v.action));
+/** Completing a case terminates the employee and adds them to the alumni. */
+export const useTransitionOffboardingCase = () => useHrSetMutation('offboarding', (v: { id: string; action: 'complete' | 'cancel' }) => api.transitionOffboardingCase(v.id, v.action), ['hrms', 'alumni']);
 
 export const useGenerateOffboardingSettlement = () => useHrSetMutation('offboarding', (id: string) => api.generateOffboardingSettlement(id));
 

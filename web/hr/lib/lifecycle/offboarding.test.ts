@@ -1,0 +1,89 @@
+import { describe, expect, it } from 'vitest';
+import type { Employee, OffboardingCase, OffboardingTask } from '../../types';
+import { displayState, initiateChoices, lastDayDistance, noticeEndDate, offboardingCsv, offboardingSteps, overdueCount, taskFigures, typeLabel } from './offboarding';
+
+const t = (category: string | null, status = 'pending'): OffboardingTask => ({ id: Math.random().toString(36), title: 'x', category, status });
+const kase = (extra: Partial<OffboardingCase>): OffboardingCase => ({ id: 'c', status: 'initiated', ...extra });
+const NOW = '2026-12-18T10:00:00Z';
+
+describe('display state and stepper', () => {
+  it.each<[string, Partial<OffboardingCase>, string, boolean[], string | null]>([
+    ['no tasks: 0/0, nothing after Approvals done', { tasks: [] }, 'Scheduled', [true, false, false, false, false, false], 'Approvals'],
+    ['initiated with one completed task: In Progress, Approvals done', { tasks: [t('assets', 'completed'), t('access')] }, 'In Progress', [true, true, false, true, false, false], 'Task Completion'],
+    ['in progress without asset tasks: Asset Return waits for all tasks', { status: 'in_progress', tasks: [t('access', 'completed'), t('settlement')] }, 'In Progress', [true, true, false, false, true, false], 'Task Completion'],
+    ['categories compare without case', { status: 'in_progress', tasks: [t('Equipment', 'completed'), t('ACCOUNTS', 'completed'), t('approvals')] }, 'In Progress', [true, true, false, true, true, false], 'Task Completion'],
+    ['completed', { status: 'completed', tasks: [t('assets', 'completed')] }, 'Completed', [true, true, true, true, true, true], null],
+    ['cancelled: no current step, the last one reads Cancelled', { status: 'cancelled', tasks: [t('assets')] }, 'Cancelled', [true, true, false, false, false, false], null],
+  ])('%s', (_name, extra, state, doneSteps, current) => {
+    const c = kase(extra);
+    expect(displayState(c)).toBe(state);
+    const { steps, current: at } = offboardingSteps(c);
+    expect(steps.map((s) => s.done)).toEqual(doneSteps);
+    expect(at === null ? null : steps[at]!.label).toBe(current);
+    if (c.status === 'cancelled') expect(steps.at(-1)!.label).toBe('Cancelled');
+  });
+
+  it('a case without tasks is 0%', () => {
+    expect(taskFigures(kase({ tasks: [] }))).toEqual({ done: 0, total: 0, pct: 0 });
+  });
+});
+
+it.each<[string | null, string | null, boolean]>([
+  ['2026-12-17', '1 day overdue', true],
+  ['2026-12-10', '8 days overdue', true],
+  ['2026-12-18', 'Today', false],
+  ['2026-12-19', '1 day left', false],
+  ['2026-12-25', '7 days left', false],
+  [null, null, false],
+])('a last working day of %s reads %s', (last, text, overdue) => {
+  const d = lastDayDistance(last, NOW);
+  expect(d?.text ?? null).toBe(text);
+  if (d) expect(d.overdue).toBe(overdue);
+});
+
+it('the Overdue counter counts open cases whose last day was yesterday, and no closed ones', () => {
+  const cases = [kase({ lastWorkingDate: '2026-12-17' }), kase({ status: 'in_progress', lastWorkingDate: '2026-12-19' }), kase({ status: 'completed', lastWorkingDate: '2026-12-01' }), kase({})];
+  expect(overdueCount(cases, NOW)).toBe(1);
+});
+
+describe('the default last working day is the UTC date of now plus the notice', () => {
+  it.each([
+    ['30', '2026-12-18T10:00:00Z', '2027-01-17'],
+    ['0', '2026-12-18T23:30:00Z', '2026-12-18'],
+    // Whatever the device's zone, the UTC date of the moved instant is taken.
+    ['1', '2026-12-18T23:30:00Z', '2026-12-19'],
+    ['abc', '2026-12-18T10:00:00Z', '2026-12-18'],
+    ['', '2026-12-18T10:00:00Z', '2026-12-18'],
+    ['1', '2026-12-31T12:00:00-11:00', '2027-01-01'],
+  ])('notice %s at %s gives %s', (notice, now, date) => {
+    expect(noticeEndDate(notice, now)).toBe(date);
+  });
+});
+
+it('initiate offers employees without an open case, those whose case closed, and always the preselected one', () => {
+  const e = (id: string, status = 'active'): Employee => ({ id, status, firstName: id });
+  const employees = [e('open'), e('closed'), e('free'), e('gone', 'terminated')];
+  const cases = [kase({ employee: { id: 'open' } }), kase({ status: 'cancelled', employee: { id: 'closed' } })];
+  expect(initiateChoices(employees, cases).map((x) => x.id)).toEqual(['closed', 'free']);
+  expect(initiateChoices(employees, cases, 'open').map((x) => x.id)).toEqual(['open', 'closed', 'free']);
+});
+
+it('the export quotes every value and takes the UTC date part', () => {
+  const csv = offboardingCsv([
+    kase({ employee: { id: 'e', firstName: 'Ann "Jo"', lastName: 'Lee' }, type: 'contract_end', lastWorkingDate: '2026-12-20', tasks: [t('assets', 'completed'), t('access')] }),
+    kase({ employee: { id: 'f', firstName: 'Bo', lastName: '' }, type: 'resignation', status: 'cancelled', lastWorkingDate: null }),
+  ]);
+  expect(csv).toBe([
+    '"Employee","Type","Status","Last working day","Tasks done","Total tasks"',
+    '"Ann ""Jo"" Lee","Contract end","In Progress","2026-12-20","1","2"',
+    '"Bo","Resignation","Cancelled","","0","0"',
+  ].join('\n'));
+});
+
+it.each([
+  ['contract_end', 'Contract End'],
+  ['exit_interview', 'Exit Interview'],
+  [null, '—'],
+])('the page labels %s as %s', (value, label) => {
+  expect(typeLabel(value)).toBe(label);
+});
