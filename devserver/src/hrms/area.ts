@@ -11,6 +11,7 @@ import { registerTravelRoutes } from './pay/travel.ts';
 import { registerPayrollRoutes } from './pay/payroll.ts';
 import { seedPay } from './pay/seed.ts';
 import { seedPeople } from './people/seed.ts';
+import { registerOpsRoutes } from './ops/index.ts';
 
 /** HR: the organisation's HR records by family, their status moves and the summaries the dashboards read. */
 export const hrmsArea: Area = {
@@ -31,5 +32,6 @@ export const hrmsArea: Area = {
     registerLoanRoutes(router, app);
     registerTravelRoutes(router, app);
     registerPeopleRoutes(router, app);
+    registerOpsRoutes(router, app);
   },
 };
