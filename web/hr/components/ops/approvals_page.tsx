@@ -5,7 +5,8 @@ import { usePermissions } from '../../../app/permissions';
 import { Badge, Button, EmptyState } from '@zentrova-one/ui';
 import { DAY_MS, DetailPanel, ListPage, StatTile, fullName, readInstant, type ListColumn } from '@zentrova-one/kit';
 import type { ApprovalInstance } from '../../types';
-import { useApprovalInbox, useApprovalInstance, useApprovalInstances, useDecideApprovalInstance } from '../../queries';
+import { useApprovalInbox, useApprovalInstance, useApprovalInstances, useApprovalWorkflows, useDecideApprovalInstance } from '../../queries';
+import { ApprovalWorkflowList } from './workflows';
 import {
   NO_FILTERS, currentStepText, decisionBody, dueNote, dueOf, entityTypeLabel, entityTypesOf, filterRequests, requestId, requestTitle, statusText, statusTone, stepState,
   type RequestFilters, type StepFilter,
@@ -19,7 +20,7 @@ const StatusPill = ({ status }: { status: string | null | undefined }) => <Badge
 const HIDDEN_CONTEXT = new Set(['attachments', 'title', 'subject', 'employeeName']);
 const contextLabel = (key: string) => key.split(/(?=[A-Z])|_/).filter(Boolean).map((w) => w.charAt(0).toUpperCase() + w.slice(1)).join(' ');
 
-type Tab = 'inbox' | 'all';
+type Tab = 'inbox' | 'all' | 'workflows';
 
 /** Approvals: the member's inbox, every request, and an instance's drawer with its decision. */
 export function ApprovalsPage() {
@@ -30,6 +31,8 @@ export function ApprovalsPage() {
   const [tab, setTab] = useState<Tab>('inbox');
   const [filters, setFilters] = useState<RequestFilters>(NO_FILTERS);
   const [openId, setOpenId] = useState<string | null>(null);
+  const workflows = useApprovalWorkflows(allowed);
+  const manage = can('hrms.approval.manage');
   const decide = useDecideApprovalInstance();
   const mine = useMemo(() => inbox.data ?? [], [inbox.data]);
   const all = useMemo(() => instances.data ?? [], [instances.data]);
@@ -92,12 +95,13 @@ export function ApprovalsPage() {
         <StatTile label="In Progress" value={all.filter((i) => i.status === 'pending' && i.currentStep > 0).length} note="Past first step" />
       </div>
       <div role="tablist" className="flex gap-1 border-b border-border">
-        {([['inbox', `My Inbox (${mine.length})`], ['all', 'All Requests']] as const).map(([id, label]) => (
+        {([['inbox', `My Inbox (${mine.length})`], ['all', 'All Requests'], ['workflows', 'Workflow Definitions']] as const).map(([id, label]) => (
           <button key={id} role="tab" type="button" aria-selected={tab === id} onClick={() => setTab(id)} className={`-mb-px border-b-2 px-3 py-1.5 text-sm ${tab === id ? 'border-primary font-medium' : 'border-transparent text-text-secondary'}`}>
             {label}
           </button>
         ))}
       </div>
+      {tab !== 'workflows' && (
       <ListPage
         rows={rows}
         columns={columns}
@@ -135,6 +139,8 @@ export function ApprovalsPage() {
         }
         aside={openId ? <ApprovalInstanceDrawer id={openId} decidable={inInbox.has(openId)} onClose={() => setOpenId(null)} /> : undefined}
       />
+      )}
+      {workflows.isError ? <p role="alert" className="text-sm text-error">{humanizeError(workflows.error)}</p> : <ApprovalWorkflowList workflows={workflows.data ?? []} manage={manage} />}
     </div>
   );
 }

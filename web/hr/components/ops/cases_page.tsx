@@ -10,6 +10,7 @@ import {
   CASE_STATUSES, NO_CASE_FILTERS, caseCounters, caseStatusLabel, caseTypeLabel, caseTypesOf, daysNote, expectedResolution, filterCases, isFinished, onTab, priorityTone,
   statusLabelOf, tabsFor, type CaseFilters, type CaseTab,
 } from '../../lib/ops/cases';
+import { CaseReports } from './cases_reports';
 
 const field = 'h-9 rounded-md border border-border bg-surface px-2 text-sm';
 const TONE_CLASS = { error: 'text-error', warning: 'text-warning', success: 'text-success' } as const;
@@ -129,6 +130,7 @@ export function CasesPage() {
           aside={openId ? <CasePanel id={openId} hr={hr} manage={manage} onClose={() => setOpenId(null)} /> : undefined}
         />
       )}
+      <CaseReports rows={rows} onViewAll={() => setTab('reports')} />
       {filing && <FilingDialog anonymous={filing.anonymous} hr={hr} onClose={() => setFiling(null)} />}
     </div>
   );

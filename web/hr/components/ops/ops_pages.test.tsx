@@ -10,7 +10,7 @@ import { CasesPage } from './cases_page';
 
 const api = vi.hoisted(() => ({
   getHrCases: vi.fn(), getHrCase: vi.fn(), fileHrCase: vi.fn(), closeHrCase: vi.fn(), commentHrCase: vi.fn(),
-  getApprovalInbox: vi.fn(), getApprovalInstances: vi.fn(), getApprovalInstance: vi.fn(), decideApprovalInstance: vi.fn(),
+  getApprovalInbox: vi.fn(), getApprovalInstances: vi.fn(), getApprovalWorkflows: vi.fn(), createApprovalWorkflow: vi.fn(), getApprovalInstance: vi.fn(), decideApprovalInstance: vi.fn(),
 }));
 vi.mock('../../api/operations', async (original) => ({ ...(await original<object>()), ...api }));
 vi.mock('../../api/shared', async (original) => ({ ...(await original<object>()), getMyEmployee: async () => ({ id: 'emp-me', firstName: 'Mike', lastName: 'Member' }) }));
@@ -29,6 +29,7 @@ function show(page: ReactNode, ...rights: string[]) {
 }
 beforeEach(() => {
   Object.values(api).forEach((f) => f.mockReset());
+  api.getApprovalWorkflows.mockResolvedValue([]);
 });
 
 const kase = (over: Partial<HrCase>): HrCase => ({
@@ -139,4 +140,25 @@ describe('approvals', () => {
     fireEvent.click(screen.getByRole('tab', { name: 'Approval History' }));
     expect(screen.getAllByTestId('approval-step').map((s) => s.textContent)).toEqual([expect.stringContaining('Awaiting'), expect.stringContaining('Queued')]);
   });
+});
+
+it('the workflow editor blocks text that is not JSON and sends a blank-labelled step as no step, showing the refusal', async () => {
+  api.getApprovalInbox.mockResolvedValue([]);
+  api.getApprovalInstances.mockResolvedValue([]);
+  api.createApprovalWorkflow.mockRejectedValue(new Error('A workflow needs at least one step'));
+  show(<ApprovalsPage />, 'hrms.approval.view', 'hrms.approval.manage');
+  fireEvent.click(await screen.findByRole('tab', { name: 'Workflow Definitions' }));
+  expect(screen.getByText('No compensation workflow')).toBeTruthy();
+  fireEvent.click(screen.getByRole('button', { name: /Create Workflow/ }));
+  const dialog = await screen.findByRole('dialog');
+  fireEvent.change(within(dialog).getByLabelText('Workflow name'), { target: { value: 'Big claims' } });
+  fireEvent.change(within(dialog).getByLabelText('Step 1 label'), { target: { value: ' ' } });
+  fireEvent.change(within(dialog).getByLabelText(/Conditions/), { target: { value: '[{path: 1}]' } });
+  fireEvent.click(within(dialog).getByRole('button', { name: 'Create workflow' }));
+  expect(within(dialog).getByRole('alert').textContent).toBe('Conditions must be valid JSON (e.g. [{"path":"entity.amount","op":"gt","value":50000}]).');
+  expect(api.createApprovalWorkflow).not.toHaveBeenCalled();
+  fireEvent.change(within(dialog).getByLabelText(/Conditions/), { target: { value: '' } });
+  fireEvent.click(within(dialog).getByRole('button', { name: 'Create workflow' }));
+  await waitFor(() => expect(api.createApprovalWorkflow).toHaveBeenCalledWith({ name: 'Big claims', description: '', steps: [], entityType: 'compensation_revision' }));
+  expect((await within(dialog).findByRole('alert')).textContent).toMatch(/A workflow needs at least one step/);
 });

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { HrCase } from '../../types';
-import { NO_CASE_FILTERS, caseCounters, caseStatusLabel, caseTypeLabel, daysNote, expectedResolution, filterCases, isOverdue, onTab } from './cases';
+import { NO_CASE_FILTERS, caseCounters, casesByType, recentCaseActivity, caseStatusLabel, caseTypeLabel, daysNote, expectedResolution, filterCases, isOverdue, onTab } from './cases';
 
 const MIN = 60_000;
 const DAY = 86_400_000;
@@ -69,4 +69,15 @@ it('filters, search and counters', () => {
   expect(ids({ search: 'rita' })).toEqual(['b']);
   expect(ids({ search: 'OVERTIME', days: 7 })).toEqual(['b']);
   expect(caseCounters(rows, NOW)).toMatchObject({ total: 3, open: 1, investigating: 1, resolved: 1, resolvedShare: 33, overdue: 1 });
+});
+
+it('reports: types by size and the five newest events', () => {
+  const at = (d: number) => new Date(NOW - d * DAY).toISOString();
+  const rows = [
+    kase({ id: '1', caseRef: 'R1', type: 'general', createdAt: at(9), isAnonymous: true }),
+    kase({ id: '2', caseRef: 'R2', type: 'general', createdAt: at(8), reporter: { id: 'r', firstName: 'Rita', lastName: 'Rao' } }),
+    kase({ id: '3', caseRef: 'R3', type: 'grievance', createdAt: at(7), status: 'resolved', resolvedAt: at(1), resolution: { outcome: 'dismissed' } }),
+  ];
+  expect(casesByType(rows)).toEqual([{ type: 'general', count: 2, share: 67 }, { type: 'grievance', count: 1, share: 33 }]);
+  expect(recentCaseActivity(rows).map((e) => e.text)).toEqual(['HR marked R3 dismissed', 'Anonymous raised case R3', 'Rita Rao raised case R2', 'Anonymous raised case R1']);
 });

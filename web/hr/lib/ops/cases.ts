@@ -103,3 +103,19 @@ export function caseCounters(rows: readonly HrCase[], now: number = Date.now()) 
 }
 
 export const priorityTone = (p: string): 'error' | 'warning' | 'success' => (p === 'urgent' || p === 'high' ? 'error' : p === 'medium' ? 'warning' : 'success');
+
+/** Cases per type, largest first, with each share of the total in percent. */
+export function casesByType(rows: readonly HrCase[]): Array<{ type: string; count: number; share: number }> {
+  const counts = new Map<string, number>();
+  for (const c of rows) counts.set(c.type || 'general', (counts.get(c.type || 'general') ?? 0) + 1);
+  return [...counts].map(([type, count]) => ({ type, count, share: Math.round((count / rows.length) * 100) })).sort((a, b) => b.count - a.count || a.type.localeCompare(b.type));
+}
+
+/** The five newest events: raisings and resolutions. */
+export function recentCaseActivity(rows: readonly HrCase[]): Array<{ at: string; text: string }> {
+  const events = rows.flatMap((c) => [
+    { at: c.createdAt, text: `${c.isAnonymous && !c.reporter ? 'Anonymous' : fullName(c.reporter) || 'Anonymous'} raised case ${c.caseRef}` },
+    ...(c.resolvedAt ? [{ at: c.resolvedAt, text: `${fullName(c.assignee) || 'HR'} marked ${c.caseRef} ${caseStatusLabel(c).toLowerCase()}` }] : []),
+  ]);
+  return events.sort((a, b) => b.at.localeCompare(a.at)).slice(0, 5);
+}
