@@ -70,6 +70,18 @@ export interface RequestFilters {
 }
 export const NO_FILTERS: RequestFilters = { search: '', entityType: '', status: '', days: 0, step: 'any', department: '' };
 
+/** The folded search text and submission time of each instance, made once per answer (rows are replaced, never changed). */
+const prepared = new WeakMap<ApprovalInstance, { text: string; at: number }>();
+function preparedOf(i: ApprovalInstance) {
+  let p = prepared.get(i);
+  if (!p) {
+    const texts = [requestId(i), i.id, requestTitle(i), fullName(i.requesterEmployee), i.entityType ?? '', entityTypeLabel(i.entityType), i.workflow?.name ?? ''];
+    p = { text: fold(texts.join('\n')), at: readInstant(i.createdAt)?.getTime() ?? NaN };
+    prepared.set(i, p);
+  }
+  return p;
+}
+
 /** The requests a filter set keeps, newest first. `departmentOf` answers a requester's department. */
 export function filterRequests(rows: readonly ApprovalInstance[], f: RequestFilters, now: number = Date.now(), departmentOf: (employeeId: string) => string | undefined = () => undefined): ApprovalInstance[] {
   const needle = fold(f.search.trim());
@@ -77,17 +89,13 @@ export function filterRequests(rows: readonly ApprovalInstance[], f: RequestFilt
     .filter((i) => {
       if (f.entityType && i.entityType !== f.entityType) return false;
       if (f.status && i.status !== f.status) return false;
-      if (f.days > 0) {
-        const at = readInstant(i.createdAt);
-        if (!at || at.getTime() < now - f.days * DAY_MS) return false;
-      }
+      const p = preparedOf(i);
+      if (f.days > 0 && !(p.at >= now - f.days * DAY_MS)) return false;
       if (f.step === 'first' && i.currentStep !== 0) return false;
       // "Awaiting final approver" hides only pending instances not yet at their last step.
       if (f.step === 'final' && i.status === 'pending' && i.currentStep < (i.workflow?.steps.length ?? 0) - 1) return false;
       if (f.department && departmentOf(String(i.requesterEmployeeId ?? '')) !== f.department) return false;
-      if (!needle) return true;
-      const texts = [requestId(i), i.id, requestTitle(i), fullName(i.requesterEmployee), i.entityType ?? '', entityTypeLabel(i.entityType), i.workflow?.name ?? ''];
-      return texts.some((t) => fold(t).includes(needle));
+      return !needle || p.text.includes(needle);
     })
     .sort((a, b) => String(b.createdAt ?? '').localeCompare(String(a.createdAt ?? '')));
 }
