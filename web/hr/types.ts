@@ -1,6 +1,7 @@
 /** HR records as the screens read them; records not yet modelled here are `HrRecord`. */
 import type { EmployeeSalary, NamedRef, PersonRef } from './people_types';
 export type * from './people_types';
+export type * from './ops_types';
 
 /** Any HR record the server answers: an id and the fields its family names. */
 export interface HrRecord {

@@ -12,6 +12,7 @@ import { registerPayrollRoutes } from './pay/payroll.ts';
 import { seedPay } from './pay/seed.ts';
 import { seedPeople } from './people/seed.ts';
 import { registerLifecycleRoutes } from './lifecycle/index.ts';
+import { registerOpsRoutes } from './ops/index.ts';
 
 /** HR: the organisation's HR records by family, their status moves and the summaries the dashboards read. */
 export const hrmsArea: Area = {
@@ -33,5 +34,6 @@ export const hrmsArea: Area = {
     registerTravelRoutes(router, app);
     registerPeopleRoutes(router, app);
     registerLifecycleRoutes(router, app);
+    registerOpsRoutes(router, app);
   },
 };

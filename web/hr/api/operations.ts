@@ -1,33 +1,34 @@
 import { apiRequest, path } from '../../app/api';
 import { buildQuery } from '../data/build_query';
 import type * as T from '../types';
+import type * as O from '../ops_types';
 
 export const getHrCases = (filter: { status?: string; type?: string; employeeId?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/hr-cases', filter));
+  apiRequest<O.HrCase[]>(buildQuery('/hrms/hr-cases', filter));
 
 export const getHrCase = (id: string) =>
-  apiRequest<T.HrRecord>(path`/hrms/hr-cases/${id}`);
+  apiRequest<O.HrCase>(path`/hrms/hr-cases/${id}`);
 
 export const fileHrCase = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/hr-cases', { method: 'POST', body });
+  apiRequest<O.HrCase>('/hrms/hr-cases', { method: 'POST', body });
 
 export const updateHrCaseStatus = (id: string, body: object) =>
-  apiRequest<unknown>(path`/hrms/hr-cases/${id}/status`, { method: 'PATCH', body });
+  apiRequest<O.HrCase>(path`/hrms/hr-cases/${id}/status`, { method: 'PATCH', body });
 
 export const assignHrCase = (id: string, body: object) =>
-  apiRequest<unknown>(path`/hrms/hr-cases/${id}/assignee`, { method: 'PATCH', body });
+  apiRequest<O.HrCase>(path`/hrms/hr-cases/${id}/assignee`, { method: 'PATCH', body });
 
 export const commentHrCase = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/hr-cases/${id}/comments`, { method: 'POST', body });
+  apiRequest<O.HrCase>(path`/hrms/hr-cases/${id}/comments`, { method: 'POST', body });
 
 export const resolveHrCase = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/hr-cases/${id}/resolve`, { method: 'POST', body });
+  apiRequest<O.HrCase>(path`/hrms/hr-cases/${id}/resolve`, { method: 'POST', body });
 
 export const closeHrCase = (id: string) =>
-  apiRequest<unknown>(path`/hrms/hr-cases/${id}/close`, { method: 'POST' });
+  apiRequest<O.HrCase>(path`/hrms/hr-cases/${id}/close`, { method: 'POST' });
 
 export const getApprovalWorkflows = () =>
-  apiRequest<T.HrRecord[]>('/hrms/approvals/workflows');
+  apiRequest<O.ApprovalWorkflow[]>('/hrms/approvals/workflows');
 
 export const createApprovalWorkflow = (body: object = {}) =>
   apiRequest<unknown>('/hrms/approvals/workflows', { method: 'POST', body });
@@ -39,16 +40,16 @@ export const deleteApprovalWorkflow = (id: string) =>
   apiRequest<unknown>(path`/hrms/approvals/workflows/${id}`, { method: 'DELETE' });
 
 export const getApprovalInbox = () =>
-  apiRequest<T.HrRecord[]>('/hrms/approvals/inbox');
+  apiRequest<O.ApprovalInstance[]>('/hrms/approvals/inbox');
 
 export const getApprovalInstances = (filter: { status?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/approvals/instances', filter));
+  apiRequest<O.ApprovalInstance[]>(buildQuery('/hrms/approvals/instances', filter));
 
 export const getApprovalInstance = (id: string) =>
-  apiRequest<T.HrRecord>(path`/hrms/approvals/instances/${id}`);
+  apiRequest<O.ApprovalInstance>(path`/hrms/approvals/instances/${id}`);
 
 export const decideApprovalInstance = (id: string, body: object = {}) =>
-  apiRequest<unknown>(path`/hrms/approvals/instances/${id}/decide`, { method: 'POST', body });
+  apiRequest<O.ApprovalInstance>(path`/hrms/approvals/instances/${id}/decide`, { method: 'POST', body });
 
 export const getAutomationRules = () =>
   apiRequest<T.HrRecord[]>('/hrms/automation/rules');

@@ -7,6 +7,7 @@ import { ShiftsPage } from './time/shifts_page';
 import { ExpensesPage } from './pay/expenses_page';
 import { PayrollTab } from './pay/payroll_tab';
 import { PEOPLE_TAB_PAGES } from './people/pages';
+import { OPS_TAB_PAGES } from './ops/pages';
 
 /** The time tabs' pages. */
 const TIME_PAGES: Record<string, ComponentType> = {
@@ -15,6 +16,7 @@ const TIME_PAGES: Record<string, ComponentType> = {
   calendar: HrCalendarPage,
   timesheets: TimesheetsTab,
   shifts: ShiftsPage,
+  ...OPS_TAB_PAGES,
 };
 
 /** One tab's page; tabs whose pages are not built yet show an empty body under their title. */

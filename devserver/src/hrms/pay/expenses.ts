@@ -7,6 +7,7 @@ import { familyByName } from '../families.ts';
 import { nowIso, publicRecord, type HrmsRecord } from '../records.ts';
 import { announce, applyMove, hrmsAccess } from '../routes.ts';
 import { PAY_FAMILIES } from './families.ts';
+import { startApproval } from '../ops/approvals.ts';
 
 const CLAIMS = familyByName('expense-claims');
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
@@ -111,6 +112,7 @@ export function registerExpenseRoutes(router: Router, app: App): void {
       createdAt: at, updatedAt: at,
     });
     announce(app, org, CLAIMS.name, record.id);
+    startApproval(app, org, 'expense_claim', record, me.id, { title, amount: record.amount, currency: record.currency });
     ctx.res.statusCode = 201;
     return shown(record);
   });
