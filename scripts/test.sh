@@ -23,17 +23,27 @@ step() {
   { "$@" 2>&1 | tee "$step_log"; rc=${PIPESTATUS[0]}; } || true
   if [[ $rc != 0 ]]; then echo "::: FAILED: $*"; status=1; result=FAILED; fi
   summary+=("$result $(( SECONDS - started )) s: $*")
+  # Said at once too: a run stopped from outside still shows the steps it finished.
+  echo "::: $result $(( SECONDS - started )) s (at $SECONDS s): $*"
   if [[ $rc != 0 ]]; then while IFS= read -r line; do summary+=("$line"); done < <(failed_tests "$step_log"); fi
 }
 
-# The browser tests need only the web client, and drive one Chromium a step at a time, mostly
-# waiting on it: they start as soon as the client is built and run beside the shell's compilation
-# and the suites below, with their output kept apart and printed when they end.
+# The browser tests need only the web client, and drive Chromium a step at a time, mostly waiting on
+# it. With cores to spare (six or more) they start as soon as the client is built and run beside the
+# shell's compilation and the suites below, with their output kept apart and printed when they end.
+# On fewer cores that would starve Chromium (slow steps, timeouts, retries that double the work):
+# there they run after the other suites, with the machine to themselves.
 bash scripts/build.sh web
-browser_log=$(mktemp /tmp/zentrova-browser.XXXXXX)
-browser_started=$SECONDS
-(bash e2e/run-browser.sh >"$browser_log" 2>&1; echo $? >"$browser_log.rc") &
-browser_pid=$!
+cores=$(nproc)
+browser_beside=0
+if [[ -n ${ZO_BROWSER_BESIDE:-} ]]; then browser_beside=$ZO_BROWSER_BESIDE
+elif ((cores >= 6)); then browser_beside=1; fi
+if [[ $browser_beside == 1 ]]; then
+  browser_log=$(mktemp /tmp/zentrova-browser.XXXXXX)
+  browser_started=$SECONDS
+  (bash e2e/run-browser.sh >"$browser_log" 2>&1; echo $? >"$browser_log.rc") &
+  browser_pid=$!
+fi
 
 # The first screen's JavaScript stays within its budget (150 KB gzip; a sum over the built files).
 step node web/scripts/first-screen-size.mjs --check
@@ -59,21 +69,25 @@ for ws in $workspaces; do
   step npm run test -w "$ws"
 done
 
-wait "$browser_pid" || true
-echo "::: bash e2e/run-browser.sh (ran beside the steps above)"
-cat "$browser_log"
-browser_rc=$(cat "$browser_log.rc" 2>/dev/null || echo 1)
-if [[ $browser_rc == 0 ]]; then result=ok; else echo "::: FAILED: bash e2e/run-browser.sh"; status=1; result=FAILED; fi
-summary+=("$result $(( SECONDS - browser_started )) s: bash e2e/run-browser.sh (beside the others)")
-if [[ $browser_rc != 0 ]]; then while IFS= read -r line; do summary+=("$line"); done < <(failed_tests "$browser_log"); fi
+if [[ $browser_beside == 1 ]]; then
+  wait "$browser_pid" || true
+  echo "::: bash e2e/run-browser.sh (ran beside the steps above)"
+  cat "$browser_log"
+  browser_rc=$(cat "$browser_log.rc" 2>/dev/null || echo 1)
+  if [[ $browser_rc == 0 ]]; then result=ok; else echo "::: FAILED: bash e2e/run-browser.sh"; status=1; result=FAILED; fi
+  summary+=("$result $(( SECONDS - browser_started )) s: bash e2e/run-browser.sh (beside the others)")
+  if [[ $browser_rc != 0 ]]; then while IFS= read -r line; do summary+=("$line"); done < <(failed_tests "$browser_log"); fi
+  rm -f "$browser_log" "$browser_log.rc"
+else
+  step bash e2e/run-browser.sh
+fi
 
 step bash e2e/run-shell.sh
-rm -f "$browser_log" "$browser_log.rc" "$step_log"
+rm -f "$step_log"
 
 # The summary goes last, where a truncated log still shows it: each step's time, the total and the
 # budget (30 minutes on 8 cores, 75 on 2, in between in proportion; ZO_TIME_BUDGET_MIN sets another).
 printf '::: %s\n' "${summary[@]}"
-cores=$(nproc)
 if [[ -n ${ZO_TIME_BUDGET_MIN:-} ]]; then budget_min=$ZO_TIME_BUDGET_MIN
 elif ((cores >= 8)); then budget_min=30
 elif ((cores <= 2)); then budget_min=75

@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
@@ -25,6 +26,9 @@ export default defineConfig({
   server: { port: 1420, strictPort: true },
   test: {
     globals: true,
+    // One worker a core (at least two): Vitest's default leaves a core free, which on a two-core
+    // machine running the suite on its own halves it.
+    maxWorkers: Math.max(2, availableParallelism() - 1),
     testTimeout: 20_000,
     // Under `make test` a skip fails the run unless it names missing hardware (scripts/skip_rule.mjs).
     reporters: ['default', new VitestSkipReporter()],

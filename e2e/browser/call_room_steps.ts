@@ -11,10 +11,8 @@ import { ACME } from './meeting_steps';
 export const CALLS_HARNESS = process.env.ZO_CALLS_HARNESS_URL ?? 'http://localhost:4174/e2e-harness/calls.html';
 
 /** Chromium with made-up media devices that play without a click. */
-export const FAKE_MEDIA_LAUNCH = {
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-features=WebRtcHideLocalIpsWithMdns', '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
-};
+import { FAKE_MEDIA_LAUNCH } from './call_steps';
+export { FAKE_MEDIA_LAUNCH };
 
 /**
  * A microphone that speaks in turns: 0.6 s of a 440 Hz tone, then 0.9 s of silence, over and over.

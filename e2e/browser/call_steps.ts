@@ -4,6 +4,13 @@ import { API_URL, members, totpCode } from './server';
 
 export const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 
+/**
+ * Chromium's made-up camera at ten frames a second (its default is twenty): every call test's members
+ * encode and decode each other's pictures in software, and on a two-core machine half the frames is
+ * half of that work. Nothing a test checks depends on the rate.
+ */
+export const FAKE_CAMERA = '--use-fake-device-for-media-stream=fps=10';
+
 /** Chromium with made-up camera and microphone that never asks for permission. */
 export const FAKE_MEDIA_LAUNCH = {
   executablePath: '/usr/bin/chromium',
@@ -11,7 +18,7 @@ export const FAKE_MEDIA_LAUNCH = {
     '--no-sandbox',
     '--disable-gpu',
     '--disable-features=WebRtcHideLocalIpsWithMdns',
-    '--use-fake-device-for-media-stream',
+    FAKE_CAMERA,
     '--use-fake-ui-for-media-stream',
     '--autoplay-policy=no-user-gesture-required',
   ],

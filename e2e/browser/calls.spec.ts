@@ -4,6 +4,7 @@
 // other's picture decoded.
 import { expect, test, type Browser, type Page } from '@playwright/test';
 import { API_URL, members, resetServer, totpCode } from './server';
+import { FAKE_CAMERA } from './call_steps';
 import { snapshot } from './shots';
 
 const harness = process.env.ZO_CALLS_HARNESS_URL ?? 'http://localhost:4174/e2e-harness/calls.html';
@@ -12,7 +13,7 @@ const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 test.use({
   launchOptions: {
     executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-features=WebRtcHideLocalIpsWithMdns', '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
+    args: ['--no-sandbox', '--disable-features=WebRtcHideLocalIpsWithMdns', FAKE_CAMERA, '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
   },
 });
 test.setTimeout(240_000);

@@ -3,6 +3,7 @@
 // link has expired (the server's link clock is moved past it) the chat and the link refuse the guest.
 import { expect, test } from '@playwright/test';
 import { API_URL, control, members, resetServer, totpCode } from './server';
+import { FAKE_CAMERA } from './call_steps';
 import { snapshot } from './shots';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
@@ -10,7 +11,7 @@ const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 test.use({
   launchOptions: {
     executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
+    args: ['--no-sandbox', FAKE_CAMERA, '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
   },
 });
 test.beforeEach(resetServer);
