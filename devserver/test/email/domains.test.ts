@@ -99,3 +99,9 @@ it('the DNS control refuses names that are not DNS names', async () => {
   for (const name of ['../x', 'localhost', '']) expect((await publish(name, [])).status).toBe(400);
   expect((await publish('acme.test', [{ type: 'A', value: '1.2.3.4' }])).status).toBe(400);
 });
+
+it('the administration figures count the organisation\'s domains and the verified ones', async () => {
+  await api('/email/domains', { name: 'third.test' });
+  const overview = await call(server, '/email/admin/overview', { token, org: ACME });
+  expect(overview.body).toMatchObject({ domains: 3, verifiedDomains: 1 });
+});
