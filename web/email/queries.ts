@@ -101,3 +101,11 @@ export function useStarThread() {
 export function refreshAfterSend(client: QueryClient): void {
   for (const key of [emailKeys.draftsAll(), emailKeys.draftRowsAll(), emailKeys.unread(), emailKeys.threadsAll()]) void client.invalidateQueries({ queryKey: key });
 }
+
+export const useDomains = () => useQuery({ queryKey: emailKeys.domains(), queryFn: emailApi.domains });
+
+/** A change to the organisation's domains; the list is fetched again once it is done. A failure shows the app's error toast and changes nothing here. */
+export function useDomainChange<V, R>(change: (variables: V) => Promise<R>) {
+  const client = useQueryClient();
+  return useMutation({ mutationFn: change, onSuccess: () => client.invalidateQueries({ queryKey: emailKeys.domains() }) });
+}

@@ -1,10 +1,11 @@
-/** Test control of the e-mail area: deliver mail to a mailbox, name the SMTP relay, run the sender now. */
+/** Test control of the e-mail area: deliver mail to a mailbox, name the SMTP relay, run the sender now, set what DNS answers. */
 import { randomUUID } from 'node:crypto';
 import type { App } from '../core/app.ts';
 import { clockNowIso } from '../core/clock.ts';
 import { badRequest, notFound, type Body } from '../core/http.ts';
 import type { Router } from '../core/router.ts';
 import { relayOf, type Deliverer } from './delivery.ts';
+import { DnsTable, domainNameOf, isDnsType } from './dns.ts';
 import type { Recipient, StoredAttachment } from './records.ts';
 
 const people = (value: unknown, type: 'to' | 'cc'): Recipient[] =>
@@ -52,6 +53,19 @@ export function registerEmailControlRoutes(router: Router, app: App, deliverer: 
     if (relay !== null && !relayOf(typeof relay === 'string' ? relay : undefined)) throw badRequest('relay must be "host:port" or null');
     deliverer.relay = relay === null ? null : relayOf(relay as string);
     return { relay: deliverer.relay };
+  });
+
+  /** {name, entries: [{type, value, priority}]} replaces what DNS answers for `name` ([] removes it). */
+  router.post('/__control/email/dns', async (ctx) => {
+    const body = await ctx.json();
+    const name = domainNameOf(body.name, true);
+    if (!name) throw badRequest('name must be a DNS name');
+    const entries = Array.isArray(body.entries) ? body.entries : null;
+    if (!entries || !entries.every((e: Body) => isDnsType(e?.type) && typeof e.value === 'string' && (e.priority === undefined || Number.isInteger(e.priority)))) {
+      throw badRequest('entries must list {type: MX, TXT, NS or CNAME, value, priority?}');
+    }
+    new DnsTable(app).set(name, entries.map((e: Body) => ({ type: e.type as 'TXT', value: String(e.value), ...(e.priority === undefined ? {} : { priority: Number(e.priority) }) })));
+    return { name, entries: entries.length };
   });
 
   router.post('/__control/email/tick', async () => {

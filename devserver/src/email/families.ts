@@ -31,6 +31,10 @@ export const EMAIL_FAMILIES = {
   drafts: { read: { level: 'send' }, change: { level: 'send' } },
   templates: { read: { level: 'read' }, change: { level: 'send' } },
   imports: { read: { level: 'send' }, change: { level: 'send' } },
+  /** The organisation's mail domains: seeing them, adding, verifying and removing them. */
+  domains: { read: { anyOf: ['email.domain.view'] }, change: { anyOf: ['email.domain.manage'] } },
+  /** Reading a domain's DNS and walking through the records it should publish. */
+  domainDns: { read: { anyOf: ['email.domain.dns'] }, change: { anyOf: ['email.domain.dns'] } },
   adminOverview: { read: { anyOf: ['email.admin.view'] }, change: { anyOf: ['email.admin.manage'] } },
   deliveries: { read: { anyOf: ['email.delivery.view', 'email.admin.view'] }, change: { anyOf: ['email.admin.manage'] } },
   audit: { read: { anyOf: ['email.audit.view', 'email.admin.view'] }, change: { anyOf: ['email.admin.manage'] } },

@@ -1,6 +1,7 @@
 /** Records of the e-mail area: mailboxes and who may use them, threads, messages, drafts and deliveries. */
 import { Collection } from '../core/collection.ts';
 import type { Store } from '../core/store.ts';
+import type { DnsEntry, EmailDomainRecord } from './dns.ts';
 
 /** What a member may do in a mailbox; each level includes the ones before it. */
 export const LEVELS = ['read', 'send', 'manage'] as const;
@@ -164,6 +165,9 @@ declare module '../core/store.ts' {
     emailDeliveries: Collection<EmailDeliveryRecord>;
     emailTemplates: Collection<EmailTemplateRecord>;
     emailAudit: Collection<EmailAuditRecord>;
+    emailDomains: Collection<EmailDomainRecord>;
+    /** The DNS the development server answers from (it resolves no real names). */
+    emailDnsEntries: Collection<DnsEntry>;
   }
 }
 
@@ -176,4 +180,6 @@ export function registerCollections(store: Store): void {
   store.add('emailDeliveries', new Collection<EmailDeliveryRecord>());
   store.add('emailTemplates', new Collection<EmailTemplateRecord>());
   store.add('emailAudit', new Collection<EmailAuditRecord>());
+  store.add('emailDomains', new Collection<EmailDomainRecord>());
+  store.add('emailDnsEntries', new Collection<DnsEntry>());
 }

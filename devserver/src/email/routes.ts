@@ -683,7 +683,9 @@ export function registerEmailRoutes(router: Router, app: App, deliverer: Deliver
     const org = access.organisation.id;
     const deliveries = orgDeliveries(access);
     return {
-      mailboxes: store.emailMailboxes.count((m) => m.organisationId === org), connections: 0, domains: 0, verifiedDomains: 0,
+      mailboxes: store.emailMailboxes.count((m) => m.organisationId === org), connections: 0,
+      domains: store.emailDomains.count((d) => d.organisationId === org),
+      verifiedDomains: store.emailDomains.count((d) => d.organisationId === org && d.status === 'verified'),
       messages: store.emailMessages.count((m) => m.organisationId === org),
       queuedDeliveries: deliveries.filter((d) => d.status === 'queued' || d.status === 'scheduled' || d.status === 'sending').length,
       failedDeliveries: deliveries.filter((d) => d.status === 'failed').length, activeMigrations: 0,

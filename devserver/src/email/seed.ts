@@ -1,6 +1,7 @@
 /** The seeded mailboxes of the e-mail area and a little mail in them. */
 import type { Store } from '../core/store.ts';
 import type { SeedContext } from '../core/seed.ts';
+import type { DnsEntry, EmailDnsRecordRow } from './dns.ts';
 import type { EmailMessageRecord, StoredAttachment, ThreadFolder } from './records.ts';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
@@ -22,6 +23,15 @@ export const SEEDED_THREADS = {
   mikeLunch: 'e1a20000-0000-4000-8000-000000000007',
   borealis: 'e1a20000-0000-4000-8000-000000000008',
 };
+
+export const SEEDED_DOMAINS = {
+  /** Verified, publishing Google mail and a DMARC record we proposed and the member has not applied yet. */
+  acme: 'e1a60000-0000-4000-8000-000000000001',
+  /** Added, its token not published yet. */
+  acmeShop: 'e1a60000-0000-4000-8000-000000000002',
+  borealis: 'e1a60000-0000-4000-8000-000000000003',
+};
+export const SEEDED_DMARC_RECORD = 'e1a70000-0000-4000-8000-000000000001';
 
 export const SEEDED_LABELS = { clients: 'e1a30000-0000-4000-8000-000000000001', inboxRole: 'e1a30000-0000-4000-8000-000000000002' };
 
@@ -113,4 +123,24 @@ export function seedEmail(store: Store, { userId, now }: SeedContext): void {
   ]);
   store.emailTemplates.insert({ organisationId: ACME, mailboxId: support.id, name: 'Thanks for waiting', subject: 'Your request', bodyHtml: '<p>Thank you for waiting — we are on it.</p>' });
   void mike;
+
+  const domain = (id: string, organisationId: string, name: string, verified: boolean, records: EmailDnsRecordRow[] = []) =>
+    store.emailDomains.insert({
+      id, organisationId, name, status: verified ? 'verified' : 'pending', verificationToken: `zentrova-verification=${id.slice(-12)}`,
+      records, createdAt: at(24 * 20), verifiedAt: verified ? at(24 * 19) : null,
+    });
+  const acme = domain(SEEDED_DOMAINS.acme, ACME, 'acme.test', true, [
+    { id: SEEDED_DMARC_RECORD, type: 'TXT', name: '_dmarc.acme.test', value: 'v=DMARC1; p=none; rua=mailto:dmarc-reports@acme.test', status: 'proposed' },
+  ]);
+  domain(SEEDED_DOMAINS.acmeShop, ACME, 'acme-shop.test', false);
+  domain(SEEDED_DOMAINS.borealis, BOREALIS, 'borealis.test', false);
+  const dns = (name: string, entries: Array<Omit<DnsEntry, 'id' | 'name'>>) => entries.forEach((e) => store.emailDnsEntries.insert({ ...e, name }));
+  dns('acme.test', [
+    { type: 'NS', value: 'ada.ns.cloudflare.com' },
+    { type: 'MX', value: 'aspmx.l.google.com', priority: 1 },
+    { type: 'MX', value: 'alt1.aspmx.l.google.com', priority: 5 },
+    { type: 'TXT', value: 'v=spf1 include:_spf.google.com ~all' },
+    { type: 'TXT', value: acme.verificationToken },
+  ]);
+  dns('google._domainkey.acme.test', [{ type: 'TXT', value: 'v=DKIM1; k=rsa; p=MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEA' }]);
 }

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, expect, it } from 'vitest';
 import type { RunningServer } from '../../src/server.ts';
-import { SEEDED_LABELS, SEEDED_MAILBOXES, SEEDED_THREADS } from '../../src/email/seed.ts';
+import { SEEDED_DMARC_RECORD, SEEDED_DOMAINS, SEEDED_LABELS, SEEDED_MAILBOXES, SEEDED_THREADS } from '../../src/email/seed.ts';
 import { ACME, BOREALIS, call, sessionFor, startTestServer, type Person } from '../harness.ts';
 
 /**
@@ -28,6 +28,10 @@ const send: Record<Role, Outcome> = { admin: 'ok', member: 'ok', manager: 403, g
 const manage: Record<Role, Outcome> = { admin: 'ok', member: 403, manager: 403, guest: 403, borealis: 404 };
 /** Organisation rights: Bianca owns her own organisation and holds them there. */
 const adminRight: Record<Role, Outcome> = { admin: 'ok', member: 403, manager: 403, guest: 403, borealis: 'ok' };
+
+/** A right of the organisation on one of Acme's records: Bianca holds it in her own organisation, where the record does not exist. */
+const acmeRight: Record<Role, Outcome> = { admin: 'ok', member: 403, manager: 403, guest: 403, borealis: 404 };
+const DOMAIN = `/email/domains/${SEEDED_DOMAINS.acme}`;
 
 const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = [
   ['list threads', 'GET', `/email/threads?mailboxId=${BOX}&folder=inbox`, undefined, read],
@@ -61,6 +65,15 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['administration storage', 'GET', '/email/admin/storage', undefined, adminRight],
   ['deliveries', 'GET', '/email/admin/deliveries', undefined, adminRight],
   ['audit', 'GET', '/email/admin/audit', undefined, adminRight],
+  ['list domains', 'GET', '/email/domains', undefined, adminRight],
+  ['add a domain', 'POST', '/email/domains', { name: 'acme-labs.test' }, adminRight],
+  ['open a domain', 'GET', DOMAIN, undefined, acmeRight],
+  ['verify a domain', 'POST', `${DOMAIN}/verify`, undefined, acmeRight],
+  ['detect DNS', 'POST', `${DOMAIN}/detect`, undefined, acmeRight],
+  ['propose mail records', 'POST', `${DOMAIN}/propose`, undefined, acmeRight],
+  ['mark a record applied', 'POST', `${DOMAIN}/apply`, { recordIds: [SEEDED_DMARC_RECORD], confirmed: true }, acmeRight],
+  ['re-check records', 'POST', `${DOMAIN}/reconcile`, undefined, acmeRight],
+  ['delete a domain', 'DELETE', DOMAIN, undefined, acmeRight],
 ];
 
 const cases = ROUTES.flatMap(([name, method, path, body, outcomes]) => ROLES.map((role) => ({ name, method, path, body, role, expected: outcomes[role] })));

@@ -2,6 +2,7 @@
 // tabs (domains, migration, signatures and rules, contacts, administration) mount their own screens here.
 import { EMAIL_SETTINGS_TABS, type EmailSettingsTab } from '../lib/tabs';
 import { useMailboxes } from '../queries';
+import { DomainsTab } from './domains_tab';
 import type { Mailbox } from '../types';
 
 export function SettingsTabPanel({ tab }: { tab: EmailSettingsTab; mailbox: Mailbox | undefined }) {
@@ -20,6 +21,8 @@ export function SettingsTabPanel({ tab }: { tab: EmailSettingsTab; mailbox: Mail
             </li>
           ))}
         </ul>
+      ) : tab === 'domains' ? (
+        <DomainsTab />
       ) : (
         <p className="text-sm text-text-muted">This section is not available in this version yet.</p>
       )}
