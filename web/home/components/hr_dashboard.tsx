@@ -2,6 +2,7 @@ import { useMemo, useState } from 'react';
 import { CalendarCheck, FileText, LineChart, Play, UserPlus, Wallet } from 'lucide-react';
 import { Button, DATE_RANGE_OPTIONS, isWithinDateRange, type DateRange } from '@zentrova-one/ui';
 import { useMe } from '../../app/query';
+import { usePermissions } from '../../app/permissions';
 import {
   useAttendance,
   useAttendanceCorrections,
@@ -63,6 +64,14 @@ const QUICK_ACTIONS: Array<{ label: string; link: HomeLink; icon: typeof Wallet 
   { label: 'View Reports', link: { view: 'hrms', params: { hrmsTab: 'analytics' } }, icon: LineChart },
 ];
 
+/** Who may read each HR list the dashboard shows, as the server decides it. */
+export const READERS = {
+  leave: ['hrms.leave.approve', 'hrms.leave.reject', 'hrms.leave.manage', 'hrms.leave.apply', 'hrms.leave.view'],
+  corrections: ['hrms.attendance.approve', 'hrms.attendance.manage', 'hrms.attendance.checkin', 'hrms.attendance.view'],
+  cycles: ['hrms.performance.view', 'hrms.performance.manage'],
+  payroll: ['hrms.payroll.view', 'hrms.payroll.manage'],
+} as const;
+
 const initials = (name: string) => name.split(/\s+/).map((p) => p[0] ?? '').join('').slice(0, 2).toUpperCase() || '?';
 
 /** The HR staff's home: leave, attendance, reviews, payroll and people activity. */
@@ -76,14 +85,17 @@ export function HrDashboard() {
   const overview = useHrmsOverview();
   const analytics = useHrmsAnalytics();
   const employees = useEmployees().data ?? [];
-  const leave = useLeaveRequests().data ?? [];
-  const corrections = useAttendanceCorrections({ status: 'pending' }).data ?? [];
+  // Each HR list is read only by a member the server lets read it (its view, manage or own rights):
+  // narrower HR roles land here too, and a refused read would raise an error for a card they never asked for.
+  const permissions = usePermissions();
+  const leave = useLeaveRequests({}, permissions.canAny(READERS.leave)).data ?? [];
+  const corrections = useAttendanceCorrections({ status: 'pending' }, permissions.canAny(READERS.corrections)).data ?? [];
   const weekStart = localDay(new Date(now.getFullYear(), now.getMonth(), now.getDate() - 6));
   const attendance = useAttendance({ from: weekStart, to: today }).data ?? [];
-  const cycles = useReviewCycles().data ?? [];
+  const cycles = useReviewCycles(permissions.canAny(READERS.cycles)).data ?? [];
   const cycle = currentCycle(cycles);
   const reviews = usePerformanceReviews({ cycleId: cycle?.id }, Boolean(cycle)).data ?? [];
-  const payroll = latestPayroll(usePayrollPeriods().data ?? []);
+  const payroll = latestPayroll(usePayrollPeriods(permissions.canAny(READERS.payroll)).data ?? []);
   const tickets = useTickets().data ?? [];
 
   const headcount = headcountOf(overview.data, analytics.data, employees);
