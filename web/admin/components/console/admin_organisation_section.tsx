@@ -1,8 +1,8 @@
 // The console's Organisation section: the organisation's card and its workspaces, with "New workspace".
-import { useMemo, useState, type FormEvent } from 'react';
+import { useState, type FormEvent } from 'react';
 import { Building2, Layers, Plus } from 'lucide-react';
 import { Badge, Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input } from '@zentrova-one/ui';
-import { ListPage, formatCalendarDate, type ListColumn } from '@zentrova-one/kit';
+import { formatCalendarDate } from '@zentrova-one/kit';
 import { humanizeError } from '../../../app/api';
 import { useWorkspaces } from '../../../app/members';
 import { usePermissions } from '../../../app/permissions';
@@ -10,6 +10,7 @@ import { useActiveOrganisation, useOrganisations } from '../../../app/query';
 import { useCreateWorkspace } from '../../queries';
 import type { Workspace } from '../../types';
 import { AdminPanelCard, AdminSectionHeader } from './admin_cards';
+import { AdminDataTable, type AdminTableColumn } from './admin_data_table';
 
 export const ORGANISATION_TEXT = {
   title: 'Organisation',
@@ -19,7 +20,6 @@ export const ORGANISATION_TEXT = {
   workspacesDescription: 'Workspaces group channels, projects and meetings inside this organisation.',
   name: 'Name',
   created: 'Created',
-  search: 'Search',
   empty: 'No workspaces',
   newWorkspace: 'New workspace',
   createTitle: 'Create workspace',
@@ -47,19 +47,16 @@ export function AdminOrganisationSection() {
   );
 }
 
+const WORKSPACE_COLUMNS: AdminTableColumn<Workspace>[] = [
+  { id: 'name', header: ORGANISATION_TEXT.name },
+  { id: 'createdAt', header: ORGANISATION_TEXT.created, render: (w) => formatCalendarDate(w.createdAt.slice(0, 10)) },
+];
+const workspaceSearchText = (w: Workspace) => w.name;
+
 export function WorkspacesCard() {
   const { canAny } = usePermissions();
   const workspaces = useWorkspaces();
-  const [search, setSearch] = useState('');
   const [creating, setCreating] = useState(false);
-  const rows = useMemo(() => {
-    const q = search.trim().toLowerCase();
-    return (workspaces.data ?? []).filter((w) => !q || w.name.toLowerCase().includes(q));
-  }, [workspaces.data, search]);
-  const columns: ListColumn<Workspace>[] = [
-    { key: 'name', header: ORGANISATION_TEXT.name, cell: (w) => w.name },
-    { key: 'created', header: ORGANISATION_TEXT.created, cell: (w) => formatCalendarDate(w.createdAt.slice(0, 10)) },
-  ];
   const mayCreate = canAny(['admin.organization.settings', 'collaboration.workspace.manage']);
   return (
     <AdminPanelCard
@@ -76,17 +73,17 @@ export function WorkspacesCard() {
       }
     >
       <p className="text-sm text-text-muted">{ORGANISATION_TEXT.workspacesDescription}</p>
-      <ListPage
-        rows={rows}
-        columns={columns}
+      <AdminDataTable
+        rows={workspaces.data ?? []}
+        columns={WORKSPACE_COLUMNS}
         rowKey={(w) => w.id}
         label={ORGANISATION_TEXT.workspaces}
-        perPage={10}
-        resetKey={search}
         loading={workspaces.isPending}
-        error={workspaces.isError ? { onRetry: () => void workspaces.refetch() } : null}
-        toolbar={<Input aria-label={ORGANISATION_TEXT.search} placeholder={ORGANISATION_TEXT.search} value={search} onChange={(e) => setSearch(e.target.value)} className="max-w-xs" />}
-        empty={<p className="text-sm text-text-muted">{ORGANISATION_TEXT.empty}</p>}
+        error={workspaces.isError}
+        retry={() => void workspaces.refetch()}
+        searchText={workspaceSearchText}
+        exportName="workspaces"
+        emptyTitle={ORGANISATION_TEXT.empty}
       />
       {creating && <CreateWorkspaceDialog onClose={() => setCreating(false)} />}
     </AdminPanelCard>
