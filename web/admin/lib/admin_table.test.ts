@@ -49,6 +49,10 @@ describe('the export', () => {
     expect(tableCsv(COLUMNS, ROWS.slice(2), new Set(['id']))).toBe('Name,Size\n,100\ngamma,');
   });
 
+  it('leaves a column of buttons out', () => {
+    expect(tableCsv([...COLUMNS, { id: 'actions', header: 'Actions', noExport: true }], ROWS.slice(3))).toBe('Name,Size,Id\ngamma,,d');
+  });
+
   it.each([
     ['plain', 'plain'],
     ['a, comma', '"a, comma"'],

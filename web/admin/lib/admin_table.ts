@@ -10,6 +10,8 @@ export interface AdminColumn<T> {
   /** The value sorted and exported; by default the row's field named by the id. */
   value?: (row: T) => CellValue;
   unsortable?: boolean;
+  /** A column of buttons: shown, never exported. */
+  noExport?: boolean;
   className?: string;
 }
 
@@ -60,7 +62,7 @@ export function searchRows<T>(rows: readonly T[], query: string, searchText?: (r
  * from outside.
  */
 export function tableCsv<T>(columns: readonly AdminColumn<T>[], rows: readonly T[], hidden: ReadonlySet<string> = new Set()): string {
-  const shown = columns.filter((c) => !hidden.has(c.id));
+  const shown = columns.filter((c) => !hidden.has(c.id) && !c.noExport);
   return buildCsv(
     shown.map((c) => c.header),
     rows.map((row) => shown.map((c) => cellValue(c, row) as CsvValue)),

@@ -106,3 +106,34 @@ describe('the admin console', () => {
     expect(screen.queryByRole('button', { name: 'New workspace' })).toBeNull();
   });
 });
+
+describe('the invitations card', () => {
+  it('lists invitations with role names, and resends or revokes only pending ones', async () => {
+    const future = new Date(Date.now() + 86400_000).toISOString();
+    requests = installFakeTransport((r) => {
+      if (r.method !== 'GET') return answer(r.method === 'DELETE' ? 204 : 200, r.method === 'DELETE' ? undefined : {});
+      if (r.url.endsWith('/invitations')) {
+        return answer(200, [
+          { id: 'i1', email: 'new@example.test', roleId: 'role-hr', status: 'pending', acceptUrl: null, expiresAt: future, createdAt: future },
+          { id: 'i2', email: 'old@example.test', roleId: 'role-gone', status: 'accepted', acceptUrl: null, expiresAt: future, createdAt: future },
+        ]);
+      }
+      if (r.url.endsWith('/roles')) return answer(200, [{ id: 'role-hr', name: 'hr_manager', roleCategory: 'managerial', rolePermissions: [], roleScopes: [] }]);
+      return answer(200, []);
+    });
+    useAppStore.setState({ adminSection: 'organisation' });
+    renderPage(user(['admin.user.manage']));
+    const card = await screen.findByRole('region', { name: 'Invitations' });
+    const pending = (await within(card).findByText('new@example.test')).closest('tr')!;
+    await within(pending).findByText('hr manager');
+    const accepted = within(card).getByText('old@example.test').closest('tr')!;
+    expect(within(accepted).getByText('—')).toBeTruthy();
+    expect(within(accepted).queryByRole('button', { name: 'Revoke invitation' })).toBeNull();
+    fireEvent.click(within(pending).getByRole('button', { name: 'Resend invitation' }));
+    fireEvent.click(within(pending).getByRole('button', { name: 'Revoke invitation' }));
+    await waitFor(() => expect(paths().filter((p) => !p.startsWith('GET'))).toEqual([
+      `POST /organisations/${ORG}/invitations/i1/resend`,
+      `DELETE /organisations/${ORG}/invitations/i1`,
+    ]));
+  });
+});

@@ -39,7 +39,7 @@ function SectionPage({ section }: { section: AdminSection }) {
   }
   return (
     <div className="flex flex-col gap-4">
-      {section.id !== 'overview' && section.id !== 'organisation' && <AdminSectionHeader title={section.label} description={section.description} />}
+      {section.id !== 'overview' && section.id !== 'organisation' && <AdminSectionHeader title={section.label} />}
       {body}
     </div>
   );
