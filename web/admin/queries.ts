@@ -70,9 +70,10 @@ export function usePrivacyRequests(organisationId?: string | null) {
   return useQuery({ queryKey: adminKeys.privacyRequests(org), queryFn: () => api.listPrivacyRequests(org), enabled, refetchInterval: 10_000 });
 }
 
-export function useAuditEvents(filter: AuditEventFilter = DEFAULT_AUDIT_FILTER, organisationId?: string | null) {
+/** `wanted` false keeps it from asking, for members without `admin.audit.view`. */
+export function useAuditEvents(filter: AuditEventFilter = DEFAULT_AUDIT_FILTER, organisationId?: string | null, wanted = true) {
   const { org, enabled } = useOrg(organisationId);
-  return useQuery({ queryKey: adminKeys.auditEvents(org, filter), queryFn: () => api.getAuditEvents(org, filter), enabled, staleTime: 30_000, retry: 1 });
+  return useQuery({ queryKey: adminKeys.auditEvents(org, filter), queryFn: () => api.getAuditEvents(org, filter), enabled: enabled && wanted, staleTime: 30_000, retry: 1 });
 }
 
 export function useOrganisationAuditLogs(filter: AdminActionFilter = DEFAULT_AUDIT_FILTER, organisationId?: string | null) {

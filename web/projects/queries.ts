@@ -38,9 +38,10 @@ export interface MutationOptions {
 
 const metaOf = (options: MutationOptions) => (options.reportsErrors ? { suppressErrorToast: true } : undefined);
 
-export function useProjects() {
+/** `wanted` false keeps it from asking, for members who may not read projects. */
+export function useProjects(wanted = true) {
   const { org, enabled } = useOrganisationKey();
-  return useQuery({ queryKey: projectKeys.list(org), queryFn: api.getProjects, enabled, staleTime: MINUTE, retry: 2 });
+  return useQuery({ queryKey: projectKeys.list(org), queryFn: api.getProjects, enabled: enabled && wanted, staleTime: MINUTE, retry: 2 });
 }
 
 /** A project's tasks; joins the project's realtime room while shown and the connection is up. */

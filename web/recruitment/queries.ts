@@ -15,9 +15,10 @@ export function useRecruitmentOrg(): { org: string; active: boolean } {
 /** Whether recruitment reads may run: only while an organisation is active. */
 export const hasActiveOrganisationRecruitment = (organisationId: string | null | undefined): boolean => Boolean(organisationId);
 
-export function useInterviewOverview() {
+/** `wanted` false keeps it from asking, for members without recruitment rights. */
+export function useInterviewOverview(wanted = true) {
   const { org, active } = useRecruitmentOrg();
-  return useQuery({ queryKey: interviewKeys.overview(org), queryFn: api.getInterviewOverview, enabled: active, staleTime: 60_000, retry: 1 });
+  return useQuery({ queryKey: interviewKeys.overview(org), queryFn: api.getInterviewOverview, enabled: active && wanted, staleTime: 60_000, retry: 1 });
 }
 
 export function useJobOpenings(status?: string) {

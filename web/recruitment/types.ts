@@ -156,6 +156,7 @@ export interface InterviewOverview {
   totalCandidates?: number;
   interviewsToday?: number;
   pendingEvaluations?: number;
+  upcomingInterviews?: number;
   candidatesByStage?: Record<string, number>;
 }
 

@@ -2,6 +2,7 @@ import type { App } from '../core/app.ts';
 import { badRequest, notFound } from '../core/http.ts';
 import type { FaultTable } from './faults.ts';
 import { notify } from '../notifications/notifications.ts';
+import { recordEvent } from '../organisations/workspaces.ts';
 import type { RealtimeHub } from '../core/realtime.ts';
 import type { Router } from '../core/router.ts';
 import { Fields } from '../core/validate.ts';
@@ -106,6 +107,27 @@ export function registerControlRoutes(router: Router, app: App, deps: ControlDep
     });
     ctx.res.statusCode = 201;
     return { id: n.id };
+  });
+
+  /** Many workspace events for one organisation, one a minute back from now, spread over a few modules. */
+  router.post('/__control/workspace-events', async (ctx) => {
+    const body = await ctx.json();
+    const f = new Fields(body);
+    const organisationId = f.text('organisationId', { max: 100 });
+    const count = f.integer('count', { min: 1, max: 10_000 });
+    f.check();
+    if (!store.organisations.has(organisationId)) throw notFound('No such organisation');
+    const actorId = typeof body.actorId === 'string' ? body.actorId : null;
+    const modules = ['channel', 'project', 'meeting', 'file', 'ticket'];
+    for (let n = 0; n < count; n++) {
+      const module = modules[n % modules.length]!;
+      recordEvent(store, {
+        organisationId, type: `${module}.updated`, actorId, resourceType: module, resourceId: `bulk-${n}`, subject: `${module} ${n}`,
+        at: new Date(Date.now() - (n + 1) * 60_000).toISOString(),
+      });
+    }
+    ctx.res.statusCode = 201;
+    return { count };
   });
 
   router.post('/__control/reset', async () => {

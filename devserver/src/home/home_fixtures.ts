@@ -1,11 +1,11 @@
 import type { App } from '../core/app.ts';
-import { authenticate, organisationAccess, requirePermission, type OrgAccess } from '../auth/guard.ts';
+import { authenticate, organisationAccess, type OrgAccess } from '../auth/guard.ts';
 import { memberAccess, today } from './home_records.ts';
 import type { Router } from '../core/router.ts';
 
 /**
  * Fixed answers for what the home dashboards read from subsystems the
- * server does not model (assets, tickets, audit,
+ * server does not model (assets, tickets,
  * time, the AI brief). Each organisation's answers are made from its own
  * members, with dates relative to now, so every dashboard has something to show.
  */
@@ -37,22 +37,6 @@ export function registerHomeFixtureRoutes(router: Router, app: App): void {
       { id: 'asset-1', name: 'MacBook Pro 14', status: 'assigned', currentAssignment: first ? { assigneeUserId: first.userId } : null, createdAt: at(-40 * DAY) },
       { id: 'asset-2', name: 'Dell U2723 monitor', status: 'available', createdAt: at(-12 * DAY) },
       { id: 'asset-3', name: 'ThinkPad X1', status: 'maintenance', createdAt: at(-3 * DAY) },
-    ];
-  });
-
-  get('/audit/events', (access) => {
-    requirePermission(access, 'admin.audit.view');
-    const actor = access.user.id;
-    const event = (n: number, type: string, minutesAgo: number, payload: Record<string, unknown> = {}, actorId: string | null = actor) => ({
-      id: `audit-${n}`, eventType: `zentrova-one.${type}`, subject: type, actorId, resourceType: type.split('.')[0], resourceId: `r-${n}`,
-      timestamp: at(-minutesAgo * 60_000), storedAt: at(-minutesAgo * 60_000), payload,
-    });
-    return [
-      event(1, 'user.signed_in', 2),
-      event(2, 'channel.created', 45, { name: 'design-review' }),
-      event(3, 'ticket.created', 150, { priority: 'high', subject: 'VPN drops every hour' }),
-      event(4, 'meeting.created', 60 * 26, { title: 'Quarterly planning' }),
-      event(5, 'task.completed', 60 * 50, { title: 'Ship the home page' }, null),
     ];
   });
 

@@ -9,8 +9,8 @@ import { holds } from './roles.ts';
 export interface AdminFamily {
   /** Any one of these reads the family; empty: every member of the organisation does. */
   read: readonly string[];
-  /** Creates, changes and removes its records. */
-  manage: string;
+  /** Any one of these creates, changes and removes its records; empty: nobody through a route (the server writes them). */
+  manage: string | readonly string[];
 }
 
 export const ADMIN_FAMILIES = {
@@ -18,6 +18,8 @@ export const ADMIN_FAMILIES = {
   invitations: { read: ['admin.user.manage'], manage: 'admin.user.manage' },
   roles: { read: [], manage: 'admin.role.manage' },
   permissions: { read: ['admin.role.manage', 'admin.user.manage', 'admin.permission.manage'], manage: 'admin.permission.manage' },
+  workspaces: { read: [], manage: ['admin.organization.settings', 'collaboration.workspace.manage'] },
+  auditEvents: { read: ['admin.audit.view'], manage: [] },
 } as const satisfies Record<string, AdminFamily>;
 
 export type AdminFamilyName = keyof typeof ADMIN_FAMILIES;
@@ -28,7 +30,9 @@ export function mayRead(access: OrgAccess, family: AdminFamilyName): boolean {
 }
 
 export function mayManage(access: OrgAccess, family: AdminFamilyName): boolean {
-  return holds(access.role, ADMIN_FAMILIES[family].manage);
+  const rule: AdminFamily = ADMIN_FAMILIES[family];
+  const manage = typeof rule.manage === 'string' ? [rule.manage] : rule.manage;
+  return manage.some((p) => holds(access.role, p));
 }
 
 /** Throws the 403 of a caller who may not do `act` on the family. */

@@ -4,10 +4,11 @@ import { registerOrganisationRoutes } from './organisations.ts';
 import { registerPeopleRoutes } from './people.ts';
 import { registerCollections } from './records.ts';
 import { seedOrganisations } from './seed.ts';
+import { registerWorkspaceRoutes } from './workspaces.ts';
 
 const PRESENCE_STATUSES = new Set(['online', 'away', 'busy', 'offline']);
 
-/** Organisations and roles: profiles, members, invitations, the organisation room and presence in it. */
+/** Organisations and roles: profiles, members, invitations, workspaces, the audit feed, the organisation room and presence in it. */
 export const organisationsArea: Area = {
   name: 'organisations',
   collections: registerCollections,
@@ -15,6 +16,7 @@ export const organisationsArea: Area = {
   register({ app, router, onSocket }) {
     registerOrganisationRoutes(router, app);
     registerPeopleRoutes(router, app);
+    registerWorkspaceRoutes(router, app);
     onSocket(({ socket, data, join, relay }) => {
       socket.on('join-organisation', (...args: unknown[]) => {
         const id = asId(args[0]);

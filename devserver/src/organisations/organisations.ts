@@ -113,12 +113,6 @@ export function registerOrganisationRoutes(router: Router, app: App): void {
     return store.memberships.list((m) => m.organisationId === access.organisation.id).map((m) => memberOf(store, m));
   });
 
-  // Workspaces are not modelled here: every organisation answers an empty list.
-  router.get('/organisations/:organisationId/workspaces', async (ctx) => {
-    organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
-    return [];
-  });
-
   router.post('/organisations/invitations/accept', async (ctx) => {
     const { user } = await authenticate(app, ctx);
     const f = new Fields(await ctx.json());

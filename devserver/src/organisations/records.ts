@@ -3,6 +3,7 @@ import { Collection } from '../core/collection.ts';
 import type { Store } from '../core/store.ts';
 import type { RoleRecord } from './role_records.ts';
 import type { RoleCategory } from './roles.ts';
+import type { WorkspaceEvent, WorkspaceRecord } from './workspaces.ts';
 
 export interface AiPolicy {
   aiEnabled: boolean;
@@ -71,6 +72,8 @@ declare module '../core/store.ts' {
     memberships: MembershipCollection;
     invitations: Collection<Invitation>;
     roles: Collection<RoleRecord>;
+    workspaces: Collection<WorkspaceRecord>;
+    workspaceEvents: Collection<WorkspaceEvent>;
   }
 }
 
@@ -79,4 +82,6 @@ export function registerCollections(store: Store): void {
   store.add('memberships', new MembershipCollection());
   store.add('invitations', new Collection<Invitation>());
   store.add('roles', new Collection<RoleRecord>());
+  store.add('workspaces', new Collection<WorkspaceRecord>());
+  store.add('workspaceEvents', new Collection<WorkspaceEvent>());
 }

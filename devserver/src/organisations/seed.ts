@@ -1,3 +1,4 @@
+import { recordEvent } from './workspaces.ts';
 import { digest } from '../auth/passwords.ts';
 import { sectionOf, type SeedContext } from '../core/seed.ts';
 import type { Store } from '../core/store.ts';
@@ -63,4 +64,20 @@ export function seedOrganisations(store: Store, context: SeedContext): void {
       tokenDigest: digest(i.token), expiresAt: new Date(Date.now() + 30 * 86400_000).toISOString(), acceptedAt: null,
     });
   }
+  for (const org of organisations) seedEvents(store, org.id, org.ownerEmail ? userId(org.ownerEmail) : null);
+}
+
+/** A short history per organisation, relative to now, so the audit feed has something to show. */
+function seedEvents(store: Store, organisationId: string, ownerId: string | null): void {
+  const ago = (minutes: number) => new Date(Date.now() - minutes * 60_000).toISOString();
+  const events: Array<[string, string, string, number, string | null]> = [
+    ['user.signed_in', 'user', 'Signed in', 2, ownerId],
+    ['channel.created', 'channel', 'design-review', 45, ownerId],
+    ['ticket.created', 'ticket', 'VPN drops every hour', 150, ownerId],
+    ['meeting.created', 'meeting', 'Quarterly planning', 60 * 26, ownerId],
+    ['task.completed', 'task', 'Ship the home page', 60 * 50, null],
+  ];
+  events.forEach(([type, resourceType, subject, minutes, actorId], n) => {
+    recordEvent(store, { organisationId, type, actorId, resourceType, resourceId: `seed-${n + 1}`, subject, at: ago(minutes) });
+  });
 }

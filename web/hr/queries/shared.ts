@@ -4,8 +4,9 @@ import { hrmsKeys, hrmsKey, timeEntryKeys } from '../keys';
 import { useEmployeeProfileMutation, useHrMutation, useHrmsMutation, useHrOrg, useHrQuery } from '../data/hooks';
 import { useQuery } from '@tanstack/react-query';
 
-export function useHrmsOverview() {
-  return useHrQuery({ key: hrmsKeys.overview, fn: api.getHrmsOverview });
+/** `enabled` false keeps it from asking, for members without HR rights. */
+export function useHrmsOverview(enabled = true) {
+  return useHrQuery({ key: hrmsKeys.overview, fn: api.getHrmsOverview, enabled });
 }
 
 export function useHrmsAnalytics() {
