@@ -464,8 +464,8 @@ export function registerSocialRoutes(router: Router, app: App): void {
     const fileId = optionalText(b, 'fileId', 100);
     if (!fileId) throw fail('fileId is required');
     const file = store.files.get(fileId);
-    // Only a file of this organisation that the caller may read can enter the library.
-    if (!file || file.organisationId !== a.organisation.id || !canReadFile(app, file, a.user.id)) throw fail('fileId is not a file you can use');
+    // Only a finished upload of this organisation that the caller may read can enter the library.
+    if (!file || file.organisationId !== a.organisation.id || file.status !== 'processed' || file.trashedAt || !canReadFile(app, file, a.user.id)) throw fail('fileId is not a file you can use');
     const name = optionalText(b, 'name', 300)?.trim() || file.originalName;
     const mimeType = optionalText(b, 'mimeType', 200)?.trim() || file.mimeType;
     if (!/^[a-z]+\/[\w.+-]+$/i.test(mimeType)) throw fail('mimeType is not a media type');

@@ -114,3 +114,31 @@ describe('approval and publishing', () => {
     }
   });
 });
+
+describe('calendar and media', () => {
+  it('lists the posts whose schedule or publication lies in the range', async () => {
+    const inside = await create({ title: 'Inside' });
+    const outside = await create({ title: 'Outside' });
+    await as(owner, `/social/posts/${inside.id}/schedule`, 'POST', { scheduledAt: '2099-05-10T09:00:00Z', timezone: 'UTC' });
+    await as(owner, `/social/posts/${outside.id}/schedule`, 'POST', { scheduledAt: '2099-06-10T09:00:00Z', timezone: 'UTC' });
+    const month = await as(owner, '/social/calendar?from=2099-05-01T00:00:00Z&to=2099-05-31T23:59:59Z');
+    expect(month.body.map((p: { title: string }) => p.title)).toEqual(['Inside']);
+    expect((await as(owner, '/social/calendar?from=2099-05-31T00:00:00Z&to=2099-05-01T00:00:00Z')).status).toBe(400);
+  });
+
+  it('registers only finished uploads of the organisation that the member may read', async () => {
+    const { store } = server.app;
+    const ownerId = store.users.byEmail('olivia.owner@acme.test')!.id;
+    const file = (extra: Record<string, unknown>) =>
+      store.files.insert({ organisationId: ACME, uploaderId: ownerId, originalName: 'mountain.png', mimeType: 'image/png', size: 2048, status: 'processed', metadata: { width: 800, height: 600 }, resourceType: null, resourceId: null, workspaceId: null, folderId: null, driveId: null, sha256: null, createdAt: '', updatedAt: '', ...extra } as never);
+    const good = file({});
+    const registered = await as(owner, '/social/media', 'POST', { fileId: good.id, name: 'mountain.png', mimeType: 'image/png', size: 2048 });
+    expect(registered.body).toMatchObject({ fileId: good.id, name: 'mountain.png', width: 800, height: 600 });
+    for (const bad of [file({ status: 'pending' }), file({ organisationId: 'elsewhere' })]) {
+      const answer = await as(owner, '/social/media', 'POST', { fileId: bad.id, name: 'x.png', mimeType: 'image/png', size: 1 });
+      expect([answer.status, answer.body.message]).toEqual([400, 'fileId is not a file you can use']);
+    }
+    expect((await as(owner, '/social/media', 'POST', { fileId: good.id, mimeType: 'not a type' })).status).toBe(400);
+    expect((await as(owner, '/social/media?q=MOUNT')).body).toHaveLength(1);
+  });
+});
