@@ -16,7 +16,7 @@ export function useSocialPermissions(): readonly string[] {
 export const useSocialOverview = () => useQuery({ queryKey: socialKeys.overview(), queryFn: socialApi.overview, enabled: useActive() });
 export const useSocialAccounts = () => useQuery({ queryKey: socialKeys.accounts(), queryFn: socialApi.accounts, enabled: useActive() });
 export const useAnalyticsOverview = (enabled: boolean) =>
-  useQuery({ queryKey: socialKeys.analyticsOverview(), queryFn: () => socialApi.analyticsSummary({}), enabled: useActive() && enabled, retry: false });
+  useQuery({ queryKey: socialKeys.analyticsOverview(), queryFn: () => socialApi.analyticsSummary({}), enabled: useActive() && enabled, retry: false, meta: { suppressErrorToast: true } });
 export const useRecentPosts = () => useQuery({ queryKey: socialKeys.recentPosts(), queryFn: () => socialApi.posts({}), enabled: useActive() });
 export const useAllPosts = () => useQuery({ queryKey: socialKeys.posts('all'), queryFn: () => socialApi.postsAll({}), enabled: useActive() });
 export const useSocialMedia = () => useQuery({ queryKey: socialKeys.mediaPicker(), queryFn: () => socialApi.media(), enabled: useActive() });

@@ -6,6 +6,7 @@
 export const SOCIAL_FAMILIES = {
   overview: { view: ['social.dashboard.view'] },
   accounts: { view: ['social.account.view', 'social.post.create'] },
+  analytics: { view: ['social.analytics.view'] },
   posts: {
     view: ['social.post.view'],
     create: ['social.post.create'],

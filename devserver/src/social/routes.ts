@@ -213,6 +213,22 @@ export function registerSocialRoutes(router: Router, app: App): void {
     return { counts, upcoming, recentFailures };
   });
 
+  // Publishing figures since `from` (default 30 days); no network measurement windows are collected yet.
+  router.get('/social/analytics/summary', async (ctx) => {
+    const a = await access(ctx);
+    requireSocial(a, 'analytics', 'view');
+    fireDue(a.organisation.id);
+    const from = isoTime(ctx.query.get('from'), 'from') ?? new Date(clockNowMs() - 30 * 86_400_000).toISOString();
+    const accountId = ctx.query.get('accountId') || null;
+    const posts = store.socialPosts.list((p) => p.organisationId === a.organisation.id && (p.publishedAt ?? p.updatedAt) >= from && (!accountId || p.targets.some((t) => t.accountId === accountId)));
+    const targets = posts.flatMap((p) => p.targets.filter((t) => !accountId || t.accountId === accountId));
+    return {
+      metrics: [],
+      publishing: { published: targets.filter((t) => t.status === 'published').length, failed: targets.filter((t) => t.status === 'failed').length },
+      posts: { published: posts.filter((p) => p.status === 'published' || p.status === 'partially_failed').length },
+    };
+  });
+
   router.get('/social/accounts', async (ctx) => {
     const a = await access(ctx);
     requireSocial(a, 'accounts', 'view');

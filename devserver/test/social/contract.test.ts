@@ -44,6 +44,7 @@ const refusedBody = (...allowed: Role[]) => Object.fromEntries(Object.entries(on
 const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = [
   ['read the overview', 'GET', '/social/overview', undefined, only('publisher')],
   ['list accounts', 'GET', '/social/accounts', undefined, only('author')],
+  ['read the analytics summary', 'GET', '/social/analytics/summary', undefined, only()],
   ['list posts', 'GET', '/social/posts?take=5', undefined, only('viewer')],
   ['read a post', 'GET', '/social/posts/draft-1', undefined, only('viewer')],
   ['validate a post', 'GET', '/social/posts/draft-1/validate', undefined, only('viewer')],

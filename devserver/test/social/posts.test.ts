@@ -108,6 +108,7 @@ describe('approval and publishing', () => {
       expect(fired.targets.map((t: { status: string }) => t.status)).toEqual(['published', 'failed']);
       const overview = (await as(owner, '/social/overview')).body;
       expect(overview.counts).toEqual({ partially_failed: 1 });
+      expect((await as(owner, '/social/analytics/summary')).body.publishing).toEqual({ published: 1, failed: 1 });
       expect(overview.recentFailures).toEqual([expect.objectContaining({ account: { displayName: 'Company Page' }, lastError: 'Token revoked by LinkedIn' })]);
     } finally {
       await setClock(null);
