@@ -20,6 +20,7 @@ import { projectsArea } from './projects/area.ts';
 import { qaArea } from './qa/area.ts';
 import { recruitmentArea } from './recruitment/area.ts';
 import { searchArea } from './search/area.ts';
+import { socialArea } from './social/area.ts';
 import { whiteboardArea } from './whiteboard/area.ts';
 
 /**
@@ -48,6 +49,7 @@ export const AREAS: readonly Area[] = [
   emailArea,
   recruitmentArea,
   growthArea,
+  socialArea,
   homeArea,
   controlArea,
 ];

@@ -1,4 +1,4 @@
-// Social media engine (page to come).
+// Social media engine: its own navigation, the workspace overview and the post lists.
 import { Heart } from 'lucide-react';
 import { defineFeature } from '../app/manifest';
 
@@ -11,7 +11,7 @@ declare module '../app/manifest' {
 export const socialFeature = defineFeature({
   id: 'social',
   views: [
-    { id: 'social', icon: Heart, access: ['social.access'] },
+    { id: 'social', icon: Heart, access: ['social.access'], page: () => import('./components/social_page') },
   ],
   navigation: [
     { group: 'social', order: 10, view: 'social', label: 'Social', internalOnly: true },

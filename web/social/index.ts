@@ -1,2 +1,2 @@
-// Social media engine (page to come).
+// Social media engine: its own navigation, the workspace overview and the post lists.
 export { socialFeature } from './feature';

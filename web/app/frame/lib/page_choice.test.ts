@@ -65,7 +65,7 @@ describe('the page host access decision', () => {
     'my-projects', 'my-tasks', 'my-timesheet', 'offboarding', 'office', 'office-document', 'onboarding',
     'org-chart', 'payroll', 'performance-reviews', 'policies', 'preboarding', 'probation', 'project',
     'project-sprints', 'project-timeline', 'qa', 'relations', 'requisitions', 'saved', 'settings', 'shifts',
-    'structure', 'talent-pool', 'timesheets', 'travel', 'voice', 'workforce',
+    'social', 'structure', 'talent-pool', 'timesheets', 'travel', 'voice', 'workforce',
   ];
 
   it('has exactly one page for every registered view, and a built view never falls back to the placeholder', async () => {

@@ -17,9 +17,11 @@ export type { PageButton };
  *   when it lies beyond 4, and "…" while pages follow it;
  * - "all-or-seven": every page when there are at most seven, else 1, 2, p − 1, p, p + 1, the
  *   second-to-last and the last (those that exist, once each, in order), with "…" between two that
- *   are not neighbours.
+ *   are not neighbours;
+ * - "all-or-window": every page when there are at most seven, else 1–5, "…", last near the start;
+ *   1, "…", the last five near the end; otherwise 1, "…", p − 1, p, p + 1, "…", last.
  */
-export type PagerForm = 'four-and-last' | 'five-and-last' | 'all-or-four-and-last' | 'all-or-four-and-current' | 'all-or-seven';
+export type PagerForm = 'four-and-last' | 'five-and-last' | 'all-or-four-and-last' | 'all-or-four-and-current' | 'all-or-seven' | 'all-or-window';
 
 export interface PageView<T> {
   rows: T[];
@@ -63,6 +65,15 @@ export function pagerButtons(form: PagerForm, page: number, pageCount: number): 
         buttons.push({ kind: 'page', page: p });
       });
       return buttons;
+    }
+    case 'all-or-window': {
+      if (pageCount <= 7) return range(1, pageCount);
+      const gap: PageButton = { kind: 'gap' };
+      const first: PageButton = { kind: 'page', page: 1 };
+      const last: PageButton = { kind: 'page', page: pageCount };
+      if (page <= 4) return [...range(1, 5), gap, last];
+      if (page > pageCount - 4) return [first, gap, ...range(pageCount - 4, pageCount)];
+      return [first, gap, ...range(page - 1, page + 1), gap, last];
     }
   }
 }

@@ -31,6 +31,11 @@ describe('pager forms', () => {
     ['all-or-seven', 10, 20, '1 2 … 9 10 11 … 19 20'],
     ['all-or-seven', 20, 20, '1 2 … 19 20'],
     ['all-or-seven', 3, 20, '1 2 3 4 … 19 20'],
+    ['all-or-window', 3, 7, '1 2 3 4 5 6 7'],
+    ['all-or-window', 4, 12, '1 2 3 4 5 … 12'],
+    ['all-or-window', 6, 12, '1 … 5 6 7 … 12'],
+    ['all-or-window', 9, 12, '1 … 8 9 10 11 12'],
+    ['all-or-window', 10, 12, '1 … 8 9 10 11 12'],
   ])('%s on page %i of %i: %s', (form, page, count, shown) => {
     expect(pages(form, page, count)).toBe(shown);
   });

@@ -1,0 +1,37 @@
+import type { Area } from '../core/app.ts';
+import { badRequest } from '../core/http.ts';
+import { registerCollections, settingsOf } from './records.ts';
+import { registerSocialRoutes } from './routes.ts';
+import { seedSocial } from './seed.ts';
+
+/** Social media engine: connected accounts, posts with versions, targets and approvals, and the media library. */
+export const socialArea: Area = {
+  name: 'social',
+  collections: registerCollections,
+  seed: (store) => seedSocial(store),
+  register({ app, router }) {
+    registerSocialRoutes(router, app);
+    if (!app.config.testControl) return;
+    // Whether posts need an approved version before they go out, and which fake networks fail with what error.
+    router.post('/__control/social', async (ctx) => {
+      const body = (await ctx.json()) as Record<string, unknown>;
+      const organisationId = body.organisationId;
+      if (typeof organisationId !== 'string' || !app.store.organisations.get(organisationId)) throw badRequest('organisationId is not an organisation');
+      const settings = { ...settingsOf(app.store, organisationId) };
+      if (body.approvalRequired !== undefined) {
+        if (typeof body.approvalRequired !== 'boolean') throw badRequest('approvalRequired must be true or false');
+        settings.approvalRequired = body.approvalRequired;
+      }
+      if (body.failingProviders !== undefined) {
+        const failing = body.failingProviders;
+        if (typeof failing !== 'object' || failing === null || Array.isArray(failing) || Object.values(failing).some((v) => typeof v !== 'string')) {
+          throw badRequest('failingProviders must map a provider to its error');
+        }
+        settings.failingProviders = failing as Record<string, string>;
+      }
+      if (app.store.socialSettings.get(organisationId)) app.store.socialSettings.update(organisationId, settings);
+      else app.store.socialSettings.insert(settings);
+      return settings;
+    });
+  },
+};

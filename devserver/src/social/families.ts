@@ -1,0 +1,33 @@
+/**
+ * The social record families and the access rule of each: for every action, the rights any one of
+ * which allows it. Every social route names its family and action here, so one table decides who
+ * may do what; the contract table in the tests holds it.
+ */
+export const SOCIAL_FAMILIES = {
+  overview: { view: ['social.dashboard.view'] },
+  accounts: { view: ['social.account.view', 'social.post.create'] },
+  analytics: { view: ['social.analytics.view'] },
+  posts: {
+    view: ['social.post.view'],
+    create: ['social.post.create'],
+    edit: ['social.post.edit'],
+    remove: ['social.post.delete'],
+    submit: ['social.post.submit'],
+    approve: ['social.post.approve'],
+    reject: ['social.post.reject'],
+    schedule: ['social.post.schedule'],
+    publish: ['social.post.publish'],
+    cancel: ['social.post.cancel'],
+  },
+  approvals: {
+    view: ['social.post.approve', 'social.post.view'],
+    comment: ['social.post.approve', 'social.post.reject'],
+  },
+  media: {
+    view: ['social.media.view', 'social.post.create'],
+    create: ['social.media.upload'],
+    remove: ['social.media.delete'],
+  },
+} as const satisfies Record<string, Record<string, readonly string[]>>;
+
+export type SocialFamilies = typeof SOCIAL_FAMILIES;

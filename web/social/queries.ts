@@ -1,0 +1,42 @@
+/** The social query hooks the screens read through, and the one write hook. Reads run only in an organisation. */
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useActiveOrganisation } from '../app/query';
+import { usePermissions } from '../app/permissions';
+import { socialApi } from './api';
+import { socialKeys } from './keys';
+import { navigationAllows } from './lib/rights';
+
+const useActive = () => useActiveOrganisation().id !== null;
+
+/** The member's permission list (empty until the context has loaded). */
+export function useSocialPermissions(): readonly string[] {
+  return usePermissions().user?.permissions ?? [];
+}
+
+export const useSocialOverview = () => useQuery({ queryKey: socialKeys.overview(), queryFn: socialApi.overview, enabled: useActive() });
+export const useSocialAccounts = () => useQuery({ queryKey: socialKeys.accounts(), queryFn: socialApi.accounts, enabled: useActive() });
+export const useAnalyticsOverview = (enabled: boolean) =>
+  useQuery({ queryKey: socialKeys.analyticsOverview(), queryFn: () => socialApi.analyticsSummary({}), enabled: useActive() && enabled, retry: false, meta: { suppressErrorToast: true } });
+export const useRecentPosts = () => useQuery({ queryKey: socialKeys.recentPosts(), queryFn: () => socialApi.posts({}), enabled: useActive() });
+export const useAllPosts = () => useQuery({ queryKey: socialKeys.posts('all'), queryFn: () => socialApi.postsAll({}), enabled: useActive() });
+export const useSocialMedia = () => useQuery({ queryKey: socialKeys.mediaPicker(), queryFn: () => socialApi.media(), enabled: useActive() });
+
+/** The navigation's two badges, each read only by members who may see it. */
+export function useSocialBadges(permissions: readonly string[]) {
+  const active = useActive();
+  const approvals = useQuery({
+    queryKey: socialKeys.approvalsPending(), queryFn: () => socialApi.approvals('pending'),
+    enabled: active && navigationAllows(permissions, 'social.post.approve'), meta: { suppressErrorToast: true },
+  });
+  const inbox = useQuery({
+    queryKey: socialKeys.inbox(), queryFn: () => socialApi.conversations(),
+    enabled: active && navigationAllows(permissions, 'social.inbox.view'), retry: false, meta: { suppressErrorToast: true },
+  });
+  return { approvals: approvals.data?.length ?? 0, inbox: (inbox.data ?? []).filter((c) => c.status !== 'resolved').length };
+}
+
+/** A social write: on success the whole `social` family is refetched; a failure toasts its message. */
+export function useSocialMutation<V, R>(fn: (vars: V) => Promise<R>) {
+  const client = useQueryClient();
+  return useMutation({ mutationFn: fn, onSuccess: () => client.invalidateQueries({ queryKey: socialKeys.all() }) });
+}
