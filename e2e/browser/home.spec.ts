@@ -11,7 +11,7 @@ test('an administrator sees the workspace dashboard and keeps a to-do list', asy
   await expect(page.getByRole('heading', { name: /, Adam Admin!$/ })).toBeVisible();
   await expect(page.getByTestId('ai-daily-brief')).toContainText('Quarterly planning review tomorrow at 10:00.');
   await expect(page.getByTestId('needs-attention')).toContainText('1 critical ticket overdue');
-  await expect(page.getByTestId('recent-activity')).toContainText('Adam Admin created a channel #design-review');
+  await expect(page.getByTestId('recent-activity')).toContainText('Olivia Owner created a channel #design-review');
 
   const todos = page.getByTestId('my-todos');
   await expect(todos).toContainText('No open tasks. Great job!');

@@ -70,14 +70,14 @@ export function seedOrganisations(store: Store, context: SeedContext): void {
 /** A short history per organisation, relative to now, so the audit feed has something to show. */
 function seedEvents(store: Store, organisationId: string, ownerId: string | null): void {
   const ago = (minutes: number) => new Date(Date.now() - minutes * 60_000).toISOString();
-  const events: Array<[string, string, string, number, string | null]> = [
-    ['user.signed_in', 'user', 'Signed in', 2, ownerId],
-    ['channel.created', 'channel', 'design-review', 45, ownerId],
-    ['ticket.created', 'ticket', 'VPN drops every hour', 150, ownerId],
-    ['meeting.created', 'meeting', 'Quarterly planning', 60 * 26, ownerId],
-    ['task.completed', 'task', 'Ship the home page', 60 * 50, null],
+  const events: Array<[string, string, string, number, string | null, Record<string, unknown>]> = [
+    ['user.signed_in', 'user', 'Signed in', 2, ownerId, {}],
+    ['channel.created', 'channel', 'design-review', 45, ownerId, { name: 'design-review' }],
+    ['ticket.created', 'ticket', 'VPN drops every hour', 150, ownerId, { priority: 'high', subject: 'VPN drops every hour' }],
+    ['meeting.created', 'meeting', 'Quarterly planning', 60 * 26, ownerId, { title: 'Quarterly planning' }],
+    ['task.completed', 'task', 'Ship the home page', 60 * 50, null, { title: 'Ship the home page' }],
   ];
-  events.forEach(([type, resourceType, subject, minutes, actorId], n) => {
-    recordEvent(store, { organisationId, type, actorId, resourceType, resourceId: `seed-${n + 1}`, subject, at: ago(minutes) });
+  events.forEach(([type, resourceType, subject, minutes, actorId, payload], n) => {
+    recordEvent(store, { organisationId, type, actorId, resourceType, resourceId: `seed-${n + 1}`, subject, payload, at: ago(minutes) });
   });
 }
