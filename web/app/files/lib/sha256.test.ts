@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { Blob as NodeBlob } from 'node:buffer';
 import { createHash } from 'node:crypto';
 import { HASH_BUFFER_BYTES, HASH_CHUNK_BYTES, PLATFORM_DIGEST_MAX_BYTES, SLICES_READ_AHEAD, sha256OfBlob } from './sha256';
