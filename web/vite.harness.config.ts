@@ -16,6 +16,10 @@ export default defineConfig({
     outDir: '../dist-harness',
     emptyOutDir: true,
     target: 'es2022',
+    // Test pages only: built for the build's speed (no minifying, no size report), which on a
+    // two-core machine is a good part of the browser suite's start.
+    minify: false,
+    reportCompressedSize: false,
     rollupOptions: {
       input: { realtime: 'e2e-harness/realtime.html', bench: 'e2e-harness/realtime_bench.html', settings: 'e2e-harness/settings.html',
         messaging: 'messaging-harness.html',
