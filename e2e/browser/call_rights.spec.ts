@@ -5,6 +5,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { API_URL, control, members, resetServer } from './server';
 import { FAKE_MEDIA_LAUNCH, authHeaders, openAs, signInMember } from './call_room_steps';
+import { NEEDS_FOUR_CORES } from './call_steps';
 import { signInAs } from './signin_steps';
 import { snapshot } from './shots';
 
@@ -62,6 +63,7 @@ async function guestJoins(page: Page, token: string) {
 }
 
 test('a guest obeys the host\'s mute, outlives the relay ticket, and the guest and the host open each other\'s files', async ({ browser }) => {
+  test.skip(NEEDS_FOUR_CORES.below, NEEDS_FOUR_CORES.reason);
   const olivia = await signInMember(members.owner);
   const meeting = await (await api(olivia).post('/meetings', { title: 'Supplier call', inviteeIds: [], call: false })).json();
   const link = await (await api(olivia).post(`/meetings/${meeting.id}/share-link`)).json();

@@ -1,4 +1,5 @@
 // What members do around calls in the built app (ringing, the call frame, held calls), shared by the call specs.
+import { availableParallelism } from 'node:os';
 import { expect, type Locator, type Page } from '@playwright/test';
 import { API_URL, members, totpCode } from './server';
 
@@ -10,6 +11,14 @@ export const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
  * half of that work. Nothing a test checks depends on the rate.
  */
 export const FAKE_CAMERA = '--use-fake-device-for-media-stream=fps=10';
+
+/**
+ * Calls of three browsers, or of a host and a guest that the host steers, each sending and decoding
+ * pictures in software: on two cores they fall behind real time (the resumed call's pictures stop,
+ * the guest never hears of the host's mute), so they run where the machine has four or more cores
+ * (tests/hardware_needs.txt).
+ */
+export const NEEDS_FOUR_CORES = { below: availableParallelism() < 4, reason: 'needs four or more cores' } as const;
 
 /** Chromium with made-up camera and microphone that never asks for permission. */
 export const FAKE_MEDIA_LAUNCH = {
