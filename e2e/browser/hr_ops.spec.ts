@@ -1,5 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { control, resetServer } from './server';
+import { snapshot } from './shots';
 import { enterPassword, expectWorkspace, openSignIn, signInInNewPage } from './signin_steps';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
@@ -53,7 +54,7 @@ test('an anonymous concern shows no name to HR, and an HR-only comment stays hid
   await panel.getByLabel('Add a comment…').fill('Talk to the team lead first');
   await panel.getByRole('button', { name: 'Send' }).click();
   await expect(panel.getByTestId('case-comment')).toContainText('HR only', STEP);
-  await hr.screenshot({ path: 'test-results/hr-ops-relations.png', fullPage: true });
+  await snapshot(hr, 'hr-ops-relations.png', { fullPage: true });
 
   // The reporter opens the case after HR commented: the panel reads it afresh.
   await mine.getByText('Shouting in meetings').click();
