@@ -5,7 +5,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { API_URL, control, members, resetServer } from './server';
 import { FAKE_MEDIA_LAUNCH, authHeaders, openAs, signInMember } from './call_room_steps';
-import { NEEDS_FOUR_CORES } from './call_steps';
 import { signInAs } from './signin_steps';
 import { snapshot } from './shots';
 
@@ -63,7 +62,6 @@ async function guestJoins(page: Page, token: string) {
 }
 
 test('a guest obeys the host\'s mute, outlives the relay ticket, and the guest and the host open each other\'s files', async ({ browser }) => {
-  test.skip(NEEDS_FOUR_CORES.below, NEEDS_FOUR_CORES.reason);
   const olivia = await signInMember(members.owner);
   const meeting = await (await api(olivia).post('/meetings', { title: 'Supplier call', inviteeIds: [], call: false })).json();
   const link = await (await api(olivia).post(`/meetings/${meeting.id}/share-link`)).json();
@@ -76,8 +74,9 @@ test('a guest obeys the host\'s mute, outlives the relay ticket, and the guest a
   const guestId = ((await (await api(olivia).get(`/meetings/${meeting.id}`)).json()).participants as { userId: string }[]).find((p) => p.userId.startsWith('guest.'))!.userId;
   await expect.poll(() => inRelayRoom(meeting.id), { timeout: 30_000 }).toContain(guestId);
 
-  // The host mutes the guest from the participant list; the guest's microphone goes off.
-  await host.getByRole('button', { name: 'Mute Gil Guest' }).click();
+  // Once the guest's sound reaches the host, the host mutes the guest from the participant list and
+  // the guest's microphone goes off. (Until then the list shows the guest muted, offering "Unmute".)
+  await host.getByRole('button', { name: 'Mute Gil Guest', exact: true }).click();
   await expect(guest.getByText('The host muted your microphone')).toBeVisible();
 
   // Two hours and a minute later the guest's ticket has expired; the guest's connection drops,

@@ -41,16 +41,16 @@ test('two members: prejoin with the page camera, chat, reactions, hands, muting,
   await expect(host.getByLabel('Raised hand')).toHaveCount(0);
 
   // The host mutes Mike: his microphone goes off at once.
-  await host.getByRole('button', { name: `Mute ${mike.name}` }).click();
+  await host.getByRole('button', { name: `Mute ${mike.name}`, exact: true }).click();
   await expect(controls(guest).getByRole('button', { name: 'Unmute' })).toBeVisible();
   await expect(guest.getByText('The host muted your microphone')).toBeVisible();
   // Asked to unmute, Mike declines: he stays muted, and the host still sees him muted.
-  await host.getByRole('button', { name: `Unmute ${mike.name}` }).click();
+  await host.getByRole('button', { name: `Unmute ${mike.name}`, exact: true }).click();
   const ask = guest.getByRole('alertdialog', { name: 'The host asks you to unmute your microphone' });
   await ask.getByRole('button', { name: 'Not now' }).click();
   await expect(ask).toHaveCount(0);
   await expect(controls(guest).getByRole('button', { name: 'Unmute' })).toBeVisible();
-  await expect(host.getByRole('button', { name: `Unmute ${mike.name}` })).toBeVisible();
+  await expect(host.getByRole('button', { name: `Unmute ${mike.name}`, exact: true })).toBeVisible();
 
   // The stand-in heard Olivia's (made-up) voice: her lines reach the meeting's transcript under her name.
   await expect

@@ -13,9 +13,9 @@ export const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 export const FAKE_CAMERA = '--use-fake-device-for-media-stream=fps=10';
 
 /**
- * Calls of three browsers, or of a host and a guest that the host steers, each sending and decoding
- * pictures in software: on two cores they fall behind real time (the resumed call's pictures stop,
- * the guest never hears of the host's mute), so they run where the machine has four or more cores
+ * A call of three browsers that is held and resumed, each member sending and decoding pictures in
+ * software: on two cores a member's pictures still stop now and then (the tile's picture starts
+ * again from nothing and stays still), so it runs where the machine has four or more cores
  * (tests/hardware_needs.txt).
  */
 export const NEEDS_FOUR_CORES = { below: availableParallelism() < 4, reason: 'needs four or more cores' } as const;

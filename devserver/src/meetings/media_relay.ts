@@ -312,6 +312,13 @@ export class MediaRelay {
     return chosen.length;
   }
 
+  /** The relay's consent to send ends, as when a member's answers to its checks stop coming. */
+  expireConsent(meetingId: string, selector: Selector): number {
+    const chosen = this.select(meetingId, selector);
+    for (const p of chosen) p.peer.expireConsent();
+    return chosen.length;
+  }
+
   sendError(meetingId: string, selector: Selector, message: string): number {
     const chosen = this.select(meetingId, selector);
     for (const p of chosen) sendTo(p.socket, { type: 'error', message });
@@ -349,7 +356,7 @@ export class MediaRelay {
     return [...this.rooms.values()].map((room) => ({
       meetingId: room.meetingId,
       participants: [...room.participants.values()].map((p) => ({
-        participantId: p.id, userId: p.who.userId, connection: p.peer.pc.connectionState, signaling: p.peer.pc.signalingState,
+        participantId: p.id, userId: p.who.userId, connection: p.peer.pc.connectionState, consentRenewals: p.peer.consentRenewals, signaling: p.peer.pc.signalingState,
         published: [...p.publications.values()].map((pub) => ({ name: pub.name, source: pub.source, packets: pub.received.packets, layers: [...pub.received.layers.keys()] })),
         forwarded: [...p.peer.forwards.entries()].map(([name, f]) => ({ name, streamId: f.streamId, layer: f.layer, sending: f.current?.rid ?? (f.current ? '' : null), pictureRequests: f.pictureRequests })),
       })),

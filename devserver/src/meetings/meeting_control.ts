@@ -9,7 +9,7 @@ import type { AnswerFault, AnswerSide, MediaRelay, Selector } from './media_rela
 import { endMeeting } from './meetings.ts';
 import type { SpeechToText } from './speech_to_text.ts';
 
-const RELAY_ACTIONS = new Set(['answer', 'disconnect', 'drop', 'error', 'offer']);
+const RELAY_ACTIONS = new Set(['answer', 'disconnect', 'drop', 'error', 'expire', 'offer']);
 const MAX_ANSWER_DELAY_MS = 60_000;
 
 /**
@@ -77,11 +77,11 @@ export function registerMeetingControlRoutes(router: Router, app: App, { hub, re
     return { side, fault: lose || delayMs ? { lose, delayMs: delayMs as number, times: times as number } : null };
   };
 
-  // The media relay misbehaves on purpose: {action: "answer" | "disconnect" | "drop" | "error" | "offer", email | userId | all, message?}.
+  // The media relay misbehaves on purpose: {action: "answer" | "disconnect" | "drop" | "error" | "expire" | "offer", email | userId | all, message?}.
   router.post('/__control/meetings/:id/relay', async (ctx) => {
     const meeting = meetingOf(ctx.params.id);
     const body = await ctx.json();
-    if (!RELAY_ACTIONS.has(body.action as string)) throw badRequest('action must be answer, disconnect, drop, error or offer', 'VALIDATION_FAILED');
+    if (!RELAY_ACTIONS.has(body.action as string)) throw badRequest('action must be answer, disconnect, drop, error, expire or offer', 'VALIDATION_FAILED');
     const select = selectorOf(body);
     const message = typeof body.message === 'string' ? body.message.slice(0, 500) : 'The call server reported a problem.';
     switch (body.action) {
@@ -92,6 +92,7 @@ export function registerMeetingControlRoutes(router: Router, app: App, { hub, re
       case 'disconnect': return { count: relay.sendDisconnect(meeting.id, select) };
       case 'drop': return { count: relay.drop(meeting.id, select) };
       case 'error': return { count: relay.sendError(meeting.id, select, message) };
+      case 'expire': return { count: relay.expireConsent(meeting.id, select) };
       default: return { count: relay.sendOffer(meeting.id, select) };
     }
   });

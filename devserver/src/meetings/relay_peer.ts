@@ -65,6 +65,13 @@ export function routePictureRequestsByMedia(pc: RTCPeerConnection): void {
   };
 }
 
+/** The parts of werift's ICE connection that keep its consent to send (RFC 7675). */
+interface WeriftConsent {
+  consentFresh: boolean;
+  setState(state: 'connected' | 'failed'): void;
+  queryConsent(): void;
+}
+
 /** A track a member sends, as received by the relay: one receiver track per simulcast layer (or one without a layer). */
 export interface ReceivedTrack {
   transceiver: RTCRtpTransceiver;
@@ -111,6 +118,33 @@ export class RelayPeer {
   constructor(private readonly send: Send) {
     this.pc.onTransceiverAdded.subscribe((t) => this.watch(t));
     this.pc.onRemoteTransceiverAdded.subscribe((t) => this.watch(t));
+    // werift stops sending once the member's answers to its consent checks stop coming, and a busy
+    // machine is enough for that: a few answers later than half a second in a row. The member's
+    // side, whose own checks are answered, stays connected and waits for pictures for good. The
+    // member's signalling socket says whether it is still there (the relay lets a member go when it
+    // closes), so the relay takes the consent back and checks on.
+    this.pc.iceConnectionStateChange.subscribe((state) => {
+      if (state !== 'failed' || this.closed) return;
+      this.consentRenewals++;
+      for (const transport of this.pc.iceTransports) {
+        const connection = transport.connection as unknown as WeriftConsent;
+        connection.consentFresh = true;
+        connection.setState('connected');
+        connection.queryConsent();
+      }
+    });
+  }
+
+  /** How often the consent to send ran out and was taken back. */
+  consentRenewals = 0;
+
+  /** Ends the consent to send as werift does when the answers to its checks stop (tests only). */
+  expireConsent(): void {
+    for (const transport of this.pc.iceTransports) {
+      const connection = transport.connection as unknown as WeriftConsent;
+      connection.consentFresh = false;
+      connection.setState('failed');
+    }
   }
 
   /** The receive-only slots of the first offer, into which the member puts microphone and camera. */

@@ -3,7 +3,7 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { RunningServer } from '../../src/server.ts';
 import { call, startTestServer } from '../harness.ts';
-import { FOUR_MEMBERS, joinAsMember, launchChromium, relayTicket, seen, sendFrom, until } from './chromium_member.ts';
+import { FOUR_MEMBERS, joinAsMember, launchChromium, relayTicket, seen, sendFrom, until, WEEKLY_SYNC } from './chromium_member.ts';
 
 let server: RunningServer;
 let browser: Browser;
@@ -49,6 +49,23 @@ describe('media relay with Chromium', { timeout: 120_000, retry: 1 }, () => {
     expect(await until(camera, (f) => f.sending === 'f')).toMatchObject({ layer: 'f', sending: 'f' });
     const after = await until(() => seen(receiver), (s) => frames(s) > frames(first) + 20);
     expect(frames(after)).toBeGreaterThan(frames(first) + 20);
+  });
+
+  it('a connection whose consent to send ran out takes it back while the member is there, and the pictures come back', async () => {
+    await join('olivia.owner@acme.test', { width: 320, height: 180 });
+    const receiver = await join('mona.manager@acme.test', null);
+    const frames = (s: Awaited<ReturnType<typeof seen>>) => Object.values(s.video)[0]?.frames ?? 0;
+    const first = await until(() => seen(receiver), (s) => frames(s) > 10);
+    expect(frames(first)).toBeGreaterThan(10);
+
+    // On a busy machine a few late answers to the relay's checks end its consent; Chromium's side stays connected.
+    const expired = await call(server, `/__control/meetings/${WEEKLY_SYNC}/relay`, { body: { action: 'expire', email: 'mona.manager@acme.test' } });
+    expect(expired.body).toEqual({ count: 1 });
+    const mona = async () => (await relay()).find((p) => p.userId === server.app.store.users.byEmail('mona.manager@acme.test')!.id);
+    expect(await until(mona, (p) => p.consentRenewals === 1)).toMatchObject({ consentRenewals: 1 });
+    const stopped = frames(await seen(receiver));
+    const after = await until(() => seen(receiver), (s) => frames(s) > stopped + 20);
+    expect(frames(after)).toBeGreaterThan(stopped + 20);
   });
 
   it('four members each receive the other three\'s camera and microphone; a layer choice changes only what its subscriber gets', async () => {

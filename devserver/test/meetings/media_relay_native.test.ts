@@ -130,6 +130,27 @@ describe('a native member on the media relay', { timeout: 60_000 }, () => {
     }
   });
 
+  it('gets pictures again after the relay\'s consent to send ran out', async () => {
+    const sender = await NativeMember.join(server, await ticketOf('owner'));
+    const receiver = await NativeMember.join(server, await ticketOf('manager'));
+    const frames = () => receiver.events.filter((e) => e.event === 'frame').length;
+    try {
+      await until(() => !!sender.participantId && !!receiver.participantId, () => JSON.stringify(receiver.messages));
+      const seen = () => JSON.stringify(receiver.events.filter((e) => !['icecandidate', 'frame', 'audiolevel'].includes(e.event)).slice(-8));
+      await until(() => frames() > 10, seen);
+      const expired = await call(server, `/__control/meetings/${WEEKLY_SYNC}/relay`, { body: { action: 'expire', email: 'mona.manager@acme.test' } });
+      expect(expired.body).toEqual({ count: 1 });
+      const renewed = async () => ((await call(server, '/__control/relay')).body.rooms[0].participants as any[]).find((p) => p.participantId === receiver.participantId);
+      expect(await renewed()).toMatchObject({ consentRenewals: 1 });
+      const before = frames();
+      await until(() => frames() > before + 20, seen);
+      expect([...sender.events, ...receiver.events].filter((e) => e.event === 'error' || e.event === 'mediaerror')).toEqual([]);
+    } finally {
+      await receiver.close();
+      await sender.close();
+    }
+  });
+
   it('asks the sender for a picture, through the relay, while it waits for a key frame', async () => {
     const native = await NativeMember.join(server, await ticketOf('owner'));
     const mona = await RelayClient.open(server, await ticketOf('manager'), WEEKLY_SYNC, { publish: true });
