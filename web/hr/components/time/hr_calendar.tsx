@@ -1,6 +1,6 @@
 import { useMemo, useState } from 'react';
 import { Badge, Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, EmptyState, ErrorState, Input, Skeleton } from '@zentrova-one/ui';
-import { addMonths, LOCAL, MonthGrid, today as todayIn } from '@zentrova-one/kit';
+import { addMonths, LOCAL, MonthGrid, monthLabel, today as todayIn } from '@zentrova-one/kit';
 import { humanizeError } from '../../../app/api';
 import { usePermissions } from '../../../app/permissions';
 import { useCreateHrmsCalendarEvent, useHrmsCalendar } from '../../queries';
@@ -17,7 +17,7 @@ export function HrCalendarPage() {
   const feed = useHrmsCalendar(range);
   const items = useMemo(() => [...(feed.data?.holidays ?? []), ...(feed.data?.events ?? [])], [feed.data]);
   const byDay = useMemo(() => itemsByDay(items), [items]);
-  const label = new Date(y, m - 1, 1).toLocaleDateString(undefined, { month: 'long', year: 'numeric' });
+  const label = monthLabel(`${month}-01`);
   if (feed.isPending) return <Skeleton className="h-96 w-full" />;
   if (feed.error) return <ErrorState message={humanizeError(feed.error)} onRetry={() => void feed.refetch()} />;
   const upcoming = upcomingItems(items, Date.now());

@@ -3,7 +3,7 @@ import { Briefcase, CalendarDays, Coffee, HeartPulse, Home, MoreHorizontal, Plan
 import {
   Button, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, EmptyState, ErrorState, Skeleton, StatusBadge, cn,
 } from '@zentrova-one/ui';
-import { addDays, addMonths, LOCAL, ProgressRing, today as todayIn, UTC, useNotePrompt } from '@zentrova-one/kit';
+import { addDays, addMonths, LOCAL, monthLabel, ProgressRing, today as todayIn, UTC, useNotePrompt } from '@zentrova-one/kit';
 import { humanizeError } from '../../../app/api';
 import { usePermissions } from '../../../app/permissions';
 import {
@@ -196,7 +196,7 @@ function CalendarView({ own, holidays, feed, today, summary, onApply }: Calendar
   const days = sixWeeks(y, m);
   const marks = dayMarks(days, month, own, holidays, feed);
   const move = (n: number) => setMonth(addMonths(`${month}-01`, n).slice(0, 7));
-  const label = new Date(y, m - 1, 1).toLocaleDateString(undefined, { month: 'long', year: 'numeric' });
+  const label = monthLabel(`${month}-01`);
   return (
     <div className="grid gap-4 lg:grid-cols-[1fr_320px]">
       <Section

@@ -1,6 +1,6 @@
 import { useMemo, useState } from 'react';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, EmptyState, ErrorState, Input, Skeleton, StatusBadge, useConfirm } from '@zentrova-one/ui';
-import { addDays, buildCsv, CSV_TYPE, fullName, LOCAL, mondayOf, StatTile, today as todayIn } from '@zentrova-one/kit';
+import { addDays, buildCsv, CSV_TYPE, fullName, LOCAL, mondayOf, monthLabel, StatTile, today as todayIn } from '@zentrova-one/kit';
 import { humanizeError } from '../../../app/api';
 import { saveBlobToDisk } from '../../../app/files';
 import { usePermissions } from '../../../app/permissions';
@@ -137,7 +137,7 @@ function EmployeeSchedule({ employees, assignments, shifts }: { employees: Emplo
   const employeeId = chosen ?? first?.id ?? '';
   const own = assignments.filter((a) => a.employeeId === employeeId);
   const week = weekSchedule(own, new Map(shifts.map((s) => [s.id, s])), monday);
-  const label = new Date(`${monday}T00:00:00`).toLocaleDateString(undefined, { month: 'long', year: 'numeric' });
+  const label = monthLabel(monday);
   return (
     <Section
       title="Employee Schedule"

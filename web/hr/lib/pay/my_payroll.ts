@@ -2,7 +2,7 @@
  * The member's own payroll page: payslips by year, the latest payslip, the yearly bars, the next
  * payout, references and financial years.
  */
-import { formatCompact, readAmount } from '@zentrova-one/kit';
+import { addMonths, daysLeftCeil, formatCalendarDate, formatCompact, instantAt, isCalendarDate, LOCAL, monthLabel, readAmount, startOfMonth, today } from '@zentrova-one/kit';
 import type { Payslip, PayrollPeriod } from '../../types';
 import { grossOf, netOf } from './payroll';
 
@@ -39,27 +39,24 @@ export function slipYears(dated: readonly DatedSlip[], now = new Date()): number
 
 export const slipsOfYear = (dated: readonly DatedSlip[], year: number): DatedSlip[] => dated.filter((d) => d.date?.startsWith(`${year}-`));
 
-const LONG_MONTH = new Intl.DateTimeFormat('en-US', { month: 'long', year: 'numeric', timeZone: 'UTC' });
 /** The period's name, else "<long month> <year>" of the date, else "—". */
 export function slipLabel(d: DatedSlip): string {
   if (d.period?.name) return d.period.name;
-  if (d.date) return LONG_MONTH.format(new Date(`${d.date.slice(0, 10)}T12:00:00Z`));
-  return '—';
+  const day = d.date?.slice(0, 10);
+  return day && isCalendarDate(day) ? monthLabel(day) : '—';
 }
 
 /** The next payout: the earliest period end not in the past, else the first of next month; and whole days to it (rounded up, never below 0). */
 export function nextPayout(periods: readonly PayrollPeriod[], now: Date): { date: string; days: number } {
-  const todayText = `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
-  const ends = periods.map((p) => p.endDate ?? '').filter((d) => /^\d{4}-\d{2}-\d{2}$/.test(d) && d >= todayText).sort();
-  const date = ends[0] ?? `${new Date(now.getFullYear(), now.getMonth() + 1, 1).getFullYear()}-${String(new Date(now.getFullYear(), now.getMonth() + 1, 1).getMonth() + 1).padStart(2, '0')}-01`;
-  const [y, m, d] = date.split('-').map(Number) as [number, number, number];
-  const days = Math.max(0, Math.ceil((new Date(y, m - 1, d).getTime() - now.getTime()) / 86_400_000));
+  const todayDate = today(LOCAL, now);
+  const ends = periods.map((p) => p.endDate ?? '').filter((d) => isCalendarDate(d) && d >= todayDate).sort();
+  const date = ends[0] ?? addMonths(startOfMonth(todayDate), 1);
+  const days = Math.max(0, daysLeftCeil(instantAt(date, '00:00:00', LOCAL), now) ?? 0);
   return { date, days };
 }
 
 /** "18 Dec 2026" for a plain date. */
-export const payoutDate = (date: string): string =>
-  new Intl.DateTimeFormat('en-GB', { day: '2-digit', month: 'short', year: 'numeric', timeZone: 'UTC' }).format(new Date(`${date}T12:00:00Z`));
+export const payoutDate = (date: string): string => formatCalendarDate(date);
 
 /** A reference: ids longer than 12 characters as their first 6, "…" and their last 4. */
 export const shortReference = (id: string): string => (id.length > 12 ? `${id.slice(0, 6)}…${id.slice(-4)}` : id);
