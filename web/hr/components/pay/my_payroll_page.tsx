@@ -50,9 +50,11 @@ export function MyPayrollPage() {
   const download = async (d: DatedSlip) => {
     const label = slipLabel(d);
     setDownloading(d.slip.id);
-    const ok = await saveDownload(() => api.downloadPayslipPdf(d.slip.id), payslipPdfName(label), "Couldn't download that payslip. Try again.");
+    const outcome = await saveDownload(() => api.downloadPayslipPdf(d.slip.id), payslipPdfName(label), "Couldn't download that payslip. Try again.");
     setDownloading(null);
-    setStatus(ok ? `${label} payslip downloaded.` : "Couldn't download that payslip. Try again.");
+    // A closed save dialog is the member's own choice: nothing to report.
+    if (outcome === 'cancelled') return;
+    setStatus(outcome === 'saved' ? `${label} payslip downloaded.` : "Couldn't download that payslip. Try again.");
     setTimeout(() => setStatus(null), 3000);
   };
 

@@ -5,15 +5,20 @@ import { useAppStore } from '../../../app/navigation';
 import { toast, cn } from '@zentrova-one/ui';
 import type { Payslip } from '../../types';
 
-/** Saves a file the server makes; a failure saves nothing and says why. */
-export async function saveDownload(fetchBlob: () => Promise<Blob>, fileName: string, fallback: string): Promise<boolean> {
+/**
+ * Saves a file the server makes. "saved" once it is on disk; "cancelled" when the member closed the
+ * save dialog (or the saver failed and said so itself); "failed" when the server's file did not come,
+ * which is said here. A failure saves nothing.
+ */
+export async function saveDownload(fetchBlob: () => Promise<Blob>, fileName: string, fallback: string): Promise<'saved' | 'cancelled' | 'failed'> {
+  let blob: Blob;
   try {
-    await saveBlobToDisk(await fetchBlob(), fileName);
-    return true;
+    blob = await fetchBlob();
   } catch (error) {
     toast.error(humanizeError(error, fallback));
-    return false;
+    return 'failed';
   }
+  return (await saveBlobToDisk(blob, fileName)) === null ? 'cancelled' : 'saved';
 }
 
 /** The notification card the run dialog and the row actions raise. */
