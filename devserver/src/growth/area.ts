@@ -1,6 +1,7 @@
 import type { Area } from '../core/app.ts';
 import { badRequest } from '../core/http.ts';
 import { registerCollections } from './records.ts';
+import { registerCampaignRoutes } from './campaign_routes.ts';
 import { registerGrowthRoutes } from './routes.ts';
 import { seedDirectory, seedGrowth } from './seed.ts';
 
@@ -11,6 +12,7 @@ export const growthArea: Area = {
   seed: (store) => seedGrowth(store),
   register({ app, router }) {
     registerGrowthRoutes(router, app);
+    registerCampaignRoutes(router, app);
     if (!app.config.testControl) return;
     // Adds directory companies to an organisation (load measurements over a large directory).
     router.post('/__control/growth/directory', async (ctx) => {
