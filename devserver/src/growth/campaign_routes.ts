@@ -417,6 +417,21 @@ export function registerCampaignRoutes(router: Router, app: App): void {
 
   // ---- Messages ----
 
+  /** Approved messages go to the sending queue: of one campaign, or of every campaign when none is named. */
+  router.post('/growth/outreach/send-approved', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.sending, 'create');
+    const body = await ctx.json();
+    let campaignId: string | null = null;
+    if (body.campaignId !== undefined && body.campaignId !== null) {
+      if (typeof body.campaignId !== 'string') throw fail('campaignId must be a text');
+      campaignId = campaignOf(access, body.campaignId).id;
+    }
+    const approved = store.growthMessages.list((m) => m.organisationId === access.organisation.id && m.status === 'APPROVED' && (!campaignId || m.campaignId === campaignId));
+    for (const m of approved) store.growthMessages.update(m.id, { status: 'QUEUED' });
+    return { queued: approved.length };
+  });
+
   const messageShape = (m: OutreachMessageRecord) => {
     const company = store.growthCompanies.get(m.companyId);
     const contact = m.contactId ? store.growthContacts.get(m.contactId) : undefined;

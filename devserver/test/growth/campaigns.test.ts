@@ -177,6 +177,23 @@ describe('campaigns', () => {
     expect((await as(`/growth/campaigns/${id}`)).body.bodyTemplate).toBe('Kept');
   });
 
+  it('"Send approved" queues only approved messages, of the campaign named or of all', async () => {
+    const one = await create({ targetCount: 2, bodyTemplate: 'Hi' });
+    const two = await create({ name: 'Two', targetCount: 2, bodyTemplate: 'Hi' });
+    for (const id of [one, two]) {
+      await as(`/growth/campaigns/${id}/discover`, { method: 'POST' });
+      await as(`/growth/campaigns/${id}/send-template`, { method: 'POST' });
+    }
+    const { store } = server.app;
+    const all = store.growthMessages.list();
+    for (const m of all) store.growthMessages.update(m.id, { status: 'APPROVED' });
+    store.growthMessages.update(all[0]!.id, { status: 'PENDING_APPROVAL' });
+    const firstCampaign = store.growthMessages.count((m) => m.campaignId === all[0]!.campaignId && m.status === 'APPROVED');
+    expect((await as('/growth/outreach/send-approved', { method: 'POST', body: { campaignId: all[0]!.campaignId } })).body).toEqual({ queued: firstCampaign });
+    expect((await as('/growth/outreach/send-approved', { method: 'POST', body: {} })).body).toEqual({ queued: all.length - 1 - firstCampaign });
+    expect(store.growthMessages.get(all[0]!.id)!.status).toBe('PENDING_APPROVAL');
+  });
+
   it('fills a generic mailbox greeting with "Hi there,"', async () => {
     const { fillTemplate } = await import('../../src/growth/campaign_routes.ts');
     const company = server.app.store.growthCompanies.get('gco-3-0a1c')!;

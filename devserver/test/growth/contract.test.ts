@@ -64,6 +64,7 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['resume a campaign', 'POST', `/growth/campaigns/${CAMPAIGN}/resume`, undefined, growth()],
   ['run discovery', 'POST', `/growth/campaigns/${CAMPAIGN}/discover`, undefined, growth()],
   ['queue a template batch', 'POST', `/growth/campaigns/${CAMPAIGN}/send-template`, undefined, growth()],
+  ['send the approved messages', 'POST', '/growth/outreach/send-approved', { campaignId: CAMPAIGN }, growth()],
   ['delete a campaign', 'DELETE', `/growth/campaigns/${CAMPAIGN}`, undefined, growth()],
   ['list ICP profiles', 'GET', '/growth/icp', undefined, growth({ reader: 'ok' })],
   ['create an ICP profile', 'POST', '/growth/icp', { name: 'Gulf agencies', countries: ['United Arab Emirates'], weights: { hiring: 20 } }, growth()],
