@@ -4,13 +4,14 @@ import type { App } from '../core/app.ts';
 import type { OrgAccess } from '../auth/guard.ts';
 import { conflict, notFound } from '../core/http.ts';
 import type { Router } from '../core/router.ts';
-import { clockNowIso } from '../core/clock.ts';
+import { clockNowIso, clockNowMs } from '../core/clock.ts';
 import { requireGrowth } from './access.ts';
 import { GROWTH_FAMILIES as F } from './families.ts';
 import {
   APPROVAL_MODES, GROWTH_SIGNALS, ICP_WEIGHT_NAMES, MESSAGE_STATUSES,
   type CampaignRecord, type DiscoveryRunRecord, type GrowthCompanyRecord, type GrowthContactRecord, type IcpProfileRecord, type OutreachMessageRecord,
 } from './records.ts';
+import { sendSlots } from './sender.ts';
 import { fail, growthAccess, MAX_TEXT, optionalFlag, optionalText, paged, paging, requiredText } from './routes.ts';
 
 type Body = Record<string, unknown>;
@@ -395,22 +396,19 @@ export function registerCampaignRoutes(router: Router, app: App): void {
     const companies = companiesOf(campaign)
       .filter((c) => !written.has(c.id) && c.stage !== 'DISQUALIFIED' && c.stage !== 'NOT_INTERESTED')
       .sort((a, b) => (b.icpScore ?? -1) - (a.icpScore ?? -1) || a.id.localeCompare(b.id));
-    let queued = 0;
-    let skippedNoEmail = 0;
     const at = clockNowIso();
-    for (const company of companies) {
-      const contact = recipientOf(company);
-      if (!contact) {
-        skippedNoEmail++;
-        continue;
-      }
+    const reachable = companies.map((company) => ({ company, contact: recipientOf(company) }));
+    const sending = reachable.filter((r) => r.contact !== null);
+    const slots = sendSlots(store, campaign.id, sending.length, Date.parse(at));
+    sending.forEach(({ company, contact }, i) => {
       store.growthMessages.insert({
-        organisationId: access.organisation.id, companyId: company.id, contactId: contact.id, campaignId: campaign.id,
-        subject: fillTemplate(subjects[queued % subjects.length]!, company, contact), body: fillTemplate(template, company, contact),
-        status: 'QUEUED', error: null, sentAt: null, createdAt: at,
+        organisationId: access.organisation.id, companyId: company.id, contactId: contact!.id, campaignId: campaign.id,
+        subject: fillTemplate(subjects[i % subjects.length]!, company, contact), body: fillTemplate(template, company, contact),
+        status: 'QUEUED', error: null, dueAt: slots[i]!, sentAt: null, createdAt: at,
       });
-      queued++;
-    }
+    });
+    const queued = sending.length;
+    const skippedNoEmail = reachable.length - queued;
     if (queued > 0 && campaign.status === 'DRAFT') store.growthCampaigns.update(campaign.id, { status: 'ACTIVE' });
     return { queued, skippedNoEmail };
   });
@@ -428,7 +426,11 @@ export function registerCampaignRoutes(router: Router, app: App): void {
       campaignId = campaignOf(access, body.campaignId).id;
     }
     const approved = store.growthMessages.list((m) => m.organisationId === access.organisation.id && m.status === 'APPROVED' && (!campaignId || m.campaignId === campaignId));
-    for (const m of approved) store.growthMessages.update(m.id, { status: 'QUEUED' });
+    const now = clockNowMs();
+    for (const m of approved) {
+      const [dueAt] = sendSlots(store, m.campaignId, 1, now);
+      store.growthMessages.update(m.id, { status: 'QUEUED', dueAt: dueAt! });
+    }
     return { queued: approved.length };
   });
 

@@ -200,6 +200,8 @@ export interface OutreachMessageRecord {
   body: string;
   status: (typeof MESSAGE_STATUSES)[number];
   error: string | null;
+  /** When a queued message goes out (the outbox spaces a campaign's messages 15 s apart). */
+  dueAt: string | null;
   sentAt: string | null;
   createdAt: string;
 }

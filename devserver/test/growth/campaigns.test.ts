@@ -1,6 +1,7 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { RunningServer } from '../../src/server.ts';
 import { ACME, BOREALIS, call, sessionFor, startTestServer } from '../harness.ts';
+import { setClock } from '../../src/core/clock.ts';
 
 let server: RunningServer;
 let token: string;
@@ -8,6 +9,7 @@ beforeAll(async () => {
   server = await startTestServer();
 });
 afterAll(() => server.close());
+afterEach(() => setClock(null));
 beforeEach(async () => {
   await server.reset();
   token = (await sessionFor(server, 'admin')).accessToken;
@@ -200,5 +202,67 @@ describe('campaigns', () => {
     const contact = { ...server.app.store.growthContacts.list((c) => c.companyId === company.id)[0]!, email: 'info@x.example', name: 'Asha Nair' };
     expect(fillTemplate('Hi {{FirstName}},\n\n{{Company}} in {{city}} {{Unknown}}', company, contact)).toBe(`Hi there,\n\n${company.name} in ${company.city} {{Unknown}}`);
     expect(fillTemplate('Hi {{FirstName}},', company, { ...contact, email: 'asha@x.example' })).toBe('Hi Asha,');
+  });
+});
+
+describe('the outbox', () => {
+  const T0 = Date.parse('2026-03-05T10:00:00.000Z');
+  const at = (ms: number) => setClock(new Date(T0 + ms).toISOString());
+  const sentCount = (id: string) => server.app.store.growthMessages.count((m) => m.campaignId === id && m.status === 'SENT');
+
+  async function queueBatch(targetCount: number, dailySendLimit = 25) {
+    at(0);
+    const id = (await as('/growth/campaigns', { method: 'POST', body: { name: 'Outbox', country: 'India', targetCount, dailySendLimit, bodyTemplate: 'Hi {{FirstName}},' } })).body.id as string;
+    await as(`/growth/campaigns/${id}/discover`, { method: 'POST' });
+    const batch = (await as(`/growth/campaigns/${id}/send-template`, { method: 'POST' })).body;
+    return { id, queued: batch.queued as number };
+  }
+
+  it('sends one e-mail every 15 s as the clock advances, and marks the company contacted', async () => {
+    const { id, queued } = await queueBatch(6);
+    expect(queued).toBeGreaterThanOrEqual(3);
+    at(0);
+    expect(sentCount(id)).toBe(1);
+    at(14_999);
+    expect(sentCount(id)).toBe(1);
+    at(15_000);
+    expect(sentCount(id)).toBe(2);
+    at(30_000);
+    expect(sentCount(id)).toBe(3);
+    const sent = server.app.store.growthMessages.list((m) => m.campaignId === id && m.status === 'SENT');
+    expect(sent.map((m) => m.sentAt)).toEqual(expect.arrayContaining([new Date(T0).toISOString(), new Date(T0 + 15_000).toISOString()]));
+    const company = server.app.store.growthCompanies.get(sent[0]!.companyId)!;
+    expect(company.activities.at(-1)!.type).toBe('EMAIL_SENT');
+    expect(['CONTACTED', 'REPLIED', 'INTERESTED', 'DEMO', 'NOT_NOW']).toContain(company.stage);
+    expect((await as(`/growth/campaigns/${id}`)).body.stats.sent).toBe(3);
+  });
+
+  it('stops at the daily limit and goes on the next day', async () => {
+    const { id, queued } = await queueBatch(8, 2);
+    expect(queued).toBeGreaterThan(2);
+    at(10 * 60_000);
+    expect(sentCount(id)).toBe(2);
+    // The next day begins 14 hours after 10:00.
+    at(14 * 3_600_000 - 1_000);
+    expect(sentCount(id)).toBe(2);
+    at(14 * 3_600_000);
+    expect(sentCount(id)).toBe(3);
+    at(14 * 3_600_000 + 15_000);
+    expect(sentCount(id)).toBe(Math.min(queued, 4));
+  });
+
+  it('never writes to an unsubscribed address, nor while the campaign is paused', async () => {
+    const { id } = await queueBatch(4);
+    const { store } = server.app;
+    // The last in the queue: the clock stands still until the test moves it, so it cannot have gone yet.
+    const last = store.growthMessages.list((m) => m.campaignId === id && m.status === 'QUEUED').sort((a, b) => a.dueAt!.localeCompare(b.dueAt!)).at(-1)!;
+    store.growthContacts.update(last.contactId!, { isUnsubscribed: true });
+    await as(`/growth/campaigns/${id}/pause`, { method: 'POST' });
+    const before = sentCount(id);
+    at(10 * 60_000);
+    expect(sentCount(id)).toBe(before);
+    await as(`/growth/campaigns/${id}/resume`, { method: 'POST' });
+    at(20 * 60_000);
+    expect(store.growthMessages.get(last.id)).toMatchObject({ status: 'FAILED', error: 'The contact has unsubscribed', sentAt: null });
   });
 });
