@@ -120,3 +120,16 @@ it('"Send batch" toasts the queued count and, apart, the skipped companies', asy
   expect(toasts.of('info')).toEqual(['2 companies skipped — no email extracted yet']);
   toasts.stop();
 });
+
+it('"Run discovery" toasts and reads the campaign and its companies again', async () => {
+  const server = serve(CAMPAIGN, { 'POST /growth/campaigns/c1/discover': answer(200, CAMPAIGN.discoveryRuns![0]) });
+  const toasts = recordToasts();
+  const user = userEvent.setup();
+  show();
+  await waitFor(() => expect(server.to('GET /growth/companies')).toHaveLength(1));
+  await user.click(await screen.findByRole('button', { name: 'Run discovery' }));
+  await waitFor(() => expect(toasts.of('success')).toEqual(['Discovery started']));
+  await waitFor(() => expect(server.to('GET /growth/companies')).toHaveLength(2));
+  expect(server.to('GET /growth/campaigns/c1').length).toBeGreaterThanOrEqual(2);
+  toasts.stop();
+});

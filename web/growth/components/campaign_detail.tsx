@@ -100,7 +100,8 @@ function CampaignView({ campaign: c }: { campaign: GrowthCampaign }) {
   const [editing, setEditing] = useState(false);
   const companies = useCampaignCompanies(c.id);
   const messages = useCampaignMessages(c.id);
-  const discover = useGrowthWrite(() => growthApi.startDiscovery(c.id), () => [growthKeys.campaign(c.id)]);
+  // The run brings companies into the campaign: its list is read again with the campaign.
+  const discover = useGrowthWrite(() => growthApi.startDiscovery(c.id), () => [growthKeys.campaign(c.id), growthKeys.campaignCompanies(c.id)]);
   const batch = useGrowthWrite(() => growthApi.sendTemplateBatch(c.id), () => [growthKeys.campaign(c.id), growthKeys.campaignMessages(c.id)]);
   const approved = useGrowthWrite(() => growthApi.sendApproved(c.id), () => [growthKeys.campaign(c.id), growthKeys.campaignMessages(c.id)]);
   const paused = c.status === 'PAUSED';

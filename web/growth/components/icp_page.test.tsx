@@ -18,7 +18,11 @@ const profile = (id: string, extra: Partial<IcpProfile> = {}): IcpProfile => ({
   requiredSignals: [], keywords: [], employeeMin: 10, employeeMax: 50, maxDomainAgeYears: null, scoreThreshold: 70, weights: {}, createdAt: '2026-03-05T00:00:00Z', ...extra,
 });
 
-const PROFILES = [profile('a', { isDefault: true, name: 'Main', weights: { employeeFit: 30, hiring: 15 } }), profile('b', { name: 'Gulf', countries: [], personas: ['CEO'], excludedIndustries: ['Retail'] })];
+const PROFILES = [
+  profile('a', { isDefault: true, name: 'Main', weights: { employeeFit: 30, hiring: 15 } }),
+  profile('b', { name: 'Gulf', countries: [], personas: ['CEO'], excludedIndustries: ['Retail'] }),
+  profile('c', { name: 'Bare', description: null }),
+];
 
 beforeEach(() => {
   resetFakes();
@@ -53,6 +57,7 @@ it('shows one card per profile; only the default has the badge, and it offers no
   expect(within(card).getByText('Excluded: Retail')).toBeTruthy();
   expect(within(screen.getByTestId('icp-a').parentElement!).queryByText(/^Excluded:/)).toBeNull();
   expect(within(card).getByText('Small teams · updated 5 Mar 2026')).toBeTruthy();
+  expect(within(screen.getByTestId('icp-c').parentElement!).getByText('updated 5 Mar 2026')).toBeTruthy();
 });
 
 it('deletes another profile, toasts "Deleted" and reads the list again', async () => {

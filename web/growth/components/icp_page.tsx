@@ -95,8 +95,7 @@ function IcpCard({ profile: p, canEdit, canDelete, onEdit, onDelete }: { profile
             {p.isDefault && <GrowthBadge tone="blue">{ICP_TEXT.default}</GrowthBadge>}
           </h2>
           <p className="text-xs text-text-secondary">
-            {p.description ?? ''}
-            {' · updated '}
+            {p.description ? `${p.description} · updated ` : 'updated '}
             {growthDate(p.updatedAt ?? p.createdAt)}
           </p>
         </div>
