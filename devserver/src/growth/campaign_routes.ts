@@ -9,10 +9,10 @@ import { requireGrowth } from './access.ts';
 import { GROWTH_FAMILIES as F } from './families.ts';
 import {
   APPROVAL_MODES, GROWTH_SIGNALS, ICP_WEIGHT_NAMES, MESSAGE_STATUSES,
-  type CampaignRecord, type DiscoveryRunRecord, type GrowthCompanyRecord, type GrowthContactRecord, type IcpProfileRecord, type OutreachMessageRecord,
+  type CampaignRecord, type DiscoveryRunRecord, type GrowthCompanyRecord, type GrowthContactRecord, type IcpProfileRecord, type OutreachMessageRecord, type SuppressionRecord,
 } from './records.ts';
 import { sendSlots } from './sender.ts';
-import { fail, growthAccess, MAX_TEXT, optionalFlag, optionalText, paged, paging, requiredText } from './routes.ts';
+import { EMAIL, fail, growthAccess, MAX_TEXT, optionalFlag, optionalText, paged, paging, requiredText } from './routes.ts';
 
 type Body = Record<string, unknown>;
 
@@ -442,6 +442,96 @@ export function registerCampaignRoutes(router: Router, app: App): void {
       campaign: named(m.campaignId ? store.growthCampaigns.get(m.campaignId) : undefined), subject: m.subject, body: m.body, status: m.status, error: m.error, sentAt: m.sentAt, createdAt: m.createdAt,
     };
   };
+
+  const messageOf = (access: OrgAccess, id: string) => inOrg(access, store.growthMessages.get(id), 'Message');
+
+  /** A first e-mail to a company, drafted from its campaign's template (else a short default) and waiting for approval. */
+  router.post('/growth/outreach/generate', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.outreach, 'create');
+    const body = await ctx.json();
+    if (typeof body.companyId !== 'string') throw fail('companyId is required');
+    const company = inOrg(access, store.growthCompanies.get(body.companyId), 'Company');
+    const contact = recipientOf(company);
+    const campaign = company.campaignId ? store.growthCampaigns.get(company.campaignId) : undefined;
+    const template = campaign?.bodyTemplate ?? campaign?.sequenceSteps[0]?.body ?? 'Hi {{FirstName}},\n\nI came across {{Company}} and noticed {{PersonalizedObservation}}.\n\nWould you be open to a quick 15-minute conversation?';
+    const subject = campaign?.subjectTemplates[0] ?? campaign?.subjectTemplate ?? 'A question about {{Company}}';
+    const message = store.growthMessages.insert({
+      organisationId: access.organisation.id, companyId: company.id, contactId: contact?.id ?? null, campaignId: company.campaignId,
+      subject: fillTemplate(subject, company, contact), body: fillTemplate(template, company, contact), status: 'PENDING_APPROVAL', error: null, dueAt: null, sentAt: null, createdAt: clockNowIso(),
+    });
+    ctx.res.statusCode = 201;
+    return { id: message.id, subject: message.subject, body: message.body };
+  });
+
+  const EDITABLE = new Set(['DRAFT', 'PENDING_APPROVAL', 'APPROVED']);
+
+  router.patch('/growth/outreach/messages/:id', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.outreach, 'edit');
+    const message = messageOf(access, ctx.params.id);
+    if (!EDITABLE.has(message.status)) throw conflict('A message that has been queued or sent can no longer be changed');
+    const body = await ctx.json();
+    const patch: Partial<OutreachMessageRecord> = {};
+    if ('subject' in body) patch.subject = requiredText(body, 'subject', 300);
+    if ('body' in body) patch.body = requiredText(body, 'body', MAX_TEMPLATE);
+    if (Object.keys(patch).length === 0) throw fail('Nothing to change: give subject or body');
+    store.growthMessages.update(message.id, patch);
+    return { ok: true };
+  });
+
+  router.post('/growth/outreach/messages/:id/approve', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.approval, 'edit');
+    const message = messageOf(access, ctx.params.id);
+    if (message.status !== 'DRAFT' && message.status !== 'PENDING_APPROVAL') throw conflict(`Only a draft or a message pending approval can be approved (this one is ${message.status})`);
+    store.growthMessages.update(message.id, { status: 'APPROVED' });
+    return { ok: true };
+  });
+
+  /** Queues one approved message; an unapproved one is refused and stays as it is. */
+  router.post('/growth/outreach/messages/:id/send', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.sending, 'create');
+    const message = messageOf(access, ctx.params.id);
+    if (message.status !== 'APPROVED') throw conflict('Only an approved message can be sent: approve it first');
+    const contact = message.contactId ? store.growthContacts.get(message.contactId) : undefined;
+    if (!contact?.email) throw fail('The contact has no e-mail address');
+    const [dueAt] = sendSlots(store, message.campaignId, 1, clockNowMs());
+    store.growthMessages.update(message.id, { status: 'QUEUED', dueAt: dueAt! });
+    return { ok: true };
+  });
+
+  const suppressionShape = ({ organisationId: _o, ...entry }: SuppressionRecord) => entry;
+
+  router.get('/growth/outreach/suppression', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.outreach, 'view');
+    return store.growthSuppression.list((s) => s.organisationId === access.organisation.id).sort((a, b) => b.createdAt.localeCompare(a.createdAt) || a.email.localeCompare(b.email)).map(suppressionShape);
+  });
+
+  router.post('/growth/outreach/suppression', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.outreach, 'edit');
+    const body = await ctx.json();
+    const email = requiredText(body, 'email', 320).toLowerCase();
+    if (!EMAIL.test(email)) throw fail('email is not an e-mail address');
+    const reason = optionalText(body, 'reason');
+    const existing = store.growthSuppression.list((s) => s.organisationId === access.organisation.id && s.email === email)[0];
+    if (!existing) store.growthSuppression.insert({ organisationId: access.organisation.id, email, reason, source: 'manual', createdAt: clockNowIso() });
+    ctx.res.statusCode = existing ? 200 : 201;
+    return { ok: true };
+  });
+
+  router.delete('/growth/outreach/suppression/:email', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.outreach, 'edit');
+    const email = ctx.params.email.toLowerCase();
+    const entries = store.growthSuppression.list((s) => s.organisationId === access.organisation.id && s.email === email);
+    if (entries.length === 0) throw notFound('That address is not on the suppression list');
+    for (const entry of entries) store.growthSuppression.remove(entry.id);
+    return { ok: true };
+  });
 
   router.get('/growth/outreach/messages', async (ctx) => {
     const access = await growthAccess(app, ctx);

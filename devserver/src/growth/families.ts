@@ -26,7 +26,9 @@ export const GROWTH_FAMILIES = {
   discovery: family('discovery', ['growth.discovery.view'], ['growth.discovery.run']),
   review: family('review', ['growth.review.view'], [], ['growth.review.manage']),
   outreach: family('outreach', ['growth.outreach.view'], ['growth.outreach.create'], ['growth.outreach.edit'], ['growth.outreach.delete']),
-  /** Queueing e-mails to be sent (a campaign's template batch). */
+  /** Approving drafted messages for sending. */
+  approval: family('approval', ['growth.outreach.view'], [], ['growth.outreach.approve']),
+  /** Queueing e-mails to be sent (a campaign's template batch, approved messages). */
   sending: family('sending', ['growth.outreach.view'], ['growth.outreach.send']),
   /** The members offered as owners: the team screen, and whoever assigns owners. */
   team: family('team', ['growth.team.view', 'growth.company.edit']),

@@ -206,6 +206,16 @@ export interface OutreachMessageRecord {
   createdAt: string;
 }
 
+/** An address the engine never writes to. */
+export interface SuppressionRecord {
+  id: string;
+  organisationId: string;
+  email: string;
+  reason: string | null;
+  source: string | null;
+  createdAt: string;
+}
+
 declare module '../core/store.ts' {
   interface Collections {
     growthCompanies: Collection<GrowthCompanyRecord>;
@@ -214,6 +224,7 @@ declare module '../core/store.ts' {
     growthCampaigns: Collection<CampaignRecord>;
     growthDiscoveryRuns: Collection<DiscoveryRunRecord>;
     growthMessages: Collection<OutreachMessageRecord>;
+    growthSuppression: Collection<SuppressionRecord>;
   }
 }
 
@@ -224,6 +235,7 @@ export function registerCollections(store: Store): void {
   store.add('growthCampaigns', new Collection<CampaignRecord>());
   store.add('growthDiscoveryRuns', new Collection<DiscoveryRunRecord>());
   store.add('growthMessages', new Collection<OutreachMessageRecord>());
+  store.add('growthSuppression', new Collection<SuppressionRecord>());
 }
 
 /** The de-duplication key of a company name: lower case, letters and digits only, legal suffixes dropped. */

@@ -2,7 +2,7 @@
  * The growth engine's outbox: queued outreach e-mails go out by the server's clock, one every 15 s
  * per campaign and never more in one day than the campaign's daily limit. This server has no real
  * growth sender, so a send is recorded on the message (status SENT, sentAt) and the company's
- * history. An unsubscribed or invalid address is never written to: its message fails with the reason.
+ * history. An unsubscribed, suppressed or invalid address is never written to: its message fails with the reason.
  */
 import { randomUUID } from 'node:crypto';
 import type { App } from '../core/app.ts';
@@ -58,7 +58,16 @@ export function sendDue(store: Store, nowMs: number): number {
 
 function deliver(store: Store, message: OutreachMessageRecord, nowMs: number): boolean {
   const contact = message.contactId ? store.growthContacts.get(message.contactId) : undefined;
-  const refusal = !contact?.email ? 'The contact has no e-mail address' : contact.isUnsubscribed ? 'The contact has unsubscribed' : contact.emailStatus === 'INVALID' ? 'The address is invalid' : null;
+  const suppressed = Boolean(contact?.email) && store.growthSuppression.count((s) => s.organisationId === message.organisationId && s.email === contact!.email!.toLowerCase()) > 0;
+  const refusal = !contact?.email
+    ? 'The contact has no e-mail address'
+    : contact.isUnsubscribed
+      ? 'The contact has unsubscribed'
+      : suppressed
+        ? 'The address is on the suppression list'
+        : contact.emailStatus === 'INVALID'
+          ? 'The address is invalid'
+          : null;
   if (refusal) {
     store.growthMessages.update(message.id, { status: 'FAILED', error: refusal });
     return false;

@@ -266,3 +266,49 @@ describe('the outbox', () => {
     expect(store.growthMessages.get(last.id)).toMatchObject({ status: 'FAILED', error: 'The contact has unsubscribed', sentAt: null });
   });
 });
+
+describe('approval and suppression', () => {
+  const COMPANY = 'gco-3-0a1c';
+
+  it('a drafted message waits for approval; "Send" refuses it untouched, then sends it once approved', async () => {
+    const { id, body } = (await as('/growth/outreach/generate', { method: 'POST', body: { companyId: COMPANY } })).body;
+    expect(body).not.toContain('{{');
+    const refused = await as(`/growth/outreach/messages/${id}/send`, { method: 'POST' });
+    expect(refused.status).toBe(409);
+    expect(refused.body.message).toBe('Only an approved message can be sent: approve it first');
+    expect(server.app.store.growthMessages.get(id)!.status).toBe('PENDING_APPROVAL');
+    expect((await as(`/growth/outreach/messages/${id}`, { method: 'PATCH', body: { subject: 'Edited', body: 'Hi there,' } })).status).toBe(200);
+    expect((await as(`/growth/outreach/messages/${id}/approve`, { method: 'POST' })).status).toBe(200);
+    expect((await as(`/growth/outreach/messages/${id}/send`, { method: 'POST' })).status).toBe(200);
+    const pending = (await as('/growth/outreach/messages?status=QUEUED')).body.items;
+    expect(pending.map((m: { id: string; subject: string }) => [m.id, m.subject])).toEqual([[id, 'Edited']]);
+    // Queued or sent, it can be neither edited nor approved again.
+    expect((await as(`/growth/outreach/messages/${id}`, { method: 'PATCH', body: { subject: 'Late' } })).status).toBe(409);
+    expect((await as(`/growth/outreach/messages/${id}/approve`, { method: 'POST' })).status).toBe(409);
+  });
+
+  it('a suppressed address is never written to; an address with "+" is lifted by its encoded segment', async () => {
+    const { store } = server.app;
+    const contact = store.growthContacts.list((c) => c.companyId === COMPANY && Boolean(c.email))[0]!;
+    store.growthContacts.update(contact.id, { email: 'asha+sales@prospect.example', isPrimary: true });
+    expect((await as('/growth/outreach/suppression', { method: 'POST', body: { email: 'Asha+Sales@prospect.example', reason: 'manual' } })).status).toBe(201);
+    expect((await as('/growth/outreach/suppression', { method: 'POST', body: { email: 'asha+sales@prospect.example', reason: 'manual' } })).status).toBe(200);
+    expect((await as('/growth/outreach/suppression')).body).toEqual([expect.objectContaining({ email: 'asha+sales@prospect.example', reason: 'manual', source: 'manual' })]);
+    const { id } = (await as('/growth/outreach/generate', { method: 'POST', body: { companyId: COMPANY } })).body;
+    await as(`/growth/outreach/messages/${id}/approve`, { method: 'POST' });
+    await as(`/growth/outreach/messages/${id}/send`, { method: 'POST' });
+    setClock(new Date(Date.now() + 60_000).toISOString());
+    expect(store.growthMessages.get(id)).toMatchObject({ status: 'FAILED', error: 'The address is on the suppression list', sentAt: null });
+    expect((await as(`/growth/outreach/suppression/${encodeURIComponent('asha+sales@prospect.example')}`, { method: 'DELETE' })).status).toBe(200);
+    expect((await as('/growth/outreach/suppression')).body).toEqual([]);
+  });
+
+  it.each([
+    [{ email: 'not-an-address' }, 'email'],
+    [{ email: '' }, 'email'],
+  ])('refuses to suppress %j', async (body, word) => {
+    const answer = await as('/growth/outreach/suppression', { method: 'POST', body });
+    expect(answer.status).toBe(400);
+    expect(answer.body.message).toContain(word);
+  });
+});

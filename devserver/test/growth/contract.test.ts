@@ -28,6 +28,12 @@ beforeEach(async () => {
     id: OTHER_ICP, organisationId: ACME, name: 'Other', description: null, isDefault: false, countries: [], cities: [], industries: [], excludedIndustries: [], personas: [],
     requiredSignals: [], keywords: [], employeeMin: null, employeeMax: null, maxDomainAgeYears: null, scoreThreshold: 70, weights: {}, createdAt: at, updatedAt: at,
   });
+  for (const [id, status] of [[PENDING, 'PENDING_APPROVAL'], [APPROVED, 'APPROVED']] as const) {
+    store.growthMessages.insert({
+      id, organisationId: ACME, companyId: COMPANY, contactId: `gct-3-0-${T}`, campaignId: CAMPAIGN, subject: 'Hi', body: 'Hello', status, error: null, dueAt: null, sentAt: null, createdAt: at,
+    });
+  }
+  store.growthSuppression.insert({ organisationId: ACME, email: 'gone+tag@prospect.example', reason: 'manual', source: 'manual', createdAt: at });
 });
 
 type Outcome = 'ok' | 403;
@@ -37,6 +43,8 @@ const T = '0a1c';
 const COMPANY = `gco-3-${T}`;
 const CAMPAIGN = 'cmp-contract';
 const OTHER_ICP = 'icp-contract';
+const PENDING = 'msg-pending';
+const APPROVED = 'msg-approved';
 
 const growth = (extra: Partial<Record<Role, Outcome>> = {}): Record<Role, Outcome> => ({ owner: 'ok', admin: 'ok', manager: 403, member: 403, outsider: 403, viewer: 403, settings: 403, reader: 403, ...extra });
 
@@ -64,6 +72,13 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['resume a campaign', 'POST', `/growth/campaigns/${CAMPAIGN}/resume`, undefined, growth()],
   ['run discovery', 'POST', `/growth/campaigns/${CAMPAIGN}/discover`, undefined, growth()],
   ['queue a template batch', 'POST', `/growth/campaigns/${CAMPAIGN}/send-template`, undefined, growth()],
+  ['draft a message', 'POST', '/growth/outreach/generate', { companyId: COMPANY }, growth()],
+  ['edit a message', 'PATCH', `/growth/outreach/messages/${PENDING}`, { subject: 'Hello', body: 'Hi there,' }, growth()],
+  ['approve a message', 'POST', `/growth/outreach/messages/${PENDING}/approve`, undefined, growth()],
+  ['send a message', 'POST', `/growth/outreach/messages/${APPROVED}/send`, undefined, growth()],
+  ['read the suppression list', 'GET', '/growth/outreach/suppression', undefined, growth({ reader: 'ok' })],
+  ['suppress an address', 'POST', '/growth/outreach/suppression', { email: 'no@prospect.example', reason: 'manual' }, growth()],
+  ['lift a suppression', 'DELETE', '/growth/outreach/suppression/gone%2Btag%40prospect.example', undefined, growth()],
   ['send the approved messages', 'POST', '/growth/outreach/send-approved', { campaignId: CAMPAIGN }, growth()],
   ['delete a campaign', 'DELETE', `/growth/campaigns/${CAMPAIGN}`, undefined, growth()],
   ['list ICP profiles', 'GET', '/growth/icp', undefined, growth({ reader: 'ok' })],
