@@ -19,6 +19,7 @@ const GrowthPeople = lazy(() => import('./people_page').then((m) => ({ default: 
 const GrowthCompanyDetail = lazy(() => import('./company_detail').then((m) => ({ default: m.GrowthCompanyDetail })));
 const GrowthIcpProfiles = lazy(() => import('./icp_page').then((m) => ({ default: m.GrowthIcpProfiles })));
 const GrowthCampaigns = lazy(() => import('./campaigns_page').then((m) => ({ default: m.GrowthCampaigns })));
+const GrowthOutreach = lazy(() => import('./outreach_page').then((m) => ({ default: m.GrowthOutreach })));
 const GrowthCampaignDetail = lazy(() => import('./campaign_detail').then((m) => ({ default: m.GrowthCampaignDetail })));
 
 /** The screens built so far, by entry id. */
@@ -26,6 +27,7 @@ const SCREENS: Record<string, ComponentType> = {
   companies: GrowthCompanies,
   people: GrowthPeople,
   campaigns: GrowthCampaigns,
+  outreach: GrowthOutreach,
   'settings-icp': GrowthIcpProfiles,
 };
 
