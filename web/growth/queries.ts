@@ -80,3 +80,30 @@ export function useGrowthWrite<V, R = unknown>(fn: (vars: V) => Promise<R>, refr
     },
   });
 }
+
+export function useIcpProfiles(enabled = true) {
+  return useQuery({ queryKey: growthKeys.icp(), queryFn: growthApi.icpProfiles, enabled: useActive() && enabled });
+}
+
+/** One campaign with its stats, stage breakdown, runs and activity, refreshed every 5 s. */
+export function useCampaign(id: string) {
+  return useQuery({ queryKey: growthKeys.campaign(id), queryFn: () => growthApi.campaign(id), enabled: useActive() && Boolean(id), refetchInterval: GROWTH_POLL.campaign });
+}
+
+export const CAMPAIGN_LIST_SIZE = 50;
+
+export function useCampaignCompanies(id: string) {
+  return useQuery({
+    queryKey: growthKeys.campaignCompanies(id),
+    queryFn: () => growthApi.companies({ campaignId: id, pageSize: CAMPAIGN_LIST_SIZE, sort: 'icpScore' }),
+    enabled: useActive() && Boolean(id),
+  });
+}
+
+export function useCampaignMessages(id: string) {
+  return useQuery({
+    queryKey: growthKeys.campaignMessages(id),
+    queryFn: () => growthApi.messages({ campaignId: id, pageSize: CAMPAIGN_LIST_SIZE }),
+    enabled: useActive() && Boolean(id),
+  });
+}

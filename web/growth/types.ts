@@ -273,6 +273,7 @@ export interface IcpProfile {
   scoreThreshold: number;
   weights: Record<string, number>;
   createdAt: string;
+  updatedAt?: string;
 }
 
 export interface GrowthUser {

@@ -1,7 +1,9 @@
 import type { Area } from '../core/app.ts';
 import { badRequest } from '../core/http.ts';
 import { registerCollections } from './records.ts';
+import { registerCampaignRoutes } from './campaign_routes.ts';
 import { registerGrowthRoutes } from './routes.ts';
+import { startGrowthSender } from './sender.ts';
 import { seedDirectory, seedGrowth } from './seed.ts';
 
 /** Growth engine: the prospect company directory, its contacts, notes and stage moves, and the growth team. */
@@ -9,8 +11,10 @@ export const growthArea: Area = {
   name: 'growth',
   collections: registerCollections,
   seed: (store) => seedGrowth(store),
-  register({ app, router }) {
+  register({ app, router, onClose }) {
     registerGrowthRoutes(router, app);
+    registerCampaignRoutes(router, app);
+    onClose(startGrowthSender(app));
     if (!app.config.testControl) return;
     // Adds directory companies to an organisation (load measurements over a large directory).
     router.post('/__control/growth/directory', async (ctx) => {

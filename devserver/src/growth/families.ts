@@ -21,8 +21,15 @@ export const GROWTH_FAMILIES = {
   companies: family('companies', ['growth.company.view'], ['growth.company.create'], ['growth.company.edit'], ['growth.company.delete']),
   contacts: family('contacts', ['growth.contact.view'], ['growth.contact.create'], ['growth.contact.edit'], ['growth.contact.delete']),
   campaigns: family('campaigns', ['growth.campaign.view'], ['growth.campaign.create'], ['growth.campaign.edit'], ['growth.campaign.delete']),
+  icp: family('icp', ['growth.icp.view'], ['growth.icp.create'], ['growth.icp.edit'], ['growth.icp.delete']),
+  /** Starting a discovery run for a campaign. */
+  discovery: family('discovery', ['growth.discovery.view'], ['growth.discovery.run']),
   review: family('review', ['growth.review.view'], [], ['growth.review.manage']),
   outreach: family('outreach', ['growth.outreach.view'], ['growth.outreach.create'], ['growth.outreach.edit'], ['growth.outreach.delete']),
+  /** Approving drafted messages for sending. */
+  approval: family('approval', ['growth.outreach.view'], [], ['growth.outreach.approve']),
+  /** Queueing e-mails to be sent (a campaign's template batch, approved messages). */
+  sending: family('sending', ['growth.outreach.view'], ['growth.outreach.send']),
   /** The members offered as owners: the team screen, and whoever assigns owners. */
   team: family('team', ['growth.team.view', 'growth.company.edit']),
   /** The caller's own growth identity. */

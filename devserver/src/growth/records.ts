@@ -110,16 +110,132 @@ export interface GrowthContactRecord {
   createdAt: string;
 }
 
+/** The eight parts of the fit score, in the order the editor shows them. */
+export const ICP_WEIGHT_NAMES = ['employeeFit', 'industryFit', 'hiring', 'remoteOrHybrid', 'multipleDepartments', 'growth', 'decisionMaker', 'toolFragmentation'] as const;
+export type IcpWeightName = (typeof ICP_WEIGHT_NAMES)[number];
+export const DEFAULT_ICP_WEIGHTS: Record<IcpWeightName, number> = {
+  employeeFit: 25, industryFit: 15, hiring: 15, remoteOrHybrid: 10, multipleDepartments: 10, growth: 10, decisionMaker: 5, toolFragmentation: 10,
+};
+
+/** An ideal customer profile; exactly one per organisation is the default. */
+export interface IcpProfileRecord {
+  id: string;
+  organisationId: string;
+  name: string;
+  description: string | null;
+  isDefault: boolean;
+  countries: string[];
+  cities: string[];
+  industries: string[];
+  excludedIndustries: string[];
+  personas: string[];
+  requiredSignals: string[];
+  keywords: string[];
+  employeeMin: number | null;
+  employeeMax: number | null;
+  maxDomainAgeYears: number | null;
+  scoreThreshold: number;
+  /** Only the weights the profile sets; the defaults stand for the others. */
+  weights: Partial<Record<IcpWeightName, number>>;
+  createdAt: string;
+  updatedAt: string;
+}
+
+export const CAMPAIGN_STATUSES = ['DRAFT', 'ACTIVE', 'PAUSED', 'COMPLETED'] as const;
+export const APPROVAL_MODES = ['MANUAL', 'SEMI_AUTO', 'AUTO'] as const;
+
+export interface CampaignRecord {
+  id: string;
+  organisationId: string;
+  name: string;
+  status: (typeof CAMPAIGN_STATUSES)[number];
+  icpProfileId: string | null;
+  country: string | null;
+  cities: string[];
+  industries: string[];
+  employeeMin: number | null;
+  employeeMax: number | null;
+  keywords: string[];
+  requiredSignals: string[];
+  excludedIndustries: string[];
+  maxDomainAgeYears: number | null;
+  targetCount: number;
+  approvalMode: (typeof APPROVAL_MODES)[number];
+  dailySendLimit: number;
+  objective: string | null;
+  subjectTemplate: string | null;
+  bodyTemplate: string | null;
+  subjectTemplates: string[];
+  sequenceSteps: Array<{ delayDays: number; body: string }>;
+  sources: string[];
+  createdBy: string;
+  createdAt: string;
+}
+
+export interface DiscoveryRunRecord {
+  id: string;
+  organisationId: string;
+  campaignId: string | null;
+  status: 'RUNNING' | 'COMPLETED' | 'FAILED';
+  target: number;
+  found: number;
+  inserted: number;
+  duplicates: number;
+  filtered: number;
+  qualified: number;
+  error: string | null;
+  createdAt: string;
+}
+
+export const MESSAGE_STATUSES = ['DRAFT', 'PENDING_APPROVAL', 'APPROVED', 'QUEUED', 'SENT', 'DELIVERED', 'OPENED', 'REPLIED', 'BOUNCED', 'FAILED'] as const;
+
+/** One outreach e-mail to one contact of one company. */
+export interface OutreachMessageRecord {
+  id: string;
+  organisationId: string;
+  companyId: string;
+  contactId: string | null;
+  campaignId: string | null;
+  subject: string;
+  body: string;
+  status: (typeof MESSAGE_STATUSES)[number];
+  error: string | null;
+  /** When a queued message goes out (the outbox spaces a campaign's messages 15 s apart). */
+  dueAt: string | null;
+  sentAt: string | null;
+  createdAt: string;
+}
+
+/** An address the engine never writes to. */
+export interface SuppressionRecord {
+  id: string;
+  organisationId: string;
+  email: string;
+  reason: string | null;
+  source: string | null;
+  createdAt: string;
+}
+
 declare module '../core/store.ts' {
   interface Collections {
     growthCompanies: Collection<GrowthCompanyRecord>;
     growthContacts: Collection<GrowthContactRecord>;
+    growthIcpProfiles: Collection<IcpProfileRecord>;
+    growthCampaigns: Collection<CampaignRecord>;
+    growthDiscoveryRuns: Collection<DiscoveryRunRecord>;
+    growthMessages: Collection<OutreachMessageRecord>;
+    growthSuppression: Collection<SuppressionRecord>;
   }
 }
 
 export function registerCollections(store: Store): void {
   store.add('growthCompanies', new Collection<GrowthCompanyRecord>());
   store.add('growthContacts', new Collection<GrowthContactRecord>());
+  store.add('growthIcpProfiles', new Collection<IcpProfileRecord>());
+  store.add('growthCampaigns', new Collection<CampaignRecord>());
+  store.add('growthDiscoveryRuns', new Collection<DiscoveryRunRecord>());
+  store.add('growthMessages', new Collection<OutreachMessageRecord>());
+  store.add('growthSuppression', new Collection<SuppressionRecord>());
 }
 
 /** The de-duplication key of a company name: lower case, letters and digits only, legal suffixes dropped. */

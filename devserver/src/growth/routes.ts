@@ -11,21 +11,21 @@ import {
   GROWTH_SIGNALS, domainOf, isStage, normalizeName, type GrowthActivityEntry, type GrowthCompanyRecord, type GrowthContactRecord,
 } from './records.ts';
 
-const MAX_TEXT = 5000;
+export const MAX_TEXT = 5000;
 const MAX_NAME = 200;
 const MAX_PAGE_SIZE = 100;
 const MAX_BULK = 500;
 const SORTS = ['icpScore', 'growthScore', 'createdAt', 'lastActivityAt', 'name', 'employeeCount'] as const;
-const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
+export const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 
-async function growthAccess(app: App, ctx: Ctx): Promise<OrgAccess> {
+export async function growthAccess(app: App, ctx: Ctx): Promise<OrgAccess> {
   return organisationAccess(app, ctx, await authenticate(app, ctx));
 }
 
-const fail = (message: string) => badRequest(message, 'VALIDATION_FAILED');
+export const fail = (message: string) => badRequest(message, 'VALIDATION_FAILED');
 
 /** An optional text field: absent, null or empty is null; anything but a text is refused. */
-function optionalText(body: Record<string, unknown>, key: string, max = MAX_NAME): string | null {
+export function optionalText(body: Record<string, unknown>, key: string, max = MAX_NAME): string | null {
   const value = body[key];
   if (value === undefined || value === null) return null;
   if (typeof value !== 'string') throw fail(`${key} must be a text`);
@@ -34,7 +34,7 @@ function optionalText(body: Record<string, unknown>, key: string, max = MAX_NAME
   return text || null;
 }
 
-function requiredText(body: Record<string, unknown>, key: string, max = MAX_NAME): string {
+export function requiredText(body: Record<string, unknown>, key: string, max = MAX_NAME): string {
   const text = optionalText(body, key, max);
   if (!text) throw fail(`${key} is required`);
   return text;
@@ -61,7 +61,7 @@ function optionalEmail(body: Record<string, unknown>, key: string): string | nul
   return text ? text.toLowerCase() : null;
 }
 
-function optionalFlag(body: Record<string, unknown>, key: string): boolean | undefined {
+export function optionalFlag(body: Record<string, unknown>, key: string): boolean | undefined {
   const value = body[key];
   if (value === undefined || value === null) return undefined;
   if (typeof value !== 'boolean') throw fail(`${key} must be true or false`);
@@ -69,7 +69,7 @@ function optionalFlag(body: Record<string, unknown>, key: string): boolean | und
 }
 
 /** A query number: absent or empty is null, anything else must be a whole number ≥ 0. */
-function queryNumber(ctx: Ctx, key: string): number | null {
+export function queryNumber(ctx: Ctx, key: string): number | null {
   const raw = ctx.query.get(key);
   if (raw === null || raw.trim() === '') return null;
   const n = Number(raw);
@@ -77,7 +77,7 @@ function queryNumber(ctx: Ctx, key: string): number | null {
   return n;
 }
 
-function paging(ctx: Ctx): { page: number; pageSize: number } {
+export function paging(ctx: Ctx): { page: number; pageSize: number } {
   const page = queryNumber(ctx, 'page') ?? 1;
   const pageSize = queryNumber(ctx, 'pageSize') ?? 25;
   if (page < 1) throw fail('page must be 1 or more');
@@ -85,7 +85,7 @@ function paging(ctx: Ctx): { page: number; pageSize: number } {
   return { page, pageSize };
 }
 
-function paged<T>(rows: T[], page: number, pageSize: number) {
+export function paged<T>(rows: T[], page: number, pageSize: number) {
   const totalPages = Math.ceil(rows.length / pageSize);
   return { items: rows.slice((page - 1) * pageSize, page * pageSize), total: rows.length, page, totalPages };
 }
@@ -118,21 +118,26 @@ export function registerGrowthRoutes(router: Router, app: App): void {
 
   const publicContact = ({ organisationId: _o, companyId: _c, ...contact }: GrowthContactRecord) => contact;
 
+  const campaignName = (id: string | null) => {
+    const campaign = id ? store.growthCampaigns.get(id) : undefined;
+    return campaign ? { id: campaign.id, name: campaign.name } : null;
+  };
+
   const activityShape = (company: GrowthCompanyRecord, a: GrowthActivityEntry) => ({
-    id: a.id, type: a.type, message: a.message, company: { id: company.id, name: company.name }, user: memberName(a.userId), campaign: null, createdAt: a.createdAt,
+    id: a.id, type: a.type, message: a.message, company: { id: company.id, name: company.name }, user: memberName(a.userId), campaign: campaignName(company.campaignId), createdAt: a.createdAt,
   });
 
   /** A company as lists carry it: two signals with the full count, contacts first-primary, no notes or history. */
   const listShape = (c: GrowthCompanyRecord) => {
     const { organisationId: _o, notes: _n, activities: _a, pipelineEvents: _p, scores: _s, providerData: _d, ...rest } = c;
-    return { ...rest, signals: c.signals.slice(0, 2), _count: { signals: c.signals.length }, owner: memberName(c.ownerId), campaign: null, contacts: contactsOf(c.id).map(publicContact) };
+    return { ...rest, signals: c.signals.slice(0, 2), _count: { signals: c.signals.length }, owner: memberName(c.ownerId), campaign: campaignName(c.campaignId), contacts: contactsOf(c.id).map(publicContact) };
   };
 
   const fullShape = (c: GrowthCompanyRecord) => {
     const { organisationId: _o, ...rest } = c;
     return {
       ...rest,
-      owner: memberName(c.ownerId), campaign: null, icpProfile: null, contacts: contactsOf(c.id).map(publicContact), messages: [], research: [],
+      owner: memberName(c.ownerId), campaign: campaignName(c.campaignId), icpProfile: null, contacts: contactsOf(c.id).map(publicContact), messages: [], research: [],
       scores: [...c.scores].sort((a, b) => b.createdAt.localeCompare(a.createdAt)),
       notes: [...c.notes].reverse().map((n) => ({ id: n.id, body: n.body, user: memberName(n.userId), createdAt: n.createdAt })),
       activities: [...c.activities].reverse().map((a) => activityShape(c, a)),
@@ -162,6 +167,7 @@ export function registerGrowthRoutes(router: Router, app: App): void {
     const country = text('country');
     const stage = text('stage');
     const signal = text('signal');
+    const campaignId = text('campaignId');
     if (stage && !isStage(stage)) throw fail('stage is not a pipeline stage');
     if (signal && !(GROWTH_SIGNALS as readonly string[]).includes(signal)) throw fail('signal is not a buying signal');
     const icpMin = queryNumber(ctx, 'icpMin');
@@ -181,6 +187,7 @@ export function registerGrowthRoutes(router: Router, app: App): void {
       if (industry && c.industry !== industry) return false;
       if (country && c.country !== country) return false;
       if (stage && c.stage !== stage) return false;
+      if (campaignId && c.campaignId !== campaignId) return false;
       if (signal && !c.signals.some((s) => s.type === signal)) return false;
       if (icpMin !== null && (c.icpScore ?? -1) < icpMin) return false;
       if (employeeMin !== null && (c.employeeCount ?? c.employeeCountMax ?? -1) < employeeMin) return false;
@@ -250,9 +257,11 @@ export function registerGrowthRoutes(router: Router, app: App): void {
       patch.ownerId = ownerId;
     }
     if ('campaignId' in body) {
-      // No campaign exists yet in this area; only clearing is possible.
-      if (body.campaignId !== null) throw fail('campaignId is not a campaign of this organisation');
-      patch.campaignId = null;
+      if (body.campaignId !== null) {
+        const campaign = typeof body.campaignId === 'string' ? store.growthCampaigns.get(body.campaignId) : undefined;
+        if (!campaign || campaign.organisationId !== access.organisation.id) throw fail('campaignId is not a campaign of this organisation');
+        patch.campaignId = campaign.id;
+      } else patch.campaignId = null;
     }
     if (Object.keys(patch).length === 0) throw fail('Nothing to change: give ownerId or campaignId');
     store.growthCompanies.update(company.id, patch);
@@ -404,19 +413,6 @@ export function registerGrowthRoutes(router: Router, app: App): void {
       .filter(({ item }) => !category || item.category === category)
       .map(({ item, company }) => ({ id: item.id, category: item.category, company: { ...listShape(company), contacts: contactsOf(company.id).map((x) => ({ id: x.id, name: x.name, email: x.email })) } }));
     return { ...paged(rows, page, pageSize), openByCategory };
-  });
-
-  // Messages are made by generation on the company page; until then the list is empty.
-  router.get('/growth/outreach/messages', async (ctx) => {
-    requireGrowth(await growthAccess(app, ctx), F.outreach, 'view');
-    const { page, pageSize } = paging(ctx);
-    return paged([], page, pageSize);
-  });
-
-  // Campaigns are made by the discovery screens; until then the list is empty.
-  router.get('/growth/campaigns', async (ctx) => {
-    requireGrowth(await growthAccess(app, ctx), F.campaigns, 'view');
-    return [];
   });
 
   router.get('/growth/activities', async (ctx) => {

@@ -4,7 +4,7 @@
  * kind for load measurements.
  */
 import type { Store } from '../core/store.ts';
-import { GROWTH_SIGNALS, GROWTH_STAGES, normalizeName, type GrowthCompanyRecord, type GrowthStage } from './records.ts';
+import { DEFAULT_ICP_WEIGHTS, GROWTH_SIGNALS, GROWTH_STAGES, normalizeName, type GrowthCompanyRecord, type GrowthStage } from './records.ts';
 
 const DAY = 86_400_000;
 const FIRST = ['Nimbus', 'Saffron', 'Bluepeak', 'Orchid', 'Vertex', 'Kestrel', 'Lumen', 'Banyan', 'Cobalt', 'Monsoon', 'Juniper', 'Harbor', 'Quartz', 'Tidal', 'Ember', 'Summit'];
@@ -79,10 +79,19 @@ export function seedDirectory(store: Store, organisationId: string, count: numbe
   return count;
 }
 
-/** Every organisation starts with the same sixty companies. */
+/** Every organisation starts with the same sixty companies and one default ideal customer profile. */
 export function seedGrowth(store: Store): void {
   const nowMs = Date.now();
-  for (const organisation of store.organisations.list()) seedDirectory(store, organisation.id, 60, 1, nowMs);
+  const at = new Date(nowMs - 30 * DAY).toISOString();
+  for (const organisation of store.organisations.list()) {
+    seedDirectory(store, organisation.id, 60, 1, nowMs);
+    store.growthIcpProfiles.insert({
+      id: `icp-default-${organisation.id.slice(0, 4)}`, organisationId: organisation.id, name: 'India SMB teams', description: 'Growing Indian companies of 10 to 50 people',
+      isDefault: true, countries: ['India'], cities: [], industries: ['SaaS', 'Software', 'IT Services', 'AI', 'Digital Agency', 'Technology', 'Consulting', 'Professional Services'],
+      excludedIndustries: ['Manufacturing', 'Retail', 'Hospitality'], personas: ['Founder', 'CEO', 'COO', 'HR Head', 'People Operations', 'CTO'], requiredSignals: [], keywords: [],
+      employeeMin: 10, employeeMax: 50, maxDomainAgeYears: null, scoreThreshold: 70, weights: { ...DEFAULT_ICP_WEIGHTS }, createdAt: at, updatedAt: at,
+    });
+  }
 }
 
 export { GROWTH_STAGES };

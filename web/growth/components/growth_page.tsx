@@ -17,11 +17,18 @@ export const GROWTH_FRAME_TEXT = {
 const GrowthCompanies = lazy(() => import('./companies_page').then((m) => ({ default: m.GrowthCompanies })));
 const GrowthPeople = lazy(() => import('./people_page').then((m) => ({ default: m.GrowthPeople })));
 const GrowthCompanyDetail = lazy(() => import('./company_detail').then((m) => ({ default: m.GrowthCompanyDetail })));
+const GrowthIcpProfiles = lazy(() => import('./icp_page').then((m) => ({ default: m.GrowthIcpProfiles })));
+const GrowthCampaigns = lazy(() => import('./campaigns_page').then((m) => ({ default: m.GrowthCampaigns })));
+const GrowthOutreach = lazy(() => import('./outreach_page').then((m) => ({ default: m.GrowthOutreach })));
+const GrowthCampaignDetail = lazy(() => import('./campaign_detail').then((m) => ({ default: m.GrowthCampaignDetail })));
 
 /** The screens built so far, by entry id. */
 const SCREENS: Record<string, ComponentType> = {
   companies: GrowthCompanies,
   people: GrowthPeople,
+  campaigns: GrowthCampaigns,
+  outreach: GrowthOutreach,
+  'settings-icp': GrowthIcpProfiles,
 };
 
 function NavButton({ entry, active, count, pill }: { entry: GrowthNavEntry; active: boolean; count: number; pill?: boolean }) {
@@ -54,6 +61,7 @@ export function GrowthEnginePage() {
 
   let main;
   if (screen.kind === 'company') main = <GrowthCompanyDetail key={screen.id} id={screen.id} />;
+  else if (screen.kind === 'campaign') main = <GrowthCampaignDetail key={screen.id} id={screen.id} />;
   else if (screen.kind === 'entry' && SCREENS[screen.id]) {
     const Screen = SCREENS[screen.id]!;
     main = <Screen key={screen.id} />;

@@ -1,0 +1,102 @@
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { render, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { setActiveOrganisation } from '../../app/auth';
+import { answer, installFakeClock, installFakeRoutes, installMemoryVault, recordToasts, resetFakes } from '../../app/testing';
+import type { OutreachMessage } from '../types';
+import { GrowthOutreach } from './outreach_page';
+
+const message = (id: string, extra: Partial<OutreachMessage> = {}): OutreachMessage => ({
+  id, companyId: 'gco-1', company: { name: 'Nimbus Labs', stage: 'READY' }, contact: { name: 'Asha Nair', email: 'asha@nimbus.example' }, campaign: null,
+  subject: `Subject ${id}`, body: 'Hi Asha,', status: 'PENDING_APPROVAL', error: null, createdAt: '2026-01-01T00:00:00Z', sentAt: null, bouncedAt: null, ...extra,
+});
+
+const paged = (items: OutreachMessage[]) => answer(200, { items, total: items.length, page: 1, totalPages: 1 });
+
+beforeEach(() => {
+  resetFakes();
+  installFakeClock();
+  installMemoryVault();
+  setActiveOrganisation('org-1');
+});
+
+function show() {
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  render(<QueryClientProvider client={client}><GrowthOutreach /></QueryClientProvider>);
+  return client;
+}
+
+it('a pending row without an address cannot be sent; a refused send leaves the server\'s reason on the row', async () => {
+  const server = installFakeRoutes({
+    'GET /growth/outreach/messages': paged([message('m1'), message('m2', { contact: { name: 'Info', email: null } })]),
+    'GET /growth/outreach/suppression': answer(200, []),
+    'POST /growth/outreach/messages/m1/send': answer(409, { message: 'Only an approved message can be sent: approve it first' }),
+  });
+  const toasts = recordToasts();
+  const user = userEvent.setup();
+  show();
+  const noEmail = within(await screen.findByTestId('pending-m2'));
+  expect(noEmail.getByText('no email')).toBeTruthy();
+  expect((noEmail.getByRole('button', { name: 'Send' }) as HTMLButtonElement).disabled).toBe(true);
+  expect(screen.getByRole('tab', { name: 'Approval queue (2)' })).toBeTruthy();
+  const row = within(screen.getByTestId('pending-m1'));
+  await user.click(row.getByRole('button', { name: 'Send' }));
+  expect(await row.findByRole('alert')).toHaveProperty('textContent', 'Only an approved message can be sent: approve it first.');
+  expect(server.to('POST /growth/outreach/messages/m1/send')).toHaveLength(1);
+  toasts.stop();
+});
+
+it('approving refreshes every cached query and toasts "Approved"', async () => {
+  const server = installFakeRoutes({
+    'GET /growth/outreach/messages': paged([message('m1')]),
+    'GET /growth/outreach/suppression': answer(200, []),
+    'POST /growth/outreach/messages/m1/approve': answer(200, { ok: true }),
+  });
+  const toasts = recordToasts();
+  const user = userEvent.setup();
+  const client = show();
+  client.setQueryData(['campaign', 'elsewhere'], { id: 'elsewhere' });
+  await user.click(within(await screen.findByTestId('pending-m1')).getByRole('button', { name: 'Approve' }));
+  await waitFor(() => expect(toasts.of('success')).toEqual(['Approved']));
+  await waitFor(() => expect(server.to('GET /growth/outreach/suppression')).toHaveLength(2));
+  expect(client.getQueryState(['campaign', 'elsewhere'])!.isInvalidated).toBe(true);
+  toasts.stop();
+});
+
+it('the edit dialog saves subject and body', async () => {
+  const server = installFakeRoutes({
+    'GET /growth/outreach/messages': paged([message('m1')]),
+    'GET /growth/outreach/suppression': answer(200, []),
+    'PATCH /growth/outreach/messages/m1': answer(200, { ok: true }),
+  });
+  const user = userEvent.setup();
+  show();
+  await user.click(within(await screen.findByTestId('pending-m1')).getByRole('button', { name: 'Edit' }));
+  const dialog = await screen.findByRole('dialog', { name: 'Edit message' });
+  const subject = within(dialog).getByLabelText('Subject');
+  await user.clear(subject);
+  await user.type(subject, 'Better subject');
+  await user.click(within(dialog).getByRole('button', { name: 'Save' }));
+  await waitFor(() => expect(server.to('PATCH /growth/outreach/messages/m1').map((s) => s.body)).toEqual([{ subject: 'Better subject', body: 'Hi Asha,' }]));
+});
+
+it('suppression: "Add" needs an "@"; removing an address with "+" sends it percent-encoded', async () => {
+  const server = installFakeRoutes({
+    'GET /growth/outreach/messages': paged([]),
+    'GET /growth/outreach/suppression': answer(200, [{ id: 's1', email: 'asha+sales@nimbus.example', reason: 'manual', source: 'manual', createdAt: '2026-01-01T00:00:00Z' }]),
+    'POST /growth/outreach/suppression': answer(201, { ok: true }),
+    'DELETE /growth/outreach/suppression/asha%2Bsales%40nimbus.example': answer(200, { ok: true }),
+  });
+  const user = userEvent.setup();
+  show();
+  await user.click(await screen.findByRole('tab', { name: 'Suppression (1)' }));
+  const field = screen.getByLabelText('Email to suppress');
+  await user.type(field, 'nobody');
+  expect((screen.getByRole('button', { name: 'Add' }) as HTMLButtonElement).disabled).toBe(true);
+  await user.type(field, '@x.example');
+  await user.click(screen.getByRole('button', { name: 'Add' }));
+  await waitFor(() => expect(server.to('POST /growth/outreach/suppression').map((s) => s.body)).toEqual([{ email: 'nobody@x.example', reason: 'manual' }]));
+  await waitFor(() => expect((field as HTMLInputElement).value).toBe(''));
+  await user.click(screen.getByRole('button', { name: 'Remove' }));
+  await waitFor(() => expect(server.to('DELETE /growth/outreach/suppression/asha%2Bsales%40nimbus.example')).toHaveLength(1));
+});
