@@ -9,6 +9,7 @@
  *   client-visible evidence;
  * - a meeting: whoever may read the meeting;
  * - a whiteboard or an office document: whoever holds a role on it;
+ * - a member's photo (avatar): every member of the organisation;
  * - nothing: its uploader and the members a drive grant on the file names.
  * Its uploader always reads it. Outside the drive, whoever may read a message, task, comment,
  * ticket, bug or employee document it was attached to reads it as well.
@@ -26,7 +27,7 @@ import { RANK, isPlacedInDrive, rankOn } from '../drive/access.ts';
 import type { StoredFile } from './records.ts';
 
 /** What a file may be filed under besides the drive, as the client names it. */
-export const RESOURCE_TYPES = ['channel', 'project', 'task', 'qa-bug', 'meeting', 'canvas', 'office_doc'] as const;
+export const RESOURCE_TYPES = ['channel', 'project', 'task', 'qa-bug', 'meeting', 'canvas', 'office_doc', 'avatar'] as const;
 export type ResourceType = (typeof RESOURCE_TYPES)[number];
 const isResourceType = (value: string | null): value is ResourceType => (RESOURCE_TYPES as readonly string[]).includes(value ?? '');
 
@@ -113,6 +114,9 @@ export class FileReader {
           const canvas = this.app.store.canvases.get(id);
           return Boolean(canvas && canvas.organisationId === file.organisationId && roleOnCanvas(this.app, canvas, this.userId));
         });
+      case 'avatar':
+        // Photos are shown beside names everywhere in the organisation.
+        return true;
       case 'office_doc':
         return this.remember(`office:${id}`, () => {
           const doc = this.app.store.officeDocuments.get(id);
@@ -268,6 +272,11 @@ export function mayFileUnder(app: App, organisationId: string, userId: string, r
       const canvas = store.canvases.get(resourceId);
       const canvasRole = canvas && canvas.organisationId === organisationId ? roleOnCanvas(app, canvas, userId) : null;
       return decide(Boolean(canvasRole), canvasRole === 'owner' || canvasRole === 'editor');
+    }
+    case 'avatar': {
+      // One's own photo; HR also sets the photo of an employee who is a member.
+      const seen = Boolean(store.memberships.of(organisationId, resourceId));
+      return decide(seen, resourceId === userId || holds(role, 'hrms.employee.edit') || holds(role, 'hrms.employee.create'));
     }
     case 'office_doc': {
       const doc = store.officeDocuments.get(resourceId);

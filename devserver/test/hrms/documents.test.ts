@@ -125,3 +125,22 @@ describe('the own employee record', () => {
     expect(mike()).toMatchObject({ phone: '+91 98', personalEmail: 'mike@home.test' });
   });
 });
+
+describe('a member’s photo', () => {
+  async function photo(person: Person, resourceId: string) {
+    const form = new FormData();
+    form.append('file', new Blob(['png'], { type: 'image/png' }), 'me.png');
+    form.append('resourceType', 'avatar');
+    form.append('resourceId', resourceId);
+    return call(server, '/files/upload', { token: await tokenOf(person), org: ACME, method: 'POST', raw: form });
+  }
+  const userId = (email: string) => server.app.store.users.byEmail(email)!.id;
+
+  it('is filed by the member themself (or HR) and read by the whole organisation', async () => {
+    const own = await photo('member', userId('mike.member@acme.test'));
+    expect(own.status).toBe(201);
+    expect((await as('manager', `/files/${own.body.id}/download`)).status).toBe(200);
+    expect((await photo('member', userId('mona.manager@acme.test'))).status).toBe(403);
+    expect((await photo('owner', userId('mike.member@acme.test'))).status).toBe(201);
+  });
+});
