@@ -2,6 +2,7 @@
 import { useState, type ReactNode } from 'react';
 import { Pencil, Plus, Trash2 } from 'lucide-react';
 import { Badge, Button, ErrorState, ListSkeleton, useConfirm } from '@zentrova-one/ui';
+import { usePermissions } from '../../../app/permissions';
 import * as q from '../../queries';
 import { primaryOf } from '../../lib/people/profile_bodies';
 import type { BankAccount, Education, EmergencyContact, Employee, EmployeeAddress, EmployeeProfile, EmployeeSkill, FamilyMember, WorkExperience } from '../../types';
@@ -40,9 +41,11 @@ export interface OpenEditor {
 export function useProfileEditing(employeeId: string, profile: EmployeeProfile | undefined) {
   const mutations = useSubMutations();
   const statutory = q.usePutEmployeeStatutoryProfile();
-  const skills = q.useSkills();
+  const { can } = usePermissions();
   const { confirm, dialog } = useConfirm();
   const [open, setOpen] = useState<OpenEditor | null>(null);
+  // The catalogue's suggestions, read only while the skill editor is open and only by those who may read it.
+  const skills = q.useSkills(open?.kind === 'skill' && can('hrms.skill.view'));
   const remove = async (kind: Kind, id: string, label: string) => {
     if (!(await confirm({ message: `Delete ${label}?`, confirmLabel: 'Delete' }))) return;
     await mutations[kind][2].mutateAsync({ employeeId, id });
