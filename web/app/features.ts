@@ -29,6 +29,7 @@ import type { FeatureDefinition } from './manifest';
 import { registerFeatureStores, registerViews } from './navigation';
 import { registerNotificationRoutes } from './notifications';
 import { registerRealtimeHandlers } from './realtime';
+import { registerSettingsSection, type HostedSectionId } from './settings';
 import { registerEmailSetupStep } from './startup/email_setup_registry';
 import { registerGuestScreen } from './startup/guest_screen_registry';
 import { featureRuntimes, registerFeatureRuntimes } from './startup/workspace_ready';
@@ -74,7 +75,7 @@ function registerDefinitions(): () => void {
 
 /**
  * Loads every feature's runtime, hands its realtime handlers to the connection and its search
- * sources, frame providers, overlays and sidebar sections to the frame, and runs what it starts
+ * sources, frame providers, overlays, sidebar sections and settings pages to the frame, and runs what it starts
  * with. Answers the function that takes it all back.
  */
 async function loadRuntimes(): Promise<() => void> {
@@ -82,6 +83,7 @@ async function loadRuntimes(): Promise<() => void> {
   const offs = runtimes.flatMap((runtime) => [
     ...(runtime?.realtime ? [registerRealtimeHandlers(runtime.realtime)] : []),
     ...(runtime?.start ? [runtime.start()] : []),
+    ...Object.entries(runtime?.settingsSections ?? {}).flatMap(([id, page]) => (page ? [registerSettingsSection(id as HostedSectionId, page)] : [])),
   ]);
   offs.push(
     registerSearchSources(runtimes.flatMap((runtime) => runtime?.search ?? [])),

@@ -1,4 +1,5 @@
 import type { FeatureRuntime, SearchSource } from '../app/manifest';
+import { MyAccountSection } from './components/self/account_section';
 
 /** The server's employees, leave requests and attendance corrections open the HRMS. */
 export const hrResults: SearchSource = {
@@ -11,5 +12,5 @@ export const hrResults: SearchSource = {
   },
 };
 
-/** HR at start-up: its results of the search palette. */
-export const hrRuntime: FeatureRuntime = { search: [hrResults] };
+/** HR at start-up: its results of the search palette, and the member's own account page in the settings. */
+export const hrRuntime: FeatureRuntime = { search: [hrResults], settingsSections: { account: MyAccountSection } };

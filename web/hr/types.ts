@@ -496,6 +496,23 @@ export interface Reimbursement {
   createdAt?: string;
 }
 
+/** A document of an employee's vault. */
+export interface EmployeeDocument {
+  id: string;
+  employeeId?: string;
+  fileId: string;
+  name?: string | null;
+  category?: string | null;
+  visibility?: string | null;
+  expiresAt?: string | null;
+  status?: string | null;
+  version?: number | null;
+  supersedesId?: string | null;
+  uploadedBy?: string | null;
+  createdAt?: string | null;
+  updatedAt?: string | null;
+}
+
 export interface TaxDocument {
   id: string;
   name: string;

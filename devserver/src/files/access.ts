@@ -9,9 +9,10 @@
  *   client-visible evidence;
  * - a meeting: whoever may read the meeting;
  * - a whiteboard or an office document: whoever holds a role on it;
+ * - a member's photo (avatar): every member of the organisation;
  * - nothing: its uploader and the members a drive grant on the file names.
  * Its uploader always reads it. Outside the drive, whoever may read a message, task, comment,
- * ticket or bug it was attached to reads it as well.
+ * ticket, bug or employee document it was attached to reads it as well.
  */
 import type { App } from '../core/app.ts';
 import { canRead } from '../messaging/channels.ts';
@@ -21,11 +22,12 @@ import { roleOnCanvas } from '../whiteboard/canvases.ts';
 import { RANK as OFFICE_RANK, rankOf as officeRankOf, roleOn as officeRoleOn } from '../office/access.ts';
 import { holds, roleOf } from '../organisations/roles.ts';
 import { mayDiscuss, qaStanding } from '../qa/access.ts';
+import { memberMayReadDocument } from '../hrms/people/document_access.ts';
 import { RANK, isPlacedInDrive, rankOn } from '../drive/access.ts';
 import type { StoredFile } from './records.ts';
 
 /** What a file may be filed under besides the drive, as the client names it. */
-export const RESOURCE_TYPES = ['channel', 'project', 'task', 'qa-bug', 'meeting', 'canvas', 'office_doc'] as const;
+export const RESOURCE_TYPES = ['channel', 'project', 'task', 'qa-bug', 'meeting', 'canvas', 'office_doc', 'avatar'] as const;
 export type ResourceType = (typeof RESOURCE_TYPES)[number];
 const isResourceType = (value: string | null): value is ResourceType => (RESOURCE_TYPES as readonly string[]).includes(value ?? '');
 
@@ -33,6 +35,7 @@ const isResourceType = (value: string | null): value is ResourceType => (RESOURC
 type Reference =
   | { kind: 'channel' | 'project' | 'meeting'; id: string }
   | { kind: 'ticket'; raisedBy: string }
+  | { kind: 'employee-document'; id: string }
   | { kind: 'qa-bug'; id: string; visibility: string };
 
 /**
@@ -111,6 +114,9 @@ export class FileReader {
           const canvas = this.app.store.canvases.get(id);
           return Boolean(canvas && canvas.organisationId === file.organisationId && roleOnCanvas(this.app, canvas, this.userId));
         });
+      case 'avatar':
+        // Photos are shown beside names everywhere in the organisation.
+        return true;
       case 'office_doc':
         return this.remember(`office:${id}`, () => {
           const doc = this.app.store.officeDocuments.get(id);
@@ -179,10 +185,15 @@ export class FileReader {
         return ref.raisedBy === this.userId;
       case 'qa-bug':
         return this.bugEvidence(ref.id, file, ref.visibility);
+      case 'employee-document':
+        return this.remember(`employee-document:${ref.id}`, () => {
+          const record = this.app.store.hrmsRecords.get(ref.id);
+          return Boolean(record && memberMayReadDocument(this.app, this.userId, record));
+        });
     }
   }
 
-  /** The places a file was attached to: messages, tasks and project files, comments, meeting chats, tickets and bugs. */
+  /** The places a file was attached to: messages, tasks and project files, comments, meeting chats, tickets, bugs and employee documents. */
   private referencesTo(fileId: string): Reference[] | undefined {
     if (!this.references) {
       const { store } = this.app;
@@ -198,6 +209,7 @@ export class FileReader {
       for (const m of store.meetingMessages.list((x) => x.attachments.length > 0)) for (const a of m.attachments) add(a.fileId, { kind: 'meeting', id: m.meetingId });
       for (const t of store.tickets.list((x) => x.attachments.length > 0)) for (const a of t.attachments) add(a.fileId, { kind: 'ticket', raisedBy: t.raisedBy });
       for (const a of store.qaAttachments.list()) add(a.fileId, { kind: 'qa-bug', id: a.bugId, visibility: a.visibility });
+      for (const d of store.hrmsRecords.list((x) => x.family === 'employee-documents' && typeof x.fileId === 'string')) add(d.fileId as string, { kind: 'employee-document', id: d.id });
       this.references = index;
     }
     return this.references.get(fileId);
@@ -260,6 +272,11 @@ export function mayFileUnder(app: App, organisationId: string, userId: string, r
       const canvas = store.canvases.get(resourceId);
       const canvasRole = canvas && canvas.organisationId === organisationId ? roleOnCanvas(app, canvas, userId) : null;
       return decide(Boolean(canvasRole), canvasRole === 'owner' || canvasRole === 'editor');
+    }
+    case 'avatar': {
+      // One's own photo; HR also sets the photo of an employee who is a member.
+      const seen = Boolean(store.memberships.of(organisationId, resourceId));
+      return decide(seen, resourceId === userId || holds(role, 'hrms.employee.edit') || holds(role, 'hrms.employee.create'));
     }
     case 'office_doc': {
       const doc = store.officeDocuments.get(resourceId);

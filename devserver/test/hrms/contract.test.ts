@@ -22,6 +22,7 @@ const memberEmployee = () => {
   const mike = server.app.store.users.byEmail('mike.member@acme.test')!;
   return server.app.store.hrmsRecords.find((r) => r.family === 'employees' && r.userId === mike.id && r.organisationId === ACME)!.id;
 };
+const ownerId = () => server.app.store.users.byEmail('olivia.owner@acme.test')!.id;
 const pendingLeave = () => server.app.store.hrmsRecords.find((r) => r.family === 'leave-requests' && r.organisationId === ACME && r.status === 'pending')!.id;
 
 /** Files a leave request as the caller (falling back to a seeded one when the caller may not file) and answers its approval path. */
@@ -57,6 +58,10 @@ const ROUTES: Array<[string, string, (token: string) => string | Promise<string>
   ['add an organisation-wide calendar event', 'POST', () => '/hrms/calendar/events', { title: 'Offsite', startAt: '2027-01-10T04:00:00Z', endAt: '2027-01-10T05:00:00Z', visibility: 'organisation' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['cancel the member’s pending leave', 'POST', () => `/hrms/leave/requests/${fixture('leave-requests', { status: 'pending', employeeId: memberEmployee(), leaveTypeId: 'lt-0a1c-0', startDate: '2027-01-04', endDate: '2027-01-04', days: 1 })}/cancel`, {}, { owner: 403, admin: 403, manager: 403, member: 'ok', guest: 403, outsider: 403, leaveOnly: 404 }],
   ['read a balance of another employee', 'GET', () => `/hrms/leave/balances?employeeId=${memberEmployee()}`, undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 'ok', guest: 403, outsider: 403, leaveOnly: 'ok' }],
+  ['change one’s own pay', 'PATCH', () => '/hrms/employees/me', { salary: { base: 1 } }, { owner: 403, admin: 403, manager: 403, member: 403, guest: 404, outsider: 403, leaveOnly: 403 }],
+  ['list documents', 'GET', () => '/hrms/documents', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 'ok', guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['delete a document HR filed for the member', 'DELETE', () => `/hrms/documents/${fixture('employee-documents', { employeeId: memberEmployee(), fileId: 'f-none', name: 'Contract', visibility: 'employee', uploadedBy: ownerId() })}`, undefined, { owner: 'ok', admin: 'ok', manager: 404, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['read an HR-only document of the member', 'GET', () => `/hrms/documents/${fixture('employee-documents', { employeeId: memberEmployee(), fileId: 'f-none', name: 'Review', visibility: 'hr_only', uploadedBy: ownerId() })}`, undefined, { owner: 'ok', admin: 'ok', manager: 404, member: 404, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['create an employee', 'POST', () => '/hrms/employees', { firstName: 'New', lastName: 'Hire' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['invite an employee', 'POST', () => `/hrms/employees/${noLogin()}/invite`, {}, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['import employees', 'POST', () => '/hrms/employees/import', { rows: [], invite: false, suppressLifecycleAutomation: true }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],

@@ -234,7 +234,12 @@ export interface FeatureRuntime {
   sidebarSections?: readonly SidebarSection[];
   /** A hook answering the organisation's workspaces, for the frame's workspace name (the feature that keeps them offers it). */
   useWorkspaces?: (organisationId: string | null | undefined) => readonly { id: string; name: string }[] | undefined;
+  /** Pages it hosts in the settings, in place of the settings' own (the full account page, the company profile). */
+  settingsSections?: Partial<Record<HostedSettingsSection, ComponentType>>;
 }
+
+/** The settings sections whose pages a feature may host. */
+export type HostedSettingsSection = 'account' | 'company' | 'integrations' | 'migration';
 
 /**
  * A feature's own UI state: how it is cleared when the organisation changes (the frame clears it just

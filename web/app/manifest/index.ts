@@ -26,6 +26,7 @@ export {
   type ServerResultKinds,
   type SidebarSection,
   type SidebarSectionProps,
+  type HostedSettingsSection,
   type GuestScreenProps,
   type GuestScreenLoader,
   type EmailSetupStepProps,

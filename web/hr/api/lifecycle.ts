@@ -3,10 +3,10 @@ import { buildQuery } from '../data/build_query';
 import type * as T from '../types';
 
 export const getEmployeeDocuments = (filter: { employeeId?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/documents', filter));
+  apiRequest<T.EmployeeDocument[]>(buildQuery('/hrms/documents', filter));
 
 export const uploadEmployeeDocument = (body: object = {}) =>
-  apiRequest<unknown>('/hrms/documents', { method: 'POST', body });
+  apiRequest<T.EmployeeDocument>('/hrms/documents', { method: 'POST', body });
 
 export const updateDocument = (id: string, body: object) =>
   apiRequest<unknown>(path`/hrms/documents/${id}`, { method: 'PATCH', body });

@@ -87,15 +87,17 @@ export function registerEmployeeRoutes(router: Router, app: App): void {
     return view(access, updated);
   });
 
-  /** The own record: only the personal fields a member keeps themself. */
+  /** The own record: only the personal fields a member keeps themself; a body naming any other field is refused. */
   router.patch('/hrms/employees/me', async (ctx) => {
     const access = await hrmsAccess(app, ctx);
     const me = app.store.hrmsRecords.find((r) => r.family === 'employees' && r.organisationId === access.organisation.id && r.userId === access.user.id);
     if (!me) throw notFound('No employee record');
     const body = await ctx.json();
     if (!body || typeof body !== 'object' || Array.isArray(body)) throw badRequest('The body must be a JSON object', 'VALIDATION_FAILED');
-    const own = Object.fromEntries(Object.entries(body as Record<string, unknown>).filter(([k]) => SELF_FIELDS.has(k)));
-    const fields = employeeFields(app, access, own, false);
+    // Anything HR keeps (pay, role, team, status) is refused whole rather than dropped, so nothing half-applies.
+    const foreign = Object.keys(body as Record<string, unknown>).filter((k) => !SELF_FIELDS.has(k));
+    if (foreign.length > 0) throw forbidden(`You cannot change ${foreign.join(', ')} on your own record`, 'NOT_SELF_SERVICE');
+    const fields = employeeFields(app, access, body, false);
     const updated = app.store.hrmsRecords.update(me.id, { ...fields, updatedAt: nowIso() })!;
     remember(app, access, me, Object.keys(fields));
     announce(app, access.organisation.id, 'employees', me.id);

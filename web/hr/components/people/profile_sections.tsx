@@ -2,6 +2,7 @@
 import { useState, type ReactNode } from 'react';
 import { Pencil, Plus, Trash2 } from 'lucide-react';
 import { Badge, Button, ErrorState, ListSkeleton, useConfirm } from '@zentrova-one/ui';
+import { usePermissions } from '../../../app/permissions';
 import * as q from '../../queries';
 import { primaryOf } from '../../lib/people/profile_bodies';
 import type { BankAccount, Education, EmergencyContact, Employee, EmployeeAddress, EmployeeProfile, EmployeeSkill, FamilyMember, WorkExperience } from '../../types';
@@ -40,9 +41,11 @@ export interface OpenEditor {
 export function useProfileEditing(employeeId: string, profile: EmployeeProfile | undefined) {
   const mutations = useSubMutations();
   const statutory = q.usePutEmployeeStatutoryProfile();
-  const skills = q.useSkills();
+  const { can } = usePermissions();
   const { confirm, dialog } = useConfirm();
   const [open, setOpen] = useState<OpenEditor | null>(null);
+  // The catalogue's suggestions, read only while the skill editor is open and only by those who may read it.
+  const skills = q.useSkills(open?.kind === 'skill' && can('hrms.skill.view'));
   const remove = async (kind: Kind, id: string, label: string) => {
     if (!(await confirm({ message: `Delete ${label}?`, confirmLabel: 'Delete' }))) return;
     await mutations[kind][2].mutateAsync({ employeeId, id });
@@ -67,16 +70,19 @@ export function useProfileEditing(employeeId: string, profile: EmployeeProfile |
   return { open: setOpen, remove, dialogs: <>{editor}{dialog}</> };
 }
 
-function Section({ title, onAdd, empty, children, id, addLabel = PROFILE_TEXT.add }: { title: string; onAdd?: () => void; empty: string | null; children: ReactNode; id?: string; addLabel?: string }) {
+function Section({ title, onAdd, empty, children, id, addLabel = PROFILE_TEXT.add, action }: { title: string; onAdd?: () => void; empty: string | null; children: ReactNode; id?: string; addLabel?: string; action?: ReactNode }) {
   return (
     <section className="rounded-lg border border-border bg-surface p-4" aria-label={title} id={id}>
       <div className="mb-2 flex items-center justify-between">
         <h3 className="font-semibold">{title}</h3>
-        {onAdd && (
-          <Button variant="ghost" size="sm" onClick={onAdd}>
-            <Plus aria-hidden /> {addLabel}
-          </Button>
-        )}
+        <div className="flex items-center gap-1">
+          {onAdd && (
+            <Button variant="ghost" size="sm" onClick={onAdd}>
+              <Plus aria-hidden /> {addLabel}
+            </Button>
+          )}
+          {action}
+        </div>
       </div>
       {empty ? <p className="text-sm text-text-muted">{empty}</p> : <ul className="flex flex-col gap-2">{children}</ul>}
     </section>
@@ -112,11 +118,16 @@ export interface SectionsProps {
   /** Which sections, in order; all eight by default. */
   only?: ReadonlyArray<'addresses' | 'contacts' | 'family' | 'education' | 'experience' | 'bank' | 'statutory' | 'skills'>;
   educationTitle?: string;
+  /** Per section: a control beside its title, and the text of its add button. */
+  actions?: Partial<Record<SectionKey, ReactNode>>;
+  addLabels?: Partial<Record<SectionKey, string>>;
 }
+
+type SectionKey = (typeof ALL)[number];
 
 const ALL = ['addresses', 'contacts', 'family', 'education', 'experience', 'bank', 'statutory', 'skills'] as const;
 
-export function ProfileSectionList({ profile, editable, editing, only = ALL, educationTitle = 'Education' }: SectionsProps) {
+export function ProfileSectionList({ profile, editable, editing, only = ALL, educationTitle = 'Education', actions = {}, addLabels = {} }: SectionsProps) {
   const add = (kind: OpenEditor['kind']) => (editable ? () => editing.open({ kind, record: null }) : undefined);
   const edit = (kind: OpenEditor['kind'], record: object) => (editable ? () => editing.open({ kind, record: record as Record<string, unknown> }) : undefined);
   const del = (kind: Kind, id: string, label: string) => (editable ? () => void editing.remove(kind, id, label) : undefined);
@@ -125,7 +136,7 @@ export function ProfileSectionList({ profile, editable, editing, only = ALL, edu
   const primaryBank = primaryOf(profile.bankAccounts);
   const sections: Record<(typeof ALL)[number], ReactNode> = {
     addresses: (
-      <Section key="a" title="Addresses" onAdd={add('address')} empty={profile.addresses.length ? null : 'No addresses on file.'}>
+      <Section key="a" title="Addresses" onAdd={add('address')} empty={profile.addresses.length ? null : 'No addresses on file.'} action={actions.addresses} addLabel={addLabels.addresses}>
         {profile.addresses.map((a: EmployeeAddress) => (
           <Item key={a.id} label={`the ${spaced(a.type)} address`} onEdit={edit('address', a)} onDelete={del('address', a.id, `the ${spaced(a.type)} address`)}>
             <span className="capitalize">{spaced(a.type)}</span> {a === primaryAddress && a.isPrimary && <Badge variant="secondary">Primary</Badge>}
@@ -135,7 +146,7 @@ export function ProfileSectionList({ profile, editable, editing, only = ALL, edu
       </Section>
     ),
     contacts: (
-      <Section key="c" title="Emergency contacts" onAdd={add('contact')} empty={profile.emergencyContacts.length ? null : 'No emergency contacts on file.'}>
+      <Section key="c" title="Emergency contacts" onAdd={add('contact')} empty={profile.emergencyContacts.length ? null : 'No emergency contacts on file.'} action={actions.contacts} addLabel={addLabels.contacts}>
         {profile.emergencyContacts.map((c: EmergencyContact) => (
           <Item key={c.id} label={c.name} onEdit={edit('contact', c)} onDelete={del('contact', c.id, c.name)}>
             <span className="font-medium">{c.name}</span> {c === primaryContact && c.isPrimary && <Badge variant="secondary">Primary</Badge>}
@@ -145,7 +156,7 @@ export function ProfileSectionList({ profile, editable, editing, only = ALL, edu
       </Section>
     ),
     family: (
-      <Section key="f" title="Family Information" onAdd={add('family')} empty={profile.familyMembers.length ? null : 'No family members on file.'}>
+      <Section key="f" title="Family Information" onAdd={add('family')} empty={profile.familyMembers.length ? null : 'No family members on file.'} action={actions.family} addLabel={addLabels.family}>
         {profile.familyMembers.map((m: FamilyMember) => (
           <Item key={m.id} label={m.name} onEdit={edit('family', m)} onDelete={del('family', m.id, m.name)}>
             <span className="font-medium">{m.name}</span>
@@ -155,7 +166,7 @@ export function ProfileSectionList({ profile, editable, editing, only = ALL, edu
       </Section>
     ),
     education: (
-      <Section key="e" title={educationTitle} onAdd={add('education')} empty={profile.educations.length ? null : 'No education records on file.'}>
+      <Section key="e" title={educationTitle} onAdd={add('education')} empty={profile.educations.length ? null : 'No education records on file.'} action={actions.education} addLabel={addLabels.education}>
         {profile.educations.map((e: Education) => {
           const label = e.degree || e.schoolName || 'this record';
           return (
@@ -168,7 +179,7 @@ export function ProfileSectionList({ profile, editable, editing, only = ALL, edu
       </Section>
     ),
     experience: (
-      <Section key="x" title="Experience" onAdd={add('experience')} empty={profile.workExperiences.length ? null : 'No experience records.'}>
+      <Section key="x" title="Experience" onAdd={add('experience')} empty={profile.workExperiences.length ? null : 'No experience records.'} action={actions.experience} addLabel={addLabels.experience}>
         {profile.workExperiences.map((w: WorkExperience) => (
           <Item key={w.id} label={w.occupation || 'this record'} onEdit={edit('experience', w)} onDelete={del('experience', w.id, w.occupation || 'this record')}>
             <span className="font-medium">{w.occupation}</span> {w.isCurrent && <Badge variant="success">Current</Badge>}
@@ -180,7 +191,7 @@ export function ProfileSectionList({ profile, editable, editing, only = ALL, edu
     ),
     bank:
       profile.bankAccounts === undefined ? null : (
-        <Section key="b" id="bank-statutory" title="Bank accounts" onAdd={add('bank')} empty={profile.bankAccounts.length ? null : 'No bank accounts on file.'}>
+        <Section key="b" id="bank-statutory" title="Bank accounts" onAdd={add('bank')} empty={profile.bankAccounts.length ? null : 'No bank accounts on file.'} action={actions.bank} addLabel={addLabels.bank}>
           {profile.bankAccounts.map((a: BankAccount) => (
             <Item key={a.id} label={`the ${a.bankName} account`} onEdit={edit('bank', a)} onDelete={del('bank', a.id, `the ${a.bankName} account`)}>
               <span className="font-medium">{a.bankName}</span> {a === primaryBank && a.isPrimary && <Badge variant="secondary">Primary</Badge>}{' '}
@@ -194,7 +205,7 @@ export function ProfileSectionList({ profile, editable, editing, only = ALL, edu
       ),
     statutory:
       profile.statutoryProfile === undefined ? null : (
-        <Section key="s" title="Statutory" onAdd={add('statutory')} addLabel={profile.statutoryProfile ? PROFILE_TEXT.edit : PROFILE_TEXT.add} empty={profile.statutoryProfile ? null : 'No statutory profile on file.'}>
+        <Section key="s" title="Statutory" onAdd={add('statutory')} action={actions.statutory} addLabel={profile.statutoryProfile ? PROFILE_TEXT.edit : PROFILE_TEXT.add} empty={profile.statutoryProfile ? null : 'No statutory profile on file.'}>
           {profile.statutoryProfile && (
             <li>
               <dl className="grid grid-cols-2 gap-x-4 gap-y-1 text-sm sm:grid-cols-4">
@@ -216,7 +227,7 @@ export function ProfileSectionList({ profile, editable, editing, only = ALL, edu
         </Section>
       ),
     skills: (
-      <Section key="k" title="Skills" onAdd={add('skill')} empty={profile.skills.length ? null : 'No skills recorded.'}>
+      <Section key="k" title="Skills" onAdd={add('skill')} empty={profile.skills.length ? null : 'No skills recorded.'} action={actions.skills} addLabel={addLabels.skills}>
         {profile.skills.map((k: EmployeeSkill) => {
           const label = k.skill?.name || 'this skill';
           const facts = join([k.yearsExperience ? `${k.yearsExperience} yrs` : null, k.certifiedAt ? `certified ${k.certifiedAt.slice(0, 10)}` : null]);
