@@ -5,7 +5,7 @@
  */
 export const SOCIAL_FAMILIES = {
   overview: { view: ['social.dashboard.view'] },
-  accounts: { view: ['social.account.view', 'social.post.create'] },
+  accounts: { view: ['social.account.view', 'social.post.create'], manage: ['social.account.manage'] },
   analytics: { view: ['social.analytics.view'] },
   posts: {
     view: ['social.post.view'],

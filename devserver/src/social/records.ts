@@ -102,12 +102,30 @@ export interface SocialSettingsRecord {
   failingProviders: Record<string, string>;
 }
 
+/**
+ * A connection under way: opened by one member of one organisation for one provider. The consent
+ * page finds it by `state`; after "Allow" the member's client finds it by the connect token, of
+ * which only a hash is kept. It lasts 30 minutes and ends on confirm or cancel.
+ */
+export interface SocialConnectRecord {
+  id: string;
+  state: string;
+  tokenHash: string | null;
+  organisationId: string;
+  userId: string;
+  provider: string;
+  client: 'desktop' | 'web';
+  expiresAt: number;
+  candidates: Array<{ providerAccountId: string; displayName: string; handle: string; accountType: string }>;
+}
+
 declare module '../core/store.ts' {
   interface Collections {
     socialAccounts: Collection<SocialAccountRecord>;
     socialPosts: Collection<SocialPostRecord>;
     socialMedia: Collection<SocialMediaRecord>;
     socialSettings: Collection<SocialSettingsRecord>;
+    socialConnects: Collection<SocialConnectRecord>;
   }
 }
 
@@ -116,6 +134,7 @@ export function registerCollections(store: Store): void {
   store.add('socialPosts', new Collection<SocialPostRecord>());
   store.add('socialMedia', new Collection<SocialMediaRecord>());
   store.add('socialSettings', new Collection<SocialSettingsRecord>());
+  store.add('socialConnects', new Collection<SocialConnectRecord>());
 }
 
 export function settingsOf(store: Store, organisationId: string): SocialSettingsRecord {

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, beforeEach, expect, it } from 'vitest';
 import type { RunningServer } from '../../src/server.ts';
 import { ACME, call, sessionFor, startTestServer } from '../harness.ts';
-import { placePost } from './fixtures.ts';
+import { FACEBOOK, placePost } from './fixtures.ts';
 
 /**
  * Who may call which social route: every route against every role. "ok" is any 2xx; 400 means the
@@ -22,15 +22,16 @@ beforeEach(async () => {
   server.app.store.socialMedia.insert({ id: 'media-1', organisationId: ACME, fileId: 'file-1', name: 'a.png', mimeType: 'image/png', size: 10, width: null, height: null, campaignId: null, createdAt: '2026-01-01T00:00:00.000Z' });
 });
 
-type Outcome = 'ok' | 400 | 403;
-type Role = 'owner' | 'admin' | 'manager' | 'member' | 'outsider' | 'viewer' | 'author' | 'reviewer' | 'publisher';
-const ROLES: Role[] = ['owner', 'admin', 'manager', 'member', 'outsider', 'viewer', 'author', 'reviewer', 'publisher'];
+type Outcome = 'ok' | 400 | 403 | 404;
+type Role = 'owner' | 'admin' | 'manager' | 'member' | 'outsider' | 'viewer' | 'author' | 'reviewer' | 'publisher' | 'connector';
+const ROLES: Role[] = ['owner', 'admin', 'manager', 'member', 'outsider', 'viewer', 'author', 'reviewer', 'publisher', 'connector'];
 
 const CHOSEN: Partial<Record<Role, string[]>> = {
   viewer: ['social.access', 'social.post.view'],
   author: ['social.access', 'social.post.create', 'social.post.edit', 'social.post.submit', 'social.media.upload', 'social.account.view'],
   reviewer: ['social.access', 'social.post.approve', 'social.post.reject'],
   publisher: ['social.access', 'social.dashboard.view', 'social.post.schedule', 'social.post.publish', 'social.post.cancel', 'social.post.delete', 'social.media.delete', 'social.media.view'],
+  connector: ['social.access', 'social.account.view', 'social.account.manage'],
 };
 
 /** Owner and admin may do everything; the others only what `extra` grants. */
@@ -39,11 +40,19 @@ const only = (...allowed: Role[]): Record<Role, Outcome> => {
   for (const r of ['owner', 'admin', ...allowed] as Role[]) row[r] = 'ok';
   return row;
 };
+/** Past the rights check the (made-up) connect token is nobody's: 404. */
+const unknownToken = (...allowed: Role[]) => Object.fromEntries(Object.entries(only(...allowed)).map(([r, o]) => [r, o === 'ok' ? 404 : o])) as Record<Role, Outcome>;
 const refusedBody = (...allowed: Role[]) => Object.fromEntries(Object.entries(only(...allowed)).map(([r, o]) => [r, o === 'ok' ? 400 : o])) as Record<Role, Outcome>;
 
 const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = [
   ['read the overview', 'GET', '/social/overview', undefined, only('publisher')],
-  ['list accounts', 'GET', '/social/accounts', undefined, only('author')],
+  ['list accounts', 'GET', '/social/accounts', undefined, only('author', 'connector')],
+  ['list providers', 'GET', '/social/accounts/providers', undefined, only('author', 'connector')],
+  ['start a connection', 'POST', '/social/accounts/facebook/connect', { client: 'desktop' }, only('connector')],
+  ['read discovered accounts', 'GET', '/social/accounts/connect/no-such-token', undefined, unknownToken('connector')],
+  ['confirm a connection', 'POST', '/social/accounts/connect/no-such-token/confirm', { providerAccountIds: [] }, unknownToken('connector')],
+  ['cancel a connection', 'DELETE', '/social/accounts/connect/no-such-token', undefined, unknownToken('connector')],
+  ['disconnect an account', 'DELETE', `/social/accounts/${FACEBOOK}`, undefined, only('connector')],
   ['read the analytics summary', 'GET', '/social/analytics/summary', undefined, only()],
   ['list posts', 'GET', '/social/posts?take=5', undefined, only('viewer')],
   ['read a post', 'GET', '/social/posts/draft-1', undefined, only('viewer')],
