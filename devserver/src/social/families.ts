@@ -23,6 +23,8 @@ export const SOCIAL_FAMILIES = {
     view: ['social.post.approve', 'social.post.view'],
     comment: ['social.post.approve', 'social.post.reject'],
   },
+  campaigns: { view: ['social.campaign.view'], manage: ['social.campaign.manage'] },
+  ideas: { view: ['social.idea.view'], create: ['social.idea.create'] },
   media: {
     view: ['social.media.view', 'social.post.create'],
     create: ['social.media.upload'],

@@ -119,6 +119,40 @@ export interface SocialConnectRecord {
   candidates: Array<{ providerAccountId: string; displayName: string; handle: string; accountType: string }>;
 }
 
+export const CAMPAIGN_STATUSES = ['active', 'paused', 'completed', 'archived'] as const;
+export type CampaignStatus = (typeof CAMPAIGN_STATUSES)[number];
+
+export interface SocialCampaignRecord {
+  id: string;
+  organisationId: string;
+  name: string;
+  description: string | null;
+  brief: string | null;
+  status: CampaignStatus;
+  startDate: string | null;
+  endDate: string | null;
+  targetAudience: string | null;
+  goals: string | null;
+  managerId: string;
+  contributorIds: string[];
+  targetPlatforms: string[];
+  createdAt: string;
+  updatedAt: string;
+}
+
+export const IDEA_STATUSES = ['new', 'used', 'archived'] as const;
+
+export interface SocialIdeaRecord {
+  id: string;
+  organisationId: string;
+  title: string;
+  notes: string | null;
+  status: (typeof IDEA_STATUSES)[number];
+  source: 'manual' | 'ai';
+  createdById: string;
+  createdAt: string;
+}
+
 declare module '../core/store.ts' {
   interface Collections {
     socialAccounts: Collection<SocialAccountRecord>;
@@ -126,6 +160,8 @@ declare module '../core/store.ts' {
     socialMedia: Collection<SocialMediaRecord>;
     socialSettings: Collection<SocialSettingsRecord>;
     socialConnects: Collection<SocialConnectRecord>;
+    socialCampaigns: Collection<SocialCampaignRecord>;
+    socialIdeas: Collection<SocialIdeaRecord>;
   }
 }
 
@@ -135,6 +171,8 @@ export function registerCollections(store: Store): void {
   store.add('socialMedia', new Collection<SocialMediaRecord>());
   store.add('socialSettings', new Collection<SocialSettingsRecord>());
   store.add('socialConnects', new Collection<SocialConnectRecord>());
+  store.add('socialCampaigns', new Collection<SocialCampaignRecord>());
+  store.add('socialIdeas', new Collection<SocialIdeaRecord>());
 }
 
 export function settingsOf(store: Store, organisationId: string): SocialSettingsRecord {

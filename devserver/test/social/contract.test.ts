@@ -19,12 +19,18 @@ beforeEach(async () => {
   placePost(server, 'draft-1', 'draft');
   placePost(server, 'pending-1', 'pending_approval');
   placePost(server, 'scheduled-1', 'scheduled');
+  const at = '2026-01-01T00:00:00.000Z';
+  server.app.store.socialCampaigns.insert({
+    id: 'camp-1', organisationId: ACME, name: 'Launch', description: null, brief: null, status: 'active', startDate: null, endDate: null, targetAudience: null, goals: null,
+    managerId: 'someone', contributorIds: [], targetPlatforms: [], createdAt: at, updatedAt: at,
+  });
+  server.app.store.socialIdeas.insert({ id: 'idea-1', organisationId: ACME, title: 'Behind the scenes', notes: null, status: 'new', source: 'manual', createdById: 'someone', createdAt: at });
   server.app.store.socialMedia.insert({ id: 'media-1', organisationId: ACME, fileId: 'file-1', name: 'a.png', mimeType: 'image/png', size: 10, width: null, height: null, campaignId: null, createdAt: '2026-01-01T00:00:00.000Z' });
 });
 
 type Outcome = 'ok' | 400 | 403 | 404;
-type Role = 'owner' | 'admin' | 'manager' | 'member' | 'outsider' | 'viewer' | 'author' | 'reviewer' | 'publisher' | 'connector';
-const ROLES: Role[] = ['owner', 'admin', 'manager', 'member', 'outsider', 'viewer', 'author', 'reviewer', 'publisher', 'connector'];
+type Role = 'owner' | 'admin' | 'manager' | 'member' | 'outsider' | 'viewer' | 'author' | 'reviewer' | 'publisher' | 'connector' | 'planner' | 'campaigner';
+const ROLES: Role[] = ['owner', 'admin', 'manager', 'member', 'outsider', 'viewer', 'author', 'reviewer', 'publisher', 'connector', 'planner', 'campaigner'];
 
 const CHOSEN: Partial<Record<Role, string[]>> = {
   viewer: ['social.access', 'social.post.view'],
@@ -32,6 +38,8 @@ const CHOSEN: Partial<Record<Role, string[]>> = {
   reviewer: ['social.access', 'social.post.approve', 'social.post.reject'],
   publisher: ['social.access', 'social.dashboard.view', 'social.post.schedule', 'social.post.publish', 'social.post.cancel', 'social.post.delete', 'social.media.delete', 'social.media.view'],
   connector: ['social.access', 'social.account.view', 'social.account.manage'],
+  planner: ['social.access', 'social.campaign.view', 'social.idea.view', 'social.idea.create'],
+  campaigner: ['social.access', 'social.campaign.view', 'social.campaign.manage'],
 };
 
 /** Owner and admin may do everything; the others only what `extra` grants. */
@@ -72,6 +80,15 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['list pending approvals', 'GET', '/social/approvals?status=pending', undefined, only('viewer', 'reviewer')],
   ['list decided approvals', 'GET', '/social/approvals/history', undefined, only('viewer', 'reviewer')],
   ['comment on an approval', 'POST', '/social/approvals/pending-1-approval/comments', { body: 'Looks good' }, only('reviewer')],
+  ['ask the AI for ideas', 'POST', '/social/posts/ai/assist', { kind: 'ideas', prompt: 'our launch' }, only('planner')],
+  ['list campaigns', 'GET', '/social/campaigns', undefined, only('planner', 'campaigner')],
+  ['read a campaign', 'GET', '/social/campaigns/camp-1', undefined, only('planner', 'campaigner')],
+  ['read a campaign\'s performance', 'GET', '/social/campaigns/camp-1/performance', undefined, only('planner', 'campaigner')],
+  ['create a campaign', 'POST', '/social/campaigns', {}, refusedBody('campaigner')],
+  ['end a campaign', 'PATCH', '/social/campaigns/camp-1', { status: 'completed' }, only('campaigner')],
+  ['list ideas', 'GET', '/social/ideas', undefined, only('planner')],
+  ['save an idea', 'POST', '/social/ideas', {}, refusedBody('planner')],
+  ['mark an idea used', 'PATCH', '/social/ideas/idea-1', { status: 'used' }, only('planner')],
   ['list media', 'GET', '/social/media', undefined, only('author', 'publisher')],
   ['register media', 'POST', '/social/media', {}, refusedBody('author')],
   ['delete media', 'DELETE', '/social/media/media-1', undefined, only('publisher')],
