@@ -66,7 +66,7 @@ function ConnectPanel({ platform, providers, manager, onClose }: { platform: Con
     <Dialog open={platform !== null} onOpenChange={(open) => !open && onClose()}>
       <DialogContent>
         {platform && (
-          <>
+          <div className="flex flex-col gap-4">
             <DialogHeader>
               <DialogTitle>{ACCOUNTS_TEXT.panelTitle}</DialogTitle>
               <DialogDescription>{ACCOUNTS_TEXT.panelHint}</DialogDescription>
@@ -87,10 +87,10 @@ function ConnectPanel({ platform, providers, manager, onClose }: { platform: Con
               {platform.capabilities.map((c) => <li key={c}>{c}</li>)}
             </ul>
             {manager && offer === 'connect' && (
-              <>
+              <div className="flex flex-col items-start gap-1">
                 <Button onClick={() => { onClose(); void startSocialConnect(platform.id); }}>{ACCOUNTS_TEXT.connectWith(platform.name)}</Button>
                 <p className="text-xs text-text-secondary">{ACCOUNTS_TEXT.redirect(platform.name)}</p>
-              </>
+              </div>
             )}
             {manager && offer === 'not-configured' && <p className="text-sm text-text-secondary">{ACCOUNTS_TEXT.notConfigured(platform.name)}</p>}
             {manager && offer === 'coming-soon' && <p className="text-sm text-text-secondary">{ACCOUNTS_TEXT.comingSoon(platform.name)}</p>}
@@ -105,7 +105,7 @@ function ConnectPanel({ platform, providers, manager, onClose }: { platform: Con
               <h3 className="text-sm font-medium text-text">{ACCOUNTS_TEXT.help}</h3>
               <p className="text-xs text-text-secondary">{ACCOUNTS_TEXT.helpHint}</p>
             </section>
-          </>
+          </div>
         )}
       </DialogContent>
     </Dialog>
@@ -150,7 +150,7 @@ export function SocialAccounts() {
         const health = accountHealth(a);
         return (
           <div>
-            <span className={cn('rounded-full px-2 py-0.5 text-xs font-medium', HEALTH_CLASS[health])}>{HEALTH_LABELS[health]}</span>
+            <span className={cn('rounded-full px-2 py-0.5 text-xs font-medium whitespace-nowrap', HEALTH_CLASS[health])}>{HEALTH_LABELS[health]}</span>
             {a.statusReason && <p className="mt-1 text-xs text-text-secondary">{a.statusReason}</p>}
           </div>
         );
@@ -160,7 +160,7 @@ export function SocialAccounts() {
     {
       key: 'actions', header: ACCOUNTS_TEXT.columns.actions,
       cell: (a) => (
-        <span className="flex flex-wrap gap-1">
+        <span className="flex gap-1">
           <Button variant="ghost" size="sm" onClick={() => void accounts.refetch()}>{ACCOUNTS_TEXT.refresh}</Button>
           {manager && configured(a.provider) && <Button variant="ghost" size="sm" onClick={() => void startSocialConnect(a.provider)}>{ACCOUNTS_TEXT.reauth}</Button>}
           {manager && (
