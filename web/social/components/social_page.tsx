@@ -7,6 +7,8 @@ import { useSocialBadges, useSocialPermissions } from '../queries';
 import { SocialOverview } from './overview';
 import { AllPosts } from './all_posts';
 import { SocialAccounts } from './accounts';
+import { SocialCampaigns } from './campaigns';
+import { SocialIdeas } from './ideas';
 
 export const SOCIAL_FRAME_TEXT = {
   heading: 'Social Engine',
@@ -19,6 +21,8 @@ const SCREENS: Record<string, ComponentType> = {
   overview: SocialOverview,
   posts: AllPosts,
   accounts: SocialAccounts,
+  campaigns: SocialCampaigns,
+  ideas: SocialIdeas,
 };
 
 const openTab = (id: string) => useAppStore.getState().setSocialTab(id);

@@ -85,13 +85,17 @@ export function ideasFromAnswer(text: string): string[] {
     .map((line) => line.slice(0, 120));
 }
 
-/** "1 Mar 2026" in the device's zone; "—" when absent. */
-export function dayMonthYear(at: string | number | null | undefined): string {
+/**
+ * "1 Mar 2026"; "—" when absent. Campaign days are stored as UTC midnights and read in UTC, so a
+ * campaign starts on the day that was chosen wherever it is shown.
+ */
+export function dayMonthYear(at: string | number | null | undefined, timeZone: 'UTC' | undefined = 'UTC'): string {
   if (at === null || at === undefined) return '—';
-  return new Date(at).toLocaleDateString('en-GB', { day: 'numeric', month: 'short', year: 'numeric' });
+  return new Date(at).toLocaleDateString('en-GB', { day: 'numeric', month: 'short', year: 'numeric', timeZone });
 }
 
+/** "1 Mar", read in UTC like `dayMonthYear`. */
 export function dayMonth(at: string | number | null | undefined): string {
   if (at === null || at === undefined) return '—';
-  return new Date(at).toLocaleDateString('en-GB', { day: 'numeric', month: 'short' });
+  return new Date(at).toLocaleDateString('en-GB', { day: 'numeric', month: 'short', timeZone: 'UTC' });
 }
