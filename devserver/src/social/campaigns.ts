@@ -91,7 +91,8 @@ export function registerCampaignRoutes(router: Router, app: App): void {
     requireSocial(a, 'campaigns', 'view');
     return store.socialCampaigns
       .list((c) => c.organisationId === a.organisation.id)
-      .sort((x, y) => y.createdAt.localeCompare(x.createdAt))
+      // Newest first: the reverse of the order they were made in, which also orders those of one instant.
+      .reverse()
       .map(campaignShape);
   });
 
@@ -145,7 +146,7 @@ export function registerCampaignRoutes(router: Router, app: App): void {
     requireSocial(a, 'ideas', 'view');
     return store.socialIdeas
       .list((i) => i.organisationId === a.organisation.id)
-      .sort((x, y) => y.createdAt.localeCompare(x.createdAt) || y.id.localeCompare(x.id))
+      .reverse()
       .map(ideaShape);
   });
 

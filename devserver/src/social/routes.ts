@@ -404,7 +404,7 @@ export function registerSocialRoutes(router: Router, app: App): void {
     if (!prompt) throw fail('prompt is required');
     const text =
       kind === 'rephrase' ? `${prompt.replace(/[.!]*$/, '')} — now with a fresh angle.`
-      : kind === 'ideas' ? `1. Behind the scenes: ${prompt}\n2. A customer story about ${prompt}\n3. Three tips on ${prompt}`
+      : kind === 'ideas' ? '1. Behind the scenes: how our team plans a launch week\n2. A customer story: one shared board instead of forty e-mails\n3. Three tips for shorter, calmer team meetings'
       : kind === 'inbox-reply' ? `Thanks for reaching out! We're looking into "${prompt}" and will get back to you shortly.`
       : `${prompt} ✨ Tell us what you think below!`;
     return { status: 'ok', text };

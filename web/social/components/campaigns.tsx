@@ -87,8 +87,8 @@ function TimelineView({ campaigns, now, onChoose }: { campaigns: SocialCampaign[
   const t = campaignTimeline(campaigns, now);
   return (
     <div className="rounded-lg border border-border p-3">
-      <div className="mb-2 grid text-xs text-text-secondary" style={{ gridTemplateColumns: `repeat(${t.columns.length}, minmax(0, 1fr))` }}>
-        {t.columns.map((c) => <span key={c.start}>{`${dayMonth(c.start)} – ${dayMonth(c.end)}`}</span>)}
+      <div className="mb-2 grid gap-2 text-xs text-text-secondary" style={{ gridTemplateColumns: `repeat(${t.columns.length}, minmax(0, 1fr))` }}>
+        {t.columns.map((c) => <span key={c.start} className="border-l border-border pl-1">{`${dayMonth(c.start)} – ${dayMonth(c.end)}`}</span>)}
       </div>
       <div className="flex flex-col gap-1.5">
         {campaigns.map((c, i) => {
