@@ -67,7 +67,7 @@ export const socialApi = {
   campaignPerformance: (id: string) => get<{ metrics: { reach: number; engagement: number; clicks: number } }>(path`/social/campaigns/${id}/performance`),
 
   ideas: () => get<SocialIdea[]>('/social/ideas'),
-  createIdea: (body: { title: string; notes?: string }) => send<SocialIdea>('/social/ideas', 'POST', body),
+  createIdea: (body: { title: string; notes?: string; source?: 'manual' | 'ai' }) => send<SocialIdea>('/social/ideas', 'POST', body),
   updateIdea: (id: string, body: { status: string }) => send<SocialIdea>(path`/social/ideas/${id}`, 'PATCH', body),
 
   conversations: (filters: Filters = {}) => get<SocialConversation[]>(socialQuery('/social/inbox/conversations', filters)),

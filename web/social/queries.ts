@@ -19,6 +19,13 @@ export const useAnalyticsOverview = (enabled: boolean) =>
   useQuery({ queryKey: socialKeys.analyticsOverview(), queryFn: () => socialApi.analyticsSummary({}), enabled: useActive() && enabled, retry: false, meta: { suppressErrorToast: true } });
 export const useRecentPosts = () => useQuery({ queryKey: socialKeys.recentPosts(), queryFn: () => socialApi.posts({}), enabled: useActive() });
 export const useAllPosts = () => useQuery({ queryKey: socialKeys.posts('all'), queryFn: () => socialApi.postsAll({}), enabled: useActive() });
+export const useSocialProviders = () => useQuery({ queryKey: socialKeys.providers(), queryFn: socialApi.providers, enabled: useActive() });
+/** The accounts a provider returned for a connect token: read once, never retried (the token may be spent or expired). */
+export const useConnectCandidates = (token: string | null) =>
+  useQuery({
+    queryKey: socialKeys.connect(token ?? ''), queryFn: () => socialApi.connectCandidates(token!), enabled: useActive() && token !== null,
+    retry: false, meta: { suppressErrorToast: true },
+  });
 export const useSocialMedia = () => useQuery({ queryKey: socialKeys.mediaPicker(), queryFn: () => socialApi.media(), enabled: useActive() });
 
 /** The navigation's two badges, each read only by members who may see it. */

@@ -2,17 +2,22 @@ import type { Area } from '../core/app.ts';
 import { badRequest } from '../core/http.ts';
 import { registerCollections, settingsOf } from './records.ts';
 import { registerSocialRoutes } from './routes.ts';
+import { registerConnectRoutes } from './connect.ts';
+import { registerCampaignRoutes } from './campaigns.ts';
 import { seedSocial } from './seed.ts';
 
-/** Social media engine: connected accounts, posts with versions, targets and approvals, and the media library. */
+/** Social media engine: connected accounts, posts with versions, targets and approvals, campaigns, ideas and the media library. */
 export const socialArea: Area = {
   name: 'social',
   collections: registerCollections,
   seed: (store) => seedSocial(store),
   register({ app, router }) {
     registerSocialRoutes(router, app);
+    registerConnectRoutes(router, app);
+    registerCampaignRoutes(router, app);
     if (!app.config.testControl) return;
-    // Whether posts need an approved version before they go out, and which fake networks fail with what error.
+    // Whether posts need an approved version before they go out, which fake networks fail with what error, and
+    // expiring an account's provider token.
     router.post('/__control/social', async (ctx) => {
       const body = (await ctx.json()) as Record<string, unknown>;
       const organisationId = body.organisationId;
@@ -28,6 +33,13 @@ export const socialArea: Area = {
           throw badRequest('failingProviders must map a provider to its error');
         }
         settings.failingProviders = failing as Record<string, string>;
+      }
+      if (body.expireAccount !== undefined) {
+        // The provider revoked or timed out an account's token: it needs re-authenticating.
+        const account = typeof body.expireAccount === 'string' ? app.store.socialAccounts.get(body.expireAccount) : undefined;
+        if (!account || account.organisationId !== organisationId) throw badRequest('expireAccount is not an account of the organisation');
+        app.store.socialAccounts.update(account.id, { status: 'token_expired', statusReason: 'The provider token expired' });
+        app.hub.sync(organisationId, 'social.accounts', account.id);
       }
       if (app.store.socialSettings.get(organisationId)) app.store.socialSettings.update(organisationId, settings);
       else app.store.socialSettings.insert(settings);

@@ -5,7 +5,7 @@
  */
 export const SOCIAL_FAMILIES = {
   overview: { view: ['social.dashboard.view'] },
-  accounts: { view: ['social.account.view', 'social.post.create'] },
+  accounts: { view: ['social.account.view', 'social.post.create'], manage: ['social.account.manage'] },
   analytics: { view: ['social.analytics.view'] },
   posts: {
     view: ['social.post.view'],
@@ -23,6 +23,8 @@ export const SOCIAL_FAMILIES = {
     view: ['social.post.approve', 'social.post.view'],
     comment: ['social.post.approve', 'social.post.reject'],
   },
+  campaigns: { view: ['social.campaign.view'], manage: ['social.campaign.manage'] },
+  ideas: { view: ['social.idea.view'], create: ['social.idea.create'] },
   media: {
     view: ['social.media.view', 'social.post.create'],
     create: ['social.media.upload'],

@@ -102,12 +102,66 @@ export interface SocialSettingsRecord {
   failingProviders: Record<string, string>;
 }
 
+/**
+ * A connection under way: opened by one member of one organisation for one provider. The consent
+ * page finds it by `state`; after "Allow" the member's client finds it by the connect token, of
+ * which only a hash is kept. It lasts 30 minutes and ends on confirm or cancel.
+ */
+export interface SocialConnectRecord {
+  id: string;
+  state: string;
+  tokenHash: string | null;
+  organisationId: string;
+  userId: string;
+  provider: string;
+  client: 'desktop' | 'web';
+  expiresAt: number;
+  candidates: Array<{ providerAccountId: string; displayName: string; handle: string; accountType: string }>;
+}
+
+export const CAMPAIGN_STATUSES = ['active', 'paused', 'completed', 'archived'] as const;
+export type CampaignStatus = (typeof CAMPAIGN_STATUSES)[number];
+
+export interface SocialCampaignRecord {
+  id: string;
+  organisationId: string;
+  name: string;
+  description: string | null;
+  brief: string | null;
+  status: CampaignStatus;
+  startDate: string | null;
+  endDate: string | null;
+  targetAudience: string | null;
+  goals: string | null;
+  managerId: string;
+  contributorIds: string[];
+  targetPlatforms: string[];
+  createdAt: string;
+  updatedAt: string;
+}
+
+export const IDEA_STATUSES = ['new', 'used', 'archived'] as const;
+
+export interface SocialIdeaRecord {
+  id: string;
+  organisationId: string;
+  title: string;
+  notes: string | null;
+  status: (typeof IDEA_STATUSES)[number];
+  source: 'manual' | 'ai';
+  createdById: string;
+  createdAt: string;
+}
+
 declare module '../core/store.ts' {
   interface Collections {
     socialAccounts: Collection<SocialAccountRecord>;
     socialPosts: Collection<SocialPostRecord>;
     socialMedia: Collection<SocialMediaRecord>;
     socialSettings: Collection<SocialSettingsRecord>;
+    socialConnects: Collection<SocialConnectRecord>;
+    socialCampaigns: Collection<SocialCampaignRecord>;
+    socialIdeas: Collection<SocialIdeaRecord>;
   }
 }
 
@@ -116,6 +170,9 @@ export function registerCollections(store: Store): void {
   store.add('socialPosts', new Collection<SocialPostRecord>());
   store.add('socialMedia', new Collection<SocialMediaRecord>());
   store.add('socialSettings', new Collection<SocialSettingsRecord>());
+  store.add('socialConnects', new Collection<SocialConnectRecord>());
+  store.add('socialCampaigns', new Collection<SocialCampaignRecord>());
+  store.add('socialIdeas', new Collection<SocialIdeaRecord>());
 }
 
 export function settingsOf(store: Store, organisationId: string): SocialSettingsRecord {

@@ -89,7 +89,8 @@ export function registerSocialRoutes(router: Router, app: App): void {
   const approvalShape = (a: ApprovalRecord, post: SocialPostRecord) => ({ ...a, postId: post.id });
   const postShape = (post: SocialPostRecord) => {
     const { organisationId: _o, ...rest } = post;
-    return { ...rest, campaign: null, targets: targetShape(post), approvals: post.approvals.map((a) => approvalShape(a, post)) };
+    const campaign = post.campaignId ? store.socialCampaigns.get(post.campaignId) : undefined;
+    return { ...rest, campaign: campaign ? { id: campaign.id, name: campaign.name } : null, targets: targetShape(post), approvals: post.approvals.map((a) => approvalShape(a, post)) };
   };
 
   /** Scheduled posts whose time has come go out; every read runs it first, so the settable clock fires them. */
@@ -175,12 +176,14 @@ export function registerSocialRoutes(router: Router, app: App): void {
     }
     const variants = body.platformVariants ?? {};
     if (typeof variants !== 'object' || variants === null || Array.isArray(variants)) throw fail('platformVariants must be an object');
+    const campaignId = optionalText(body, 'campaignId', 100);
+    if (campaignId && store.socialCampaigns.get(campaignId)?.organisationId !== a.organisation.id) throw fail('campaignId is not a campaign of this organisation');
     const reviewerId = optionalText(body, 'reviewerId', 100);
     if (reviewerId && !store.memberships.of(a.organisation.id, reviewerId)) throw fail('reviewerId is not a member');
     return {
       title: optionalText(body, 'title', 300)?.trim() ?? null,
       notes: optionalText(body, 'notes', 5000),
-      campaignId: optionalText(body, 'campaignId', 100),
+      campaignId,
       reviewerId,
       scheduledAt: isoTime(body.scheduledAt, 'scheduledAt'),
       timezone: timeZone(body.timezone),
@@ -391,15 +394,17 @@ export function registerSocialRoutes(router: Router, app: App): void {
 
   router.post('/social/posts/ai/assist', async (ctx) => {
     const a = await access(ctx);
-    requireSocial(a, 'posts', 'create');
     const b = await body(ctx);
+    // Ideas are asked for from the ideas backlog, whose members need not write posts.
+    if (b.kind === 'ideas') requireSocial(a, 'ideas', 'create');
+    else requireSocial(a, 'posts', 'create');
     const kind = b.kind ?? 'caption';
     if (!['caption', 'rephrase', 'ideas', 'inbox-reply'].includes(kind as string)) throw fail('kind is not a kind of assistance');
     const prompt = optionalText(b, 'prompt', 5000)?.trim();
     if (!prompt) throw fail('prompt is required');
     const text =
       kind === 'rephrase' ? `${prompt.replace(/[.!]*$/, '')} — now with a fresh angle.`
-      : kind === 'ideas' ? `1. Behind the scenes: ${prompt}\n2. A customer story about ${prompt}\n3. Three tips on ${prompt}`
+      : kind === 'ideas' ? '1. Behind the scenes: how our team plans a launch week\n2. A customer story: one shared board instead of forty e-mails\n3. Three tips for shorter, calmer team meetings'
       : kind === 'inbox-reply' ? `Thanks for reaching out! We're looking into "${prompt}" and will get back to you shortly.`
       : `${prompt} ✨ Tell us what you think below!`;
     return { status: 'ok', text };

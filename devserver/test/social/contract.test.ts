@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, beforeEach, expect, it } from 'vitest';
 import type { RunningServer } from '../../src/server.ts';
 import { ACME, call, sessionFor, startTestServer } from '../harness.ts';
-import { placePost } from './fixtures.ts';
+import { FACEBOOK, placePost } from './fixtures.ts';
 
 /**
  * Who may call which social route: every route against every role. "ok" is any 2xx; 400 means the
@@ -19,18 +19,27 @@ beforeEach(async () => {
   placePost(server, 'draft-1', 'draft');
   placePost(server, 'pending-1', 'pending_approval');
   placePost(server, 'scheduled-1', 'scheduled');
+  const at = '2026-01-01T00:00:00.000Z';
+  server.app.store.socialCampaigns.insert({
+    id: 'camp-1', organisationId: ACME, name: 'Launch', description: null, brief: null, status: 'active', startDate: null, endDate: null, targetAudience: null, goals: null,
+    managerId: 'someone', contributorIds: [], targetPlatforms: [], createdAt: at, updatedAt: at,
+  });
+  server.app.store.socialIdeas.insert({ id: 'idea-1', organisationId: ACME, title: 'Behind the scenes', notes: null, status: 'new', source: 'manual', createdById: 'someone', createdAt: at });
   server.app.store.socialMedia.insert({ id: 'media-1', organisationId: ACME, fileId: 'file-1', name: 'a.png', mimeType: 'image/png', size: 10, width: null, height: null, campaignId: null, createdAt: '2026-01-01T00:00:00.000Z' });
 });
 
-type Outcome = 'ok' | 400 | 403;
-type Role = 'owner' | 'admin' | 'manager' | 'member' | 'outsider' | 'viewer' | 'author' | 'reviewer' | 'publisher';
-const ROLES: Role[] = ['owner', 'admin', 'manager', 'member', 'outsider', 'viewer', 'author', 'reviewer', 'publisher'];
+type Outcome = 'ok' | 400 | 403 | 404;
+type Role = 'owner' | 'admin' | 'manager' | 'member' | 'outsider' | 'viewer' | 'author' | 'reviewer' | 'publisher' | 'connector' | 'planner' | 'campaigner';
+const ROLES: Role[] = ['owner', 'admin', 'manager', 'member', 'outsider', 'viewer', 'author', 'reviewer', 'publisher', 'connector', 'planner', 'campaigner'];
 
 const CHOSEN: Partial<Record<Role, string[]>> = {
   viewer: ['social.access', 'social.post.view'],
   author: ['social.access', 'social.post.create', 'social.post.edit', 'social.post.submit', 'social.media.upload', 'social.account.view'],
   reviewer: ['social.access', 'social.post.approve', 'social.post.reject'],
   publisher: ['social.access', 'social.dashboard.view', 'social.post.schedule', 'social.post.publish', 'social.post.cancel', 'social.post.delete', 'social.media.delete', 'social.media.view'],
+  connector: ['social.access', 'social.account.view', 'social.account.manage'],
+  planner: ['social.access', 'social.campaign.view', 'social.idea.view', 'social.idea.create'],
+  campaigner: ['social.access', 'social.campaign.view', 'social.campaign.manage'],
 };
 
 /** Owner and admin may do everything; the others only what `extra` grants. */
@@ -39,11 +48,19 @@ const only = (...allowed: Role[]): Record<Role, Outcome> => {
   for (const r of ['owner', 'admin', ...allowed] as Role[]) row[r] = 'ok';
   return row;
 };
+/** Past the rights check the (made-up) connect token is nobody's: 404. */
+const unknownToken = (...allowed: Role[]) => Object.fromEntries(Object.entries(only(...allowed)).map(([r, o]) => [r, o === 'ok' ? 404 : o])) as Record<Role, Outcome>;
 const refusedBody = (...allowed: Role[]) => Object.fromEntries(Object.entries(only(...allowed)).map(([r, o]) => [r, o === 'ok' ? 400 : o])) as Record<Role, Outcome>;
 
 const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = [
   ['read the overview', 'GET', '/social/overview', undefined, only('publisher')],
-  ['list accounts', 'GET', '/social/accounts', undefined, only('author')],
+  ['list accounts', 'GET', '/social/accounts', undefined, only('author', 'connector')],
+  ['list providers', 'GET', '/social/accounts/providers', undefined, only('author', 'connector')],
+  ['start a connection', 'POST', '/social/accounts/facebook/connect', { client: 'desktop' }, only('connector')],
+  ['read discovered accounts', 'GET', '/social/accounts/connect/no-such-token', undefined, unknownToken('connector')],
+  ['confirm a connection', 'POST', '/social/accounts/connect/no-such-token/confirm', { providerAccountIds: [] }, unknownToken('connector')],
+  ['cancel a connection', 'DELETE', '/social/accounts/connect/no-such-token', undefined, unknownToken('connector')],
+  ['disconnect an account', 'DELETE', `/social/accounts/${FACEBOOK}`, undefined, only('connector')],
   ['read the analytics summary', 'GET', '/social/analytics/summary', undefined, only()],
   ['list posts', 'GET', '/social/posts?take=5', undefined, only('viewer')],
   ['read a post', 'GET', '/social/posts/draft-1', undefined, only('viewer')],
@@ -63,6 +80,15 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['list pending approvals', 'GET', '/social/approvals?status=pending', undefined, only('viewer', 'reviewer')],
   ['list decided approvals', 'GET', '/social/approvals/history', undefined, only('viewer', 'reviewer')],
   ['comment on an approval', 'POST', '/social/approvals/pending-1-approval/comments', { body: 'Looks good' }, only('reviewer')],
+  ['ask the AI for ideas', 'POST', '/social/posts/ai/assist', { kind: 'ideas', prompt: 'our launch' }, only('planner')],
+  ['list campaigns', 'GET', '/social/campaigns', undefined, only('planner', 'campaigner')],
+  ['read a campaign', 'GET', '/social/campaigns/camp-1', undefined, only('planner', 'campaigner')],
+  ['read a campaign\'s performance', 'GET', '/social/campaigns/camp-1/performance', undefined, only('planner', 'campaigner')],
+  ['create a campaign', 'POST', '/social/campaigns', {}, refusedBody('campaigner')],
+  ['end a campaign', 'PATCH', '/social/campaigns/camp-1', { status: 'completed' }, only('campaigner')],
+  ['list ideas', 'GET', '/social/ideas', undefined, only('planner')],
+  ['save an idea', 'POST', '/social/ideas', {}, refusedBody('planner')],
+  ['mark an idea used', 'PATCH', '/social/ideas/idea-1', { status: 'used' }, only('planner')],
   ['list media', 'GET', '/social/media', undefined, only('author', 'publisher')],
   ['register media', 'POST', '/social/media', {}, refusedBody('author')],
   ['delete media', 'DELETE', '/social/media/media-1', undefined, only('publisher')],

@@ -6,6 +6,9 @@ import { leavesOf, shownTab, visibleNav, type SocialNavEntry } from '../lib/nav'
 import { useSocialBadges, useSocialPermissions } from '../queries';
 import { SocialOverview } from './overview';
 import { AllPosts } from './all_posts';
+import { SocialAccounts } from './accounts';
+import { SocialCampaigns } from './campaigns';
+import { SocialIdeas } from './ideas';
 
 export const SOCIAL_FRAME_TEXT = {
   heading: 'Social Engine',
@@ -17,6 +20,9 @@ export const SOCIAL_FRAME_TEXT = {
 const SCREENS: Record<string, ComponentType> = {
   overview: SocialOverview,
   posts: AllPosts,
+  accounts: SocialAccounts,
+  campaigns: SocialCampaigns,
+  ideas: SocialIdeas,
 };
 
 const openTab = (id: string) => useAppStore.getState().setSocialTab(id);
