@@ -304,12 +304,14 @@ export function buildInterviewerModel(): Document {
   const attach = (parent: Node, mesh: Mesh) => parent.addChild(doc.createNode(mesh.getName()).setMesh(mesh));
 
   const skin = material('Skin', '#d9a78a', 0.65);
-  attach(body, makeMesh('Torso', ellipsoid([0, 1.25, 0], [0.22, 0.2, 0.12], 32, 20), material('Jacket', '#27365f', 0.85)));
+  attach(body, makeMesh('Torso', ellipsoid([0, 1.27, 0], [0.22, 0.2, 0.12], 32, 20), material('Jacket', '#27365f', 0.85)));
   attach(body, makeMesh('Collar', ellipsoid([0, 1.4, 0.01], [0.07, 0.045, 0.06], 24, 10), material('Shirt', '#e8ecf4', 0.8)));
   attach(body, makeMesh('Neck', cylinder([0, 1.47, 0], 0.042, 0.16), skin));
 
   attach(pivot, makeMesh('Head', head(rest), skin, mouthTargets(head)));
-  attach(pivot, makeMesh('Hair', ellipsoid([HEAD_CENTRE[0], HEAD_CENTRE[1] + 0.012, -0.006], [0.086, 0.112, 0.1], 40, 16, 0, 0.5 * Math.PI), material('Hair', '#2a1d17', 0.9)));
+  const hairCap = ellipsoid([HEAD_CENTRE[0], HEAD_CENTRE[1] + 0.01, -0.004], [0.086, 0.112, 0.1], 40, 14, 0, 0.4 * Math.PI);
+  const hairBack = ellipsoid([HEAD_CENTRE[0], HEAD_CENTRE[1] + 0.004, -0.03], [0.086, 0.112, 0.082], 40, 18, 0, 0.64 * Math.PI);
+  attach(pivot, makeMesh('Hair', merge([hairCap, hairBack]), material('Hair', '#2a1d17', 0.9)));
   attach(pivot, makeMesh('Nose', ellipsoid([0, HEAD_CENTRE[1] - 0.012, 0.094], [0.011, 0.022, 0.014], 16, 10), skin));
   attach(pivot, makeMesh('Ears', merge([1, -1].map((x) => ellipsoid([x * 0.08, HEAD_CENTRE[1], -0.005], [0.012, 0.026, 0.016], 12, 8))), skin));
   attach(pivot, makeMesh('Brows', merge([1, -1].map((x) => ellipsoid([x * 0.033, HEAD_CENTRE[1] + 0.042, 0.087], [0.016, 0.003, 0.004], 12, 6))), material('Hair', '#2a1d17')));
