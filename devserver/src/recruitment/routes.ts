@@ -419,7 +419,45 @@ export function registerRecruitmentRoutes(router: Router, app: App): void {
     return undefined;
   });
 
+  // Integrity signals of an interview: one record a session, holding its summary and events.
+  const integrityOf = (org: string, sessionId: string) => records(org, 'integrity').find((r) => r.sessionId === sessionId);
+  router.get('/interview/sessions/:id/integrity', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireRead(access, F.integrity);
+    const session = readableSession(access, ctx.params.id);
+    const stored = integrityOf(access.organisation.id, session.id);
+    return { summary: stored?.summary ?? null, events: stored?.events ?? [] };
+  });
+  router.delete('/interview/sessions/:id/integrity', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireRemove(access, F.integrity);
+    const session = readableSession(access, ctx.params.id);
+    const stored = integrityOf(access.organisation.id, session.id);
+    if (stored) store.recruitRecords.remove(stored.id);
+    announce(access.organisation.id, 'integrity', session.id);
+    ctx.res.statusCode = 204;
+    return undefined;
+  });
+
   if (app.config.testControl) {
+    // Stands in for the candidate's device: the integrity signals it sent during an interview.
+    router.post('/__control/recruitment/integrity', async (ctx) => {
+      const body = await asBody(ctx);
+      const f = new Fields(body);
+      const organisationId = f.text('organisationId', { max: 64 });
+      const sessionId = f.text('sessionId', { max: 64 });
+      const given = body.summary === null || body.summary === undefined ? null : f.object('summary');
+      const summary = given ? integritySummary(given) : null;
+      const events = f.array('events', { max: 500 }).map((e, i) => integrityEvent(f, e, i));
+      f.check();
+      const session = find(organisationId, 'sessions', sessionId, 'Interview session');
+      const stored = integrityOf(organisationId, session.id);
+      if (stored) store.recruitRecords.update(stored.id, { summary, events });
+      else insert(organisationId, 'integrity', { sessionId: session.id, summary, events });
+      announce(organisationId, 'integrity', session.id);
+      return { summary, events };
+    });
+
     // Stands in for a recruiter's work elsewhere: a candidate with the given e-mail and an interview today.
     router.post('/__control/recruitment/candidate-session', async (ctx) => {
       const f = new Fields(await asBody(ctx));
@@ -469,6 +507,40 @@ export function registerRecruitmentRoutes(router: Router, app: App): void {
     ctx.res.statusCode = 204;
     return undefined;
   });
+}
+
+/** The counts, the recommendation and the monitoring status of an integrity summary; nothing else is kept. */
+function integritySummary(given: Record<string, unknown>): Record<string, unknown> {
+  const summary: Record<string, unknown> = {};
+  for (const key of ['totalEvents', 'faceMissingEvents', 'multipleFaceEvents', 'gazeDeviationEvents', 'extendedOffscreenEvents', 'deviceEvents', 'personEvents']) {
+    const n = given[key];
+    if (typeof n === 'number' && Number.isSafeInteger(n) && n >= 0) summary[key] = n;
+  }
+  summary.reviewRecommended = given.reviewRecommended === true;
+  summary.monitoringStatus = typeof given.monitoringStatus === 'string' ? given.monitoringStatus.slice(0, 40) : 'active';
+  return summary;
+}
+
+/** One integrity signal as the candidate's device reports it, checked. */
+function integrityEvent(f: Fields, value: unknown, i: number): Record<string, unknown> {
+  const e = (value && typeof value === 'object' ? value : {}) as Record<string, unknown>;
+  const at = `events[${i}]`;
+  if (typeof e.type !== 'string' || !e.type || e.type.length > 60) f.problem(`${at}.type must be a short text`);
+  if (!['low', 'medium', 'high'].includes(String(e.severity))) f.problem(`${at}.severity must be low, medium or high`);
+  const offsetMs = Number(e.offsetMs);
+  if (!Number.isFinite(offsetMs) || offsetMs < 0) f.problem(`${at}.offsetMs must be a number of milliseconds`);
+  const durationMs = e.durationMs === undefined || e.durationMs === null ? null : Number(e.durationMs);
+  if (durationMs !== null && (!Number.isFinite(durationMs) || durationMs < 0)) f.problem(`${at}.durationMs must be a number of milliseconds`);
+  const confidence = e.confidence === undefined ? undefined : Number(e.confidence);
+  if (confidence !== undefined && !(confidence >= 0 && confidence <= 1)) f.problem(`${at}.confidence must be between 0 and 1`);
+  const meta = (e.metadata && typeof e.metadata === 'object' ? e.metadata : {}) as Record<string, unknown>;
+  const metadata: Record<string, unknown> = {};
+  if (typeof meta.direction === 'string') metadata.direction = meta.direction.slice(0, 40);
+  if (typeof meta.faceCount === 'number' && Number.isSafeInteger(meta.faceCount)) metadata.faceCount = meta.faceCount;
+  return {
+    id: typeof e.id === 'string' && e.id ? e.id.slice(0, 64) : `sig-${i + 1}`, type: e.type, severity: e.severity, offsetMs, durationMs,
+    ...(confidence === undefined ? {} : { confidence }), metadata,
+  };
 }
 
 /** A template's fields, checked: a name, an optional description, the config and the questions in order. */

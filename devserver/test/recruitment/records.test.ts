@@ -118,3 +118,42 @@ describe('own scope and counts', () => {
     expect((await as(`/interview/sessions/ses-priya-${T}`, { method: 'PATCH', body: { result: 'maybe' } })).status).toBe(400);
   });
 });
+
+describe('integrity signals', () => {
+  const SESSION = `ses-priya-${T}`;
+  const control = (body: unknown) => call(server, '/__control/recruitment/integrity', { method: 'POST', body });
+  const SIGNALS = {
+    organisationId: ACME, sessionId: SESSION,
+    summary: { totalEvents: 1, faceMissingEvents: 1, reviewRecommended: true, secret: 'dropped' },
+    events: [{ id: 'e1', type: 'FACE_NOT_DETECTED', severity: 'medium', offsetMs: 65_400, durationMs: 1250, confidence: 0.9, metadata: { direction: 'Left' } }],
+  };
+
+  it('none until the device reports; then read back; delete removes them and leaves the session', async () => {
+    expect((await as(`/interview/sessions/${SESSION}/integrity`)).body).toEqual({ summary: null, events: [] });
+    expect((await control(SIGNALS)).status).toBe(200);
+    const read = await as(`/interview/sessions/${SESSION}/integrity`);
+    expect(read.body.summary).toEqual({ totalEvents: 1, faceMissingEvents: 1, reviewRecommended: true, monitoringStatus: 'active' });
+    expect(read.body.events).toEqual([{ id: 'e1', type: 'FACE_NOT_DETECTED', severity: 'medium', offsetMs: 65_400, durationMs: 1250, confidence: 0.9, metadata: { direction: 'Left' } }]);
+    expect((await as(`/interview/sessions/${SESSION}/integrity`, { method: 'DELETE' })).status).toBe(204);
+    expect((await as(`/interview/sessions/${SESSION}/integrity`)).body).toEqual({ summary: null, events: [] });
+    expect((await as('/interview/sessions')).body.some((s: { id: string }) => s.id === SESSION)).toBe(true);
+  });
+
+  it.each([
+    [{ events: [{ type: 'GAZE_DEVIATION', severity: 'severe', offsetMs: 1 }] }, 'events[0].severity must be low, medium or high'],
+    [{ events: [{ type: 'GAZE_DEVIATION', severity: 'low', offsetMs: -5 }] }, 'events[0].offsetMs must be a number of milliseconds'],
+    [{ events: [{ type: 'GAZE_DEVIATION', severity: 'low', offsetMs: 5, confidence: 2 }] }, 'events[0].confidence must be between 0 and 1'],
+    [{ events: 'many' }, 'events must be an array'],
+  ])('refuses %j and keeps what was there', async (bad, message) => {
+    await control(SIGNALS);
+    const answer = await control({ organisationId: ACME, sessionId: SESSION, ...bad });
+    expect(answer.status).toBe(400);
+    expect(answer.body.message).toContain(message);
+    expect((await as(`/interview/sessions/${SESSION}/integrity`)).body.events).toHaveLength(1);
+  });
+
+  it('an unknown session is 404', async () => {
+    expect((await as('/interview/sessions/ses-nowhere/integrity')).status).toBe(404);
+    expect((await control({ organisationId: ACME, sessionId: 'ses-nowhere', events: [] })).status).toBe(404);
+  });
+});
