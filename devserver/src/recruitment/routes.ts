@@ -11,6 +11,7 @@ import { jobFields, slugOf } from './job_fields.ts';
 import { publicOf, type RecruitFamilyName, type RecruitRecord } from './records.ts';
 import { candidateShape, decisionShape, evaluationShape, offerShape, sessionShape } from './shapes.ts';
 import { screen } from './screening.ts';
+import { speechWav } from './speech.ts';
 
 const CANDIDATE_STATUSES = ['applied', 'screening', 'shortlisted', 'interview', 'evaluation', 'offer', 'hired', 'rejected', 'archived', 'withdrawn'];
 const DECISIONS = ['offer', 'hire', 'reject', 'hold'];
@@ -19,6 +20,7 @@ const RESULTS = ['pass', 'fail', 'no_show', 'cancelled'];
 const OFFER_MOVES: Record<string, readonly string[]> = { sent: ['draft'], accepted: ['sent'], declined: ['sent'], withdrawn: ['draft', 'sent'] };
 const DIFFICULTIES = ['easy', 'medium', 'hard'];
 const MAX_NOTES = 4000;
+const MAX_SPOKEN = 2000;
 
 async function accessOf(app: App, ctx: Ctx): Promise<OrgAccess> {
   return organisationAccess(app, ctx, await authenticate(app, ctx));
@@ -118,6 +120,15 @@ export function registerRecruitmentRoutes(router: Router, app: App): void {
     return undefined;
   });
 
+  // The interviewer's voice for a question (the room plays it through the avatar).
+  router.post('/ai/interview/speak', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireCreate(access, F.speech);
+    const f = new Fields(await asBody(ctx));
+    const text = f.text('text', { max: MAX_SPOKEN });
+    f.check();
+    return { audioBase64: speechWav(text).toString('base64'), mimeType: 'audio/wav' };
+  });
   router.post('/ai/interview/job-content', async (ctx) => {
     const access = await accessOf(app, ctx);
     requireCreate(access, F.jobContent);

@@ -43,6 +43,7 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['record a result', 'PATCH', `/interview/sessions/ses-priya-${T}`, { status: 'completed', result: 'pass', resultNotes: null }, staff()],
   ['list pending evaluations', 'GET', '/interview/evaluations/pending', undefined, staff({ manager: 'ok', own: 'ok' })],
   ['review an evaluation', 'POST', `/interview/evaluations/eval-priya-${T}/review`, { overallScore: 80 }, staff()],
+  ['speak a question', 'POST', '/ai/interview/speak', { text: 'Tell me about yourself.' }, staff()],
   ['read integrity signals', 'GET', `/interview/sessions/ses-priya-${T}/integrity`, undefined, staff({ manager: 'ok' })],
   ['delete integrity signals', 'DELETE', `/interview/sessions/ses-priya-${T}/integrity`, undefined, staff()],
   ['list templates', 'GET', '/interview/templates', undefined, staff()],

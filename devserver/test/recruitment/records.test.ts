@@ -157,3 +157,18 @@ describe('integrity signals', () => {
     expect((await control({ organisationId: ACME, sessionId: 'ses-nowhere', events: [] })).status).toBe(404);
   });
 });
+
+describe('the interviewer voice', () => {
+  it('answers a WAV of 60 ms a character', async () => {
+    const answer = await as('/ai/interview/speak', { body: { text: 'Hello, Priya.' } });
+    expect(answer.body.mimeType).toBe('audio/wav');
+    const wav = Buffer.from(answer.body.audioBase64, 'base64');
+    expect(wav.toString('ascii', 0, 4) + wav.toString('ascii', 8, 12)).toBe('RIFFWAVE');
+    const bytesPerSecond = wav.readUInt32LE(28);
+    expect((wav.readUInt32LE(40) / bytesPerSecond) * 1000).toBe(13 * 60);
+  });
+
+  it.each([[{ text: '' }], [{ text: 'x'.repeat(2001) }], [{}]])('refuses %j', async (body) => {
+    expect((await as('/ai/interview/speak', { body })).status).toBe(400);
+  });
+});
