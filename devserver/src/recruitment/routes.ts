@@ -12,6 +12,7 @@ import { publicOf, type RecruitFamilyName, type RecruitRecord } from './records.
 import { candidateShape, decisionShape, evaluationShape, offerShape, sessionShape } from './shapes.ts';
 import { screen } from './screening.ts';
 import { speechWav } from './speech.ts';
+import { AI_ACTIONS, currentEntry, interviewQuestions, saveAiEvaluation, stateOf, type TranscriptEntry } from './ai_interviewer.ts';
 
 const CANDIDATE_STATUSES = ['applied', 'screening', 'shortlisted', 'interview', 'evaluation', 'offer', 'hired', 'rejected', 'archived', 'withdrawn'];
 const DECISIONS = ['offer', 'hire', 'reject', 'hold'];
@@ -430,6 +431,73 @@ export function registerRecruitmentRoutes(router: Router, app: App): void {
     return undefined;
   });
 
+  // The AI interviewer of a session.
+  const runOf = (org: string, sessionId: string) => records(org, 'aiRuns').find((r) => r.sessionId === sessionId);
+  const steerable = (access: OrgAccess, id: string) => {
+    const session = readableSession(access, id);
+    const run = runOf(access.organisation.id, session.id);
+    if (!run) throw conflict('The AI interview has not started', 'AI_INTERVIEW_NOT_STARTED');
+    return { session, run, transcript: run.transcript as TranscriptEntry[] };
+  };
+  router.post('/interview/sessions/:id/ai/start', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireCreate(access, F.aiInterviewer);
+    const session = readableSession(access, ctx.params.id);
+    const org = access.organisation.id;
+    if (session.status === 'completed' || session.status === 'cancelled') throw conflict(`This interview is ${session.status}`, 'SESSION_CLOSED');
+    if (!runOf(org, session.id)) {
+      const job = typeof session.jobOpeningId === 'string' ? store.recruitRecords.get(session.jobOpeningId) : undefined;
+      insert(org, 'aiRuns', { sessionId: session.id, state: 'asking', transcript: interviewQuestions(job ? String(job.title) : null) });
+    }
+    store.recruitRecords.update(session.id, { status: 'in_progress', interviewType: 'ai_video' });
+    announce(org, 'sessions', session.id);
+    ctx.res.statusCode = 204;
+    return undefined;
+  });
+  router.get('/interview/sessions/:id/ai/transcript', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireRead(access, F.aiInterviewer);
+    const session = readableSession(access, ctx.params.id);
+    return (runOf(access.organisation.id, session.id)?.transcript as TranscriptEntry[] | undefined) ?? [];
+  });
+  router.get('/interview/sessions/:id/ai/state', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireRead(access, F.aiInterviewer);
+    const session = readableSession(access, ctx.params.id);
+    return stateOf(runOf(access.organisation.id, session.id));
+  });
+  router.post('/interview/sessions/:id/ai/action', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireEdit(access, F.aiInterviewer);
+    const f = new Fields(await asBody(ctx));
+    const action = f.pattern('action', new RegExp(`^(${AI_ACTIONS.join('|')})$`), 'pause, resume or end');
+    f.text('reason', { optional: true, max: 80 });
+    f.check();
+    const { session, run, transcript } = steerable(access, ctx.params.id);
+    const org = access.organisation.id;
+    if (run.state === 'ended') throw conflict('The AI interview has ended', 'AI_INTERVIEW_ENDED');
+    if (action === 'pause') store.recruitRecords.update(run.id, { state: 'paused' });
+    if (action === 'resume') store.recruitRecords.update(run.id, { state: 'asking' });
+    if (action === 'end') {
+      store.recruitRecords.update(run.id, { state: 'ended' });
+      store.recruitRecords.update(session.id, { status: 'completed' });
+      if (transcript.some((e) => e.answer)) saveAiEvaluation(store, session, transcript);
+      announce(org, 'evaluations', session.id);
+    }
+    announce(org, 'sessions', session.id);
+    return stateOf(store.recruitRecords.get(run.id));
+  });
+  router.post('/interview/sessions/:id/ai/evaluate', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireCreate(access, F.evaluations);
+    const { session, transcript } = steerable(access, ctx.params.id);
+    if (!transcript.some((e) => e.answer)) throw conflict('There are no answers to evaluate yet', 'NO_ANSWERS');
+    saveAiEvaluation(store, session, transcript);
+    announce(access.organisation.id, 'evaluations', session.id);
+    ctx.res.statusCode = 204;
+    return undefined;
+  });
+
   // Integrity signals of an interview: one record a session, holding its summary and events.
   const integrityOf = (org: string, sessionId: string) => records(org, 'integrity').find((r) => r.sessionId === sessionId);
   router.get('/interview/sessions/:id/integrity', async (ctx) => {
@@ -451,6 +519,26 @@ export function registerRecruitmentRoutes(router: Router, app: App): void {
   });
 
   if (app.config.testControl) {
+    // Stands in for the candidate: answers the AI interviewer's current question.
+    router.post('/__control/recruitment/ai-answer', async (ctx) => {
+      const f = new Fields(await asBody(ctx));
+      const organisationId = f.text('organisationId', { max: 64 });
+      const sessionId = f.text('sessionId', { max: 64 });
+      const answer = f.text('answer', { max: MAX_NOTES });
+      f.check();
+      const session = find(organisationId, 'sessions', sessionId, 'Interview session');
+      const run = runOf(organisationId, session.id);
+      if (!run) throw conflict('The AI interview has not started', 'AI_INTERVIEW_NOT_STARTED');
+      if (run.state !== 'asking') throw conflict(`The AI interview is ${run.state}`, 'AI_INTERVIEW_NOT_ASKING');
+      const transcript = (run.transcript as TranscriptEntry[]).map((e) => ({ ...e }));
+      const current = currentEntry(transcript);
+      if (!current) throw conflict('Every question has an answer', 'AI_INTERVIEW_COMPLETE');
+      current.answer = answer;
+      store.recruitRecords.update(run.id, { transcript });
+      announce(organisationId, 'sessions', session.id);
+      return stateOf(store.recruitRecords.get(run.id));
+    });
+
     // Stands in for the candidate's device: the integrity signals it sent during an interview.
     router.post('/__control/recruitment/integrity', async (ctx) => {
       const body = await asBody(ctx);

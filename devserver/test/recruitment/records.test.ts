@@ -172,3 +172,57 @@ describe('the interviewer voice', () => {
     expect((await as('/ai/interview/speak', { body })).status).toBe(400);
   });
 });
+
+describe('the AI interviewer', () => {
+  const SESSION = `ses-priya-${T}`;
+  const ai = (what: string, body?: unknown) => as(`/interview/sessions/${SESSION}/ai/${what}`, body === undefined ? {} : { body });
+  const answerNow = (answer: string) => call(server, '/__control/recruitment/ai-answer', { method: 'POST', body: { organisationId: ACME, sessionId: SESSION, answer } });
+
+  it('starts with three questions, follows the answers, pauses, resumes, and scores the answers at the end', async () => {
+    expect((await ai('state')).body).toEqual({ state: 'not_started' });
+    expect((await ai('start', { interviewType: 'ai_video' })).status).toBe(204);
+    const transcript = (await ai('transcript')).body;
+    expect(transcript).toHaveLength(3);
+    expect(transcript.every((e: { answer: unknown }) => e.answer === null)).toBe(true);
+    expect((await as('/interview/sessions')).body.find((s: { id: string }) => s.id === SESSION).status).toBe('in_progress');
+
+    expect((await answerNow('I rebuilt our billing pipeline and cut failures by half.')).body.currentQuestion.question).toBe(transcript[1].question);
+    expect((await ai('action', { action: 'pause', reason: 'observer_intervention' })).body.state).toBe('paused');
+    expect((await answerNow('too early')).status).toBe(409);
+    expect((await ai('action', { action: 'resume', reason: 'observer_intervention' })).body).toEqual({ state: 'asking', currentQuestion: { question: transcript[1].question } });
+
+    // Starting again (a reopened room) keeps the transcript.
+    await ai('start', { interviewType: 'ai_video' });
+    expect((await ai('transcript')).body[0].answer).toBe('I rebuilt our billing pipeline and cut failures by half.');
+
+    expect((await ai('action', { action: 'end', reason: 'observer_terminated' })).body).toEqual({ state: 'ended' });
+    expect((await as('/interview/sessions')).body.find((s: { id: string }) => s.id === SESSION).status).toBe('completed');
+    const evaluations = (await as(`/interview/sessions/${SESSION}/evaluations`)).body.filter((e: { source: string }) => e.source === 'ai');
+    expect(evaluations).toHaveLength(1);
+    expect(evaluations[0]).toMatchObject({ status: 'ai_generated', comments: '1 of 3 questions answered.' });
+    expect(evaluations[0].overallScore).toBeGreaterThan(40);
+    expect((await ai('start', { interviewType: 'ai_video' })).status).toBe(409);
+    expect((await ai('action', { action: 'resume' })).status).toBe(409);
+  });
+
+  it('every answer in: the state reads completed and the room has no current question', async () => {
+    await ai('start', { interviewType: 'ai_video' });
+    for (const n of [1, 2, 3]) await answerNow(`Answer ${n}`);
+    expect((await ai('state')).body).toEqual({ state: 'completed' });
+    expect((await answerNow('one more')).status).toBe(409);
+  });
+
+  it.each([[{ action: 'stop' }, 'action must be pause, resume or end'], [{}, 'action']])('refuses the action %j', async (body, message) => {
+    await ai('start', { interviewType: 'ai_video' });
+    const answer = await ai('action', body);
+    expect(answer.status).toBe(400);
+    expect(answer.body.message).toContain(message);
+  });
+
+  it('evaluating needs an answer', async () => {
+    await ai('start', { interviewType: 'ai_video' });
+    expect((await ai('evaluate', {})).status).toBe(409);
+    await answerNow('A long and careful answer about teamwork and delivery.');
+    expect((await ai('evaluate', {})).status).toBe(204);
+  });
+});
