@@ -12,6 +12,8 @@ import { publicOf, type RecruitFamilyName, type RecruitRecord } from './records.
 import { candidateShape, decisionShape, evaluationShape, offerShape, sessionShape } from './shapes.ts';
 import { screen } from './screening.ts';
 import { speechWav } from './speech.ts';
+import { displayName, newJoinCode } from '../meetings/meeting_access.ts';
+import { signRelayTicket } from '../meetings/join_tokens.ts';
 import { AI_ACTIONS, currentEntry, interviewQuestions, saveAiEvaluation, stateOf, type TranscriptEntry } from './ai_interviewer.ts';
 
 const CANDIDATE_STATUSES = ['applied', 'screening', 'shortlisted', 'interview', 'evaluation', 'offer', 'hired', 'rejected', 'archived', 'withdrawn'];
@@ -453,6 +455,33 @@ export function registerRecruitmentRoutes(router: Router, app: App): void {
     announce(org, 'sessions', session.id);
     ctx.res.statusCode = 204;
     return undefined;
+  });
+  // The media room of an AI interview is a private meeting whose id is the session's: the relay
+  // admits those asked in (the observers who joined, and the candidate when they are a member), and
+  // live transcription files its lines under it.
+  router.post('/interview/sessions/:id/ai/join', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireEdit(access, F.aiInterviewer);
+    const session = readableSession(access, ctx.params.id);
+    if (session.status !== 'in_progress') throw conflict('The AI interview has not started', 'AI_INTERVIEW_NOT_STARTED');
+    const org = access.organisation.id;
+    const candidate = store.recruitRecords.get(String(session.candidateId));
+    const candidateUser = candidate ? store.users.find((u) => u.email === String(candidate.email)) : undefined;
+    const asked = [access.user.id, ...(candidateUser && store.memberships.of(org, candidateUser.id) ? [candidateUser.id] : [])];
+    const room = store.meetings.get(session.id);
+    if (room && room.organisationId !== org) throw notFound('Interview session not found');
+    if (!room) {
+      store.meetings.insert({
+        id: session.id, organisationId: org, title: `AI interview with ${candidate ? String(candidate.name) : 'a candidate'}`, type: 'interview', status: 'started',
+        createdBy: access.user.id, joinCode: newJoinCode(app), inviteeIds: asked.slice(1), participants: [], isRecording: false, createdAt: nowIso(),
+        startedAt: nowIso(), screenSharing: [], raisedHands: [],
+      });
+    } else {
+      const inviteeIds = [...new Set([...room.inviteeIds, ...asked])].filter((id) => id !== room.createdBy);
+      store.meetings.update(room.id, { inviteeIds, status: 'started' });
+    }
+    const token = await signRelayTicket(app.config.callSecret, { meetingId: session.id, userId: access.user.id, name: displayName(app, access.user.id), guest: false });
+    return { roomId: session.id, userId: access.user.id, token };
   });
   router.get('/interview/sessions/:id/ai/transcript', async (ctx) => {
     const access = await accessOf(app, ctx);

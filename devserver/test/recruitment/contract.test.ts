@@ -45,6 +45,8 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['review an evaluation', 'POST', `/interview/evaluations/eval-priya-${T}/review`, { overallScore: 80 }, staff()],
   ['speak a question', 'POST', '/ai/interview/speak', { text: 'Tell me about yourself.' }, staff()],
   ['start the AI interviewer', 'POST', `/interview/sessions/ses-priya-${T}/ai/start`, { interviewType: 'ai_video' }, staff()],
+  // Not started yet: told so after the rights are checked.
+  ['join the AI interview room', 'POST', `/interview/sessions/ses-priya-${T}/ai/join`, {}, staff({ owner: 409, admin: 409 })],
   ['read the AI transcript', 'GET', `/interview/sessions/ses-priya-${T}/ai/transcript`, undefined, staff()],
   ['read the AI state', 'GET', `/interview/sessions/ses-priya-${T}/ai/state`, undefined, staff()],
   // Not started yet: a member who may steer it is told so; the rest are refused first.

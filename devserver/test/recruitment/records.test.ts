@@ -205,6 +205,21 @@ describe('the AI interviewer', () => {
     expect((await ai('action', { action: 'resume' })).status).toBe(409);
   });
 
+  it('joining mints a relay ticket for a private room named by the session, which files its transcript lines', async () => {
+    expect((await ai('join', {})).status).toBe(409);
+    await ai('start', { interviewType: 'ai_video' });
+    const ticket = (await ai('join', {})).body;
+    expect(ticket.roomId).toBe(SESSION);
+    const { readRelayTicket } = await import('../../src/meetings/join_tokens.ts');
+    const who = await readRelayTicket(server.app.config.callSecret, ticket.token);
+    expect(who).toMatchObject({ meetingId: SESSION, userId: ticket.userId, guest: false });
+    expect(server.app.store.meetings.get(SESSION)).toMatchObject({ type: 'interview', status: 'started', createdBy: ticket.userId });
+    const lines = await as(`/meetings/${SESSION}/transcript-lines`, { body: { lines: [{ text: 'Hello Priya', speaker: 'Owner' }] } });
+    // The room is the observer's: lines are refused only until they are in it through the relay.
+    expect(lines.body.code).toBe('NOT_IN_MEETING');
+    expect((await ai('join', {})).body.roomId).toBe(SESSION);
+  });
+
   it('every answer in: the state reads completed and the room has no current question', async () => {
     await ai('start', { interviewType: 'ai_video' });
     for (const n of [1, 2, 3]) await answerNow(`Answer ${n}`);
