@@ -171,9 +171,35 @@ export interface AiInterviewState {
   currentQuestion?: { question: string } | null;
 }
 
+export interface IntegritySummary {
+  totalEvents?: number;
+  faceMissingEvents?: number;
+  multipleFaceEvents?: number;
+  gazeDeviationEvents?: number;
+  extendedOffscreenEvents?: number;
+  deviceEvents?: number;
+  personEvents?: number;
+  reviewRecommended?: boolean;
+  /** `unavailable` when monitoring could not run during the interview. */
+  monitoringStatus?: string;
+}
+
+export type IntegritySeverity = 'low' | 'medium' | 'high';
+
+export interface IntegrityEvent {
+  id: string;
+  type: string;
+  severity: IntegritySeverity | string;
+  /** Milliseconds since monitoring started. */
+  offsetMs: number;
+  durationMs?: number | null;
+  confidence?: number;
+  metadata?: { direction?: string; faceCount?: number } | null;
+}
+
 export interface InterviewIntegrity {
-  summary: Record<string, unknown> | null;
-  events: Array<Record<string, unknown>>;
+  summary: IntegritySummary | null;
+  events: IntegrityEvent[];
 }
 
 export interface MediaRoomTicket {

@@ -32,5 +32,12 @@ export const RECRUIT_FAMILIES = {
   offers: family('offers', ['interview.decision.view'], ['interview.decision.make'], ['interview.decision.make'], [], true),
   sessions: family('sessions', ['interview.interview.view'], ['interview.interview.schedule'], ['interview.interview.schedule', 'interview.interview.conduct'], [], true),
   evaluations: family('evaluations', ['interview.interview.evaluate', 'interview.interview.view'], ['interview.interview.evaluate'], ['interview.interview.edit-evaluation'], [], true),
+  // What the candidate's device reported during an AI interview: read by those who conduct or
+  // evaluate interviews, deleted (retention, data requests) by those who may delete candidates.
+  integrity: family('integrity', ['interview.interview.conduct', 'interview.interview.evaluate'], [], [], ['interview.candidate.delete'], true),
+  // The AI interviewer of a session: started, watched and steered by those who conduct interviews.
+  aiInterviewer: family('ai-interviewer', ['interview.interview.conduct'], ['interview.interview.conduct'], ['interview.interview.conduct'], [], true),
+  // The interviewer's spoken questions, made for those who conduct interviews.
+  speech: family('speech', [], ['interview.interview.conduct'], []),
   templates: family('templates', ['interview.template.view'], ['interview.template.create'], ['interview.template.edit'], ['interview.template.delete']),
 } as const satisfies Record<string, RecruitFamily>;

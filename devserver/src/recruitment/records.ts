@@ -2,7 +2,7 @@
 import { Collection } from '../core/collection.ts';
 import type { Store } from '../core/store.ts';
 
-export type RecruitFamilyName = 'jobs' | 'candidates' | 'applications' | 'decisions' | 'offers' | 'sessions' | 'evaluations' | 'templates';
+export type RecruitFamilyName = 'jobs' | 'candidates' | 'applications' | 'decisions' | 'offers' | 'sessions' | 'evaluations' | 'templates' | 'integrity' | 'aiRuns';
 
 export interface RecruitRecord {
   id: string;

@@ -11,6 +11,10 @@ import { jobFields, slugOf } from './job_fields.ts';
 import { publicOf, type RecruitFamilyName, type RecruitRecord } from './records.ts';
 import { candidateShape, decisionShape, evaluationShape, offerShape, sessionShape } from './shapes.ts';
 import { screen } from './screening.ts';
+import { speechWav } from './speech.ts';
+import { displayName, newJoinCode } from '../meetings/meeting_access.ts';
+import { signRelayTicket } from '../meetings/join_tokens.ts';
+import { AI_ACTIONS, currentEntry, interviewQuestions, saveAiEvaluation, stateOf, type TranscriptEntry } from './ai_interviewer.ts';
 
 const CANDIDATE_STATUSES = ['applied', 'screening', 'shortlisted', 'interview', 'evaluation', 'offer', 'hired', 'rejected', 'archived', 'withdrawn'];
 const DECISIONS = ['offer', 'hire', 'reject', 'hold'];
@@ -19,6 +23,7 @@ const RESULTS = ['pass', 'fail', 'no_show', 'cancelled'];
 const OFFER_MOVES: Record<string, readonly string[]> = { sent: ['draft'], accepted: ['sent'], declined: ['sent'], withdrawn: ['draft', 'sent'] };
 const DIFFICULTIES = ['easy', 'medium', 'hard'];
 const MAX_NOTES = 4000;
+const MAX_SPOKEN = 2000;
 
 async function accessOf(app: App, ctx: Ctx): Promise<OrgAccess> {
   return organisationAccess(app, ctx, await authenticate(app, ctx));
@@ -118,6 +123,15 @@ export function registerRecruitmentRoutes(router: Router, app: App): void {
     return undefined;
   });
 
+  // The interviewer's voice for a question (the room plays it through the avatar).
+  router.post('/ai/interview/speak', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireCreate(access, F.speech);
+    const f = new Fields(await asBody(ctx));
+    const text = f.text('text', { max: MAX_SPOKEN });
+    f.check();
+    return { audioBase64: speechWav(text).toString('base64'), mimeType: 'audio/wav' };
+  });
   router.post('/ai/interview/job-content', async (ctx) => {
     const access = await accessOf(app, ctx);
     requireCreate(access, F.jobContent);
@@ -419,7 +433,159 @@ export function registerRecruitmentRoutes(router: Router, app: App): void {
     return undefined;
   });
 
+  // The AI interviewer of a session.
+  const runOf = (org: string, sessionId: string) => records(org, 'aiRuns').find((r) => r.sessionId === sessionId);
+  const steerable = (access: OrgAccess, id: string) => {
+    const session = readableSession(access, id);
+    const run = runOf(access.organisation.id, session.id);
+    if (!run) throw conflict('The AI interview has not started', 'AI_INTERVIEW_NOT_STARTED');
+    return { session, run, transcript: run.transcript as TranscriptEntry[] };
+  };
+  router.post('/interview/sessions/:id/ai/start', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireCreate(access, F.aiInterviewer);
+    const session = readableSession(access, ctx.params.id);
+    const org = access.organisation.id;
+    if (session.status === 'completed' || session.status === 'cancelled') throw conflict(`This interview is ${session.status}`, 'SESSION_CLOSED');
+    if (!runOf(org, session.id)) {
+      const job = typeof session.jobOpeningId === 'string' ? store.recruitRecords.get(session.jobOpeningId) : undefined;
+      insert(org, 'aiRuns', { sessionId: session.id, state: 'asking', transcript: interviewQuestions(job ? String(job.title) : null) });
+    }
+    store.recruitRecords.update(session.id, { status: 'in_progress', interviewType: 'ai_video' });
+    announce(org, 'sessions', session.id);
+    ctx.res.statusCode = 204;
+    return undefined;
+  });
+  // The media room of an AI interview is a private meeting whose id is the session's: the relay
+  // admits those asked in (the observers who joined, and the candidate when they are a member), and
+  // live transcription files its lines under it.
+  router.post('/interview/sessions/:id/ai/join', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireEdit(access, F.aiInterviewer);
+    const session = readableSession(access, ctx.params.id);
+    if (session.status !== 'in_progress') throw conflict('The AI interview has not started', 'AI_INTERVIEW_NOT_STARTED');
+    const org = access.organisation.id;
+    const candidate = store.recruitRecords.get(String(session.candidateId));
+    const candidateUser = candidate ? store.users.find((u) => u.email === String(candidate.email)) : undefined;
+    const asked = [access.user.id, ...(candidateUser && store.memberships.of(org, candidateUser.id) ? [candidateUser.id] : [])];
+    const room = store.meetings.get(session.id);
+    if (room && room.organisationId !== org) throw notFound('Interview session not found');
+    if (!room) {
+      store.meetings.insert({
+        id: session.id, organisationId: org, title: `AI interview with ${candidate ? String(candidate.name) : 'a candidate'}`, type: 'interview', status: 'started',
+        createdBy: access.user.id, joinCode: newJoinCode(app), inviteeIds: asked.slice(1), participants: [], isRecording: false, createdAt: nowIso(),
+        startedAt: nowIso(), screenSharing: [], raisedHands: [],
+      });
+    } else {
+      const inviteeIds = [...new Set([...room.inviteeIds, ...asked])].filter((id) => id !== room.createdBy);
+      store.meetings.update(room.id, { inviteeIds, status: 'started' });
+    }
+    const token = await signRelayTicket(app.config.callSecret, { meetingId: session.id, userId: access.user.id, name: displayName(app, access.user.id), guest: false });
+    return { roomId: session.id, userId: access.user.id, token };
+  });
+  router.get('/interview/sessions/:id/ai/transcript', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireRead(access, F.aiInterviewer);
+    const session = readableSession(access, ctx.params.id);
+    return (runOf(access.organisation.id, session.id)?.transcript as TranscriptEntry[] | undefined) ?? [];
+  });
+  router.get('/interview/sessions/:id/ai/state', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireRead(access, F.aiInterviewer);
+    const session = readableSession(access, ctx.params.id);
+    return stateOf(runOf(access.organisation.id, session.id));
+  });
+  router.post('/interview/sessions/:id/ai/action', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireEdit(access, F.aiInterviewer);
+    const f = new Fields(await asBody(ctx));
+    const action = f.pattern('action', new RegExp(`^(${AI_ACTIONS.join('|')})$`), 'pause, resume or end');
+    f.text('reason', { optional: true, max: 80 });
+    f.check();
+    const { session, run, transcript } = steerable(access, ctx.params.id);
+    const org = access.organisation.id;
+    if (run.state === 'ended') throw conflict('The AI interview has ended', 'AI_INTERVIEW_ENDED');
+    if (action === 'pause') store.recruitRecords.update(run.id, { state: 'paused' });
+    if (action === 'resume') store.recruitRecords.update(run.id, { state: 'asking' });
+    if (action === 'end') {
+      store.recruitRecords.update(run.id, { state: 'ended' });
+      store.recruitRecords.update(session.id, { status: 'completed' });
+      if (transcript.some((e) => e.answer)) saveAiEvaluation(store, session, transcript);
+      announce(org, 'evaluations', session.id);
+    }
+    announce(org, 'sessions', session.id);
+    return stateOf(store.recruitRecords.get(run.id));
+  });
+  router.post('/interview/sessions/:id/ai/evaluate', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireCreate(access, F.evaluations);
+    const { session, transcript } = steerable(access, ctx.params.id);
+    if (!transcript.some((e) => e.answer)) throw conflict('There are no answers to evaluate yet', 'NO_ANSWERS');
+    saveAiEvaluation(store, session, transcript);
+    announce(access.organisation.id, 'evaluations', session.id);
+    ctx.res.statusCode = 204;
+    return undefined;
+  });
+
+  // Integrity signals of an interview: one record a session, holding its summary and events.
+  const integrityOf = (org: string, sessionId: string) => records(org, 'integrity').find((r) => r.sessionId === sessionId);
+  router.get('/interview/sessions/:id/integrity', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireRead(access, F.integrity);
+    const session = readableSession(access, ctx.params.id);
+    const stored = integrityOf(access.organisation.id, session.id);
+    return { summary: stored?.summary ?? null, events: stored?.events ?? [] };
+  });
+  router.delete('/interview/sessions/:id/integrity', async (ctx) => {
+    const access = await accessOf(app, ctx);
+    requireRemove(access, F.integrity);
+    const session = readableSession(access, ctx.params.id);
+    const stored = integrityOf(access.organisation.id, session.id);
+    if (stored) store.recruitRecords.remove(stored.id);
+    announce(access.organisation.id, 'integrity', session.id);
+    ctx.res.statusCode = 204;
+    return undefined;
+  });
+
   if (app.config.testControl) {
+    // Stands in for the candidate: answers the AI interviewer's current question.
+    router.post('/__control/recruitment/ai-answer', async (ctx) => {
+      const f = new Fields(await asBody(ctx));
+      const organisationId = f.text('organisationId', { max: 64 });
+      const sessionId = f.text('sessionId', { max: 64 });
+      const answer = f.text('answer', { max: MAX_NOTES });
+      f.check();
+      const session = find(organisationId, 'sessions', sessionId, 'Interview session');
+      const run = runOf(organisationId, session.id);
+      if (!run) throw conflict('The AI interview has not started', 'AI_INTERVIEW_NOT_STARTED');
+      if (run.state !== 'asking') throw conflict(`The AI interview is ${run.state}`, 'AI_INTERVIEW_NOT_ASKING');
+      const transcript = (run.transcript as TranscriptEntry[]).map((e) => ({ ...e }));
+      const current = currentEntry(transcript);
+      if (!current) throw conflict('Every question has an answer', 'AI_INTERVIEW_COMPLETE');
+      current.answer = answer;
+      store.recruitRecords.update(run.id, { transcript });
+      announce(organisationId, 'sessions', session.id);
+      return stateOf(store.recruitRecords.get(run.id));
+    });
+
+    // Stands in for the candidate's device: the integrity signals it sent during an interview.
+    router.post('/__control/recruitment/integrity', async (ctx) => {
+      const body = await asBody(ctx);
+      const f = new Fields(body);
+      const organisationId = f.text('organisationId', { max: 64 });
+      const sessionId = f.text('sessionId', { max: 64 });
+      const given = body.summary === null || body.summary === undefined ? null : f.object('summary');
+      const summary = given ? integritySummary(given) : null;
+      const events = f.array('events', { max: 500 }).map((e, i) => integrityEvent(f, e, i));
+      f.check();
+      const session = find(organisationId, 'sessions', sessionId, 'Interview session');
+      const stored = integrityOf(organisationId, session.id);
+      if (stored) store.recruitRecords.update(stored.id, { summary, events });
+      else insert(organisationId, 'integrity', { sessionId: session.id, summary, events });
+      announce(organisationId, 'integrity', session.id);
+      return { summary, events };
+    });
+
     // Stands in for a recruiter's work elsewhere: a candidate with the given e-mail and an interview today.
     router.post('/__control/recruitment/candidate-session', async (ctx) => {
       const f = new Fields(await asBody(ctx));
@@ -469,6 +635,40 @@ export function registerRecruitmentRoutes(router: Router, app: App): void {
     ctx.res.statusCode = 204;
     return undefined;
   });
+}
+
+/** The counts, the recommendation and the monitoring status of an integrity summary; nothing else is kept. */
+function integritySummary(given: Record<string, unknown>): Record<string, unknown> {
+  const summary: Record<string, unknown> = {};
+  for (const key of ['totalEvents', 'faceMissingEvents', 'multipleFaceEvents', 'gazeDeviationEvents', 'extendedOffscreenEvents', 'deviceEvents', 'personEvents']) {
+    const n = given[key];
+    if (typeof n === 'number' && Number.isSafeInteger(n) && n >= 0) summary[key] = n;
+  }
+  summary.reviewRecommended = given.reviewRecommended === true;
+  summary.monitoringStatus = typeof given.monitoringStatus === 'string' ? given.monitoringStatus.slice(0, 40) : 'active';
+  return summary;
+}
+
+/** One integrity signal as the candidate's device reports it, checked. */
+function integrityEvent(f: Fields, value: unknown, i: number): Record<string, unknown> {
+  const e = (value && typeof value === 'object' ? value : {}) as Record<string, unknown>;
+  const at = `events[${i}]`;
+  if (typeof e.type !== 'string' || !e.type || e.type.length > 60) f.problem(`${at}.type must be a short text`);
+  if (!['low', 'medium', 'high'].includes(String(e.severity))) f.problem(`${at}.severity must be low, medium or high`);
+  const offsetMs = Number(e.offsetMs);
+  if (!Number.isFinite(offsetMs) || offsetMs < 0) f.problem(`${at}.offsetMs must be a number of milliseconds`);
+  const durationMs = e.durationMs === undefined || e.durationMs === null ? null : Number(e.durationMs);
+  if (durationMs !== null && (!Number.isFinite(durationMs) || durationMs < 0)) f.problem(`${at}.durationMs must be a number of milliseconds`);
+  const confidence = e.confidence === undefined ? undefined : Number(e.confidence);
+  if (confidence !== undefined && !(confidence >= 0 && confidence <= 1)) f.problem(`${at}.confidence must be between 0 and 1`);
+  const meta = (e.metadata && typeof e.metadata === 'object' ? e.metadata : {}) as Record<string, unknown>;
+  const metadata: Record<string, unknown> = {};
+  if (typeof meta.direction === 'string') metadata.direction = meta.direction.slice(0, 40);
+  if (typeof meta.faceCount === 'number' && Number.isSafeInteger(meta.faceCount)) metadata.faceCount = meta.faceCount;
+  return {
+    id: typeof e.id === 'string' && e.id ? e.id.slice(0, 64) : `sig-${i + 1}`, type: e.type, severity: e.severity, offsetMs, durationMs,
+    ...(confidence === undefined ? {} : { confidence }), metadata,
+  };
 }
 
 /** A template's fields, checked: a name, an optional description, the config and the questions in order. */

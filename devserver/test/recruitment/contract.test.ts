@@ -14,7 +14,7 @@ beforeAll(async () => {
 afterAll(() => server.close());
 beforeEach(() => server.reset());
 
-type Outcome = 'ok' | 403 | 404;
+type Outcome = 'ok' | 403 | 404 | 409;
 type Role = 'owner' | 'admin' | 'manager' | 'member' | 'outsider' | 'own';
 const ROLES: Role[] = ['owner', 'admin', 'manager', 'member', 'outsider', 'own'];
 const T = '0a1c';
@@ -43,6 +43,17 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['record a result', 'PATCH', `/interview/sessions/ses-priya-${T}`, { status: 'completed', result: 'pass', resultNotes: null }, staff()],
   ['list pending evaluations', 'GET', '/interview/evaluations/pending', undefined, staff({ manager: 'ok', own: 'ok' })],
   ['review an evaluation', 'POST', `/interview/evaluations/eval-priya-${T}/review`, { overallScore: 80 }, staff()],
+  ['speak a question', 'POST', '/ai/interview/speak', { text: 'Tell me about yourself.' }, staff()],
+  ['start the AI interviewer', 'POST', `/interview/sessions/ses-priya-${T}/ai/start`, { interviewType: 'ai_video' }, staff()],
+  // Not started yet: told so after the rights are checked.
+  ['join the AI interview room', 'POST', `/interview/sessions/ses-priya-${T}/ai/join`, {}, staff({ owner: 409, admin: 409 })],
+  ['read the AI transcript', 'GET', `/interview/sessions/ses-priya-${T}/ai/transcript`, undefined, staff()],
+  ['read the AI state', 'GET', `/interview/sessions/ses-priya-${T}/ai/state`, undefined, staff()],
+  // Not started yet: a member who may steer it is told so; the rest are refused first.
+  ['steer the AI interviewer', 'POST', `/interview/sessions/ses-priya-${T}/ai/action`, { action: 'pause', reason: 'observer_intervention' }, staff({ owner: 409, admin: 409 })],
+  ['evaluate the AI interview', 'POST', `/interview/sessions/ses-priya-${T}/ai/evaluate`, {}, staff({ owner: 409, admin: 409, manager: 409 })],
+  ['read integrity signals', 'GET', `/interview/sessions/ses-priya-${T}/integrity`, undefined, staff({ manager: 'ok' })],
+  ['delete integrity signals', 'DELETE', `/interview/sessions/ses-priya-${T}/integrity`, undefined, staff()],
   ['list templates', 'GET', '/interview/templates', undefined, staff()],
   ['create a template', 'POST', '/interview/templates', { name: 'Screen', config: { difficulty: 'easy', duration: 30, categories: [] }, questions: [] }, staff()],
   ['delete a template', 'DELETE', `/interview/templates/tpl-backend-${T}`, undefined, staff()],

@@ -118,3 +118,126 @@ describe('own scope and counts', () => {
     expect((await as(`/interview/sessions/ses-priya-${T}`, { method: 'PATCH', body: { result: 'maybe' } })).status).toBe(400);
   });
 });
+
+describe('integrity signals', () => {
+  const SESSION = `ses-priya-${T}`;
+  const control = (body: unknown) => call(server, '/__control/recruitment/integrity', { method: 'POST', body });
+  const SIGNALS = {
+    organisationId: ACME, sessionId: SESSION,
+    summary: { totalEvents: 1, faceMissingEvents: 1, reviewRecommended: true, secret: 'dropped' },
+    events: [{ id: 'e1', type: 'FACE_NOT_DETECTED', severity: 'medium', offsetMs: 65_400, durationMs: 1250, confidence: 0.9, metadata: { direction: 'Left' } }],
+  };
+
+  it('none until the device reports; then read back; delete removes them and leaves the session', async () => {
+    expect((await as(`/interview/sessions/${SESSION}/integrity`)).body).toEqual({ summary: null, events: [] });
+    expect((await control(SIGNALS)).status).toBe(200);
+    const read = await as(`/interview/sessions/${SESSION}/integrity`);
+    expect(read.body.summary).toEqual({ totalEvents: 1, faceMissingEvents: 1, reviewRecommended: true, monitoringStatus: 'active' });
+    expect(read.body.events).toEqual([{ id: 'e1', type: 'FACE_NOT_DETECTED', severity: 'medium', offsetMs: 65_400, durationMs: 1250, confidence: 0.9, metadata: { direction: 'Left' } }]);
+    expect((await as(`/interview/sessions/${SESSION}/integrity`, { method: 'DELETE' })).status).toBe(204);
+    expect((await as(`/interview/sessions/${SESSION}/integrity`)).body).toEqual({ summary: null, events: [] });
+    expect((await as('/interview/sessions')).body.some((s: { id: string }) => s.id === SESSION)).toBe(true);
+  });
+
+  it.each([
+    [{ events: [{ type: 'GAZE_DEVIATION', severity: 'severe', offsetMs: 1 }] }, 'events[0].severity must be low, medium or high'],
+    [{ events: [{ type: 'GAZE_DEVIATION', severity: 'low', offsetMs: -5 }] }, 'events[0].offsetMs must be a number of milliseconds'],
+    [{ events: [{ type: 'GAZE_DEVIATION', severity: 'low', offsetMs: 5, confidence: 2 }] }, 'events[0].confidence must be between 0 and 1'],
+    [{ events: 'many' }, 'events must be an array'],
+  ])('refuses %j and keeps what was there', async (bad, message) => {
+    await control(SIGNALS);
+    const answer = await control({ organisationId: ACME, sessionId: SESSION, ...bad });
+    expect(answer.status).toBe(400);
+    expect(answer.body.message).toContain(message);
+    expect((await as(`/interview/sessions/${SESSION}/integrity`)).body.events).toHaveLength(1);
+  });
+
+  it('an unknown session is 404', async () => {
+    expect((await as('/interview/sessions/ses-nowhere/integrity')).status).toBe(404);
+    expect((await control({ organisationId: ACME, sessionId: 'ses-nowhere', events: [] })).status).toBe(404);
+  });
+});
+
+describe('the interviewer voice', () => {
+  it('answers a WAV of 60 ms a character', async () => {
+    const answer = await as('/ai/interview/speak', { body: { text: 'Hello, Priya.' } });
+    expect(answer.body.mimeType).toBe('audio/wav');
+    const wav = Buffer.from(answer.body.audioBase64, 'base64');
+    expect(wav.toString('ascii', 0, 4) + wav.toString('ascii', 8, 12)).toBe('RIFFWAVE');
+    const bytesPerSecond = wav.readUInt32LE(28);
+    expect((wav.readUInt32LE(40) / bytesPerSecond) * 1000).toBe(13 * 60);
+  });
+
+  it.each([[{ text: '' }], [{ text: 'x'.repeat(2001) }], [{}]])('refuses %j', async (body) => {
+    expect((await as('/ai/interview/speak', { body })).status).toBe(400);
+  });
+});
+
+describe('the AI interviewer', () => {
+  const SESSION = `ses-priya-${T}`;
+  const ai = (what: string, body?: unknown) => as(`/interview/sessions/${SESSION}/ai/${what}`, body === undefined ? {} : { body });
+  const answerNow = (answer: string) => call(server, '/__control/recruitment/ai-answer', { method: 'POST', body: { organisationId: ACME, sessionId: SESSION, answer } });
+
+  it('starts with three questions, follows the answers, pauses, resumes, and scores the answers at the end', async () => {
+    expect((await ai('state')).body).toEqual({ state: 'not_started' });
+    expect((await ai('start', { interviewType: 'ai_video' })).status).toBe(204);
+    const transcript = (await ai('transcript')).body;
+    expect(transcript).toHaveLength(3);
+    expect(transcript.every((e: { answer: unknown }) => e.answer === null)).toBe(true);
+    expect((await as('/interview/sessions')).body.find((s: { id: string }) => s.id === SESSION).status).toBe('in_progress');
+
+    expect((await answerNow('I rebuilt our billing pipeline and cut failures by half.')).body.currentQuestion.question).toBe(transcript[1].question);
+    expect((await ai('action', { action: 'pause', reason: 'observer_intervention' })).body.state).toBe('paused');
+    expect((await answerNow('too early')).status).toBe(409);
+    expect((await ai('action', { action: 'resume', reason: 'observer_intervention' })).body).toEqual({ state: 'asking', currentQuestion: { question: transcript[1].question } });
+
+    // Starting again (a reopened room) keeps the transcript.
+    await ai('start', { interviewType: 'ai_video' });
+    expect((await ai('transcript')).body[0].answer).toBe('I rebuilt our billing pipeline and cut failures by half.');
+
+    expect((await ai('action', { action: 'end', reason: 'observer_terminated' })).body).toEqual({ state: 'ended' });
+    expect((await as('/interview/sessions')).body.find((s: { id: string }) => s.id === SESSION).status).toBe('completed');
+    const evaluations = (await as(`/interview/sessions/${SESSION}/evaluations`)).body.filter((e: { source: string }) => e.source === 'ai');
+    expect(evaluations).toHaveLength(1);
+    expect(evaluations[0]).toMatchObject({ status: 'ai_generated', comments: '1 of 3 questions answered.' });
+    expect(evaluations[0].overallScore).toBeGreaterThan(40);
+    expect((await ai('start', { interviewType: 'ai_video' })).status).toBe(409);
+    expect((await ai('action', { action: 'resume' })).status).toBe(409);
+  });
+
+  it('joining mints a relay ticket for a private room named by the session, which files its transcript lines', async () => {
+    expect((await ai('join', {})).status).toBe(409);
+    await ai('start', { interviewType: 'ai_video' });
+    const ticket = (await ai('join', {})).body;
+    expect(ticket.roomId).toBe(SESSION);
+    const { readRelayTicket } = await import('../../src/meetings/join_tokens.ts');
+    const who = await readRelayTicket(server.app.config.callSecret, ticket.token);
+    expect(who).toMatchObject({ meetingId: SESSION, userId: ticket.userId, guest: false });
+    expect(server.app.store.meetings.get(SESSION)).toMatchObject({ type: 'interview', status: 'started', createdBy: ticket.userId });
+    const lines = await as(`/meetings/${SESSION}/transcript-lines`, { body: { lines: [{ text: 'Hello Priya', speaker: 'Owner' }] } });
+    // The room is the observer's: lines are refused only until they are in it through the relay.
+    expect(lines.body.code).toBe('NOT_IN_MEETING');
+    expect((await ai('join', {})).body.roomId).toBe(SESSION);
+  });
+
+  it('every answer in: the state reads completed and the room has no current question', async () => {
+    await ai('start', { interviewType: 'ai_video' });
+    for (const n of [1, 2, 3]) await answerNow(`Answer ${n}`);
+    expect((await ai('state')).body).toEqual({ state: 'completed' });
+    expect((await answerNow('one more')).status).toBe(409);
+  });
+
+  it.each([[{ action: 'stop' }, 'action must be pause, resume or end'], [{}, 'action']])('refuses the action %j', async (body, message) => {
+    await ai('start', { interviewType: 'ai_video' });
+    const answer = await ai('action', body);
+    expect(answer.status).toBe(400);
+    expect(answer.body.message).toContain(message);
+  });
+
+  it('evaluating needs an answer', async () => {
+    await ai('start', { interviewType: 'ai_video' });
+    expect((await ai('evaluate', {})).status).toBe(409);
+    await answerNow('A long and careful answer about teamwork and delivery.');
+    expect((await ai('evaluate', {})).status).toBe(204);
+  });
+});
