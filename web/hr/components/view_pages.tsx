@@ -85,7 +85,7 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   'company-policy': ownPage('Company Policy'),
   'my-timesheet': ownPage('My Timesheet'),
   'my-payroll': padded(MyPayrollPage),
-  'my-performance': ownPage('My Performance'),
+  'my-performance': tabView('performance', 'My Performance'),
   'my-benefits': ownPage('My Benefits'),
   'my-expenses': ownPage('My Expenses'),
   'my-learning': ownPage('My Learning'),

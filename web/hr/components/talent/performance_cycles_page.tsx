@@ -197,7 +197,7 @@ export function PerformanceCyclesPage() {
               <input aria-label="Search cycles" placeholder="Search cycles..." value={search} onChange={(e) => setSearch(e.target.value)} className={`${field} w-56`} />
               <label className="flex items-center gap-1 text-sm text-text-secondary">
                 Sort:{' '}
-                <select aria-label="Sort" className={`${field} w-32`} value={sort} onChange={(e) => setSort(e.target.value as CycleSort)}>
+                <select aria-label="Sort" className={`${field} w-36`} value={sort} onChange={(e) => setSort(e.target.value as CycleSort)}>
                   {CYCLE_SORTS.map((s) => <option key={s} value={s}>{s}</option>)}
                 </select>
               </label>
