@@ -4,7 +4,7 @@ import { fireEvent, render, screen, waitFor, within } from '@testing-library/rea
 import type { PermissionUser } from '@zentrova-one/authorization';
 import { setActiveOrganisation } from '../../../app/auth';
 import { PermissionProvider } from '../../../app/permissions';
-import { meKeys } from '../../../app/query/query_keys';
+import { meKeys } from '../../../app/query';
 import type { PerformanceReview, ReviewCycle } from '../../types';
 import { PerformanceTab } from './performance_tab';
 import { PerformanceCyclesPage } from './performance_cycles_page';
