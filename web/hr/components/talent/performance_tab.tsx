@@ -12,7 +12,7 @@ import {
   useUpdateGoalKeyResult, useUpdatePerformanceReview, useUpdatePip, useUpdateReviewCycle,
 } from '../../queries';
 import {
-  GOAL_STATUS_LABELS, REVIEW_CRITERIA, clampProgress, emptyReviewForm, linesOf, mayAcknowledge, mayRecommend, maySubmitReview, objectivesDone, parseKeyResults, personName,
+  GOAL_STATUS_LABELS, REVIEW_CRITERIA, clampProgress, cyclePeriod, emptyReviewForm, linesOf, mayAcknowledge, mayRecommend, maySubmitReview, objectivesDone, parseKeyResults, personName,
   ratingText, recommendBody, reviewBody, reviewType, tabCycleActions, type Me, type Recommendation, type ReviewForm,
 } from '../../lib/talent/performance';
 import { AssignReviewDialog, Field, NewCycleDialog, field } from './cycle_dialogs';
@@ -78,7 +78,7 @@ export function PerformanceTab() {
               {allCycles.map((c) => (
                 <tr key={c.id} className="border-t border-border">
                   <td className={cn(td, 'font-medium')}>{c.name}</td>
-                  <td className={td}>{`${formatCalendarDate(c.startDate)} – ${formatCalendarDate(c.endDate)}`}</td>
+                  <td className={td}>{cyclePeriod(c)}</td>
                   <td className={td}><StatusBadge status={c.status} /></td>
                   <td className={cn(td, 'text-right')}>
                     {manager && tabCycleActions(c.status).filter((a) => c.status !== 'archived').map((a) => (
@@ -136,7 +136,7 @@ export function PerformanceTab() {
                   <td className={cn(td, 'flex justify-end gap-2')}>
                     {maySubmitReview(r, who, manager) && <Button size="sm" onClick={() => setSubmitting(r)}>Submit review</Button>}
                     {mayAcknowledge(r, who) && <Button size="sm" variant="secondary" onClick={() => acknowledge.mutate(r.id, { onError: (e) => toastError(e) })}>Acknowledge</Button>}
-                    {mayRecommend(r, manager) && <Button size="sm" variant="secondary" onClick={() => setRecommending(r)}>Recommend</Button>}
+                    {mayRecommend(r, manager, who) && <Button size="sm" variant="secondary" onClick={() => setRecommending(r)}>Recommend</Button>}
                   </td>
                 </tr>
               ))}

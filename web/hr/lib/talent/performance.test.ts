@@ -122,12 +122,13 @@ describe('who may act on a review', () => {
     expect(mayAcknowledge(review('submitted', { employee: { id: 'e-mona' } }), { userId: 'u', employeeId: null })).toBe(false);
   });
 
-  it('one recommendation per finished review, by managers', () => {
-    expect(mayRecommend(review('submitted'), true)).toBe(true);
-    expect(mayRecommend(review('acknowledged'), true)).toBe(true);
-    expect(mayRecommend(review('acknowledged', { recommendation: 'increment' }), true)).toBe(false);
-    expect(mayRecommend(review('pending'), true)).toBe(false);
-    expect(mayRecommend(review('submitted'), false)).toBe(false);
+  it('one recommendation per finished review, by managers, never on their own', () => {
+    expect(mayRecommend(review('submitted'), true, me)).toBe(true);
+    expect(mayRecommend(review('acknowledged'), true, me)).toBe(true);
+    expect(mayRecommend(review('acknowledged', { recommendation: 'increment' }), true, me)).toBe(false);
+    expect(mayRecommend(review('pending'), true, me)).toBe(false);
+    expect(mayRecommend(review('submitted'), false, me)).toBe(false);
+    expect(mayRecommend(review('submitted', { employee: { id: 'e-mona' } }), true, me)).toBe(false);
   });
 });
 

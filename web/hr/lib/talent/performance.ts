@@ -149,8 +149,9 @@ export const maySubmitReview = (review: PerformanceReview, me: Me, manager: bool
 export const mayAcknowledge = (review: PerformanceReview, me: Me) =>
   review.status === 'submitted' && Boolean(me.employeeId) && review.employee?.id === me.employeeId;
 
-export const mayRecommend = (review: PerformanceReview, manager: boolean) =>
-  manager && (review.status === 'submitted' || review.status === 'acknowledged') && !review.recommendation;
+/** Managers, once, on a finished review that is not about themselves. */
+export const mayRecommend = (review: PerformanceReview, manager: boolean, me: Me) =>
+  manager && (review.status === 'submitted' || review.status === 'acknowledged') && !review.recommendation && !(me.employeeId && review.employee?.id === me.employeeId);
 
 export const reviewType = (review: PerformanceReview) => review.type ?? 'manager';
 export const personName = (p: { firstName?: string | null; lastName?: string | null } | null | undefined) => fullName(p) || EMPTY;
