@@ -227,17 +227,90 @@ export interface LeaveRequestFilter {
 export interface ReviewCycle {
   id: string;
   name: string;
+  description?: string | null;
+  /** `draft`, `active`, `closed`, `completed` or `archived`. */
   status: string;
   startDate?: string | null;
   endDate?: string | null;
 }
 
+export interface ReviewPerson {
+  id: string;
+  firstName?: string;
+  lastName?: string;
+}
+
 export interface PerformanceReview {
   id: string;
-  employee?: { id: string; firstName?: string; lastName?: string } | null;
+  cycleId?: string | null;
+  employeeId?: string;
+  employee?: ReviewPerson | null;
   cycle?: { id: string; name?: string } | null;
+  /** `manager` when absent. */
+  type?: 'manager' | 'peer' | null;
+  /** The reviewer's user or employee id, for a manager review. */
+  reviewerId?: string | null;
+  /** The nominee, for a peer review. */
+  reviewerEmployee?: ReviewPerson | null;
+  /** `pending`, `submitted`, `acknowledged`, `cancelled`. */
   status: string;
+  overallRating?: number | null;
+  ratings?: Partial<Record<string, number>> | null;
+  strengths?: string | null;
+  improvements?: string | null;
+  comments?: string | null;
+  recommendation?: 'increment' | 'promotion' | 'pip' | null;
   submittedAt?: string | null;
+}
+
+export interface KeyResult {
+  id: string;
+  title: string;
+  targetValue?: number | null;
+  currentValue?: number | null;
+  unit?: string | null;
+  progress?: number | null;
+}
+
+export interface Goal {
+  id: string;
+  employeeId: string;
+  employee?: { firstName?: string | null; lastName?: string | null } | null;
+  cycleId?: string | null;
+  kind: 'goal' | 'okr' | 'kpi';
+  title: string;
+  description?: string | null;
+  targetDate?: string | null;
+  metric?: string | null;
+  targetValue?: number | null;
+  currentValue?: number | null;
+  progress?: number | null;
+  status: string;
+  keyResults?: KeyResult[] | null;
+}
+
+export interface PipObjective {
+  title: string;
+  dueDate?: string | null;
+  status: 'pending' | 'in_progress' | 'done' | 'missed';
+}
+
+export interface Pip {
+  id: string;
+  employeeId: string;
+  employee?: ReviewPerson | null;
+  endDate?: string | null;
+  notes?: string | null;
+  status: string;
+  objectives: PipObjective[];
+}
+
+export interface Competency {
+  id: string;
+  name: string;
+  category?: string | null;
+  description?: string | null;
+  isActive: boolean;
 }
 
 export interface PayrollPeriod {

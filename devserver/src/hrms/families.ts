@@ -61,8 +61,15 @@ export const FAMILIES: readonly Family[] = [
   f('payroll-periods', '/hrms/payroll/periods', ['hrms.payroll.view'], 'hrms.payroll.manage', { required: ['name', 'startDate', 'endDate'] }),
   f('expense-claims', '/hrms/expenses/claims', ['hrms.expense.view', 'hrms.expense.approve'], 'hrms.expense.manage', { own: ['hrms.expense.submit', 'hrms.access'], filters: ['status', 'employeeId'], required: ['title'], ownRoutes: true }),
   f('travel-requests', '/hrms/travel/requests', ['hrms.travel.view'], 'hrms.travel.manage', { own: ['hrms.travel.request', 'hrms.access'], filters: ['status', 'employeeId'], required: ['destination', 'startDate', 'endDate'], ownRoutes: true }),
-  f('performance-cycles', '/hrms/performance/cycles', ['hrms.performance.view'], 'hrms.performance.manage', { filters: [], required: ['name'] }),
-  f('performance-reviews', '/hrms/performance/reviews', ['hrms.performance.view'], 'hrms.performance.manage', { own: ['hrms.access'], filters: ['cycleId', 'employeeId'] }),
+  // Performance: viewers read everything; an employee reads the reviews, goals and plans that are
+  // theirs (a review also answers to its reviewer); managers change them. The moves are talent/moves.ts's.
+  f('performance-cycles', '/hrms/performance/cycles', ['hrms.performance.view'], 'hrms.performance.manage', { filters: [], required: ['name'], ownRoutes: true }),
+  f('performance-reviews', '/hrms/performance/reviews', ['hrms.performance.view'], 'hrms.performance.manage', { own: ['hrms.access'], filters: ['cycleId', 'employeeId', 'type'], ownRoutes: true }),
+  f('goals', '/hrms/goals', ['hrms.performance.view'], 'hrms.performance.manage', { own: ['hrms.access'], filters: ['cycleId', 'employeeId'], required: ['title'], ownRoutes: true }),
+  f('pips', '/hrms/performance/pips', ['hrms.performance.view'], 'hrms.performance.manage', { own: ['hrms.access'], filters: ['status', 'employeeId'], ownRoutes: true }),
+  f('competencies', '/hrms/competencies', ['hrms.performance.view'], 'hrms.performance.manage', { filters: [], required: ['name'], ownRoutes: true }),
+  // Revisions are read here; a review's recommendation files them (the compensation tab owns the rest).
+  f('compensation-revisions', '/hrms/compensation/revisions', ['hrms.compensation.view'], 'hrms.compensation.manage', { own: ['hrms.access'], filters: ['status', 'employeeId', 'cycleId', 'type'], ownRoutes: true }),
   f('onboarding', '/hrms/onboarding', ['hrms.onboarding.view'], 'hrms.onboarding.manage', { required: ['startDate'], ownRoutes: true }),
   f('onboarding-templates', '/hrms/onboarding/templates', ['hrms.onboarding.view'], 'hrms.onboarding.manage', { filters: [], required: ['name'], ownRoutes: true }),
   // An employee reads and opens (resigns) their own case; the case's tasks also answer to their assignee.

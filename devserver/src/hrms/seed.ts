@@ -64,8 +64,12 @@ export function seedHrms(store: Store): void {
     staff.forEach((e, i) => add('performance-reviews', {
       id: `review-${e.id}`, employeeId: e.id, employee: { id: e.id, firstName: e.firstName, lastName: e.lastName },
       cycleId: `cycle-${org.slice(0, 4)}-h2`, cycle: { id: `cycle-${org.slice(0, 4)}-h2`, name: 'H2 2026 review' },
-      status: ['acknowledged', 'submitted', 'in_progress', 'pending'][i % 4], submittedAt: i % 4 === 1 ? at(-(i + 2) * HOUR) : null,
+      type: 'manager', reviewerId: i > 0 ? staff[0]!.id : null, overallRating: i % 4 < 2 ? 4 : null, ratings: null,
+      strengths: null, improvements: null, comments: null, recommendation: null,
+      status: ['acknowledged', 'submitted', 'pending', 'pending'][i % 4], submittedAt: i % 4 <= 1 ? at(-(i + 2) * HOUR) : null,
     }));
+    add('competencies', { id: `comp-${org.slice(0, 4)}-1`, name: 'System design', category: 'Engineering', description: null, isActive: true });
+    add('competencies', { id: `comp-${org.slice(0, 4)}-2`, name: 'Stakeholder communication', category: 'Leadership', description: null, isActive: true });
     // Payroll: last calendar month paid, this one still a draft (UTC months; the ids keep their old names).
     calendarMonths(nowMs).forEach(({ name, startDate, endDate }, i) =>
       add('payroll-periods', { id: `pay-${org.slice(0, 4)}-${i ? 'dec' : 'nov'}`, name, status: i ? 'draft' : 'paid', startDate, endDate }));

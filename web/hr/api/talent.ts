@@ -33,7 +33,7 @@ export const recommendOnReview = (id: string, body: object = {}) =>
   apiRequest<unknown>(path`/hrms/performance/reviews/${id}/recommend`, { method: 'POST', body });
 
 export const getGoals = (filter: { cycleId?: string; employeeId?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/goals', filter));
+  apiRequest<T.Goal[]>(buildQuery('/hrms/goals', filter));
 
 export const createGoal = (body: object = {}) =>
   apiRequest<unknown>('/hrms/goals', { method: 'POST', body });
@@ -45,7 +45,7 @@ export const updateGoalKeyResult = (id: string, body: object) =>
   apiRequest<unknown>(path`/hrms/goals/key-results/${id}`, { method: 'PATCH', body });
 
 export const getPips = (filter: { status?: string; employeeId?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/performance/pips', filter));
+  apiRequest<T.Pip[]>(buildQuery('/hrms/performance/pips', filter));
 
 export const createPip = (body: object = {}) =>
   apiRequest<unknown>('/hrms/performance/pips', { method: 'POST', body });
@@ -57,7 +57,7 @@ export const closePip = (id: string, body: object = {}) =>
   apiRequest<unknown>(path`/hrms/performance/pips/${id}/close`, { method: 'POST', body });
 
 export const getCompetencies = () =>
-  apiRequest<T.HrRecord[]>('/hrms/competencies');
+  apiRequest<T.Competency[]>('/hrms/competencies');
 
 export const createCompetency = (body: object = {}) =>
   apiRequest<unknown>('/hrms/competencies', { method: 'POST', body });

@@ -8,6 +8,7 @@ import { PayrollView } from './pay/payroll_view';
 import { PEOPLE_VIEW_PAGES } from './people/pages';
 import { OnboardingPage } from './lifecycle/onboarding_page';
 import { OffboardingCasesPage } from './lifecycle/offboarding_page';
+import { PerformanceCyclesPage } from './talent/performance_cycles_page';
 
 /** A view that shows a tab's page under its own title (null: padded, without a title). */
 const tabView = (tab: string, title: string | null, tourId?: string): ComponentType =>
@@ -75,7 +76,7 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   },
   timesheets: ownPage('All Timesheets'),
   payroll: padded(PayrollView),
-  'performance-reviews': ownPage('Performance Review'),
+  'performance-reviews': padded(PerformanceCyclesPage),
   onboarding: padded(OnboardingPage),
   offboarding: padded(OffboardingCasesPage),
   alumni: ownPage('Alumni'),
@@ -84,7 +85,7 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   'company-policy': ownPage('Company Policy'),
   'my-timesheet': ownPage('My Timesheet'),
   'my-payroll': padded(MyPayrollPage),
-  'my-performance': ownPage('My Performance'),
+  'my-performance': tabView('performance', 'My Performance'),
   'my-benefits': ownPage('My Benefits'),
   'my-expenses': ownPage('My Expenses'),
   'my-learning': ownPage('My Learning'),

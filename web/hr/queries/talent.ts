@@ -8,7 +8,7 @@ export function useReviewCycles(enabled = true) {
 
 export const useCreateReviewCycle = () => useHrMutation((body: object) => api.createReviewCycle(body), () => [['hrms', 'performance-cycles']]);
 
-export const useUpdateReviewCycle = () => useHrMutation((v: { id: string; body?: object }) => api.updateReviewCycle(v.id, v.body ?? {}), () => [['hrms', 'performance-cycles']]);
+export const useUpdateReviewCycle = () => useHrMutation((v: { id: string; body?: object }) => api.updateReviewCycle(v.id, v.body ?? {}), () => [['hrms', 'performance-cycles'], ['hrms', 'analytics']]);
 
 export function usePerformanceReviews(filter: Parameters<typeof api.getPerformanceReviews>[0] = {}, enabled = true) {
   return useHrQuery({ key: (org) => ['hrms', 'performance-reviews', org, filter] as QueryKey, fn: () => api.getPerformanceReviews(filter), enabled });
@@ -16,7 +16,7 @@ export function usePerformanceReviews(filter: Parameters<typeof api.getPerforman
 
 export const useCreatePerformanceReview = () => useHrMutation((body: object) => api.createPerformanceReview(body), () => [['hrms', 'performance-reviews']]);
 
-export const useUpdatePerformanceReview = () => useHrMutation((v: { id: string; body?: object }) => api.updatePerformanceReview(v.id, v.body ?? {}), () => [['hrms', 'performance-reviews']]);
+export const useUpdatePerformanceReview = () => useHrMutation((v: { id: string; body?: object }) => api.updatePerformanceReview(v.id, v.body ?? {}), () => [['hrms', 'performance-reviews'], ['hrms', 'analytics']]);
 
 export const useAcknowledgePerformanceReview = () => useHrMutation((id: string) => api.acknowledgePerformanceReview(id), () => [['hrms', 'performance-reviews']]);
 
@@ -24,20 +24,21 @@ export const useNominatePeerReviewers = () => useHrMutation((body: object) => ap
 
 export const useDeclinePeerReview = () => useHrMutation((id: string) => api.declinePeerReview(id), () => [['hrms', 'performance-reviews']]);
 
-export const useRecommendOnReview = () => useHrMutation((v: { id: string; body?: object }) => api.recommendOnReview(v.id, v.body ?? {}), () => [['hrms', 'performance-reviews']]);
+export const useRecommendOnReview = () =>
+  useHrMutation((v: { id: string; body?: object }) => api.recommendOnReview(v.id, v.body ?? {}), () => [['hrms', 'performance-reviews'], ['hrms', 'compensation-revisions'], ['hrms', 'pips']]);
 
 export function useGoals(filter: Parameters<typeof api.getGoals>[0] = {}, enabled = true) {
-  return useHrQuery({ key: (org) => ['hrms', 'goals', org, filter] as QueryKey, fn: () => api.getGoals(filter), enabled });
+  return useHrQuery({ key: (org) => ['hrms', 'goals', org, filter.employeeId ?? 'all', filter.cycleId ?? 'all'] as QueryKey, fn: () => api.getGoals(filter), enabled });
 }
 
-export const useCreateGoal = () => useHrMutation((body: object) => api.createGoal(body), () => [['hrms', 'goals']]);
+export const useCreateGoal = () => useHrMutation((body: object) => api.createGoal(body), () => [['hrms', 'goals'], ['hrms', 'analytics']]);
 
-export const useUpdateGoal = () => useHrMutation((v: { id: string; body?: object }) => api.updateGoal(v.id, v.body ?? {}), () => [['hrms', 'goals']]);
+export const useUpdateGoal = () => useHrMutation((v: { id: string; body?: object }) => api.updateGoal(v.id, v.body ?? {}), () => [['hrms', 'goals'], ['hrms', 'analytics']]);
 
 export const useUpdateGoalKeyResult = () => useHrMutation((v: { id: string; body?: object }) => api.updateGoalKeyResult(v.id, v.body ?? {}), () => [['hrms', 'goals']]);
 
 export function usePips(filter: Parameters<typeof api.getPips>[0] = {}, enabled = true) {
-  return useHrQuery({ key: (org) => ['hrms', 'pips', org, filter] as QueryKey, fn: () => api.getPips(filter), enabled });
+  return useHrQuery({ key: (org) => ['hrms', 'pips', org, filter.status ?? 'all', filter.employeeId ?? 'all'] as QueryKey, fn: () => api.getPips(filter), enabled });
 }
 
 export const useCreatePip = () => useHrMutation((body: object) => api.createPip(body), () => [['hrms', 'pips']]);
