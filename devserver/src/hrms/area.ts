@@ -13,6 +13,7 @@ import { seedPay } from './pay/seed.ts';
 import { seedPeople } from './people/seed.ts';
 import { registerLifecycleRoutes } from './lifecycle/index.ts';
 import { registerOpsRoutes } from './ops/index.ts';
+import { registerPolicyRoutes } from './policies/index.ts';
 
 /** HR: the organisation's HR records by family, their status moves and the summaries the dashboards read. */
 export const hrmsArea: Area = {
@@ -35,5 +36,6 @@ export const hrmsArea: Area = {
     registerPeopleRoutes(router, app);
     registerLifecycleRoutes(router, app);
     registerOpsRoutes(router, app);
+    registerPolicyRoutes(router, app);
   },
 };

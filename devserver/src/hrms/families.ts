@@ -70,7 +70,6 @@ export const FAMILIES: readonly Family[] = [
   // Besides probation viewers, a record's reviewer reads it (and completes their review).
   f('probation', '/hrms/probation', ['hrms.probation.view'], 'hrms.probation.manage', { filters: ['status', 'employeeId'], required: ['employeeId'], ownRoutes: true }),
   f('alumni', '/hrms/alumni', ['hrms.alumni.view'], 'hrms.alumni.manage', { filters: [], ownRoutes: true }),
-  f('policies', '/hrms/policies', ['hrms.policy.view'], 'hrms.policy.manage', { filters: ['status', 'category'], required: ['title'] }),
   f('integrations', '/hrms/integrations', ['hrms.integration.view'], 'hrms.integration.manage', { filters: [], required: ['provider'] }),
 ];
 
