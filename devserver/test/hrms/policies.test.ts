@@ -85,7 +85,7 @@ describe('the policy workflow', () => {
     const p = created.body as { id: string; title: string; status: string; versions: Array<{ version: number; published: boolean }> };
     expect(p).toMatchObject({ title: 'Code of Conduct', status: 'draft', versions: [{ version: 1, published: false }] });
 
-    expect((await as('admin', 'PATCH', `/hrms/policies/${p.id}/status`, { status: 'published' })).status).toBe(409);
+    expect((await as('admin', 'PATCH', `/hrms/policies/${p.id}/status`, { status: 'archived' })).status).toBe(409);
     expect((await as('admin', 'PATCH', `/hrms/policies/${p.id}/status`, { status: 'review' })).status).toBe(200);
     const published = await as('admin', 'PATCH', `/hrms/policies/${p.id}/status`, { status: 'published', signatureDueDate: '2027-02-01' });
     expect(published.body).toMatchObject({ status: 'published', versions: [{ published: true }] });

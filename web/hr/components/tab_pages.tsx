@@ -8,6 +8,7 @@ import { ExpensesPage } from './pay/expenses_page';
 import { PayrollTab } from './pay/payroll_tab';
 import { PEOPLE_TAB_PAGES } from './people/pages';
 import { OPS_TAB_PAGES } from './ops/pages';
+import { PolicyAdminPage } from './policies/policy_admin_page';
 
 /** The time tabs' pages. */
 const TIME_PAGES: Record<string, ComponentType> = {
@@ -17,6 +18,7 @@ const TIME_PAGES: Record<string, ComponentType> = {
   timesheets: TimesheetsTab,
   shifts: ShiftsPage,
   ...OPS_TAB_PAGES,
+  policies: PolicyAdminPage,
 };
 
 /** One tab's page; tabs whose pages are not built yet show an empty body under their title. */

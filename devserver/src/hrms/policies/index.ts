@@ -13,8 +13,11 @@ import { POLICY_FAMILIES } from './families.ts';
 const POLICIES = POLICY_FAMILIES.policies;
 const ASSIGNMENTS = POLICY_FAMILIES.assignments;
 const AUDIENCES = ['all', 'department', 'assigned'] as const;
-/** Each status and the one step after it. */
-const NEXT_STATUS: Record<string, string> = { draft: 'review', review: 'published', published: 'archived' };
+/**
+ * The moves of a policy: each status to the next, and a draft straight to published (HR publishing
+ * as they create it).
+ */
+const MOVES: Record<string, readonly string[]> = { draft: ['review', 'published'], review: ['published'], published: ['archived'] };
 const SIGNED = new Set(['signed', 'completed']);
 const WITHDRAWN = new Set(['revoked', 'withdrawn']);
 /** A policy body is rich text of at most this many characters. */
@@ -253,7 +256,7 @@ export function registerPolicyRoutes(router: Router, app: App): void {
     const p = readPolicy(access, ctx.params.id);
     const body = objectBody(await ctx.json());
     const status = body.status;
-    if (typeof status !== 'string' || NEXT_STATUS[String(p.status)] !== status) {
+    if (typeof status !== 'string' || !(MOVES[String(p.status)] ?? []).includes(status)) {
       throw conflict(`Cannot move a ${String(p.status)} policy to ${typeof status === 'string' ? status : 'that status'}`, 'INVALID_TRANSITION');
     }
     const dueDate = optionalDate(body, 'signatureDueDate') ?? (typeof p.signatureDueDate === 'string' ? p.signatureDueDate : null);
