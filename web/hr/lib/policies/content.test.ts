@@ -24,6 +24,8 @@ describe('serialising an editing surface', () => {
     ['a table keeps rows of cells from its sections', '<table><thead><tr><th>H</th></tr></thead><tbody><tr><td>C</td></tr></tbody><caption>no</caption></table>', '<table><tr><th>H</th></tr><tr><td>C</td></tr></table>'],
     ['a colour equal to the one around it is not repeated', '<p><font color="#ABC">a<span style="color:#abc">b</span></font></p>', '<p><font color="#abc">ab</font></p>'],
     ['loose text at block level becomes a paragraph, blank text none', 'Hello\n  <p>x</p>  ', '<p>Hello\n  </p><p>x</p>'],
+    ['loose text and a link beside it make one paragraph', 'Read the <a href="https://a.test">handbook</a> now<p>Next</p>', '<p>Read the <a href="https://a.test">handbook</a> now</p><p>Next</p>'],
+    ['a loose element with its own colour keeps it', '<b style="color:#123456">Bold</b><h2>H</h2>', '<p><font color="#123456"><b>Bold</b></font></p><h2>H</h2>'],
     ['colour, link and style tag in that order', '<p><a href="https://a.test" style="color:#112233"><b>x</b></a></p>', '<p><font color="#112233"><a href="https://a.test"><b>x</b></a></font></p>'],
   ])('%s', (_name, html, stored) => {
     expect(serialisePolicy(surface(html))).toBe(stored);

@@ -105,6 +105,34 @@ function inline(node: Node, colour: string | null, link: string | null): string 
 const inlineOf = (el: Element) => Array.from(el.childNodes, (c) => inline(c, null, null)).join('');
 const isBlank = (s: string | null) => !s || s.trim() === '';
 
+const hasBlockChild = (el: Element) => Array.from(el.children).some((c) => BLOCK_TAGS.has(c.tagName));
+/** Text and inline elements (a link, a bold word) that sit beside blocks rather than inside one. */
+const isLoose = (node: Node) =>
+  node.nodeType === TEXT_NODE || (node.nodeType === ELEMENT_NODE && !BLOCK_TAGS.has((node as Element).tagName) && !DROPPED.has((node as Element).tagName) && !hasBlockChild(node as Element));
+
+/**
+ * Block-level children in order. Neighbouring loose text and inline elements make one paragraph
+ * together, so a sentence whose last word was made a link stays one paragraph.
+ */
+function blocksOf(nodes: readonly Node[]): string {
+  let out = '';
+  let loose: Node[] = [];
+  const flush = () => {
+    if (loose.some((n) => !isBlank(n.textContent))) out += `<p>${loose.map((n) => inline(n, null, null)).join('')}</p>`;
+    loose = [];
+  };
+  for (const node of nodes) {
+    if (isLoose(node)) {
+      loose.push(node);
+      continue;
+    }
+    flush();
+    out += block(node);
+  }
+  flush();
+  return out;
+}
+
 function block(node: Node): string {
   if (node.nodeType === TEXT_NODE) return isBlank(node.textContent) ? '' : `<p>${escapeText(node.textContent ?? '')}</p>`;
   if (node.nodeType !== ELEMENT_NODE) return '';
@@ -142,7 +170,7 @@ function block(node: Node): string {
     });
     return `<table>${body.join('')}</table>`;
   }
-  if (Array.from(el.children).some((c) => BLOCK_TAGS.has(c.tagName))) return Array.from(el.childNodes, block).join('');
+  if (hasBlockChild(el)) return blocksOf(Array.from(el.childNodes));
   // The element's own colour and style (a coloured DIV, a loose B) stay with its content.
   const content = inline(el, null, null);
   return content === '' ? '' : `<p${alignAttr(alignmentOf(el))}>${content}</p>`;
@@ -150,7 +178,7 @@ function block(node: Node): string {
 
 /** The stored text of an editing surface: its children, block by block. */
 export function serialisePolicy(root: Node): string {
-  return Array.from(root.childNodes, block).join('');
+  return blocksOf(Array.from(root.childNodes));
 }
 
 const NAMED: Record<string, string> = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'", nbsp: ' ' };
