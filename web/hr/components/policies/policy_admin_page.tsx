@@ -79,7 +79,7 @@ function PolicyAdmin() {
 
   const columns: ListColumn<Policy>[] = [
     {
-      key: 'title', header: 'Policy Title', cell: (p) => {
+      key: 'title', header: 'Policy Title', className: 'min-w-56', cell: (p) => {
         const Icon = ICONS[categoryIcon(p.category)];
         return (
           <div className="flex items-start gap-2">

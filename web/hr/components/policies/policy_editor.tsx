@@ -222,7 +222,7 @@ export function PolicyEditor({ body, setBody, title, effectiveDate, brand, logoF
               document.execCommand?.('insertHTML', false, cleanHtml(html));
               report();
             }}
-            className={cn('prose-policy min-h-48 text-sm text-text outline-none [&_blockquote]:border-l-4 [&_blockquote]:pl-3 [&_h2]:text-lg [&_h2]:font-semibold [&_h3]:font-semibold [&_ol]:list-decimal [&_ol]:pl-6 [&_td]:border [&_td]:px-2 [&_th]:border [&_th]:px-2 [&_ul]:list-disc [&_ul]:pl-6', expanded && 'min-h-[60vh]')}
+            className={cn('prose-policy min-h-48 text-sm text-text outline-none [&_a]:text-primary [&_a]:underline [&_blockquote]:border-l-4 [&_blockquote]:pl-3 [&_h2]:text-lg [&_h2]:font-semibold [&_h3]:font-semibold [&_ol]:list-decimal [&_ol]:pl-6 [&_td]:border [&_td]:px-2 [&_th]:border [&_th]:px-2 [&_ul]:list-disc [&_ul]:pl-6', expanded && 'min-h-[60vh]')}
           />
         </div>
         <div className="mt-4 flex justify-between border-t border-border pt-2 text-xs text-text-secondary">
