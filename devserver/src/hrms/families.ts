@@ -77,7 +77,6 @@ export const FAMILIES: readonly Family[] = [
   // Besides probation viewers, a record's reviewer reads it (and completes their review).
   f('probation', '/hrms/probation', ['hrms.probation.view'], 'hrms.probation.manage', { filters: ['status', 'employeeId'], required: ['employeeId'], ownRoutes: true }),
   f('alumni', '/hrms/alumni', ['hrms.alumni.view'], 'hrms.alumni.manage', { filters: [], ownRoutes: true }),
-  f('policies', '/hrms/policies', ['hrms.policy.view'], 'hrms.policy.manage', { filters: ['status', 'category'], required: ['title'] }),
   // An employee reads their own documents that HR left visible to them, files their own and deletes what they uploaded.
   f('employee-documents', '/hrms/documents', ['hrms.document.view'], 'hrms.document.upload', {
     own: ['hrms.access'], remove: 'hrms.document.delete', filters: ['employeeId', 'category', 'status'], ownRoutes: true,

@@ -12,7 +12,7 @@ const RESERVED = new Set(['id', 'organisationId', 'family', 'createdAt', 'update
 const MAX_TEXT = 5000;
 const INITIAL_STATUS: Record<string, string> = {
   'leave-requests': 'pending', 'attendance-corrections': 'pending', 'leave-encashments': 'pending', 'timesheet-access-requests': 'pending', timesheets: 'draft', 'payroll-periods': 'draft',
-  'expense-claims': 'submitted', 'travel-requests': 'pending', onboarding: 'pending', offboarding: 'initiated', policies: 'draft',
+  'expense-claims': 'submitted', 'travel-requests': 'pending', onboarding: 'pending', offboarding: 'initiated',
 };
 
 export async function hrmsAccess(app: App, ctx: Ctx): Promise<OrgAccess> {

@@ -9,6 +9,7 @@ import { PayrollTab } from './pay/payroll_tab';
 import { PEOPLE_TAB_PAGES } from './people/pages';
 import { OPS_TAB_PAGES } from './ops/pages';
 import { TALENT_TAB_PAGES } from './talent/pages';
+import { PolicyAdminPage } from './policies/policy_admin_page';
 
 /** The time tabs' pages. */
 const TIME_PAGES: Record<string, ComponentType> = {
@@ -19,6 +20,7 @@ const TIME_PAGES: Record<string, ComponentType> = {
   shifts: ShiftsPage,
   ...OPS_TAB_PAGES,
   ...TALENT_TAB_PAGES,
+  policies: PolicyAdminPage,
 };
 
 /** One tab's page; tabs whose pages are not built yet show an empty body under their title. */

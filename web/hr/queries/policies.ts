@@ -16,9 +16,9 @@ export const useCreatePolicy = () => useHrMutation((body: object) => api.createP
 
 export const useAddPolicyVersion = () => useHrMutation((v: { id: string; body?: object }) => api.addPolicyVersion(v.id, v.body ?? {}), () => [['hrms', 'policies']]);
 
-export const useUpdatePolicyStatus = () => useHrMutation((v: { id: string; body?: object }) => api.updatePolicyStatus(v.id, v.body ?? {}), () => [['hrms', 'policies']]);
+export const useUpdatePolicyStatus = () => useHrMutation((v: { id: string; body?: object }) => api.updatePolicyStatus(v.id, v.body ?? {}), () => [['hrms', 'policies'], ['hrms', 'policy-assignments']]);
 
-export const useAssignPolicy = () => useHrMutation((v: { id: string; body?: object }) => api.assignPolicy(v.id, v.body ?? {}), () => [['hrms', 'policies']]);
+export const useAssignPolicy = () => useHrMutation((v: { id: string; body?: object }) => api.assignPolicy(v.id, v.body ?? {}), () => [['hrms', 'policy-assignments']]);
 
 export function usePolicyAssignments(filter: Parameters<typeof api.getPolicyAssignments>[0] = {}, enabled = true) {
   const { policyId, status } = filter as Record<string, string | undefined>;
@@ -31,4 +31,4 @@ export function usePolicySignedDocument(id: string, enabled = true) {
   return useHrQuery({ key: (org) => ['hrms', 'policy-signed-document', org, id] as QueryKey, fn: () => api.getPolicySignedDocument(id), needs: [id], enabled });
 }
 
-export const useDeletePolicy = () => useHrMutation((id: string) => api.deletePolicy(id), () => [['hrms', 'policies']]);
+export const useDeletePolicy = () => useHrMutation((id: string) => api.deletePolicy(id), () => [['hrms', 'policies'], ['hrms', 'policy-assignments']]);
