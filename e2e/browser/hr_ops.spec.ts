@@ -1,21 +1,13 @@
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test } from '@playwright/test';
 import { control, resetServer } from './server';
 import { snapshot } from './shots';
 import { enterPassword, expectWorkspace, openSignIn, signInInNewPage } from './signin_steps';
+import { openFromPalette } from './palette_steps';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 const STEP = { timeout: 20_000 };
 
 test.beforeEach(resetServer);
-
-async function openFromPalette(page: Page, text: string, option: RegExp) {
-  await page.keyboard.press('Control+K');
-  const palette = page.getByTestId('search-palette');
-  await expect(palette).toBeVisible(STEP);
-  await palette.getByLabel('Search messages, channels, files, tasks, members...').fill(text);
-  await palette.getByRole('option', { name: option }).first().click();
-  await expect(palette).toBeHidden(STEP);
-}
 
 test('an anonymous concern shows no name to HR, and an HR-only comment stays hidden from the reporter', async ({ page, browser }) => {
   test.setTimeout(150_000);

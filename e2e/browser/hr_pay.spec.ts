@@ -2,20 +2,12 @@ import { expect, test, type Page } from '@playwright/test';
 import { API_URL, control, members, resetServer, totpCode } from './server';
 import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
 import { snapshot } from './shots';
+import { openFromPalette } from './palette_steps';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 const STEP = { timeout: 20_000 };
 
 test.beforeEach(resetServer);
-
-async function openFromPalette(page: Page, text: string, option: RegExp) {
-  await page.keyboard.press('Control+K');
-  const palette = page.getByTestId('search-palette');
-  await expect(palette).toBeVisible(STEP);
-  await palette.getByLabel('Search messages, channels, files, tasks, members...').fill(text);
-  await palette.getByRole('option', { name: option }).first().click();
-  await expect(palette).toBeHidden(STEP);
-}
 
 /** This month's name as the run dialog and the seed name it ("December 2026"). */
 const thisMonth = () => new Date().toLocaleString('en-US', { month: 'long', year: 'numeric', timeZone: 'UTC' });

@@ -1,20 +1,12 @@
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test } from '@playwright/test';
 import { resetServer } from './server';
 import { snapshot } from './shots';
 import { signInInNewPage } from './signin_steps';
+import { openFromPalette } from './palette_steps';
 
 const STEP = { timeout: 20_000 };
 
 test.beforeEach(resetServer);
-
-async function openFromPalette(page: Page, text: string, option: RegExp) {
-  await page.keyboard.press('Control+K');
-  const palette = page.getByTestId('search-palette');
-  await expect(palette).toBeVisible(STEP);
-  await palette.getByLabel('Search messages, channels, files, tasks, members...').fill(text);
-  await palette.getByRole('option', { name: option }).first().click();
-  await expect(palette).toBeHidden(STEP);
-}
 
 test('HR writes a policy with a table and a link and publishes it to a department', async ({ browser }) => {
   test.setTimeout(150_000);

@@ -2,21 +2,13 @@ import { expect, test, type Browser, type Page } from '@playwright/test';
 import { API_URL, control, resetServer } from './server';
 import { snapshot } from './shots';
 import { enterPassword, expectWorkspace, openSignIn, signInInNewPage } from './signin_steps';
+import { openFromPalette } from './palette_steps';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 const STEP = { timeout: 20_000 };
 const PASSWORD = 'Test-Member-2026!';
 
 test.beforeEach(resetServer);
-
-async function openFromPalette(page: Page, text: string, option: RegExp) {
-  await page.keyboard.press('Control+K');
-  const palette = page.getByTestId('search-palette');
-  await expect(palette).toBeVisible(STEP);
-  await palette.getByLabel('Search messages, channels, files, tasks, members...').fill(text);
-  await palette.getByRole('option', { name: option }).first().click();
-  await expect(palette).toBeHidden(STEP);
-}
 
 /** A member who reads performance (and no more), with an employee record, signed in on a page of their own. */
 async function performanceReader(browser: Browser, first: string, last: string): Promise<Page> {

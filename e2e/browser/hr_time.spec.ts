@@ -2,6 +2,7 @@ import { expect, test, type Page } from '@playwright/test';
 import { API_URL, control, resetServer } from './server';
 import { enterPassword, openSignIn } from './signin_steps';
 import { snapshot } from './shots';
+import { openFromPalette } from './palette_steps';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 const ZONE = 'Asia/Kolkata';
@@ -43,15 +44,6 @@ async function signIn(page: Page, who: { email: string; password: string }, name
   await enterPassword(page, who.email, who.password);
   await expect(page.getByTestId('workspace-member')).toHaveText(name, { timeout: 45_000 });
   await expect(page.getByTestId('workspace-organisation')).toHaveText('Acme Works', { timeout: 30_000 });
-}
-
-async function openFromPalette(page: Page, text: string) {
-  await page.keyboard.press('Control+K');
-  const palette = page.getByTestId('search-palette');
-  await expect(palette).toBeVisible({ timeout: 30_000 });
-  await palette.getByLabel('Search messages, channels, files, tasks, members...').fill(text);
-  await palette.getByRole('option', { name: new RegExp(text) }).first().click();
-  await expect(palette).toBeHidden();
 }
 
 const PUNCHER = ['hrms.access', 'hrms.attendance.view', 'hrms.attendance.checkin', 'hrms.attendance.checkout'];

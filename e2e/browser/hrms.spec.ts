@@ -2,6 +2,7 @@ import { expect, test, type Page } from '@playwright/test';
 import { API_URL, control, members, resetServer, totpCode } from './server';
 import { enterCode, enterPassword, expectWorkspace, openSignIn } from './signin_steps';
 import { snapshot } from './shots';
+import { openFromPalette } from './palette_steps';
 
 const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 
@@ -27,15 +28,6 @@ async function apiAs(email: string, password: string) {
     if (!res.ok) throw new Error(`${path}: ${res.status} ${await res.text()}`);
     return res.json();
   };
-}
-
-async function openFromPalette(page: Page, text: string, option: RegExp) {
-  await page.keyboard.press('Control+K');
-  const palette = page.getByTestId('search-palette');
-  await expect(palette).toBeVisible();
-  await palette.getByLabel('Search messages, channels, files, tasks, members...').fill(text);
-  await palette.getByRole('option', { name: option }).first().click();
-  await expect(palette).toBeHidden();
 }
 
 async function signInMike(page: Page) {
