@@ -273,3 +273,39 @@ it('a failed start shows the start-failure screen with the error', async () => {
   expect(screen.getByText(T.startFailed)).toBeTruthy();
   expect(screen.getByText(/No questions could be generated/)).toBeTruthy();
 });
+
+it('the Evaluation tab runs the AI evaluation, says when it fails, and submits a human review with empty fields as no value', async () => {
+  session = { ...SESSION, status: 'in_progress' };
+  transcript = [Q('Tell me about yourself.', 'Fine.', 0)];
+  const server = mount();
+  server.routes['POST /interview/sessions/s1/ai/evaluate'] = answer(500, { message: 'The model is busy' });
+  server.routes['GET /interview/sessions/s1/evaluations'] = answer(200, [
+    { id: 'e-h', sessionId: 's1', source: 'human', overallScore: 10 },
+    { id: 'e-ai', sessionId: 's1', source: 'ai', technicalScore: 81.6, overallScore: 77, recommendation: 'strong_hire', comments: 'Solid answers.' },
+  ]);
+  server.routes['POST /interview/evaluations/e-ai/review'] = answer(200, {});
+  await advance();
+  fireEvent.click(screen.getByRole('button', { name: T.resume }));
+  await advance();
+  fireEvent.click(screen.getByRole('tab', { name: 'Evaluation' }));
+  expect(screen.getByText('82 / 100')).toBeTruthy();
+  expect(screen.getByText('strong hire')).toBeTruthy();
+
+  fireEvent.click(screen.getByRole('button', { name: 'Generate AI evaluation' }));
+  await advance();
+  expect(screen.getByRole('alert').textContent).toMatch(/The model is busy/);
+
+  fireEvent.change(screen.getByLabelText('Technical'), { target: { value: '' } });
+  fireEvent.change(screen.getByLabelText('Culture fit'), { target: { value: '64' } });
+  fireEvent.click(screen.getByRole('button', { name: 'Submit review' }));
+  await advance();
+  expect(server.to('POST /interview/evaluations/e-ai/review')[0]!.body).toEqual({
+    technicalScore: null, communicationScore: null, problemSolvingScore: null, cultureFitScore: 64, overallScore: 77, recommendation: 'strong_hire', comments: 'Solid answers.',
+  });
+  expect(screen.getByText('Saved')).toBeTruthy();
+
+  fireEvent.click(screen.getByRole('tab', { name: 'Summary' }));
+  expect(screen.getByText('Solid answers.')).toBeTruthy();
+  fireEvent.click(screen.getByRole('tab', { name: 'Skills Assessment' }));
+  expect(screen.getByText(/Run resume screening/)).toBeTruthy();
+});
