@@ -135,7 +135,7 @@ test('a member with own scope sees only their own sessions', async ({ page }) =>
   await expect(page.getByText('Showing 1–1 of 1 interviews')).toBeVisible();
 });
 
-test('an interviewer runs an AI interview while the candidate answers, ends it and reviews the evaluation', async ({ page }) => {
+test('an interviewer runs an AI interview while the candidate answers, ends it and goes on to the evaluations', async ({ page }) => {
   const { sessionId } = (await control('recruitment/candidate-session', { organisationId: ACME, name: 'Rui Santos', email: 'rui.santos@example.test' })) as { sessionId: string };
   await signInAs(page, 'admin');
   await open(page, 'Interviews', 'interviews');
