@@ -134,3 +134,25 @@ test('a member with own scope sees only their own sessions', async ({ page }) =>
   await expect(page.getByRole('row', { name: /Priya Raman/ })).toHaveCount(0);
   await expect(page.getByText('Showing 1–1 of 1 interviews')).toBeVisible();
 });
+
+test('an interviewer runs an AI interview while the candidate answers, ends it and goes on to the evaluations', async ({ page }) => {
+  const { sessionId } = (await control('recruitment/candidate-session', { organisationId: ACME, name: 'Rui Santos', email: 'rui.santos@example.test' })) as { sessionId: string };
+  await signInAs(page, 'admin');
+  await open(page, 'Interviews', 'interviews');
+  await page.getByRole('row', { name: /Rui Santos/ }).getByRole('button', { name: 'AI interview' }).click();
+  await expect(page.getByRole('heading', { name: 'AI Interview with Rui Santos' })).toBeVisible(LONG);
+  await page.getByRole('button', { name: 'Start interview' }).click();
+  await expect(page.getByTestId('progress-text')).toHaveText('Question 1 of 3', LONG);
+  await control('recruitment/ai-answer', { organisationId: ACME, sessionId, answer: 'I have led a team of five building payment services in Go and PostgreSQL.' });
+  await expect(page.getByTestId('progress-text')).toHaveText('Question 2 of 3', LONG);
+  await snapshot(page, 'recruitment-ai-room.png');
+  await page.getByRole('button', { name: 'Pause' }).click();
+  await expect(page.getByRole('button', { name: 'Resume' })).toBeVisible(LONG);
+  await page.getByRole('button', { name: 'End Interview' }).click();
+  const overlay = page.getByRole('dialog', { name: 'Interview Ended' });
+  await expect(overlay.getByText('The AI analysis and interview transcript have been saved.')).toBeVisible(LONG);
+  await expect(overlay.getByText(/^\d+ \/ 100$/)).toBeVisible(LONG);
+  await snapshot(page, 'recruitment-ai-room-ended.png');
+  await overlay.getByRole('button', { name: 'Continue to Evaluation' }).click();
+  await expect(page.getByTestId('page-host')).toHaveAttribute('data-view', 'interview', LONG);
+});

@@ -1,4 +1,4 @@
-// Recruitment: the workspace, the job board, the talent pool and the interview sessions (the AI interview room comes later).
+// Recruitment: the workspace, the job board, the talent pool, the interview sessions and the AI interview room.
 import { Briefcase, CalendarCheck, UserCheck, Users } from 'lucide-react';
 import { defineFeature, type NoParams } from '../app/manifest';
 
@@ -19,7 +19,7 @@ export const recruitmentFeature = defineFeature({
   id: 'recruitment',
   views: [
     { id: 'interview', phoneTitle: 'Interview', icon: UserCheck, access: ['interview.access'], accessPrefix: 'interview.', helpModule: 'interview', linkable: true, page: pageOf('interview') },
-    { id: 'ai-interview', phoneTitle: 'AI Interview', access: ['interview.interview.conduct'], helpModule: 'interview' },
+    { id: 'ai-interview', phoneTitle: 'AI Interview', access: ['interview.interview.conduct'], helpModule: 'interview', page: pageOf('ai-interview') },
     { id: 'jobs', phoneTitle: 'Jobs', icon: Briefcase, access: ['interview.job.view'], helpModule: 'interview', page: pageOf('jobs') },
     { id: 'talent-pool', phoneTitle: 'Talent Pool', icon: Users, access: ['interview.candidate.view'], helpModule: 'interview', page: pageOf('talent-pool') },
     { id: 'interviews', phoneTitle: 'Interviews', icon: CalendarCheck, access: ['interview.interview.view'], helpModule: 'interview', page: pageOf('interviews') },

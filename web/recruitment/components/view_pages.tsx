@@ -1,5 +1,6 @@
 /** The page of each recruitment view. */
 import type { ComponentType, ReactNode } from 'react';
+import { AiInterviewPage } from './ai_interview_room';
 import { JobBoard } from './job_board';
 import { SessionsPage } from './sessions_page';
 import { TalentPool } from './talent_pool';
@@ -16,4 +17,5 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   jobs: padded(JobBoard),
   'talent-pool': padded(TalentPool),
   interviews: padded(SessionsPage),
+  'ai-interview': AiInterviewPage,
 };

@@ -1,5 +1,6 @@
 import {
-  answerDoneCounts, audioIsLive, candidateParticipant, candidateStream, clockText, progressSegments, progressText, roomEventFor, transcriptProgress,
+  answerDoneCounts, audioIsLive, candidateParticipant, candidateStream, clockText, progressSegments, progressText, reviewScore, roomEventFor, sessionLine, shownEvaluation,
+  spacedState, transcriptProgress,
 } from './ai_room';
 
 const entry = (question: string, answer?: string | null) => ({ question, answer, sortOrder: 0 });
@@ -64,4 +65,25 @@ it.each([
   ['ended', [{ enabled: true, muted: false, readyState: 'ended' }], false],
 ])('candidate audio with %s is live: %s', (_, tracks, live) => {
   expect(audioIsLive(tracks ? { getAudioTracks: () => tracks } : null)).toBe(live);
+});
+
+describe('the room\'s texts', () => {
+  it.each([
+    ['with a job, unscheduled', { jobOpening: { title: 'Engineer' }, scheduledAt: null, durationMin: 45 }, 'Engineer · Unscheduled · 45 min'],
+    ['without a job, scheduled', { scheduledAt: new Date(2026, 2, 4, 9, 30).toISOString(), durationMin: 30 }, 'Scheduled Mar 4, 2026 9:30 AM · 30 min'],
+    ['an unreadable date is unscheduled', { scheduledAt: 'soon', durationMin: null }, 'Unscheduled · 0 min'],
+  ])('session line: %s', (_name, session, text) => {
+    expect(sessionLine(session, 'en-US').replace(/\u202f/g, ' ')).toBe(text);
+  });
+
+  it.each([
+    ['', null], ['  ', null], ['72', 72], ['150', 100], ['-3', 0], ['abc', null], ['88.5', 88.5],
+  ])('review field %j is sent as %j', (text, value) => expect(reviewScore(text)).toBe(value));
+
+  it('shows the AI evaluation first, else the first, else none; state names lose their underscores', () => {
+    expect(shownEvaluation([{ id: 'h', source: 'human' }, { id: 'a', source: 'ai' }])?.id).toBe('a');
+    expect(shownEvaluation([{ id: 'h', source: 'human' }])?.id).toBe('h');
+    expect(shownEvaluation([])).toBeNull();
+    expect(spacedState('in_progress')).toBe('in progress');
+  });
 });

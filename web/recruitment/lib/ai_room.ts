@@ -86,3 +86,33 @@ export function answerDoneCounts(sender: { from: string; userId?: string | null 
 export function audioIsLive(stream: { getAudioTracks(): ReadonlyArray<{ enabled: boolean; muted: boolean; readyState: string }> } | null): boolean {
   return Boolean(stream?.getAudioTracks().some((t) => t.enabled && !t.muted && t.readyState !== 'ended'));
 }
+
+/** The evaluation the room shows: the first the AI made, else the first, else none. */
+export function shownEvaluation<E extends { source?: string | null }>(evaluations: readonly E[] | null | undefined): E | null {
+  const list = evaluations ?? [];
+  return list.find((e) => e.source === 'ai') ?? list[0] ?? null;
+}
+
+/** A state name for the chip: underscores shown as spaces. */
+export const spacedState = (state: string | null | undefined): string => (state ?? '').replace(/_/g, ' ');
+
+/** "<rounded> / 100", a missing score counting 0. */
+export const outOf100 = (score: number | null | undefined): string => `${Math.round(score ?? 0)} / 100`;
+
+/** The session's line on the start screen: "<job> · Scheduled <date> <time> · <n> min". */
+export function sessionLine(session: { jobOpening?: { title: string } | null; scheduledAt?: string | null; durationMin?: number | null }, locale?: string): string {
+  const when = session.scheduledAt ? new Date(session.scheduledAt) : null;
+  const scheduled =
+    when && !Number.isNaN(when.getTime())
+      ? `Scheduled ${new Intl.DateTimeFormat(locale, { dateStyle: 'medium' }).format(when)} ${new Intl.DateTimeFormat(locale, { timeStyle: 'short' }).format(when)}`
+      : 'Unscheduled';
+  return `${session.jobOpening?.title ? `${session.jobOpening.title} · ` : ''}${scheduled} · ${session.durationMin ?? 0} min`;
+}
+
+/** A review form field: empty is no value, else a whole number clamped to 0..100. */
+export function reviewScore(text: string): number | null {
+  const trimmed = text.trim();
+  if (!trimmed) return null;
+  const n = Number(trimmed);
+  return Number.isFinite(n) ? Math.min(100, Math.max(0, n)) : null;
+}

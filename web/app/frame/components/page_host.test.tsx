@@ -37,11 +37,12 @@ describe('PageHost', () => {
   });
 
   it('shows a placeholder with the view and its parameters for an area not built yet', () => {
-    const interviewer = { ...member, permissions: [...member.permissions, 'interview.interview.conduct'] };
-    render(withQueries(<PermissionProvider user={interviewer}><PageHost /></PermissionProvider>));
-    act(() => setActiveView('ai-interview', { interviewSessionId: 'session-1' }));
-    expect(screen.getByTestId('placeholder-view').textContent).toBe('ai-interview');
-    expect(screen.getByTestId('placeholder-params').textContent).toBe('interviewSessionId=session-1');
+    const agent = { ...member, permissions: [...member.permissions, 'collaboration.ticket.view'] };
+    render(withQueries(<PermissionProvider user={agent}><PageHost /></PermissionProvider>));
+    act(() => setActiveView('tickets'));
+    expect(screen.getByTestId('placeholder-view').textContent).toBe('tickets');
+    act(() => useAppStore.setState({ hrmsTab: 'leave' }));
+    expect(screen.getByTestId('placeholder-params').textContent).toBe('hrmsTab=leave');
   });
 
   it('shows the home page for an id outside the catalogue', async () => {
