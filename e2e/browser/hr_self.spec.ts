@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { control, resetServer } from './server';
+import { API_URL, control, resetServer } from './server';
 import { enterPassword } from './signin_steps';
 import { snapshot } from './shots';
 
@@ -67,4 +67,72 @@ test('an employee files a document in their vault, downloads it and deletes it',
   await vault.getByRole('button', { name: 'Delete passport.pdf' }).click();
   await page.getByRole('button', { name: 'Delete', exact: true }).click();
   await expect(vault.getByText('No documents uploaded yet.')).toBeVisible({ timeout: 30_000 });
+});
+
+/** HR approves the member's pending unlock request, as the time grid's Approve does. */
+async function hrApprovesUnlock(): Promise<void> {
+  const email = 'hana.hr@acme.test';
+  const password = 'Test-Hr-Lead-2026!';
+  await control('members', { email, password, organisationId: ACME, permissions: ['hrms.access', 'hrms.timesheet.manage'], employee: false, firstName: 'Hana', lastName: 'Hr' });
+  const login = await fetch(`${API_URL}/auth/login`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ email, password }) });
+  const { tokens } = (await login.json()) as { tokens: { accessToken: string } };
+  const headers = { authorization: `Bearer ${tokens.accessToken}`, 'x-organisation-id': ACME, 'content-type': 'application/json' };
+  const pending = (await (await fetch(`${API_URL}/hrms/timesheets/access-requests?status=pending`, { headers })).json()) as Array<{ id: string }>;
+  expect(pending).toHaveLength(1);
+  const decided = await fetch(`${API_URL}/hrms/timesheets/access-requests/${pending[0]!.id}/review`, { method: 'POST', headers, body: JSON.stringify({ action: 'approved' }) });
+  expect(decided.status).toBe(200);
+}
+
+async function openMyTimesheet(page: Page): Promise<void> {
+  await page.keyboard.press('Control+K');
+  const palette = page.getByTestId('search-palette');
+  await expect(palette).toBeVisible({ timeout: 20_000 });
+  await palette.getByLabel('Search messages, channels, files, tasks, members...').fill('My Timesheet');
+  await palette.getByRole('option', { name: /My Timesheet/ }).first().click();
+  await expect(page.getByRole('heading', { name: 'My Timesheet' })).toBeVisible({ timeout: 30_000 });
+}
+
+test('an employee asks to unlock their week, HR approves, and they log time on it but not on another week', async ({ page }) => {
+  const email = 'tim.time@acme.test';
+  const password = 'Test-Member-2026!';
+  await control('members', { email, password, organisationId: ACME, permissions: ['hrms.access', 'collaboration.access'], employee: true, firstName: 'Tim', lastName: 'Tester' });
+  await page.goto('/');
+  await expect(page.getByTestId('sign-in-card')).toBeVisible({ timeout: 60_000 });
+  await enterPassword(page, email, password);
+  await expect(page.getByTestId('workspace-member')).toHaveText('Tim Tester', { timeout: 60_000 });
+  await openMyTimesheet(page);
+
+  await expect(page.getByText('No time logged this week — entry is locked until HR approves access.')).toBeVisible({ timeout: 30_000 });
+  await page.getByRole('button', { name: 'Request to Unlock' }).click();
+  const unlock = page.getByRole('dialog', { name: 'Request to Unlock Time Entry' });
+  await unlock.getByLabel('Reason').fill('Client workshop');
+  await unlock.getByRole('button', { name: 'Send Request' }).click();
+  await expect(unlock).toBeHidden({ timeout: 30_000 });
+  await expect(page.getByRole('button', { name: 'Unlock Requested' })).toBeDisabled({ timeout: 30_000 });
+
+  await hrApprovesUnlock();
+  // The session lives in memory only: a reload signs in again and reads the new grant.
+  await page.reload();
+  await expect(page.getByTestId('sign-in-card')).toBeVisible({ timeout: 60_000 });
+  await enterPassword(page, email, password);
+  await expect(page.getByTestId('workspace-member')).toHaveText('Tim Tester', { timeout: 60_000 });
+  await openMyTimesheet(page);
+  await page.getByRole('button', { name: 'Add Entry' }).click();
+  const entry = page.getByRole('dialog', { name: 'Add Time Entry' });
+  await entry.getByLabel('Label *').fill('Code review');
+  await entry.getByLabel('Hours').fill('1');
+  await entry.getByLabel('Minutes').fill('30');
+  const today = await entry.getByLabel('Date *').inputValue();
+  // A day of last week lies outside what HR opened.
+  const lastWeek = new Date(Date.parse(`${today}T12:00:00Z`) - 7 * 86_400_000).toISOString().slice(0, 10);
+  await entry.getByLabel('Date *').fill(lastWeek);
+  await expect(entry.getByText(/^HR approved time entry for .* only\.$/)).toBeVisible({ timeout: 20_000 });
+  await expect(entry.getByRole('button', { name: 'Save Entry' })).toBeDisabled();
+  await entry.getByLabel('Date *').fill(today);
+  await entry.getByRole('button', { name: 'Save Entry' }).click();
+  await expect(entry).toBeHidden({ timeout: 30_000 });
+  const grid = page.getByRole('region', { name: 'Timesheet' });
+  await expect(grid.getByRole('button', { name: '1h 30m' })).toBeVisible({ timeout: 30_000 });
+  await expect(grid.getByText('Internal / Ad-hoc')).toBeVisible();
+  await snapshot(page, 'hr-self-timesheet.png');
 });

@@ -411,11 +411,42 @@ export interface Ticket {
 
 export interface TimeEntry {
   id: string;
+  projectId?: string | null;
+  project?: { name?: string } | null;
+  taskId?: string | null;
+  task?: { title?: string } | null;
+  label?: string | null;
+  description?: string | null;
+  /** A date text, or an instant read as the member's local date. */
   date: string;
   minutes: number;
   billable?: boolean;
-  label?: string | null;
-  task?: { title?: string } | null;
+  createdAt?: string;
+  updatedAt?: string;
+}
+
+/** A date range HR opened for the member's logging. */
+export interface TimesheetGrant {
+  fromDate: string;
+  toDate: string;
+}
+
+export interface TimesheetAccessRequest {
+  id: string;
+  employeeId?: string | null;
+  employee?: { firstName?: string; lastName?: string } | null;
+  fromDate: string;
+  toDate: string;
+  reason?: string | null;
+  status: 'pending' | 'approved' | 'rejected' | string;
+  reviewNote?: string | null;
+  createdAt?: string;
+}
+
+/** The member's own access answer: the open ranges and their unlock requests. */
+export interface MyTimesheetAccess {
+  grants: TimesheetGrant[];
+  requests: TimesheetAccessRequest[];
 }
 
 export interface ShiftAssignment {

@@ -1,12 +1,12 @@
 import type { App } from '../core/app.ts';
 import { authenticate, organisationAccess, type OrgAccess } from '../auth/guard.ts';
-import { memberAccess, today } from './home_records.ts';
+import { memberAccess } from './home_records.ts';
 import type { Router } from '../core/router.ts';
 
 /**
  * Fixed answers for what the home dashboards read from subsystems the
  * server does not model (assets, tickets,
- * time, the AI brief). Each organisation's answers are made from its own
+ * the AI brief). Each organisation's answers are made from its own
  * members, with dates relative to now, so every dashboard has something to show.
  */
 
@@ -14,9 +14,6 @@ const DAY = 86_400_000;
 const at = (ms: number) => new Date(Date.now() + ms).toISOString();
 
 export function registerHomeFixtureRoutes(router: Router, app: App): void {
-  const get = (pattern: string, answer: (access: OrgAccess, ctx: Parameters<Parameters<Router['get']>[1]>[0]) => unknown) =>
-    router.get(pattern, async (ctx) => answer(await memberAccess(app, ctx), ctx));
-
   router.post('/ai/daily-digest', async (ctx) => {
     const access = await memberAccess(app, ctx);
     const unread = app.store.notifications.count((n) => n.userId === access.user.id && !n.read);
@@ -39,9 +36,4 @@ export function registerHomeFixtureRoutes(router: Router, app: App): void {
       { id: 'asset-3', name: 'ThinkPad X1', status: 'maintenance', createdAt: at(-3 * DAY) },
     ];
   });
-
-  get('/time-entries', () => [
-    { id: 'time-1', date: today(), minutes: 95, billable: true, label: null, task: { title: 'Release checklist' } },
-    { id: 'time-2', date: today(), minutes: 40, billable: false, label: 'Interviews', task: null },
-  ]);
 }

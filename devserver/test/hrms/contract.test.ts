@@ -70,6 +70,8 @@ const ROUTES: Array<[string, string, (token: string) => string | Promise<string>
   ['put statutory details', 'PUT', () => `/hrms/employees/${memberEmployee()}/statutory`, { countryCode: 'IN' }, { owner: 'ok', admin: 'ok', manager: 403, member: 'ok', guest: 403, outsider: 403, leaveOnly: 403 }],
   ['create a designation', 'POST', () => '/hrms/designations', { title: 'Chef' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['read the org chart', 'GET', () => '/hrms/org-chart', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['read the own timesheet grants', 'GET', () => '/hrms/timesheets/access-requests/mine', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 'ok', guest: 'ok', outsider: 403, leaveOnly: 403 }],
+  ['log time on a day HR has not opened', 'POST', () => '/time-entries', { label: 'Audit', date: '2026-01-05', minutes: 30 }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['create a location', 'POST', () => '/hrms/locations', { name: 'Pune' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
 ];
 
