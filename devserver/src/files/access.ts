@@ -27,7 +27,7 @@ import { RANK, isPlacedInDrive, rankOn } from '../drive/access.ts';
 import type { StoredFile } from './records.ts';
 
 /** What a file may be filed under besides the drive, as the client names it. */
-export const RESOURCE_TYPES = ['channel', 'project', 'task', 'qa-bug', 'meeting', 'canvas', 'office_doc', 'avatar'] as const;
+export const RESOURCE_TYPES = ['channel', 'project', 'task', 'qa-bug', 'meeting', 'canvas', 'office_doc', 'avatar', 'policy_signature'] as const;
 export type ResourceType = (typeof RESOURCE_TYPES)[number];
 const isResourceType = (value: string | null): value is ResourceType => (RESOURCE_TYPES as readonly string[]).includes(value ?? '');
 
@@ -282,6 +282,13 @@ export function mayFileUnder(app: App, organisationId: string, userId: string, r
       const doc = store.officeDocuments.get(resourceId);
       const docRole = doc && doc.organisationId === organisationId ? officeRoleOn(app, doc, userId) : null;
       return decide(Boolean(docRole), officeRankOf(docRole) >= OFFICE_RANK.edit);
+    }
+    case 'policy_signature': {
+      // A signature image is filed only under the member's own policy assignment.
+      const assignment = store.hrmsRecords.get(resourceId);
+      const employee = assignment?.family === 'policy-assignments' && assignment.organisationId === organisationId ? store.hrmsRecords.get(String(assignment.employeeId)) : undefined;
+      const own = employee?.userId === userId;
+      return decide(own, own);
     }
   }
 }

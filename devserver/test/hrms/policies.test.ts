@@ -49,6 +49,11 @@ const signed = (employeeId: string) => assignment(policy('published'), employeeI
   signatures: [{ id: 'sig-1', policyVersionId: 'ver-1', signedAt: '2026-03-14T10:00:00Z', signerName: 'Mike Member', signatureMethod: 'draw' }],
 });
 
+const acknowledged = (employeeId: string) => assignment(policy('published'), employeeId, { status: 'awaiting_signature', firstViewedAt: at(), acknowledgedAt: at() });
+const typedSignature = { policyVersionId: 'ver-1', acknowledged: true, signerName: 'Mike Member', signatureMethod: 'type' };
+/** Only the assignee acts on their assignment: HR reads theirs but is refused, others do not learn of it. */
+const ONLY_MIKE: Record<Role, Outcome> = { owner: 403, admin: 403, manager: 403, member: 'ok', guest: 403, outsider: 403 };
+
 /**
  * Who may call which policy route: every route against every role. "ok" is any 2xx. Removing any
  * access check of the policies or assignments turns a cell red.
@@ -66,6 +71,13 @@ const ROUTES: Array<[string, string, () => string, unknown, Record<Role, Outcome
   ['list assignments', 'GET', () => '/hrms/policies/assignments', undefined, READERS],
   ['remind the member', 'POST', () => `/hrms/policies/assignments/${assignment(policy('published'), mike())}/remind`, undefined, HR_ONLY],
   ['the member’s signed document', 'GET', () => `/hrms/policies/assignments/${signed(mike())}/signed-document`, undefined, READERS],
+  ['the member’s policy document', 'GET', () => `/hrms/policies/assignments/${assignment(policy('published'), mike())}/document`, undefined, READERS],
+  ['another employee’s policy document', 'GET', () => `/hrms/policies/assignments/${assignment(policy('published'), adam())}/document`, undefined, { ...READERS, member: 404 }],
+  // Viewing, acknowledging and signing are the assignee's own: HR reads but does not sign for them.
+  ['view the member’s assignment', 'POST', () => `/hrms/policies/assignments/${assignment(policy('published'), mike())}/view`, undefined, ONLY_MIKE],
+  ['acknowledge the member’s assignment', 'POST', () => `/hrms/policies/assignments/${assignment(policy('published'), mike())}/acknowledge`, { method: 'read' }, ONLY_MIKE],
+  ['sign the member’s assignment', 'POST', () => `/hrms/policies/assignments/${acknowledged(mike())}/sign`, typedSignature, ONLY_MIKE],
+  ['sign another employee’s assignment', 'POST', () => `/hrms/policies/assignments/${acknowledged(adam())}/sign`, typedSignature, { ...READERS, owner: 403, member: 404 }],
   ['another employee’s signed document', 'GET', () => `/hrms/policies/assignments/${signed(adam())}/signed-document`, undefined, { ...READERS, member: 404 }],
 ];
 
@@ -170,5 +182,102 @@ describe('the policy workflow', () => {
     ['an employee of another organisation', { employeeIds: ['someone-else'] }],
   ])('refuses to assign %s', async (_name, body) => {
     expect((await as('admin', 'POST', `/hrms/policies/${policy('published')}/assignments`, body)).status).toBe(400);
+  });
+});
+
+describe('signing a policy', () => {
+  // A 1×1 PNG.
+  const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==', 'base64');
+  const image = (assignmentId: string, over: Record<string, unknown> = {}) => {
+    const user = server.app.store.users.byEmail('mike.member@acme.test')!;
+    const file = server.app.store.files.insert({
+      organisationId: ACME, uploaderId: user.id, originalName: 'company-policy-signature.png', mimeType: 'image/png', size: PNG.length, status: 'processed',
+      resourceType: 'policy_signature', resourceId: assignmentId, metadata: { scan: { status: 'clean' } }, createdAt: at(), updatedAt: at(), ...over,
+    } as never) as { id: string };
+    server.app.store.blobs.set(file.id, PNG);
+    return file.id;
+  };
+  const pdfText = (base64: string) => Buffer.from(base64, 'base64').toString('latin1');
+
+  it('views, acknowledges and signs with a drawn image, storing a signed PDF HR can download', async () => {
+    const id = assignment(policy('published'), mike());
+    const viewed = await as('member', 'POST', `/hrms/policies/assignments/${id}/view`);
+    expect((viewed.body as { firstViewedAt: string }).firstViewedAt).toBeTruthy();
+    const doc = await as('member', 'GET', `/hrms/policies/assignments/${id}/document`);
+    expect(pdfText((doc.body as { document: string }).document).startsWith('%PDF-')).toBe(true);
+
+    // Signing before acknowledging is refused.
+    expect((await as('member', 'POST', `/hrms/policies/assignments/${id}/sign`, typedSignature)).status).toBe(409);
+    const ack = await as('member', 'POST', `/hrms/policies/assignments/${id}/acknowledge`, { method: 'read' });
+    expect(ack.body).toMatchObject({ status: 'awaiting_signature' });
+
+    const signedAnswer = await as('member', 'POST', `/hrms/policies/assignments/${id}/sign`, { ...typedSignature, signatureMethod: 'draw', signatureFileId: image(id) });
+    expect(signedAnswer.status, JSON.stringify(signedAnswer.body)).toBe(200);
+    expect(signedAnswer.body).toMatchObject({ status: 'signed', signatures: [{ policyVersionId: 'ver-1', signerName: 'Mike Member', signatureMethod: 'draw' }] });
+    const download = await as('admin', 'GET', `/hrms/policies/assignments/${id}/signed-document`);
+    expect(download.body).toMatchObject({ signerName: 'Mike Member' });
+    const { PDFDocument } = await import('pdf-lib');
+    const pdf = await PDFDocument.load(Buffer.from((download.body as { document: string }).document, 'base64'));
+    expect(pdf.getPageCount()).toBe(2);
+
+    // Signed once: a second signature is refused.
+    expect((await as('member', 'POST', `/hrms/policies/assignments/${id}/sign`, typedSignature)).status).toBe(409);
+  });
+
+  it.each([
+    ['a version that is not the assigned one', () => ({ ...typedSignature, policyVersionId: 'ver-2' }), {}, 409],
+    ['acknowledged not true', () => ({ ...typedSignature, acknowledged: false }), {}, 400],
+    ['a blank signer name', () => ({ ...typedSignature, signerName: '  ' }), {}, 400],
+    ['an unknown method', () => ({ ...typedSignature, signatureMethod: 'stamp' }), {}, 400],
+    ['a drawn signature without a file', () => ({ ...typedSignature, signatureMethod: 'draw' }), {}, 400],
+    ['an image whose scan is not clean', (id: string) => ({ ...typedSignature, signatureMethod: 'upload', signatureFileId: image(id, { metadata: { scan: { status: 'infected' } } }) }), {}, 409],
+    ['an image still being scanned', (id: string) => ({ ...typedSignature, signatureMethod: 'upload', signatureFileId: image(id, { status: 'pending', metadata: {} }) }), {}, 409],
+    ['an image filed under another assignment', () => ({ ...typedSignature, signatureMethod: 'upload', signatureFileId: image('other') }), {}, 400],
+    ['no due date', () => typedSignature, { dueDate: null }, 409],
+    ['a withdrawn assignment', () => typedSignature, { status: 'withdrawn' }, 409],
+  ])('refuses %s and keeps the assignment unsigned', async (_name, body, over, status) => {
+    const id = assignment(policy('published'), mike(), { status: 'awaiting_signature', acknowledgedAt: at(), ...over });
+    const answer = await as('member', 'POST', `/hrms/policies/assignments/${id}/sign`, body(id));
+    expect(answer.status, JSON.stringify(answer.body)).toBe(status);
+    expect(server.app.store.hrmsRecords.get(id)!.signedAt ?? null).toBeNull();
+  });
+
+  it('does not act on a version that is not published', async () => {
+    const id = assignment(policy('review'), mike());
+    expect((await as('member', 'POST', `/hrms/policies/assignments/${id}/view`)).status).toBe(409);
+    const p = policy('published', { versions: [{ id: 'ver-1', version: 1, body: 'x', effectiveDate: '2026-01-01', createdAt: at(), published: false, acknowledgementText: null }] });
+    expect((await as('member', 'POST', `/hrms/policies/assignments/${assignment(p, mike())}/acknowledge`, { method: 'read' })).status).toBe(409);
+  });
+
+  it('prints a typed signature and a body holding text outside Latin-1', async () => {
+    const p = policy('published', { versions: [{ id: 'ver-1', version: 1, body: '<p>Dear &lt;Employee&gt; — 東京 ✓</p><ul><li>One</li></ul>', effectiveDate: '2026-01-01', createdAt: at(), published: true, acknowledgementText: 'I agree.' }] });
+    const id = assignment(p, mike(), { status: 'awaiting_signature', acknowledgedAt: at() });
+    const answer = await as('member', 'POST', `/hrms/policies/assignments/${id}/sign`, typedSignature);
+    expect(answer.status, JSON.stringify(answer.body)).toBe(200);
+  });
+});
+
+describe('the policy body as printed', () => {
+  it.each([
+    ['<p>a &lt; b</p><p>c</p>', ['a < b', 'c']],
+    ['<ul><li>One</li><li>Two</li></ul>', ['• One', '• Two']],
+    ['<p>x</p><script>alert(1)</script>', ['x']],
+    ['Plain\n\n\n\nlines', ['Plain', '', 'lines']],
+  ])('%s', async (body, lines) => {
+    const { bodyLines } = await import('../../src/hrms/policies/documents.ts');
+    expect(bodyLines(body)).toEqual(lines);
+  });
+});
+
+describe('filing a signature image', () => {
+  it.each([
+    ['the member under their own assignment', 'member', () => mike(), 200],
+    ['the member under another employee’s assignment', 'member', () => adam(), 400],
+    ['HR under the member’s assignment', 'admin', () => mike(), 400],
+  ] as const)('%s', async (_name, role, employee, status) => {
+    const id = assignment(policy('published'), employee());
+    const answer = await as(role, 'POST', '/files/presign-upload', { fileName: 'company-policy-signature.png', mimeType: 'image/png', size: 1, sha256: 'a'.repeat(64), resourceType: 'policy_signature', resourceId: id });
+    if (status === 200) expect(answer.status, JSON.stringify(answer.body)).toBeLessThan(300);
+    else expect(answer.status, JSON.stringify(answer.body)).toBe(status);
   });
 });

@@ -31,3 +31,18 @@ export const getPolicySignedDocument = (id: string) =>
 
 export const deletePolicy = (id: string) =>
   apiRequest<unknown>(path`/hrms/policies/${id}`, { method: 'DELETE' });
+
+export const viewPolicyAssignment = (id: string) =>
+  apiRequest<T.HrRecord>(path`/hrms/policies/assignments/${id}/view`, { method: 'POST' });
+
+export const getPolicyDocument = (id: string) =>
+  apiRequest<{ document: string }>(path`/hrms/policies/assignments/${id}/document`);
+
+export const acknowledgePolicyAssignment = (id: string) =>
+  apiRequest<T.HrRecord>(path`/hrms/policies/assignments/${id}/acknowledge`, { method: 'POST', body: { method: 'read' } });
+
+export const signPolicyAssignment = (id: string, body: { policyVersionId: string; acknowledged: true; signerName: string; signatureMethod: string; signatureFileId?: string }) =>
+  apiRequest<T.HrRecord>(path`/hrms/policies/assignments/${id}/sign`, { method: 'POST', body });
+
+export const getFileRecord = (fileId: string) =>
+  apiRequest<{ id: string; status?: string; metadata?: { scan?: { status?: string } } | null }>(path`/files/${fileId}`);

@@ -10,6 +10,10 @@ import { PEOPLE_TAB_PAGES } from './people/pages';
 import { OPS_TAB_PAGES } from './ops/pages';
 import { TALENT_TAB_PAGES } from './talent/pages';
 import { PolicyAdminPage } from './policies/policy_admin_page';
+import { CompanyPolicyPage } from './policies/company_policy_page';
+
+/** HR's policies; members who may only view them get their own signing screen. */
+const PoliciesTab = () => <PolicyAdminPage readerPage={CompanyPolicyPage} />;
 
 /** The time tabs' pages. */
 const TIME_PAGES: Record<string, ComponentType> = {
@@ -20,7 +24,7 @@ const TIME_PAGES: Record<string, ComponentType> = {
   shifts: ShiftsPage,
   ...OPS_TAB_PAGES,
   ...TALENT_TAB_PAGES,
-  policies: PolicyAdminPage,
+  policies: PoliciesTab,
 };
 
 /** One tab's page; tabs whose pages are not built yet show an empty body under their title. */

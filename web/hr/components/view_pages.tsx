@@ -10,6 +10,7 @@ import { OnboardingPage } from './lifecycle/onboarding_page';
 import { OffboardingCasesPage } from './lifecycle/offboarding_page';
 import { PerformanceCyclesPage } from './talent/performance_cycles_page';
 import { MyTimesheetPage } from './self/my_timesheet_page';
+import { CompanyPolicyPage } from './policies/company_policy_page';
 
 /** A view that shows a tab's page under its own title (null: padded, without a title). */
 const tabView = (tab: string, title: string | null, tourId?: string): ComponentType =>
@@ -83,7 +84,7 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   alumni: ownPage('Alumni'),
   learning: ownPage('Learning'),
   engagement: ownPage('Engagement'),
-  'company-policy': ownPage('Company Policy'),
+  'company-policy': CompanyPolicyPage,
   'my-timesheet': MyTimesheetPage,
   'my-payroll': padded(MyPayrollPage),
   'my-performance': tabView('performance', 'My Performance'),

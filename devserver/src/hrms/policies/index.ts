@@ -1,6 +1,6 @@
 import { randomUUID } from 'node:crypto';
 import type { App } from '../../core/app.ts';
-import { badRequest, conflict, notFound } from '../../core/http.ts';
+import { badRequest, conflict, forbidden, notFound } from '../../core/http.ts';
 import type { Router } from '../../core/router.ts';
 import type { OrgAccess } from '../../auth/guard.ts';
 import { notify } from '../../notifications/notifications.ts';
@@ -9,6 +9,7 @@ import { nowIso, todayInZone, type HrmsRecord } from '../records.ts';
 import { announce, hrmsAccess } from '../routes.ts';
 import { optionalDate, optionalText, requiredText } from '../lifecycle/checks.ts';
 import { POLICY_FAMILIES } from './families.ts';
+import { renderPolicyPdf, renderSignedPolicyPdf, type PolicyPrint } from './documents.ts';
 
 const POLICIES = POLICY_FAMILIES.policies;
 const ASSIGNMENTS = POLICY_FAMILIES.assignments;
@@ -23,6 +24,9 @@ const WITHDRAWN = new Set(['revoked', 'withdrawn']);
 /** A policy body is rich text of at most this many characters. */
 const MAX_BODY = 500_000;
 const MAX_ASSIGNEES = 5000;
+const METHODS = ['draw', 'type', 'upload'] as const;
+const SIGNATURE_TYPES = new Set(['image/png', 'image/jpeg']);
+const MAX_SIGNATURE_BYTES = 1_048_576;
 
 export interface PolicyVersion {
   id: string;
@@ -186,6 +190,114 @@ export function registerPolicyRoutes(router: Router, app: App): void {
     if (!SIGNED.has(String(a.status)) || typeof a.signedDocument !== 'string') throw notFound('This assignment has no signed document', 'NO_SIGNED_DOCUMENT');
     const signature = (a.signatures as Array<Record<string, unknown>>).find((s) => s.policyVersionId === a.policyVersionId) ?? (a.signatures as Array<Record<string, unknown>>)[0];
     return { document: a.signedDocument, signerName: signature?.signerName ?? null };
+  });
+
+  /** The assigned version of an assignment, when its policy still holds it. */
+  const assignedVersion = (a: HrmsRecord): { p: HrmsRecord; v: PolicyVersion } | undefined => {
+    const p = store.hrmsRecords.get(String(a.policyId));
+    const v = p ? versionsOf(p).find((x) => x.id === a.policyVersionId) : undefined;
+    return p && v ? { p, v } : undefined;
+  };
+
+  /**
+   * The caller's own assignment of a published version that may still be acted on. HR reads every
+   * assignment but views, acknowledges and signs only their own.
+   */
+  const ownActionable = (access: OrgAccess, id: string): { a: HrmsRecord; p: HrmsRecord; v: PolicyVersion } => {
+    const a = readAssignment(access, id);
+    const me = ownEmployee(app, access);
+    if (!me || a.employeeId !== me.id) throw forbidden('Only the assigned employee may act on this policy', 'NOT_OWN_ASSIGNMENT');
+    const found = assignedVersion(a);
+    if (!found || !found.v.published) throw conflict('The assigned version is not published', 'NOT_PUBLISHED');
+    if (SIGNED.has(String(a.status))) throw conflict('This policy is already signed', 'ALREADY_SIGNED');
+    if (WITHDRAWN.has(String(a.status)) || found.p.status === 'archived') throw conflict('This policy is no longer assigned to you', 'WITHDRAWN');
+    return { a, ...found };
+  };
+
+  const printOf = (p: HrmsRecord, v: PolicyVersion): PolicyPrint => ({
+    title: String(p.title), category: typeof p.category === 'string' ? p.category : null, version: v.version, effectiveDate: v.effectiveDate, body: v.body,
+    acknowledgementText: v.acknowledgementText?.trim() || `I have read, understood and agree to comply with ${String(p.title)} (v${v.version}).`,
+  });
+
+  router.get(`${ASSIGNMENTS.path}/:id/document`, async (ctx) => {
+    const access = await hrmsAccess(app, ctx);
+    const a = readAssignment(access, ctx.params.id);
+    const found = assignedVersion(a);
+    if (!found || (!found.v.published && !isManager(access))) throw notFound('The assigned version is not available', 'NO_DOCUMENT');
+    return { document: Buffer.from(await renderPolicyPdf(printOf(found.p, found.v))).toString('base64') };
+  });
+
+  router.post(`${ASSIGNMENTS.path}/:id/view`, async (ctx) => {
+    const access = await hrmsAccess(app, ctx);
+    const { a } = ownActionable(access, ctx.params.id);
+    if (a.firstViewedAt) return shownAssignment(a);
+    const at = nowIso();
+    const updated = store.hrmsRecords.update(a.id, { firstViewedAt: at, updatedAt: at })!;
+    announce(app, access.organisation.id, ASSIGNMENTS.name, a.id);
+    return shownAssignment(updated);
+  });
+
+  router.post(`${ASSIGNMENTS.path}/:id/acknowledge`, async (ctx) => {
+    const access = await hrmsAccess(app, ctx);
+    const { a } = ownActionable(access, ctx.params.id);
+    const body = objectBody(await ctx.json());
+    if (body.method !== 'read') throw badRequest('method must be read', 'VALIDATION_FAILED');
+    if (a.acknowledgedAt) return shownAssignment(a);
+    const at = nowIso();
+    const updated = store.hrmsRecords.update(a.id, {
+      acknowledgedAt: at, firstViewedAt: a.firstViewedAt ?? at, status: a.status === 'pending' ? 'awaiting_signature' : a.status, updatedAt: at,
+    })!;
+    announce(app, access.organisation.id, ASSIGNMENTS.name, a.id);
+    return shownAssignment(updated);
+  });
+
+  router.post(`${ASSIGNMENTS.path}/:id/sign`, async (ctx) => {
+    const access = await hrmsAccess(app, ctx);
+    const { a, p, v } = ownActionable(access, ctx.params.id);
+    const body = objectBody(await ctx.json());
+    if (body.policyVersionId !== a.policyVersionId) throw conflict('The policy changed: sign the version assigned to you', 'VERSION_MISMATCH');
+    if (body.acknowledged !== true) throw badRequest('acknowledged must be true', 'VALIDATION_FAILED');
+    if (!a.acknowledgedAt) throw conflict('Acknowledge the policy before signing it', 'NOT_ACKNOWLEDGED');
+    if (typeof a.dueDate !== 'string') throw conflict('HR must set a signature deadline before this policy can be signed', 'NO_DUE_DATE');
+    const signerName = requiredText(body, 'signerName', 200);
+    const method = body.signatureMethod;
+    if (!METHODS.includes(method as (typeof METHODS)[number])) throw badRequest('signatureMethod must be draw, type or upload', 'VALIDATION_FAILED');
+    let image: { bytes: Uint8Array; type: string } | null = null;
+    let signatureFileId: string | null = null;
+    if (method !== 'type') {
+      const fileId = body.signatureFileId;
+      const file = typeof fileId === 'string' ? store.files.get(fileId) : undefined;
+      // Only the caller's own image, filed under this assignment, counts.
+      if (!file || file.organisationId !== access.organisation.id || file.uploaderId !== access.user.id || file.resourceType !== 'policy_signature' || file.resourceId !== a.id) {
+        throw badRequest('signatureFileId must name your signature image for this policy', 'VALIDATION_FAILED');
+      }
+      const scan = (file.metadata as { scan?: { status?: unknown } } | null)?.scan?.status;
+      if (file.status !== 'processed' || scan !== 'clean') throw conflict('The signature image has not passed the malware scan', 'SIGNATURE_NOT_CLEAN');
+      const bytes = store.blobs.get(file.id);
+      if (!bytes || !SIGNATURE_TYPES.has(String(file.mimeType)) || bytes.length > MAX_SIGNATURE_BYTES) throw badRequest('The signature must be a PNG or JPEG image of at most 1 MB', 'VALIDATION_FAILED');
+      image = { bytes: new Uint8Array(bytes), type: String(file.mimeType) };
+      signatureFileId = file.id;
+    }
+    const me = ownEmployee(app, access)!;
+    const at = nowIso();
+    const transactionId = randomUUID();
+    let document: Uint8Array;
+    try {
+      document = await renderSignedPolicyPdf(printOf(p, v), {
+        signerName, signatureMethod: method as (typeof METHODS)[number], signedAt: at, transactionId,
+        employeeNumber: typeof me.employeeNumber === 'string' ? me.employeeNumber : null, acknowledgedAt: String(a.acknowledgedAt), image,
+      });
+    } catch {
+      throw badRequest('The signature image could not be read. Choose a PNG or JPEG signature.', 'VALIDATION_FAILED');
+    }
+    const signatures = Array.isArray(a.signatures) ? (a.signatures as Array<Record<string, unknown>>) : [];
+    const updated = store.hrmsRecords.update(a.id, {
+      status: 'signed', signedAt: at, signedDocument: Buffer.from(document).toString('base64'),
+      signatures: [{ id: transactionId, policyVersionId: a.policyVersionId, signedAt: at, signerName, signatureMethod: method, signatureFileId }, ...signatures],
+      updatedAt: at,
+    })!;
+    announce(app, access.organisation.id, ASSIGNMENTS.name, a.id);
+    return shownAssignment(updated);
   });
 
   router.get(POLICIES.path, async (ctx) => {
