@@ -211,7 +211,7 @@ export function SocialInbox() {
             onRowClick={(c) => setChosen(c.id)}
             activeKey={chosen}
             aside={
-              <section aria-label={INBOX_TEXT.conversation} className="flex w-[min(52rem,60%)] shrink-0 gap-4 rounded-lg border border-border p-3">
+              <section aria-label={INBOX_TEXT.conversation} className="flex w-[min(52rem,60%)] min-w-[22rem] shrink-0 flex-col gap-4 rounded-lg border border-border p-3 2xl:flex-row">
                 {thread ? (
                   <Thread key={thread.id} summary={thread} mayReply={mayReply} mayAssign={mayAssign} me={me} members={members} showDetails={showDetails} onDetails={() => setShowDetails((s) => !s)} />
                 ) : (
@@ -279,7 +279,7 @@ function Thread({ summary, mayReply, mayAssign, me, members, showDetails, onDeta
   };
 
   const details = (
-    <aside aria-label={INBOX_TEXT.details} className={cn('w-56 shrink-0 flex-col gap-4 text-sm', showDetails ? 'flex' : 'hidden xl:flex')}>
+    <aside aria-label={INBOX_TEXT.details} className={cn('shrink-0 flex-col gap-4 text-sm 2xl:w-56', showDetails ? 'flex' : 'hidden 2xl:flex')}>
       <section>
         <h4 className="mb-1 font-semibold">{INBOX_TEXT.userDetails}</h4>
         <p>{participantOf(c)}</p>
@@ -324,7 +324,7 @@ function Thread({ summary, mayReply, mayAssign, me, members, showDetails, onDeta
           </div>
           <div className="flex items-center gap-2">
             {mayAssign && !c.assigneeId && me && <Button size="sm" variant="ghost" onClick={() => assign.mutate(me)}>{INBOX_TEXT.assignToMe}</Button>}
-            <Button size="icon" variant="ghost" className="size-8 xl:hidden" aria-label={INBOX_TEXT.details} onClick={onDetails}><Info aria-hidden /></Button>
+            <Button size="icon" variant="ghost" className="size-8 2xl:hidden" aria-label={INBOX_TEXT.details} onClick={onDetails}><Info aria-hidden /></Button>
             {!resolved && mayReply && (
               <Button size="sm" variant="secondary" onClick={() => setStatus.mutate('resolved')}><CheckCircle2 aria-hidden className="size-4" />{INBOX_TEXT.resolve}</Button>
             )}
