@@ -136,7 +136,7 @@ export interface SocialConversation {
   accountId: string;
   account?: { displayName: string } | null;
   provider: string;
-  participantName: string;
+  participantName: string | null;
   participantHandle?: string | null;
   subject?: string | null;
   providerThreadId?: string | null;

@@ -4,9 +4,10 @@ import { registerCollections, settingsOf } from './records.ts';
 import { registerSocialRoutes } from './routes.ts';
 import { registerConnectRoutes } from './connect.ts';
 import { registerCampaignRoutes } from './campaigns.ts';
+import { registerInboxRoutes } from './inbox.ts';
 import { seedSocial } from './seed.ts';
 
-/** Social media engine: connected accounts, posts with versions, targets and approvals, campaigns, ideas and the media library. */
+/** Social media engine: connected accounts, posts with versions, targets and approvals, campaigns, ideas, the inbox and the media library. */
 export const socialArea: Area = {
   name: 'social',
   collections: registerCollections,
@@ -15,6 +16,7 @@ export const socialArea: Area = {
     registerSocialRoutes(router, app);
     registerConnectRoutes(router, app);
     registerCampaignRoutes(router, app);
+    registerInboxRoutes(router, app);
     if (!app.config.testControl) return;
     // Whether posts need an approved version before they go out, which fake networks fail with what error, and
     // expiring an account's provider token.

@@ -25,6 +25,13 @@ export const SOCIAL_FAMILIES = {
   },
   campaigns: { view: ['social.campaign.view'], manage: ['social.campaign.manage'] },
   ideas: { view: ['social.idea.view'], create: ['social.idea.create'] },
+  inbox: {
+    view: ['social.inbox.view'],
+    reply: ['social.inbox.reply'],
+    assign: ['social.inbox.assign'],
+    // Resolving or escalating belongs to whoever answers or hands out the conversation.
+    status: ['social.inbox.reply', 'social.inbox.assign'],
+  },
   media: {
     view: ['social.media.view', 'social.post.create'],
     create: ['social.media.upload'],

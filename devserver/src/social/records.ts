@@ -153,6 +153,42 @@ export interface SocialIdeaRecord {
   createdAt: string;
 }
 
+export const CONVERSATION_STATUSES = ['open', 'assigned', 'resolved', 'escalated'] as const;
+export type ConversationStatus = (typeof CONVERSATION_STATUSES)[number];
+
+export interface ConversationMessage {
+  id: string;
+  direction: 'inbound' | 'outbound';
+  body: string;
+  authorName: string | null;
+  sentAt: string;
+}
+
+/** A thread synced from one connected account: comments, messages or mentions of one participant. */
+export interface SocialConversationRecord {
+  id: string;
+  organisationId: string;
+  accountId: string;
+  provider: string;
+  participantName: string | null;
+  participantHandle: string | null;
+  subject: string | null;
+  providerThreadId: string;
+  status: ConversationStatus;
+  assigneeId: string | null;
+  lastMessageAt: string;
+  messages: ConversationMessage[];
+}
+
+export interface SocialSavedReplyRecord {
+  id: string;
+  organisationId: string;
+  title: string;
+  body: string;
+  createdById: string;
+  createdAt: string;
+}
+
 declare module '../core/store.ts' {
   interface Collections {
     socialAccounts: Collection<SocialAccountRecord>;
@@ -162,6 +198,8 @@ declare module '../core/store.ts' {
     socialConnects: Collection<SocialConnectRecord>;
     socialCampaigns: Collection<SocialCampaignRecord>;
     socialIdeas: Collection<SocialIdeaRecord>;
+    socialConversations: Collection<SocialConversationRecord>;
+    socialSavedReplies: Collection<SocialSavedReplyRecord>;
   }
 }
 
@@ -173,6 +211,8 @@ export function registerCollections(store: Store): void {
   store.add('socialConnects', new Collection<SocialConnectRecord>());
   store.add('socialCampaigns', new Collection<SocialCampaignRecord>());
   store.add('socialIdeas', new Collection<SocialIdeaRecord>());
+  store.add('socialConversations', new Collection<SocialConversationRecord>());
+  store.add('socialSavedReplies', new Collection<SocialSavedReplyRecord>());
 }
 
 export function settingsOf(store: Store, organisationId: string): SocialSettingsRecord {

@@ -395,8 +395,10 @@ export function registerSocialRoutes(router: Router, app: App): void {
   router.post('/social/posts/ai/assist', async (ctx) => {
     const a = await access(ctx);
     const b = await body(ctx);
-    // Ideas are asked for from the ideas backlog, whose members need not write posts.
+    // Ideas are asked for from the ideas backlog, whose members need not write posts,
+    // and replies are drafted in the inbox by members who answer conversations.
     if (b.kind === 'ideas') requireSocial(a, 'ideas', 'create');
+    else if (b.kind === 'inbox-reply') requireSocial(a, 'inbox', 'reply');
     else requireSocial(a, 'posts', 'create');
     const kind = b.kind ?? 'caption';
     if (!['caption', 'rephrase', 'ideas', 'inbox-reply'].includes(kind as string)) throw fail('kind is not a kind of assistance');

@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, beforeEach, expect, it } from 'vitest';
 import type { RunningServer } from '../../src/server.ts';
 import { ACME, call, sessionFor, startTestServer } from '../harness.ts';
-import { FACEBOOK, placePost } from './fixtures.ts';
+import { FACEBOOK, X, placePost } from './fixtures.ts';
 
 /**
  * Who may call which social route: every route against every role. "ok" is any 2xx; 400 means the
@@ -25,12 +25,16 @@ beforeEach(async () => {
     managerId: 'someone', contributorIds: [], targetPlatforms: [], createdAt: at, updatedAt: at,
   });
   server.app.store.socialIdeas.insert({ id: 'idea-1', organisationId: ACME, title: 'Behind the scenes', notes: null, status: 'new', source: 'manual', createdById: 'someone', createdAt: at });
+  server.app.store.socialConversations.insert({
+    id: 'conv-1', organisationId: ACME, accountId: X, provider: 'x', participantName: 'Dana', participantHandle: '@dana', subject: 'Order late', providerThreadId: 't-1',
+    status: 'open', assigneeId: null, lastMessageAt: at, messages: [{ id: 'm-1', direction: 'inbound', body: 'Where is my order?', authorName: null, sentAt: at }],
+  });
   server.app.store.socialMedia.insert({ id: 'media-1', organisationId: ACME, fileId: 'file-1', name: 'a.png', mimeType: 'image/png', size: 10, width: null, height: null, campaignId: null, createdAt: '2026-01-01T00:00:00.000Z' });
 });
 
 type Outcome = 'ok' | 400 | 403 | 404;
-type Role = 'owner' | 'admin' | 'manager' | 'member' | 'outsider' | 'viewer' | 'author' | 'reviewer' | 'publisher' | 'connector' | 'planner' | 'campaigner';
-const ROLES: Role[] = ['owner', 'admin', 'manager', 'member', 'outsider', 'viewer', 'author', 'reviewer', 'publisher', 'connector', 'planner', 'campaigner'];
+type Role = 'owner' | 'admin' | 'manager' | 'member' | 'outsider' | 'viewer' | 'author' | 'reviewer' | 'publisher' | 'connector' | 'planner' | 'campaigner' | 'listener' | 'responder' | 'dispatcher';
+const ROLES: Role[] = ['owner', 'admin', 'manager', 'member', 'outsider', 'viewer', 'author', 'reviewer', 'publisher', 'connector', 'planner', 'campaigner', 'listener', 'responder', 'dispatcher'];
 
 const CHOSEN: Partial<Record<Role, string[]>> = {
   viewer: ['social.access', 'social.post.view'],
@@ -40,6 +44,9 @@ const CHOSEN: Partial<Record<Role, string[]>> = {
   connector: ['social.access', 'social.account.view', 'social.account.manage'],
   planner: ['social.access', 'social.campaign.view', 'social.idea.view', 'social.idea.create'],
   campaigner: ['social.access', 'social.campaign.view', 'social.campaign.manage'],
+  listener: ['social.access', 'social.inbox.view'],
+  responder: ['social.access', 'social.inbox.view', 'social.inbox.reply'],
+  dispatcher: ['social.access', 'social.inbox.view', 'social.inbox.assign'],
 };
 
 /** Owner and admin may do everything; the others only what `extra` grants. */
@@ -89,6 +96,14 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['list ideas', 'GET', '/social/ideas', undefined, only('planner')],
   ['save an idea', 'POST', '/social/ideas', {}, refusedBody('planner')],
   ['mark an idea used', 'PATCH', '/social/ideas/idea-1', { status: 'used' }, only('planner')],
+  ['list conversations', 'GET', '/social/inbox/conversations', undefined, only('listener', 'responder', 'dispatcher')],
+  ['read a conversation', 'GET', '/social/inbox/conversations/conv-1', undefined, only('listener', 'responder', 'dispatcher')],
+  ['reply to a conversation', 'POST', '/social/inbox/conversations/conv-1/reply', { body: 'On its way' }, only('responder')],
+  ['draft a reply with the AI', 'POST', '/social/posts/ai/assist', { kind: 'inbox-reply', prompt: 'Where is my order?' }, only('responder')],
+  ['resolve a conversation', 'POST', '/social/inbox/conversations/conv-1/status', { status: 'resolved' }, only('responder', 'dispatcher')],
+  ['assign a conversation', 'POST', '/social/inbox/conversations/conv-1/assign', { assigneeId: null }, only('dispatcher')],
+  ['list saved replies', 'GET', '/social/inbox/saved-replies', undefined, only('listener', 'responder', 'dispatcher')],
+  ['save a reply', 'POST', '/social/inbox/saved-replies', {}, refusedBody('responder')],
   ['list media', 'GET', '/social/media', undefined, only('author', 'publisher')],
   ['register media', 'POST', '/social/media', {}, refusedBody('author')],
   ['delete media', 'DELETE', '/social/media/media-1', undefined, only('publisher')],

@@ -9,6 +9,7 @@ import { AllPosts } from './all_posts';
 import { SocialAccounts } from './accounts';
 import { SocialCampaigns } from './campaigns';
 import { SocialIdeas } from './ideas';
+import { SocialInbox } from './inbox';
 
 export const SOCIAL_FRAME_TEXT = {
   heading: 'Social Engine',
@@ -23,6 +24,7 @@ const SCREENS: Record<string, ComponentType> = {
   accounts: SocialAccounts,
   campaigns: SocialCampaigns,
   ideas: SocialIdeas,
+  inbox: SocialInbox,
 };
 
 const openTab = (id: string) => useAppStore.getState().setSocialTab(id);
