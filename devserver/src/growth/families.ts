@@ -26,6 +26,8 @@ export const GROWTH_FAMILIES = {
   discovery: family('discovery', ['growth.discovery.view'], ['growth.discovery.run']),
   review: family('review', ['growth.review.view'], [], ['growth.review.manage']),
   outreach: family('outreach', ['growth.outreach.view'], ['growth.outreach.create'], ['growth.outreach.edit'], ['growth.outreach.delete']),
+  /** Replies to sent e-mails: reading them, and injecting a simulated one (which the worker classifies). */
+  replies: family('replies', ['growth.outreach.view'], ['growth.outreach.edit']),
   /** Approving drafted messages for sending. */
   approval: family('approval', ['growth.outreach.view'], [], ['growth.outreach.approve']),
   /** Queueing e-mails to be sent (a campaign's template batch, approved messages). */

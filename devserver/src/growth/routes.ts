@@ -6,6 +6,7 @@ import { badRequest, notFound, type Ctx } from '../core/http.ts';
 import type { Router } from '../core/router.ts';
 import { clockNowIso } from '../core/clock.ts';
 import { requireGrowth } from './access.ts';
+import { repliesOfContact } from './replies.ts';
 import { GROWTH_FAMILIES as F } from './families.ts';
 import {
   GROWTH_SIGNALS, domainOf, isStage, normalizeName, type GrowthActivityEntry, type GrowthCompanyRecord, type GrowthContactRecord,
@@ -347,7 +348,8 @@ export function registerGrowthRoutes(router: Router, app: App): void {
   router.get('/growth/contacts/:id', async (ctx) => {
     const access = await growthAccess(app, ctx);
     requireGrowth(access, F.contacts, 'view');
-    return { ...contactShape(contactOf(access, ctx.params.id)), messages: [], replies: [] };
+    const contact = contactOf(access, ctx.params.id);
+    return { ...contactShape(contact), messages: [], replies: repliesOfContact(store, contact.id) };
   });
 
   router.post('/growth/contacts', async (ctx) => {

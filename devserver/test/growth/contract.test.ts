@@ -28,9 +28,9 @@ beforeEach(async () => {
     id: OTHER_ICP, organisationId: ACME, name: 'Other', description: null, isDefault: false, countries: [], cities: [], industries: [], excludedIndustries: [], personas: [],
     requiredSignals: [], keywords: [], employeeMin: null, employeeMax: null, maxDomainAgeYears: null, scoreThreshold: 70, weights: {}, createdAt: at, updatedAt: at,
   });
-  for (const [id, status] of [[PENDING, 'PENDING_APPROVAL'], [APPROVED, 'APPROVED']] as const) {
+  for (const [id, status] of [[PENDING, 'PENDING_APPROVAL'], [APPROVED, 'APPROVED'], [SENT, 'SENT']] as const) {
     store.growthMessages.insert({
-      id, organisationId: ACME, companyId: COMPANY, contactId: `gct-3-0-${T}`, campaignId: CAMPAIGN, subject: 'Hi', body: 'Hello', status, error: null, dueAt: null, sentAt: null, createdAt: at,
+      id, organisationId: ACME, companyId: COMPANY, contactId: `gct-3-0-${T}`, campaignId: CAMPAIGN, subject: 'Hi', body: 'Hello', status, error: null, dueAt: null, sentAt: status === 'SENT' ? at : null, createdAt: at,
     });
   }
   store.growthSuppression.insert({ organisationId: ACME, email: 'gone+tag@prospect.example', reason: 'manual', source: 'manual', createdAt: at });
@@ -45,6 +45,7 @@ const CAMPAIGN = 'cmp-contract';
 const OTHER_ICP = 'icp-contract';
 const PENDING = 'msg-pending';
 const APPROVED = 'msg-approved';
+const SENT = 'msg-sent';
 
 const growth = (extra: Partial<Record<Role, Outcome>> = {}): Record<Role, Outcome> => ({ owner: 'ok', admin: 'ok', manager: 403, member: 403, outsider: 403, viewer: 403, settings: 403, reader: 403, ...extra });
 
@@ -79,6 +80,8 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['read the suppression list', 'GET', '/growth/outreach/suppression', undefined, growth({ reader: 'ok' })],
   ['suppress an address', 'POST', '/growth/outreach/suppression', { email: 'no@prospect.example', reason: 'manual' }, growth()],
   ['lift a suppression', 'DELETE', '/growth/outreach/suppression/gone%2Btag%40prospect.example', undefined, growth()],
+  ['list replies', 'GET', '/growth/outreach/replies?pageSize=1', undefined, growth({ reader: 'ok' })],
+  ['inject a reply', 'POST', '/growth/outreach/simulate-reply', { messageId: SENT, body: 'Tell me more about pricing.' }, growth()],
   ['send the approved messages', 'POST', '/growth/outreach/send-approved', { campaignId: CAMPAIGN }, growth()],
   ['delete a campaign', 'DELETE', `/growth/campaigns/${CAMPAIGN}`, undefined, growth()],
   ['list ICP profiles', 'GET', '/growth/icp', undefined, growth({ reader: 'ok' })],
