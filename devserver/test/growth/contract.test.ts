@@ -6,7 +6,7 @@ import { ACME, call, sessionFor, startTestServer } from '../harness.ts';
  * Who may call which growth route: every route against every role. "ok" is any 2xx. Removing any
  * one access check of the growth families turns a cell red. `viewer` holds only the read rights of
  * companies and contacts; `settings` only "growth.settings.manage"; `reader` only
- * the read rights of ICP profiles, campaigns, outreach and discovery; the records are the seed's
+ * the read rights of ICP profiles, campaigns, outreach, discovery and the pipeline; the records are the seed's
  * (ACME's tail "0a1c").
  */
 let server: RunningServer;
@@ -88,6 +88,9 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['create an ICP profile', 'POST', '/growth/icp', { name: 'Gulf agencies', countries: ['United Arab Emirates'], weights: { hiring: 20 } }, growth()],
   ['edit an ICP profile', 'PATCH', `/growth/icp/icp-default-${T}`, { scoreThreshold: 60 }, growth()],
   ['delete an ICP profile', 'DELETE', `/growth/icp/${OTHER_ICP}`, undefined, growth()],
+  ['read the pipeline board', 'GET', '/growth/pipeline/board', undefined, growth({ reader: 'ok' })],
+  ['move on the pipeline', 'POST', `/growth/pipeline/companies/${COMPANY}/move`, { toStage: 'CONTACTED' }, growth()],
+  ['read the stage moves', 'GET', `/growth/pipeline/events?companyId=${COMPANY}`, undefined, growth({ reader: 'ok' })],
   ['list activities', 'GET', '/growth/activities', undefined, growth({ viewer: 'ok' })],
   ['list the team', 'GET', '/growth/users', undefined, growth()],
   ['read oneself', 'GET', '/growth/users/me', undefined, growth({ viewer: 'ok', settings: 'ok', reader: 'ok' })],
@@ -96,7 +99,7 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
 const CHOSEN: Partial<Record<Role, string[]>> = {
   viewer: ['growth.access', 'growth.company.view', 'growth.contact.view', 'growth.dashboard.view'],
   settings: ['growth.access', 'growth.settings.manage'],
-  reader: ['growth.access', 'growth.icp.view', 'growth.campaign.view', 'growth.outreach.view', 'growth.discovery.view'],
+  reader: ['growth.access', 'growth.icp.view', 'growth.campaign.view', 'growth.outreach.view', 'growth.discovery.view', 'growth.pipeline.view'],
 };
 
 async function chosenMember(role: Role): Promise<string> {
