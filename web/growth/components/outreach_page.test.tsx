@@ -174,3 +174,18 @@ it('a refused injection keeps the dialog open with the error toast', async () =>
   expect(screen.getByRole('dialog')).toBeTruthy();
   toasts.stop();
 });
+
+it('a reply newly classified as an unsubscribe reads the suppression list again', async () => {
+  let intent: string | null = null;
+  const server = installFakeRoutes({
+    'GET /growth/outreach/messages': paged([]),
+    'GET /growth/outreach/suppression': answer(200, []),
+    'GET /growth/outreach/replies': () => answer(200, { items: [reply('r1', { intent })], total: 1, page: 1, totalPages: 1 }),
+  });
+  const client = show();
+  await waitFor(() => expect(server.to('GET /growth/outreach/replies')).toHaveLength(1));
+  await waitFor(() => expect(server.to('GET /growth/outreach/suppression')).toHaveLength(1));
+  intent = 'UNSUBSCRIBE';
+  await client.invalidateQueries({ queryKey: ['replies'] });
+  await waitFor(() => expect(server.to('GET /growth/outreach/suppression')).toHaveLength(2), { timeout: 1_000 });
+});

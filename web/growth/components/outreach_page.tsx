@@ -1,4 +1,4 @@
-import { useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { keepPreviousData, useMutation, useQuery, useQueryClient, type UseQueryResult } from '@tanstack/react-query';
 import { toast } from '@zentrova-one/ui';
 import { humanizeError } from '../../app/api';
@@ -99,6 +99,21 @@ function Status({ status }: { status: string }) {
 
 const cut = (text: string, n = 60) => (text.length > n ? `${text.slice(0, n - 1)}…` : text);
 
+/**
+ * The suppression list is not polled, but the server adds to it when it classifies a reply as an
+ * unsubscribe: a newly classified unsubscribe among the replies reads it again.
+ */
+function useSuppressionFollowsUnsubscribes(replies: Paged<OutreachReply> | undefined) {
+  const client = useQueryClient();
+  const seen = useRef<number | null>(null);
+  const unsubscribes = replies?.items.filter((r) => r.intent === 'UNSUBSCRIBE').length ?? null;
+  useEffect(() => {
+    if (unsubscribes === null) return;
+    if (seen.current !== null && unsubscribes > seen.current) void client.invalidateQueries({ queryKey: growthKeys.suppression() });
+    seen.current = unsubscribes;
+  }, [client, unsubscribes]);
+}
+
 /** The outreach screen: the approval queue, the mail log, the classified replies and the suppression list. */
 export function GrowthOutreach() {
   const active = useActiveOrganisation().id !== null;
@@ -115,6 +130,7 @@ export function GrowthOutreach() {
   });
   const replies = useQuery({ queryKey: growthKeys.replies(), queryFn: () => growthApi.replies({ pageSize: PAGE_SIZE }), enabled: active, refetchInterval: GROWTH_POLL.replies });
   const suppression = useQuery({ queryKey: growthKeys.suppression(), queryFn: growthApi.suppression, enabled: active });
+  useSuppressionFollowsUnsubscribes(replies.data);
   const sendAll = useWriteRefreshingAll(() => growthApi.sendApproved());
 
   return (
