@@ -59,3 +59,43 @@ test('an administrator saves an ICP whose weights total 95, then runs a campaign
   await expect(page.getByRole('cell', { name: /^(A note for|How) .+/ }).first()).toBeVisible(STEP);
   await snapshot(page, 'growth/campaign-page.png', { fullPage: true });
 });
+
+test('a reply asking to be removed is classified UNSUBSCRIBE and its address joins the suppression list', async ({ browser }) => {
+  test.setTimeout(150_000);
+  const page = await signInInNewPage(browser, 'admin');
+  await page.getByRole('button', { name: 'Growth', exact: true }).first().click();
+
+  await openGrowthEntry(page, 'Campaigns');
+  await page.getByRole('button', { name: 'New campaign' }).click();
+  const form = page.getByRole('dialog', { name: 'New campaign' });
+  await form.getByLabel('Name *').fill('Reply check');
+  await form.getByRole('button', { name: 'Create campaign' }).click();
+  await page.getByRole('link', { name: 'Reply check' }).click();
+  await page.getByRole('button', { name: 'Run discovery' }).click();
+  await expect(page.getByRole('tab', { name: /^Companies \([1-9]\d*\)$/ })).toBeVisible(STEP);
+  await page.getByRole('button', { name: 'Email template' }).click();
+  await page.getByRole('dialog', { name: 'Email template' }).getByRole('button', { name: 'Save template' }).click();
+  await expect(page.getByText('Template saved')).toBeVisible(STEP);
+  await page.getByRole('button', { name: 'Send batch' }).click();
+  await expect(page.getByText(/^[1-9]\d* emails queued — sending one every 15s$/)).toBeVisible(STEP);
+
+  // The batch's first e-mail goes out at once.
+  await openGrowthEntry(page, 'Outreach');
+  await page.getByRole('tab', { name: 'All messages' }).click();
+  await page.getByLabel('Status').selectOption('SENT');
+  const sent = page.getByRole('row').filter({ has: page.getByRole('button', { name: 'Simulate reply' }) }).first();
+  await expect(sent).toBeVisible(STEP);
+  const address = ((await sent.getByRole('cell').nth(1).textContent()) ?? '').trim();
+  expect(address).toContain('@');
+  await sent.getByRole('button', { name: 'Simulate reply' }).click();
+  const simulator = page.getByRole('dialog', { name: 'Simulate inbound reply (dev)' });
+  await simulator.getByRole('button', { name: 'Please remove me from your list.' }).click();
+  await simulator.getByRole('button', { name: 'Inject reply' }).click();
+  await expect(page.getByText('Simulated reply injected — classification queued')).toBeVisible(STEP);
+
+  await page.getByRole('tab', { name: /^Replies/ }).click();
+  await expect(page.getByText('UNSUBSCRIBE (95%)')).toBeVisible(STEP);
+  await snapshot(page, 'growth/replies.png');
+  await page.getByRole('tab', { name: /^Suppression/ }).click();
+  await expect(page.getByRole('row').filter({ hasText: address.toLowerCase() }).getByText('unsubscribe')).toBeVisible(STEP);
+});

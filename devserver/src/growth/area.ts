@@ -3,6 +3,7 @@ import { badRequest } from '../core/http.ts';
 import { registerCollections } from './records.ts';
 import { registerCampaignRoutes } from './campaign_routes.ts';
 import { registerGrowthRoutes } from './routes.ts';
+import { registerReplyRoutes } from './replies.ts';
 import { startGrowthSender } from './sender.ts';
 import { seedDirectory, seedGrowth } from './seed.ts';
 
@@ -14,6 +15,7 @@ export const growthArea: Area = {
   register({ app, router, onClose }) {
     registerGrowthRoutes(router, app);
     registerCampaignRoutes(router, app);
+    registerReplyRoutes(router, app);
     onClose(startGrowthSender(app));
     if (!app.config.testControl) return;
     // Adds directory companies to an organisation (load measurements over a large directory).

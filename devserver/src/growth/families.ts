@@ -24,8 +24,12 @@ export const GROWTH_FAMILIES = {
   icp: family('icp', ['growth.icp.view'], ['growth.icp.create'], ['growth.icp.edit'], ['growth.icp.delete']),
   /** Starting a discovery run for a campaign. */
   discovery: family('discovery', ['growth.discovery.view'], ['growth.discovery.run']),
+  /** The pipeline board and its stage moves. */
+  pipeline: family('pipeline', ['growth.pipeline.view'], [], ['growth.pipeline.edit']),
   review: family('review', ['growth.review.view'], [], ['growth.review.manage']),
   outreach: family('outreach', ['growth.outreach.view'], ['growth.outreach.create'], ['growth.outreach.edit'], ['growth.outreach.delete']),
+  /** Replies to sent e-mails: reading them, and injecting a simulated one (which the worker classifies). */
+  replies: family('replies', ['growth.outreach.view'], ['growth.outreach.edit']),
   /** Approving drafted messages for sending. */
   approval: family('approval', ['growth.outreach.view'], [], ['growth.outreach.approve']),
   /** Queueing e-mails to be sent (a campaign's template batch, approved messages). */

@@ -216,6 +216,20 @@ export interface SuppressionRecord {
   createdAt: string;
 }
 
+/** A reply to an outreach e-mail; intent stays null until the reply is classified. */
+export interface OutreachReplyRecord {
+  id: string;
+  organisationId: string;
+  messageId: string;
+  companyId: string;
+  contactId: string | null;
+  body: string;
+  intent: string | null;
+  intentConfidence: number | null;
+  suggestedNextAction: string | null;
+  receivedAt: string;
+}
+
 declare module '../core/store.ts' {
   interface Collections {
     growthCompanies: Collection<GrowthCompanyRecord>;
@@ -225,6 +239,7 @@ declare module '../core/store.ts' {
     growthDiscoveryRuns: Collection<DiscoveryRunRecord>;
     growthMessages: Collection<OutreachMessageRecord>;
     growthSuppression: Collection<SuppressionRecord>;
+    growthReplies: Collection<OutreachReplyRecord>;
   }
 }
 
@@ -236,6 +251,7 @@ export function registerCollections(store: Store): void {
   store.add('growthDiscoveryRuns', new Collection<DiscoveryRunRecord>());
   store.add('growthMessages', new Collection<OutreachMessageRecord>());
   store.add('growthSuppression', new Collection<SuppressionRecord>());
+  store.add('growthReplies', new Collection<OutreachReplyRecord>());
 }
 
 /** The de-duplication key of a company name: lower case, letters and digits only, legal suffixes dropped. */

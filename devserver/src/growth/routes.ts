@@ -6,6 +6,7 @@ import { badRequest, notFound, type Ctx } from '../core/http.ts';
 import type { Router } from '../core/router.ts';
 import { clockNowIso } from '../core/clock.ts';
 import { requireGrowth } from './access.ts';
+import { repliesOfContact } from './replies.ts';
 import { GROWTH_FAMILIES as F } from './families.ts';
 import {
   GROWTH_SIGNALS, domainOf, isStage, normalizeName, type GrowthActivityEntry, type GrowthCompanyRecord, type GrowthContactRecord,
@@ -128,9 +129,9 @@ export function registerGrowthRoutes(router: Router, app: App): void {
   });
 
   /** A company as lists carry it: two signals with the full count, contacts first-primary, no notes or history. */
-  const listShape = (c: GrowthCompanyRecord) => {
+  const listShape = (c: GrowthCompanyRecord, contacts: GrowthContactRecord[] = contactsOf(c.id)) => {
     const { organisationId: _o, notes: _n, activities: _a, pipelineEvents: _p, scores: _s, providerData: _d, ...rest } = c;
-    return { ...rest, signals: c.signals.slice(0, 2), _count: { signals: c.signals.length }, owner: memberName(c.ownerId), campaign: campaignName(c.campaignId), contacts: contactsOf(c.id).map(publicContact) };
+    return { ...rest, signals: c.signals.slice(0, 2), _count: { signals: c.signals.length }, owner: memberName(c.ownerId), campaign: campaignName(c.campaignId), contacts: contacts.map(publicContact) };
   };
 
   const fullShape = (c: GrowthCompanyRecord) => {
@@ -347,7 +348,8 @@ export function registerGrowthRoutes(router: Router, app: App): void {
   router.get('/growth/contacts/:id', async (ctx) => {
     const access = await growthAccess(app, ctx);
     requireGrowth(access, F.contacts, 'view');
-    return { ...contactShape(contactOf(access, ctx.params.id)), messages: [], replies: [] };
+    const contact = contactOf(access, ctx.params.id);
+    return { ...contactShape(contact), messages: [], replies: repliesOfContact(store, contact.id) };
   });
 
   router.post('/growth/contacts', async (ctx) => {
@@ -413,6 +415,54 @@ export function registerGrowthRoutes(router: Router, app: App): void {
       .filter(({ item }) => !category || item.category === category)
       .map(({ item, company }) => ({ id: item.id, category: item.category, company: { ...listShape(company), contacts: contactsOf(company.id).map((x) => ({ id: x.id, name: x.name, email: x.email })) } }));
     return { ...paged(rows, page, pageSize), openByCategory };
+  });
+
+  // ---- Pipeline ----
+
+  /** Every stage's companies (of one campaign, or all), best fit first; stages without companies are left out. */
+  router.get('/growth/pipeline/board', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.pipeline, 'view');
+    const campaignId = ctx.query.get('campaignId') || null;
+    const companies = store.growthCompanies.list((c) => c.organisationId === access.organisation.id && (!campaignId || c.campaignId === campaignId));
+    // The contacts are read once and grouped, not once per card.
+    const ids = new Set(companies.map((c) => c.id));
+    const byCompany = new Map<string, GrowthContactRecord[]>();
+    for (const contact of store.growthContacts.list((x) => ids.has(x.companyId))) {
+      const list = byCompany.get(contact.companyId) ?? [];
+      list.push(contact);
+      byCompany.set(contact.companyId, list);
+    }
+    const order = (a: GrowthContactRecord, b: GrowthContactRecord) => Number(b.isPrimary) - Number(a.isPrimary) || Number(b.isDecisionMaker) - Number(a.isDecisionMaker) || a.createdAt.localeCompare(b.createdAt);
+    companies.sort((a, b) => (b.icpScore ?? -1) - (a.icpScore ?? -1) || a.name.localeCompare(b.name) || a.id.localeCompare(b.id));
+    const columns: Record<string, unknown[]> = {};
+    for (const c of companies) (columns[c.stage] ??= []).push(listShape(c, (byCompany.get(c.id) ?? []).sort(order)));
+    return { columns };
+  });
+
+  /** A drop on the board: moves the company and logs the move; a drop on its own stage changes nothing. */
+  router.post('/growth/pipeline/companies/:id/move', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.pipeline, 'edit');
+    const company = companyOf(access, ctx.params.id);
+    const body = await ctx.json();
+    if (!isStage(body.toStage)) throw fail('toStage is not a pipeline stage');
+    const note = optionalText(body, 'note', MAX_TEXT);
+    if (body.toStage === company.stage) return { ok: true, moved: false };
+    store.growthCompanies.update(company.id, stageChange(company, body.toStage, note, access.user.id, 'pipeline'));
+    return { ok: true, moved: true };
+  });
+
+  /** The stage moves, newest first: of one company, or the organisation's latest 200. */
+  router.get('/growth/pipeline/events', async (ctx) => {
+    const access = await growthAccess(app, ctx);
+    requireGrowth(access, F.pipeline, 'view');
+    const companyId = ctx.query.get('companyId') || null;
+    const companies = companyId ? [companyOf(access, companyId)] : store.growthCompanies.list((c) => c.organisationId === access.organisation.id);
+    return companies
+      .flatMap((c) => c.pipelineEvents.map((e) => ({ ...e, companyId: c.id })))
+      .sort((a, b) => b.createdAt.localeCompare(a.createdAt) || b.id.localeCompare(a.id))
+      .slice(0, 200);
   });
 
   router.get('/growth/activities', async (ctx) => {

@@ -9,6 +9,7 @@ import type { App } from '../core/app.ts';
 import { clockNowMs, onClockChange } from '../core/clock.ts';
 import type { Store } from '../core/store.ts';
 import type { GrowthCompanyRecord, OutreachMessageRecord } from './records.ts';
+import { classifyPendingReplies } from './replies.ts';
 
 export const SEND_SPACING_MS = 15_000;
 const DAY_MS = 86_400_000;
@@ -89,9 +90,12 @@ function deliver(store: Store, message: OutreachMessageRecord, nowMs: number): b
   return true;
 }
 
-/** Runs the outbox: every second and whenever the clock is set; answers how to stop. */
+/** Runs the outbox and the reply-analysis worker: every second and whenever the clock is set; answers how to stop. */
 export function startGrowthSender(app: App): () => void {
-  const tick = () => void sendDue(app.store, clockNowMs());
+  const tick = () => {
+    sendDue(app.store, clockNowMs());
+    classifyPendingReplies(app.store);
+  };
   const timer = setInterval(tick, 1_000);
   timer.unref();
   const stopClock = onClockChange(tick);

@@ -6,7 +6,7 @@ import { ACME, call, sessionFor, startTestServer } from '../harness.ts';
  * Who may call which growth route: every route against every role. "ok" is any 2xx. Removing any
  * one access check of the growth families turns a cell red. `viewer` holds only the read rights of
  * companies and contacts; `settings` only "growth.settings.manage"; `reader` only
- * the read rights of ICP profiles, campaigns, outreach and discovery; the records are the seed's
+ * the read rights of ICP profiles, campaigns, outreach, discovery and the pipeline; the records are the seed's
  * (ACME's tail "0a1c").
  */
 let server: RunningServer;
@@ -28,9 +28,9 @@ beforeEach(async () => {
     id: OTHER_ICP, organisationId: ACME, name: 'Other', description: null, isDefault: false, countries: [], cities: [], industries: [], excludedIndustries: [], personas: [],
     requiredSignals: [], keywords: [], employeeMin: null, employeeMax: null, maxDomainAgeYears: null, scoreThreshold: 70, weights: {}, createdAt: at, updatedAt: at,
   });
-  for (const [id, status] of [[PENDING, 'PENDING_APPROVAL'], [APPROVED, 'APPROVED']] as const) {
+  for (const [id, status] of [[PENDING, 'PENDING_APPROVAL'], [APPROVED, 'APPROVED'], [SENT, 'SENT']] as const) {
     store.growthMessages.insert({
-      id, organisationId: ACME, companyId: COMPANY, contactId: `gct-3-0-${T}`, campaignId: CAMPAIGN, subject: 'Hi', body: 'Hello', status, error: null, dueAt: null, sentAt: null, createdAt: at,
+      id, organisationId: ACME, companyId: COMPANY, contactId: `gct-3-0-${T}`, campaignId: CAMPAIGN, subject: 'Hi', body: 'Hello', status, error: null, dueAt: null, sentAt: status === 'SENT' ? at : null, createdAt: at,
     });
   }
   store.growthSuppression.insert({ organisationId: ACME, email: 'gone+tag@prospect.example', reason: 'manual', source: 'manual', createdAt: at });
@@ -45,6 +45,7 @@ const CAMPAIGN = 'cmp-contract';
 const OTHER_ICP = 'icp-contract';
 const PENDING = 'msg-pending';
 const APPROVED = 'msg-approved';
+const SENT = 'msg-sent';
 
 const growth = (extra: Partial<Record<Role, Outcome>> = {}): Record<Role, Outcome> => ({ owner: 'ok', admin: 'ok', manager: 403, member: 403, outsider: 403, viewer: 403, settings: 403, reader: 403, ...extra });
 
@@ -79,12 +80,17 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['read the suppression list', 'GET', '/growth/outreach/suppression', undefined, growth({ reader: 'ok' })],
   ['suppress an address', 'POST', '/growth/outreach/suppression', { email: 'no@prospect.example', reason: 'manual' }, growth()],
   ['lift a suppression', 'DELETE', '/growth/outreach/suppression/gone%2Btag%40prospect.example', undefined, growth()],
+  ['list replies', 'GET', '/growth/outreach/replies?pageSize=1', undefined, growth({ reader: 'ok' })],
+  ['inject a reply', 'POST', '/growth/outreach/simulate-reply', { messageId: SENT, body: 'Tell me more about pricing.' }, growth()],
   ['send the approved messages', 'POST', '/growth/outreach/send-approved', { campaignId: CAMPAIGN }, growth()],
   ['delete a campaign', 'DELETE', `/growth/campaigns/${CAMPAIGN}`, undefined, growth()],
   ['list ICP profiles', 'GET', '/growth/icp', undefined, growth({ reader: 'ok' })],
   ['create an ICP profile', 'POST', '/growth/icp', { name: 'Gulf agencies', countries: ['United Arab Emirates'], weights: { hiring: 20 } }, growth()],
   ['edit an ICP profile', 'PATCH', `/growth/icp/icp-default-${T}`, { scoreThreshold: 60 }, growth()],
   ['delete an ICP profile', 'DELETE', `/growth/icp/${OTHER_ICP}`, undefined, growth()],
+  ['read the pipeline board', 'GET', '/growth/pipeline/board', undefined, growth({ reader: 'ok' })],
+  ['move on the pipeline', 'POST', `/growth/pipeline/companies/${COMPANY}/move`, { toStage: 'CONTACTED' }, growth()],
+  ['read the stage moves', 'GET', `/growth/pipeline/events?companyId=${COMPANY}`, undefined, growth({ reader: 'ok' })],
   ['list activities', 'GET', '/growth/activities', undefined, growth({ viewer: 'ok' })],
   ['list the team', 'GET', '/growth/users', undefined, growth()],
   ['read oneself', 'GET', '/growth/users/me', undefined, growth({ viewer: 'ok', settings: 'ok', reader: 'ok' })],
@@ -93,7 +99,7 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
 const CHOSEN: Partial<Record<Role, string[]>> = {
   viewer: ['growth.access', 'growth.company.view', 'growth.contact.view', 'growth.dashboard.view'],
   settings: ['growth.access', 'growth.settings.manage'],
-  reader: ['growth.access', 'growth.icp.view', 'growth.campaign.view', 'growth.outreach.view', 'growth.discovery.view'],
+  reader: ['growth.access', 'growth.icp.view', 'growth.campaign.view', 'growth.outreach.view', 'growth.discovery.view', 'growth.pipeline.view'],
 };
 
 async function chosenMember(role: Role): Promise<string> {

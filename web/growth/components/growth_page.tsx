@@ -20,6 +20,7 @@ const GrowthCompanyDetail = lazy(() => import('./company_detail').then((m) => ({
 const GrowthIcpProfiles = lazy(() => import('./icp_page').then((m) => ({ default: m.GrowthIcpProfiles })));
 const GrowthCampaigns = lazy(() => import('./campaigns_page').then((m) => ({ default: m.GrowthCampaigns })));
 const GrowthOutreach = lazy(() => import('./outreach_page').then((m) => ({ default: m.GrowthOutreach })));
+const GrowthPipeline = lazy(() => import('./pipeline_page').then((m) => ({ default: m.GrowthPipeline })));
 const GrowthCampaignDetail = lazy(() => import('./campaign_detail').then((m) => ({ default: m.GrowthCampaignDetail })));
 
 /** The screens built so far, by entry id. */
@@ -28,6 +29,7 @@ const SCREENS: Record<string, ComponentType> = {
   people: GrowthPeople,
   campaigns: GrowthCampaigns,
   outreach: GrowthOutreach,
+  pipeline: GrowthPipeline,
   'settings-icp': GrowthIcpProfiles,
 };
 

@@ -1,4 +1,4 @@
-import { useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { keepPreviousData, useMutation, useQuery, useQueryClient, type UseQueryResult } from '@tanstack/react-query';
 import { toast } from '@zentrova-one/ui';
 import { humanizeError } from '../../app/api';
@@ -6,8 +6,8 @@ import { useActiveOrganisation } from '../../app/query';
 import { growthApi } from '../api';
 import { GROWTH_POLL, growthKeys } from '../keys';
 import { MISSING, growthDate, relativeTime } from '../lib/format';
-import { statusBadge } from '../lib/values';
-import type { OutreachMessage, SuppressionEntry } from '../types';
+import { intentBadge, statusBadge } from '../lib/values';
+import type { OutreachMessage, OutreachReply, Paged, SuppressionEntry } from '../types';
 import { StageBadge } from './badges';
 import { GrowthLink } from './growth_link';
 import { EmptyBlock, ErrorBlock, FieldLabel, GrowthBadge, GrowthButton, GrowthCard, GrowthDialog, GrowthPageHeader, GrowthTabs, LoadingBlock, SelectInput, TextArea, TextInput } from './ui_kit';
@@ -37,12 +37,24 @@ export const OUTREACH_TEXT = {
   cancel: 'Cancel',
   save: 'Save',
   saved: 'Saved',
+  repliesTitle: 'Replies — AI classified',
+  repliesEmpty: 'No replies yet.',
+  simulateReply: 'Simulate reply',
+  simulatorTitle: 'Simulate inbound reply (dev)',
+  simulatorLabel: 'Reply body — will be classified by the reply-analysis worker',
+  inject: 'Inject reply',
+  injected: 'Simulated reply injected — classification queued',
 };
+
+/** The simulator's quick texts; the first is also its starting text. */
+export const QUICK_REPLIES = ["I'd like to see a demo next week.", 'Please remove me from your list.', 'Not right now — check back next quarter.', 'Tell me more about pricing.'] as const;
+/** The statuses of a message that went out, to which a reply can be simulated. */
+const ANSWERABLE = new Set(['SENT', 'DELIVERED', 'OPENED']);
 
 export const MESSAGE_STATUSES = ['DRAFT', 'PENDING_APPROVAL', 'APPROVED', 'QUEUED', 'SENT', 'DELIVERED', 'OPENED', 'REPLIED', 'BOUNCED', 'FAILED'] as const;
 const PAGE_SIZE = 25;
 
-type Tab = 'queue' | 'all' | 'suppression';
+type Tab = 'queue' | 'all' | 'replies' | 'suppression';
 
 const errorToast = (e: unknown) => toast.error(humanizeError(e));
 
@@ -87,12 +99,28 @@ function Status({ status }: { status: string }) {
 
 const cut = (text: string, n = 60) => (text.length > n ? `${text.slice(0, n - 1)}…` : text);
 
-/** The outreach screen: the approval queue, the mail log and the suppression list. */
+/**
+ * The suppression list is not polled, but the server adds to it when it classifies a reply as an
+ * unsubscribe: a newly classified unsubscribe among the replies reads it again.
+ */
+function useSuppressionFollowsUnsubscribes(replies: Paged<OutreachReply> | undefined) {
+  const client = useQueryClient();
+  const seen = useRef<number | null>(null);
+  const unsubscribes = replies?.items.filter((r) => r.intent === 'UNSUBSCRIBE').length ?? null;
+  useEffect(() => {
+    if (unsubscribes === null) return;
+    if (seen.current !== null && unsubscribes > seen.current) void client.invalidateQueries({ queryKey: growthKeys.suppression() });
+    seen.current = unsubscribes;
+  }, [client, unsubscribes]);
+}
+
+/** The outreach screen: the approval queue, the mail log, the classified replies and the suppression list. */
 export function GrowthOutreach() {
   const active = useActiveOrganisation().id !== null;
   const [tab, setTab] = useState<Tab>('queue');
   const [status, setStatus] = useState('');
   const [editing, setEditing] = useState<OutreachMessage | null>(null);
+  const [answering, setAnswering] = useState<OutreachMessage | null>(null);
   const pending = useQuery({
     queryKey: growthKeys.messagesPending(), queryFn: () => growthApi.messages({ status: 'PENDING_APPROVAL', pageSize: 50 }), enabled: active, refetchInterval: GROWTH_POLL.messagesPending,
   });
@@ -100,7 +128,9 @@ export function GrowthOutreach() {
     queryKey: growthKeys.messages(status, 1), queryFn: () => growthApi.messages({ status, page: 1, pageSize: PAGE_SIZE }), enabled: active && tab === 'all',
     refetchInterval: GROWTH_POLL.messages, placeholderData: keepPreviousData,
   });
+  const replies = useQuery({ queryKey: growthKeys.replies(), queryFn: () => growthApi.replies({ pageSize: PAGE_SIZE }), enabled: active, refetchInterval: GROWTH_POLL.replies });
   const suppression = useQuery({ queryKey: growthKeys.suppression(), queryFn: growthApi.suppression, enabled: active });
+  useSuppressionFollowsUnsubscribes(replies.data);
   const sendAll = useWriteRefreshingAll(() => growthApi.sendApproved());
 
   return (
@@ -120,6 +150,7 @@ export function GrowthOutreach() {
         tabs={[
           { id: 'queue', label: 'Approval queue', count: pending.data?.total ?? 0 },
           { id: 'all', label: 'All messages' },
+          { id: 'replies', label: 'Replies', count: replies.data?.total ?? 0 },
           { id: 'suppression', label: 'Suppression', count: suppression.data?.length ?? 0 },
         ]}
       />
@@ -177,6 +208,11 @@ export function GrowthOutreach() {
                   </Cell>
                   <Cell>{growthDate(m.sentAt)}</Cell>
                   <Cell>
+                    {ANSWERABLE.has(m.status) && (
+                      <GrowthButton tone="ghost" onClick={() => setAnswering(m)}>
+                        {OUTREACH_TEXT.simulateReply}
+                      </GrowthButton>
+                    )}
                     {(m.status === 'PENDING_APPROVAL' || m.status === 'DRAFT') && (
                       <GrowthButton tone="ghost" onClick={() => setEditing(m)}>
                         {OUTREACH_TEXT.edit}
@@ -189,8 +225,10 @@ export function GrowthOutreach() {
           )}
         </GrowthCard>
       )}
+      {tab === 'replies' && <RepliesList list={replies} />}
       {tab === 'suppression' && <SuppressionList list={suppression} />}
       {editing && <EditMessage message={editing} onClose={() => setEditing(null)} />}
+      {answering && <ReplySimulator message={answering} onClose={() => setAnswering(null)} />}
     </div>
   );
 }
@@ -339,6 +377,98 @@ function EditMessage({ message, onClose }: { message: OutreachMessage; onClose: 
           </GrowthButton>
           <GrowthButton type="submit" disabled={save.isPending}>
             {OUTREACH_TEXT.save}
+          </GrowthButton>
+        </div>
+      </form>
+    </GrowthDialog>
+  );
+}
+
+function Intent({ reply }: { reply: OutreachReply }) {
+  const b = intentBadge(reply.intent, reply.intentConfidence);
+  return <GrowthBadge tone={b.tone}>{b.label}</GrowthBadge>;
+}
+
+function RepliesList({ list }: { list: UseQueryResult<Paged<OutreachReply>> }) {
+  return (
+    <GrowthCard title={OUTREACH_TEXT.repliesTitle}>
+      {list.isPending ? (
+        <LoadingBlock />
+      ) : list.isError ? (
+        <ErrorBlock error={list.error} onRetry={() => void list.refetch()} />
+      ) : list.data.items.length === 0 ? (
+        <EmptyBlock title={OUTREACH_TEXT.repliesEmpty} />
+      ) : (
+        <Table head={['Company', 'From', 'Reply', 'Intent', 'Next action', 'Received']}>
+          {list.data.items.map((r) => (
+            <tr key={r.id} className="border-t border-border" data-testid={`reply-${r.id}`}>
+              <Cell>
+                {r.company ? (
+                  <span className="flex flex-wrap items-center gap-1">
+                    <GrowthLink to={`/companies/${r.company.id}`} className="text-primary hover:underline">
+                      {r.company.name}
+                    </GrowthLink>
+                    <StageBadge stage={r.company.stage} />
+                  </span>
+                ) : (
+                  MISSING
+                )}
+              </Cell>
+              <Cell>{r.contact?.name || r.contact?.email || MISSING}</Cell>
+              <Cell title={r.body}>{cut(r.body, 80)}</Cell>
+              <Cell>
+                <Intent reply={r} />
+              </Cell>
+              <Cell>{r.suggestedNextAction || MISSING}</Cell>
+              <Cell>{relativeTime(r.receivedAt)}</Cell>
+            </tr>
+          ))}
+        </Table>
+      )}
+    </GrowthCard>
+  );
+}
+
+/** A development tool: injects a reply to a sent message as if it had arrived, so the server classifies it. */
+function ReplySimulator({ message, onClose }: { message: OutreachMessage; onClose: () => void }) {
+  const client = useQueryClient();
+  const [body, setBody] = useState<string>(QUICK_REPLIES[0]);
+  const inject = useMutation({
+    mutationFn: (text: string) => growthApi.simulateReply({ messageId: message.id, body: text }),
+    meta: { suppressErrorToast: true },
+    onSuccess: () => client.invalidateQueries({ queryKey: growthKeys.replies() }),
+  });
+  return (
+    <GrowthDialog open onClose={onClose} title={OUTREACH_TEXT.simulatorTitle}>
+      <form
+        className="flex flex-col gap-3"
+        onSubmit={(e) => {
+          e.preventDefault();
+          inject.mutate(body, {
+            onSuccess: () => {
+              toast.success(OUTREACH_TEXT.injected);
+              onClose();
+            },
+            onError: errorToast,
+          });
+        }}
+      >
+        <FieldLabel label={OUTREACH_TEXT.simulatorLabel}>
+          <TextArea rows={5} value={body} onChange={(e) => setBody(e.target.value)} />
+        </FieldLabel>
+        <div className="flex flex-wrap gap-1">
+          {QUICK_REPLIES.map((text) => (
+            <GrowthButton key={text} type="button" tone="secondary" onClick={() => setBody(text)}>
+              {text}
+            </GrowthButton>
+          ))}
+        </div>
+        <div className="flex justify-end gap-2">
+          <GrowthButton type="button" tone="ghost" onClick={onClose}>
+            {OUTREACH_TEXT.cancel}
+          </GrowthButton>
+          <GrowthButton type="submit" disabled={inject.isPending || !body.trim()}>
+            {OUTREACH_TEXT.inject}
           </GrowthButton>
         </div>
       </form>

@@ -1,6 +1,6 @@
 import { expect, it } from 'vitest';
 import { employeeText, growthDate, placeText, relativeTime } from './format';
-import { confidenceBadge, icpFitBand, signalBadge, stageOf, statusBadge } from './values';
+import { confidenceBadge, icpFitBand, intentBadge, signalBadge, stageOf, statusBadge } from './values';
 import { activityLine, componentBar, componentLabel, primaryContact, verifiedFacts } from './company';
 import type { GrowthCompany, GrowthContact } from '../types';
 
@@ -96,4 +96,17 @@ it('splits component names into words and leads a timeline line with the company
   const base = { id: '1', type: 'NOTE_ADDED', createdAt: ago(120), user: { name: 'Adam' }, campaign: { name: 'Q2' }, company: { name: 'Nimbus Labs' } };
   expect(activityLine({ ...base, message: 'Note added' }, NOW)).toEqual({ lead: 'Nimbus Labs', text: 'Note added', meta: '2m ago · Adam · Q2' });
   expect(activityLine({ ...base, message: 'Nimbus Labs discovered', user: null, campaign: null }, NOW)).toEqual({ lead: null, text: 'Nimbus Labs discovered', meta: '2m ago' });
+});
+
+it.each([
+  ['INTERESTED', 0.7, { label: 'INTERESTED (70%)', tone: 'green' }],
+  ['BOOK_DEMO', 0.854, { label: 'BOOK DEMO (85%)', tone: 'green' }],
+  ['NOT_INTERESTED', 0.85, { label: 'NOT INTERESTED (85%)', tone: 'red' }],
+  ['UNSUBSCRIBE', undefined, { label: 'UNSUBSCRIBE', tone: 'red' }],
+  ['NOT_NOW', null, { label: 'NOT NOW', tone: 'amber' }],
+  ['OUT_OF_OFFICE', 0, { label: 'OUT OF OFFICE (0%)', tone: 'amber' }],
+  [null, 0.9, { label: 'pending…', tone: 'neutral' }],
+  [undefined, undefined, { label: 'pending…', tone: 'neutral' }],
+] as const)('intent %s at %s reads %j', (intent, confidence, badge) => {
+  expect(intentBadge(intent, confidence)).toEqual(badge);
 });

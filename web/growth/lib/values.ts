@@ -106,3 +106,15 @@ export function icpFitBand(score: number | null | undefined): { label: string; t
 export function lowerSpaced(code: string | null | undefined): string {
   return (code ?? '').toLowerCase().replaceAll('_', ' ');
 }
+
+const INTENT_TONES: Record<string, GrowthTone> = { INTERESTED: 'green', BOOK_DEMO: 'green', NOT_INTERESTED: 'red', UNSUBSCRIBE: 'red' };
+
+/**
+ * A reply's intent: the code with spaces and, when a confidence is given, its rounded percent in
+ * parentheses; "pending…" while the reply is unclassified. Interest green, refusals red, others amber.
+ */
+export function intentBadge(intent: string | null | undefined, confidence?: number | null): { label: string; tone: GrowthTone } {
+  if (!intent) return { label: 'pending…', tone: 'neutral' };
+  const percent = typeof confidence === 'number' && Number.isFinite(confidence) ? ` (${Math.round(confidence * 100)}%)` : '';
+  return { label: `${intent.replaceAll('_', ' ')}${percent}`, tone: INTENT_TONES[intent] ?? 'amber' };
+}
