@@ -69,6 +69,24 @@ describe('development tab', () => {
     expect(useAppStore.getState().activeMeetingId).toBe('meet-1');
   });
 
+  it('an outside link shows without its scheme and opens in a new window without opener or referrer; a non-web link offers nothing', async () => {
+    const open = vi.spyOn(window, 'open').mockReturnValue(null);
+    api.getOneOnOnes.mockResolvedValue([
+      meeting({ id: 'web', meetingId: null, meetingLink: 'https://meet.example.test/room-7' }),
+      meeting({ id: 'bad', meetingId: null, meetingLink: 'javascript:alert(1)', scheduledAt: new Date(Date.now() + 2 * 86_400_000).toISOString() }),
+    ]);
+    show(ONE_ON_ONE);
+    const detail = await screen.findByTestId('one-on-one-detail');
+    expect(within(detail).getByText('meet.example.test/room-7')).toBeTruthy();
+    fireEvent.click(within(detail).getByRole('button', { name: /Join Meeting/ }));
+    await waitFor(() => expect(open).toHaveBeenCalledWith('https://meet.example.test/room-7', '_blank', 'noopener,noreferrer'));
+    fireEvent.click(screen.getByTestId('one-on-one-bad'));
+    const other = await screen.findByTestId('one-on-one-detail');
+    await waitFor(() => expect(within(other).queryByRole('button', { name: /Join Meeting/ })).toBeNull());
+    expect(within(other).queryByText(/alert/)).toBeNull();
+    open.mockRestore();
+  });
+
   it('an action item goes with its assignee and makes the to-do list stale; a done one cannot be undone', async () => {
     api.getOneOnOnes.mockResolvedValue([meeting({ actionItems: [{ id: 'a1', text: 'Old', status: 'done', externalTodoId: 't1', assignee: { firstName: 'Mike', lastName: 'Member' } }] })]);
     api.addOneOnOneActionItem.mockResolvedValue({});

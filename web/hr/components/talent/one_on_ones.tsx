@@ -11,7 +11,7 @@ import {
   useUpdateOneOnOne, useUpdateOneOnOneActionItem,
 } from '../../queries';
 import {
-  RECURRENCE_LABELS, actionLine, assigneeOptions, canSchedule, editBody, emptyScheduleForm, isoToLocal, linkLabel, meetingWhen, meetingsFor, minutesOf, otherParty, scheduleBody,
+  RECURRENCE_LABELS, actionLine, httpLink, assigneeOptions, canSchedule, editBody, emptyScheduleForm, isoToLocal, linkLabel, meetingWhen, meetingsFor, minutesOf, otherParty, scheduleBody,
   timeRange, type MeetingTab, type ScheduleForm,
 } from '../../lib/talent/development';
 import { Field, field } from './cycle_dialogs';
@@ -39,7 +39,10 @@ const Initials = ({ name }: { name: string }) => (
 /** Opens a one-on-one's call: the meeting made for it, else its outside link through the system opener. */
 export function joinMeeting(o: OneOnOne) {
   if (o.meetingId) setActiveView('meeting', { meetingId: o.meetingId });
-  else if (o.meetingLink) void openExternalUrl(o.meetingLink);
+  else {
+    const link = httpLink(o.meetingLink);
+    if (link) void openExternalUrl(link);
+  }
 }
 
 /** The 1:1 card: tabs, search and status filter, the list and the selected meeting beside it. */
@@ -114,6 +117,7 @@ function MeetingDetail({ o, me }: { o: OneOnOne; me: string | null }) {
   const start = new Date(o.scheduledAt);
   const longDate = Number.isNaN(start.getTime()) ? EMPTY : start.toLocaleDateString('en-GB', { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' });
   const onError = (e: unknown) => toastError(e);
+  const link = o.meetingId ? null : httpLink(o.meetingLink);
   return (
     <div data-testid="one-on-one-detail" className="flex flex-col gap-4 rounded-md border border-border p-3 text-sm">
       <div className="flex items-start gap-2">
@@ -127,15 +131,15 @@ function MeetingDetail({ o, me }: { o: OneOnOne; me: string | null }) {
       <div className="flex flex-col gap-1 text-text-muted">
         <span><CalendarClock aria-hidden className="mr-1 inline size-4" />{longDate}</span>
         <span>{timeRange(o)}</span>
-        {o.meetingId ? <span><Video aria-hidden className="mr-1 inline size-4" /> Zentrova meeting linked</span> : o.meetingLink ? (
-          <button type="button" className="w-fit text-left text-primary underline" onClick={() => void openExternalUrl(o.meetingLink!)}>
-            <ExternalLink aria-hidden className="mr-1 inline size-4" />{linkLabel(o.meetingLink)}
+        {o.meetingId ? <span><Video aria-hidden className="mr-1 inline size-4" /> Zentrova meeting linked</span> : link ? (
+          <button type="button" className="w-fit text-left text-primary underline" onClick={() => void openExternalUrl(link)}>
+            <ExternalLink aria-hidden className="mr-1 inline size-4" />{linkLabel(o.meetingLink ?? link)}
           </button>
         ) : null}
       </div>
       {o.status === 'scheduled' && (
         <div className="flex flex-wrap gap-2">
-          {(o.meetingId || o.meetingLink) && <Button size="sm" onClick={() => joinMeeting(o)}><Video aria-hidden className="size-4" /> Join Meeting</Button>}
+          {(o.meetingId || link) && <Button size="sm" onClick={() => joinMeeting(o)}><Video aria-hidden className="size-4" /> Join Meeting</Button>}
           <Button size="sm" variant="secondary" onClick={() => setEditing(true)}><Pencil aria-hidden className="size-4" /> Edit</Button>
           <Button size="sm" variant="secondary" disabled={complete.isPending} onClick={() => complete.mutate({ id: o.id }, { onError })}>Complete</Button>
           <Button size="sm" variant="ghost" disabled={cancel.isPending} onClick={() => cancel.mutate(o.id, { onError })}>Cancel</Button>

@@ -1,6 +1,6 @@
 import type { Feedback, OneOnOne } from '../../types';
 import {
-  canSchedule, developmentFigures, editBody, emptyFeedbackForm, emptyScheduleForm, feedbackAge, feedbackBody, feedbackFor, linkLabel, meetingWhen, meetingsFor,
+  canSchedule, developmentFigures, editBody, emptyFeedbackForm, emptyScheduleForm, feedbackAge, feedbackBody, feedbackFor, httpLink, linkLabel, meetingWhen, meetingsFor,
   scheduleBody, timeRange, type FeedbackForm,
 } from './development';
 
@@ -26,6 +26,15 @@ describe('meeting times', () => {
     expect(timeRange({ scheduledAt: local(2027, 1, 5, 23, 45), durationMinutes: 45 })).toBe('23:45 - 00:30 (45 min)');
     expect(timeRange({ scheduledAt: local(2027, 1, 5, 9), durationMinutes: null })).toBe('09:00 - 09:30 (30 min)');
   });
+
+  it.each([
+    ['https://meet.example.test/abc', 'https://meet.example.test/abc'],
+    [' http://x.test ', 'http://x.test/'],
+    ['javascript:alert(1)', null],
+    ['mailto:a@b.test', null],
+    ['meet.example.test', null],
+    [null, null],
+  ])('the link %s opens as %s', (link, opened) => expect(httpLink(link)).toBe(opened));
 
   it('an outside link loses its scheme and stops at 48 characters', () => {
     expect(linkLabel('https://meet.example.test/abc')).toBe('meet.example.test/abc');

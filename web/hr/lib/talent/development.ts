@@ -42,6 +42,16 @@ export function timeRange(o: Pick<OneOnOne, 'scheduledAt' | 'durationMinutes'>):
   return `${clockTime(start)} - ${clockTime(new Date(start.getTime() + n * 60_000))} (${n} min)`;
 }
 
+/** An outside meeting link when it is an http(s) address, else null (never opened). */
+export function httpLink(link: string | null | undefined): string | null {
+  try {
+    const url = new URL(String(link ?? '').trim());
+    return url.protocol === 'http:' || url.protocol === 'https:' ? url.href : null;
+  } catch {
+    return null;
+  }
+}
+
 /** An outside link as shown: without its http(s) scheme, its first 48 characters. */
 export const linkLabel = (link: string) => link.replace(/^https?:\/\//i, '').slice(0, 48);
 
