@@ -665,3 +665,44 @@ export interface ExpenseCategory {
   requiresReceipt: boolean;
   isActive: boolean;
 }
+
+export type FeedbackKind = 'praise' | 'constructive' | 'request';
+export type FeedbackVisibility = 'public' | 'manager' | 'private';
+
+/** Feedback to an employee; an anonymous one carries its author only to the author. */
+export interface Feedback {
+  id: string;
+  employeeId: string;
+  employee?: { firstName?: string; lastName?: string } | null;
+  author?: { id?: string; firstName?: string; lastName?: string } | null;
+  authorEmployeeId?: string | null;
+  kind: FeedbackKind;
+  visibility: FeedbackVisibility;
+  isAnonymous?: boolean;
+  message: string;
+  createdAt: string;
+}
+
+export interface OneOnOneParty {
+  firstName?: string;
+  lastName?: string;
+  designation?: { title?: string } | null;
+}
+
+export interface OneOnOne {
+  id: string;
+  managerEmployeeId: string;
+  manager?: OneOnOneParty | null;
+  employeeId: string;
+  employee?: OneOnOneParty | null;
+  scheduledAt: string;
+  durationMinutes?: number | null;
+  recurrence?: 'none' | 'weekly' | 'biweekly' | 'monthly';
+  status: 'scheduled' | 'completed' | 'cancelled';
+  summary?: string | null;
+  meetingId?: string | null;
+  meetingLink?: string | null;
+  agendaItems?: Array<{ id: string; text: string; isDone: boolean }>;
+  actionItems?: Array<{ id: string; text: string; assignee?: { firstName?: string; lastName?: string } | null; dueDate?: string | null; status?: string; externalTodoId?: string | null }>;
+  notes?: Array<{ id: string; text: string; visibility: 'shared' | 'private'; author?: { firstName?: string } | null }>;
+}

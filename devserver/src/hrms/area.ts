@@ -14,6 +14,7 @@ import { seedPeople } from './people/seed.ts';
 import { registerLifecycleRoutes } from './lifecycle/index.ts';
 import { registerOpsRoutes } from './ops/index.ts';
 import { registerPerformanceRoutes } from './talent/performance.ts';
+import { registerDevelopmentRoutes } from './talent/development.ts';
 import { registerPolicyRoutes } from './policies/index.ts';
 
 /** HR: the organisation's HR records by family, their status moves and the summaries the dashboards read. */
@@ -38,6 +39,7 @@ export const hrmsArea: Area = {
     registerLifecycleRoutes(router, app);
     registerOpsRoutes(router, app);
     registerPerformanceRoutes(router, app);
+    registerDevelopmentRoutes(router, app);
     registerPolicyRoutes(router, app);
   },
 };

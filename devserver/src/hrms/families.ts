@@ -70,6 +70,12 @@ export const FAMILIES: readonly Family[] = [
   f('competencies', '/hrms/competencies', ['hrms.performance.view'], 'hrms.performance.manage', { filters: [], required: ['name'], ownRoutes: true }),
   // Revisions are read here; a review's recommendation files them (the compensation tab owns the rest).
   f('compensation-revisions', '/hrms/compensation/revisions', ['hrms.compensation.view'], 'hrms.compensation.manage', { own: ['hrms.access'], filters: ['status', 'employeeId', 'cycleId', 'type'], ownRoutes: true }),
+  // Feedback: a viewer reads what is public, what they gave or received, and (as the recipient's manager)
+  // what is for managers; an anonymous author is known to nobody but themselves. Givers need an employee record.
+  f('feedback', '/hrms/feedback', ['hrms.feedback.view'], 'hrms.feedback.manage', { filters: ['employeeId', 'kind'], required: ['message'], ownRoutes: true }),
+  // One-on-ones answer to their manager and report (private notes to their author only); the scheduling
+  // right reads and schedules every one of the organisation.
+  f('one-on-ones', '/hrms/one-on-ones', ['hrms.oneonone.view'], 'hrms.oneonone.manage', { filters: ['employeeId', 'status'], ownRoutes: true }),
   f('onboarding', '/hrms/onboarding', ['hrms.onboarding.view'], 'hrms.onboarding.manage', { required: ['startDate'], ownRoutes: true }),
   f('onboarding-templates', '/hrms/onboarding/templates', ['hrms.onboarding.view'], 'hrms.onboarding.manage', { filters: [], required: ['name'], ownRoutes: true }),
   // An employee reads and opens (resigns) their own case; the case's tasks also answer to their assignee.

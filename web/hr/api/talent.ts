@@ -66,13 +66,13 @@ export const updateCompetency = (id: string, body: object) =>
   apiRequest<unknown>(path`/hrms/competencies/${id}`, { method: 'PATCH', body });
 
 export const getFeedback = (filter: { employeeId?: string; kind?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/feedback', filter));
+  apiRequest<T.Feedback[]>(buildQuery('/hrms/feedback', filter));
 
 export const giveFeedback = (body: object = {}) =>
   apiRequest<unknown>('/hrms/feedback', { method: 'POST', body });
 
 export const getOneOnOnes = (filter: { employeeId?: string; status?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/one-on-ones', filter));
+  apiRequest<T.OneOnOne[]>(buildQuery('/hrms/one-on-ones', filter));
 
 export const createOneOnOne = (body: object = {}) =>
   apiRequest<unknown>('/hrms/one-on-ones', { method: 'POST', body });

@@ -56,13 +56,13 @@ export const useCreateCompetency = () => useHrMutation((body: object) => api.cre
 export const useUpdateCompetency = () => useHrMutation((v: { id: string; body?: object }) => api.updateCompetency(v.id, v.body ?? {}), () => [['hrms', 'competencies']]);
 
 export function useFeedback(filter: Parameters<typeof api.getFeedback>[0] = {}, enabled = true) {
-  return useHrQuery({ key: (org) => ['hrms', 'feedback', org, filter] as QueryKey, fn: () => api.getFeedback(filter), enabled });
+  return useHrQuery({ key: (org) => ['hrms', 'feedback', org, filter.employeeId || 'all', filter.kind || 'all'] as QueryKey, fn: () => api.getFeedback(filter), enabled });
 }
 
 export const useGiveFeedback = () => useHrMutation((body: object) => api.giveFeedback(body), () => [['hrms', 'feedback']]);
 
 export function useOneOnOnes(filter: Parameters<typeof api.getOneOnOnes>[0] = {}, enabled = true) {
-  return useHrQuery({ key: (org) => ['hrms', 'one-on-ones', org, filter] as QueryKey, fn: () => api.getOneOnOnes(filter), enabled });
+  return useHrQuery({ key: (org) => ['hrms', 'one-on-ones', org, filter.employeeId || 'all', filter.status || 'all'] as QueryKey, fn: () => api.getOneOnOnes(filter), enabled });
 }
 
 export const useCreateOneOnOne = () => useHrMutation((body: object) => api.createOneOnOne(body), () => [['hrms', 'one-on-ones']]);
@@ -77,7 +77,8 @@ export const useAddOneOnOneAgendaItem = () => useHrMutation((v: { id: string; bo
 
 export const useToggleOneOnOneAgendaItem = () => useHrMutation((v: { itemId: string; body?: object }) => api.toggleOneOnOneAgendaItem(v.itemId, v.body ?? {}), () => [['hrms', 'one-on-ones']]);
 
-export const useAddOneOnOneActionItem = () => useHrMutation((v: { id: string; body?: object }) => api.addOneOnOneActionItem(v.id, v.body ?? {}), () => [['hrms', 'one-on-ones']]);
+// An action item is also a personal to-do of its assignee.
+export const useAddOneOnOneActionItem = () => useHrMutation((v: { id: string; body?: object }) => api.addOneOnOneActionItem(v.id, v.body ?? {}), () => [['hrms', 'one-on-ones'], ['todos']]);
 
 export const useUpdateOneOnOneActionItem = () => useHrMutation((v: { itemId: string; body?: object }) => api.updateOneOnOneActionItem(v.itemId, v.body ?? {}), () => [['hrms', 'one-on-ones']]);
 
