@@ -116,10 +116,13 @@ describe('campaigns', () => {
     expect(messages.total).toBe(batch.queued);
     const subjects = new Set(messages.items.map((m: { subject: string }) => m.subject.split(' for ')[0]));
     expect(subjects).toEqual(new Set(['One', 'Two']));
-    const first = messages.items[0];
-    expect(first.status).toBe('QUEUED');
-    expect(first.body).toMatch(/^Hi [A-Z][a-z]+,\n\nAbout .+\.$/);
-    expect(first.body).not.toContain('{{');
+    // The outbox sends the first at once on its next tick (every second); the others wait their 15 s turns.
+    const statuses = messages.items.map((m: { status: string }) => m.status);
+    expect(statuses.filter((x: string) => x !== 'QUEUED').every((x: string) => x === 'SENT')).toBe(true);
+    const waiting = messages.items.find((m: { status: string }) => m.status === 'QUEUED');
+    expect(waiting).toBeDefined();
+    expect(waiting.body).toMatch(/^Hi [A-Z][a-z]+,\n\nAbout .+\.$/);
+    expect(waiting.body).not.toContain('{{');
     // A second batch writes to nobody twice.
     expect((await as(`/growth/campaigns/${id}/send-template`, { method: 'POST' })).body.queued).toBe(0);
     expect((await as(`/growth/campaigns/${id}`)).body.status).toBe('ACTIVE');
