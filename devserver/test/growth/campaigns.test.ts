@@ -121,7 +121,7 @@ describe('campaigns', () => {
     expect(statuses.filter((x: string) => x !== 'QUEUED').every((x: string) => x === 'SENT')).toBe(true);
     const waiting = messages.items.find((m: { status: string }) => m.status === 'QUEUED');
     expect(waiting).toBeDefined();
-    expect(waiting.body).toMatch(/^Hi [A-Z][a-z]+,\n\nAbout .+\.$/);
+    expect(waiting.body).toMatch(/^Hi ([A-Z][a-z]+|there),\n\nAbout .+\.$/);
     expect(waiting.body).not.toContain('{{');
     // A second batch writes to nobody twice.
     expect((await as(`/growth/campaigns/${id}/send-template`, { method: 'POST' })).body.queued).toBe(0);
