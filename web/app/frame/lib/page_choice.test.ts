@@ -56,7 +56,7 @@ describe('the page host access decision', () => {
 
   /** The views whose pages are built; every other view shows the placeholder page until its feature brings one. */
   const BUILT = [
-    'admin', 'ai', 'alumni', 'analytics', 'approvals', 'attendance', 'automation', 'benefits', 'calendar', 'canvas',
+    'admin', 'ai', 'ai-interview', 'alumni', 'analytics', 'approvals', 'attendance', 'automation', 'benefits', 'calendar', 'canvas',
     'canvas-board', 'career', 'channel', 'code', 'code-workspace', 'company-policy', 'compensation',
     'departments', 'designations', 'development', 'dm', 'documents', 'drafts', 'email', 'employee-detail',
     'employees', 'engagement', 'expenses', 'files', 'growth', 'help', 'home', 'hr-copilot', 'hr-dashboard', 'hrms',
