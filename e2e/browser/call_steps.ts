@@ -13,10 +13,11 @@ export const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 export const FAKE_CAMERA = '--use-fake-device-for-media-stream=fps=10';
 
 /**
- * A call of three browsers that is held and resumed, each member sending and decoding pictures in
- * software: on two cores a member's pictures still stop now and then (the tile's picture starts
- * again from nothing and stays still), so it runs where the machine has four or more cores
- * (tests/hardware_needs.txt).
+ * Two call journeys fall behind real time on two cores, each member sending and decoding pictures in
+ * software: in the held-and-resumed call of three browsers a member's picture starts again from
+ * nothing and stays still now and then, and in the two-member room the host's connection to the
+ * relay keeps "Reconnecting…" and no picture arrives in 45 s. They run where the machine has four
+ * or more cores (tests/hardware_needs.txt).
  */
 export const NEEDS_FOUR_CORES = { below: availableParallelism() < 4, reason: 'needs four or more cores' } as const;
 
