@@ -54,6 +54,8 @@ describe('personal to-dos', () => {
 
 describe('attendance punches', () => {
   it('check in, take a break, check out', async () => {
+    // A punch after 09:30 in the HR zone counts as late: the HR clock stands at 08:00 there.
+    await call(server, '/__control/hrms/clock', { method: 'POST', body: { now: '2026-12-17T02:30:00Z', zone: 'Asia/Kolkata' } });
     const { accessToken: token } = await sessionFor(server, 'member');
     const me = await call(server, '/hrms/employees/me', { token, org: ACME });
     const inAt = await call(server, '/hrms/attendance/checkin', { method: 'POST', token, org: ACME });
@@ -63,8 +65,7 @@ describe('attendance punches', () => {
     expect((await call(server, '/hrms/attendance/presence', { method: 'POST', token, org: ACME, body: { status: 'nap' } })).status).toBe(400);
     const out = await call(server, '/hrms/attendance/checkout', { method: 'POST', token, org: ACME });
     expect(out.body).toMatchObject({ checkOutAt: expect.any(String), presenceStatus: null });
-    const today = new Date().toISOString().slice(0, 10);
-    const days = await call(server, `/hrms/attendance?employeeId=${me.body.id}&from=${today}&to=${today}`, { token, org: ACME });
+    const days = await call(server, `/hrms/attendance?employeeId=${me.body.id}&from=2026-12-17&to=2026-12-17`, { token, org: ACME });
     expect(days.body).toHaveLength(1);
   });
 
