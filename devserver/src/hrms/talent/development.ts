@@ -10,6 +10,7 @@ import { familyByName, type Family } from '../families.ts';
 import { nowIso, publicRecord, type HrmsRecord } from '../records.ts';
 import { announce, hrmsAccess } from '../routes.ts';
 import { optionalDate, optionalText, requiredText } from '../lifecycle/checks.ts';
+import { talentRecords } from './record_steps.ts';
 
 const FEEDBACK = familyByName('feedback');
 const ONE_ON_ONES = familyByName('one-on-ones');
@@ -64,23 +65,7 @@ export function registerDevelopmentRoutes(router: Router, app: App): void {
     const e = typeof id === 'string' ? store.hrmsRecords.get(id) : undefined;
     return e && e.family === 'employees' ? e : undefined;
   };
-  const employeeIn = (org: string, id: unknown, key: string): HrmsRecord => {
-    if (typeof id !== 'string' || !id) throw fail(`${key} is required`);
-    const e = employee(id);
-    if (!e || e.organisationId !== org) throw fail(`${key} must name an employee of this organisation`);
-    return e;
-  };
-  const save = (access: OrgAccess, r: HrmsRecord, patch: Record<string, unknown>) => {
-    const updated = store.hrmsRecords.update(r.id, { ...patch, updatedAt: nowIso() })!;
-    announce(app, access.organisation.id, r.family, r.id);
-    return updated;
-  };
-  const insert = (access: OrgAccess, family: Family, fields: Record<string, unknown>) => {
-    const at = nowIso();
-    const r = store.hrmsRecords.insert({ ...fields, organisationId: access.organisation.id, family: family.name, createdAt: at, updatedAt: at });
-    announce(app, access.organisation.id, family.name, r.id);
-    return r;
-  };
+  const { employeeIn, save, insert } = talentRecords(app);
   const names = (e: HrmsRecord | undefined) => ({ firstName: String(e?.firstName ?? ''), lastName: String(e?.lastName ?? '') });
 
   // ---- feedback ----

@@ -9,6 +9,7 @@ import { nowIso, publicRecord, type HrmsRecord } from '../records.ts';
 import { announce, hrmsAccess } from '../routes.ts';
 import { optionalBoolean, optionalDate, optionalText, requiredText, requireStatus } from '../lifecycle/checks.ts';
 import { talentMove, type Party } from './moves.ts';
+import { talentRecords } from './record_steps.ts';
 
 const CYCLES = familyByName('performance-cycles');
 const REVIEWS = familyByName('performance-reviews');
@@ -51,27 +52,11 @@ export function registerPerformanceRoutes(router: Router, app: App): void {
   const manages = (access: OrgAccess) => holdsRight(access, CYCLES.manage);
   const myEmployeeId = (access: OrgAccess) => ownEmployee(app, access)?.id ?? null;
 
-  const employeeIn = (org: string, id: unknown, key: string): HrmsRecord => {
-    if (typeof id !== 'string' || !id) throw fail(`${key} is required`);
-    const e = store.hrmsRecords.get(id);
-    if (!e || e.family !== 'employees' || e.organisationId !== org) throw fail(`${key} must name an employee of this organisation`);
-    return e;
-  };
+  const { employeeIn, save, insert } = talentRecords(app);
   const nameOf = (e: HrmsRecord | undefined) => (e ? { id: e.id, firstName: String(e.firstName ?? ''), lastName: String(e.lastName ?? '') } : null);
   const recordIn = (access: OrgAccess, family: Family, id: string) => {
     const r = store.hrmsRecords.get(id);
     if (!r || r.family !== family.name || r.organisationId !== access.organisation.id) throw notFound('Record not found');
-    return r;
-  };
-  const save = (access: OrgAccess, r: HrmsRecord, patch: Record<string, unknown>) => {
-    const updated = store.hrmsRecords.update(r.id, { ...patch, updatedAt: nowIso() })!;
-    announce(app, access.organisation.id, r.family, r.id);
-    return updated;
-  };
-  const insert = (access: OrgAccess, family: Family, fields: Record<string, unknown>) => {
-    const at = nowIso();
-    const r = store.hrmsRecords.insert({ ...fields, organisationId: access.organisation.id, family: family.name, createdAt: at, updatedAt: at });
-    announce(app, access.organisation.id, family.name, r.id);
     return r;
   };
 
