@@ -8,7 +8,7 @@ import { notify } from '../../notifications/notifications.ts';
 import { holdsRight, ownEmployee, requireManage, requireReach } from '../access.ts';
 import { familyByName, type Family } from '../families.ts';
 import { nowIso, publicRecord, type HrmsRecord } from '../records.ts';
-import { announce, hrmsAccess } from '../routes.ts';
+import { hrmsAccess } from '../routes.ts';
 import { optionalDate, optionalText, requiredText } from '../lifecycle/checks.ts';
 import { talentRecords } from './record_steps.ts';
 

@@ -6,7 +6,7 @@ import type { OrgAccess } from '../../auth/guard.ts';
 import { holdsRight, ownEmployee, readReach, requireManage, requireReach } from '../access.ts';
 import { familyByName, type Family } from '../families.ts';
 import { nowIso, publicRecord, type HrmsRecord } from '../records.ts';
-import { announce, hrmsAccess } from '../routes.ts';
+import { hrmsAccess } from '../routes.ts';
 import { optionalBoolean, optionalDate, optionalText, requiredText, requireStatus } from '../lifecycle/checks.ts';
 import { talentMove, type Party } from './moves.ts';
 import { talentRecords } from './record_steps.ts';
