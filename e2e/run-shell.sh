@@ -18,8 +18,13 @@ if [[ ${1:-} == --one ]]; then
   file=$2
   name=$(basename "$file" .test.mjs)
   started=$SECONDS
+  # Files whose members call the app through the relay from Chromium take turns: two such calls at
+  # once on a two-core machine leave the app too little of it, and its calls carry almost nothing.
+  calls=false
+  grep -qE 'ChromiumMember|BrowserMember' "$file" && calls=true
   run_once() {
     (
+      if $calls; then exec 9>>"$out/calls.lock" && flock 9; fi
       source scripts/harness.sh
       harness_start
       node --test --test-reporter=spec --test-reporter-destination=stdout \

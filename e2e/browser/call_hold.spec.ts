@@ -4,12 +4,11 @@
 import { expect, test } from '@playwright/test';
 import { members, resetServer } from './server';
 import { signInInNewPage } from './signin_steps';
-import { answerRing, apiPost, apiSignIn, FAKE_MEDIA_LAUNCH, liveLocalTracks, NEEDS_FOUR_CORES, openConversation, seesRemoteVideoMoving, shownCallRoom, userIdOf } from './call_steps';
+import { answerRing, apiPost, apiSignIn, FAKE_MEDIA_LAUNCH, liveLocalTracks, openConversation, seesRemoteVideoMoving, shownCallRoom, userIdOf } from './call_steps';
 import { snapshot } from './shots';
 
 test.use({ launchOptions: FAKE_MEDIA_LAUNCH });
 test.setTimeout(240_000);
-test.skip(NEEDS_FOUR_CORES.below, NEEDS_FOUR_CORES.reason);
 test.beforeEach(resetServer);
 
 test('a call from a direct message rings, is answered, is held for a second call, resumed, and keeps its media when the other ends', async ({ browser }) => {

@@ -3,7 +3,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { control, members, resetServer } from './server';
 import { meetingOf, openAs, seesRemoteVideos, signInMember, SPEAKING_MEDIA_LAUNCH, transcriptOf } from './call_room_steps';
-import { NEEDS_FOUR_CORES } from './call_steps';
 
 test.use({ launchOptions: SPEAKING_MEDIA_LAUNCH });
 test.beforeEach(resetServer);
@@ -11,7 +10,6 @@ test.beforeEach(resetServer);
 const controls = (page: Page) => page.getByTestId('call-controls');
 
 test('two members: prejoin with the page camera, chat, reactions, hands, muting, a refused unmute, transcript lines and a recording played back', async ({ browser }) => {
-  test.skip(NEEDS_FOUR_CORES.below, NEEDS_FOUR_CORES.reason);
   test.setTimeout(240_000);
   const [olivia, mike] = await Promise.all([signInMember(members.owner), signInMember(members.member)]);
   const meetingId = await meetingOf(olivia, 'Design review', [mike]);

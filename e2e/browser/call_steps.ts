@@ -1,25 +1,13 @@
 // What members do around calls in the built app (ringing, the call frame, held calls), shared by the call specs.
-import { availableParallelism } from 'node:os';
 import { expect, type Locator, type Page } from '@playwright/test';
+import { fakeCameraFile } from '../fake_camera.mjs';
 import { API_URL, members, totpCode } from './server';
 
 export const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 
-/**
- * Chromium's made-up camera at ten frames a second (its default is twenty): every call test's members
- * encode and decode each other's pictures in software, and on a two-core machine half the frames is
- * half of that work. Nothing a test checks depends on the rate.
- */
-export const FAKE_CAMERA = '--use-fake-device-for-media-stream=fps=10';
+/** Chromium's made-up camera, showing the small moving picture of `fakeCameraFile`. */
+export const FAKE_CAMERA = ['--use-fake-device-for-media-stream', `--use-file-for-fake-video-capture=${fakeCameraFile()}`];
 
-/**
- * Two call journeys fall behind real time on two cores, each member sending and decoding pictures in
- * software: in the held-and-resumed call of three browsers a member's picture starts again from
- * nothing and stays still now and then, and in the two-member room the host's connection to the
- * relay keeps "Reconnecting…" and no picture arrives in 45 s. They run where the machine has four
- * or more cores (tests/hardware_needs.txt).
- */
-export const NEEDS_FOUR_CORES = { below: availableParallelism() < 4, reason: 'needs four or more cores' } as const;
 
 /** Chromium with made-up camera and microphone that never asks for permission. */
 export const FAKE_MEDIA_LAUNCH = {
@@ -28,7 +16,7 @@ export const FAKE_MEDIA_LAUNCH = {
     '--no-sandbox',
     '--disable-gpu',
     '--disable-features=WebRtcHideLocalIpsWithMdns',
-    FAKE_CAMERA,
+    ...FAKE_CAMERA,
     '--use-fake-ui-for-media-stream',
     '--autoplay-policy=no-user-gesture-required',
   ],

@@ -13,7 +13,7 @@ const ACME = '0a1c0000-0000-4000-8000-00000000ac3e';
 test.use({
   launchOptions: {
     executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-features=WebRtcHideLocalIpsWithMdns', FAKE_CAMERA, '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
+    args: ['--no-sandbox', '--disable-features=WebRtcHideLocalIpsWithMdns', ...FAKE_CAMERA, '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required'],
   },
 });
 test.setTimeout(240_000);

@@ -17,7 +17,6 @@ import { freshEnv } from './launch_env.mjs';
 import { forgetSession, members, screenshot, serverForSuite, signInDirect, signInThroughCard } from './road_steps.mjs';
 import { callState, clickIn, countCameraFrames, feedMicrophone, LIVE_SELF_TRACKS, playReceivedSound, ringerOf } from './ring_steps.mjs';
 import { launchApp } from './webdriver.mjs';
-import { availableParallelism } from 'node:os';
 
 const shots = 'held_calls';
 
@@ -48,9 +47,6 @@ describe('held calls in the shell', () => {
   const suite = serverForSuite();
 
   it('keeps the native camera and microphone for one call when Mike ends the other, held one', async (t) => {
-    // On two cores the app, two Chromium members and the relay fall behind real time: the app keeps
-    // "Reconnecting…" and its call carries nothing (tests/hardware_needs.txt).
-    if (availableParallelism() < 4) return t.skip('needs four or more cores');
     const server = await suite.fresh(t);
     if (!server) return;
     const [monaTokens, adamTokens] = [await signInDirect(server.direct, members.mona), await signInDirect(server.direct, members.adam)];

@@ -13,7 +13,6 @@ import { freshEnv } from './launch_env.mjs';
 import { forgetSession, members, screenshot, serverForSuite, signInThroughCard } from './road_steps.mjs';
 import { BrowserMember, callState, clickIn, feedMicrophone, pageClock, serveWebClient, startPageClock, watchNotifications } from './ring_steps.mjs';
 import { launchApp } from './webdriver.mjs';
-import { availableParallelism } from 'node:os';
 
 const shots = 'incoming_call';
 
@@ -42,9 +41,6 @@ describe('an incoming call in the shell', () => {
   const suite = serverForSuite();
 
   it('rings Mike with a notification, is answered, and carries sound and pictures both ways', async (t) => {
-    // On two cores the app, two Chromium members and the relay fall behind real time: the app keeps
-    // "Reconnecting…" and its call carries nothing (tests/hardware_needs.txt).
-    if (availableParallelism() < 4) return t.skip('needs four or more cores');
     const server = await suite.fresh(t);
     if (!server) return;
     const web = await serveWebClient();

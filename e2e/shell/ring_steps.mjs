@@ -11,6 +11,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { io } from 'socket.io-client';
+import { fakeCameraFile } from '../fake_camera.mjs';
 import { sleep } from './launch_env.mjs';
 import { ACME, api, browserContextOptions, root, totpCode } from './road_steps.mjs';
 
@@ -102,12 +103,12 @@ async function receivedInPage() {
 }
 
 // A member using the browser client in headless Chromium with made-up camera and microphone (a
-// moving picture and beeps).
+// small moving picture, see fakeCameraFile, and beeps).
 export class BrowserMember {
   static async open(webUrl) {
     const browser = await chromium.launch({
       executablePath: '/usr/bin/chromium',
-      args: ['--no-sandbox', '--disable-gpu', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', '--disable-features=WebRtcHideLocalIpsWithMdns', '--autoplay-policy=no-user-gesture-required'],
+      args: ['--no-sandbox', '--disable-gpu', '--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', `--use-file-for-fake-video-capture=${fakeCameraFile()}`, '--disable-features=WebRtcHideLocalIpsWithMdns', '--autoplay-policy=no-user-gesture-required'],
     });
     const page = await (await browser.newContext(browserContextOptions({ viewport: { width: 1280, height: 800 } }))).newPage();
     await page.addInitScript(recordPeerConnections);
