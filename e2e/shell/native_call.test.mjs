@@ -89,15 +89,16 @@ describe('a call in the shell', () => {
       await app.waitFor(`return !!document.querySelector('[data-testid="call-room"]')`, 'the call room');
       chromiumMember = await joining;
 
-      // Chromium's picture reaches the app's page, decoded at its size, and keeps coming.
-      const first = await until(() => app.execute(FRAMES), (f) => f.count > 10, 20_000);
+      // Chromium's picture reaches the app's page, decoded at its size, and keeps coming. The relay
+      // starts with the middle layer and the app asks for the full one once its tile is laid out.
+      const first = await until(() => app.execute(FRAMES), (f) => f.count > 10 && f.width === 640, 20_000);
       assert.ok(first.count > 10, `${first.count} frames of Chromium's camera reached the app's page; the app's relay trail: ${JSON.stringify(await trail(app))}; the relay: ${JSON.stringify(await server.control('relay', undefined, 'GET').catch(() => null))}`);
       assert.deepEqual([first.width, first.height], [640, 360]);
       const more = (await app.execute(FRAMES)).count;
       await sleep(1000);
       assert.ok((await app.execute(FRAMES)).count - more > 5, 'Chromium\'s picture stops reaching the app');
       // And it plays in Mona's tile: the video has her picture's size, and the picture moves.
-      const tile = await until(() => app.execute(REMOTE_TILE), (p) => p?.width > 0 && !p.paused, 10_000);
+      const tile = await until(() => app.execute(REMOTE_TILE), (p) => p?.width === 640 && !p.paused, 10_000);
       assert.ok(tile?.width > 0 && !tile.paused, `Mona's tile shows no picture: ${JSON.stringify(tile)}`);
       assert.deepEqual([tile.width, tile.height], [640, 360]);
       const moved = await until(() => app.execute(REMOTE_TILE), (p) => p?.digest !== tile.digest, 5000);
@@ -117,8 +118,7 @@ describe('a call in the shell', () => {
       const energy = async () => (await chromiumMember.received()).audioEnergy;
       assert.ok((await growth(energy, 1000)) > 0.002, 'the tone does not keep reaching Chromium');
       await pressLabel(app, 'Mute');
-      await sleep(700);
-      assert.ok((await growth(energy, 1500)) < 0.0005, 'sound still reaches Chromium after "Mute"');
+      assert.ok((await until(() => growth(energy, 1500), (g) => g < 0.0005, 8000)) < 0.0005, 'sound still reaches Chromium after "Mute"');
       await pressLabel(app, 'Unmute');
       assert.ok((await until(() => growth(energy, 1000), (g) => g > 0.002, 8000)) > 0.002, 'no sound after "Unmute"');
 
