@@ -12,6 +12,7 @@ import { TALENT_TAB_PAGES } from './talent/pages';
 import { PolicyAdminPage } from './policies/policy_admin_page';
 import { CompanyPolicyPage } from './policies/company_policy_page';
 import { ProbationTab } from './lifecycle/probation_tab';
+import { OffboardingTab } from './lifecycle/offboarding_tab';
 
 /** HR's policies; members who may only view them get their own signing screen. */
 const PoliciesTab = () => <PolicyAdminPage readerPage={CompanyPolicyPage} />;
@@ -27,6 +28,7 @@ const TIME_PAGES: Record<string, ComponentType> = {
   ...TALENT_TAB_PAGES,
   policies: PoliciesTab,
   probation: ProbationTab,
+  offboarding: OffboardingTab,
 };
 
 /** One tab's page; tabs whose pages are not built yet show an empty body under their title. */

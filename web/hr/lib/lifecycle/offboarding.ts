@@ -108,6 +108,19 @@ export function noticeEndDate(noticeDays: string, now: InstantInput = Date.now()
   return moved.toISOString().slice(0, 10);
 }
 
+/** The terms both exit dialogs send; every empty field is left out, and a notice that is not a number too. */
+export function exitTermsBody(reason: string, noticeDays: string, lastWorkingDate: string): { reason?: string; noticePeriodDays?: number; lastWorkingDate?: string } {
+  const n = Number(noticeDays);
+  return {
+    ...(reason.trim() ? { reason: reason.trim() } : {}),
+    ...(lastWorkingDate ? { lastWorkingDate } : {}),
+    ...(noticeDays.trim() !== '' && Number.isFinite(n) ? { noticePeriodDays: n } : {}),
+  };
+}
+
+/** Whether the tab offers "Submit resignation": never to HR, nor while any listed case is open. */
+export const mayResign = (cases: readonly OffboardingCase[], canManage: boolean): boolean => !canManage && !cases.some(isOpenCase);
+
 /** Employees HR may start a case for: not terminated and without an open case; a preselected one always. */
 export function initiateChoices(employees: readonly Employee[], cases: readonly OffboardingCase[], preselected?: string | null): Employee[] {
   const leaving = new Set(cases.filter(isOpenCase).map((c) => c.employee?.id).filter(Boolean));
