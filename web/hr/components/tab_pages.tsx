@@ -13,6 +13,7 @@ import { PolicyAdminPage } from './policies/policy_admin_page';
 import { CompanyPolicyPage } from './policies/company_policy_page';
 import { ProbationTab } from './lifecycle/probation_tab';
 import { OffboardingTab } from './lifecycle/offboarding_tab';
+import { AlumniPage } from './lifecycle/alumni_page';
 
 /** HR's policies; members who may only view them get their own signing screen. */
 const PoliciesTab = () => <PolicyAdminPage readerPage={CompanyPolicyPage} />;
@@ -29,6 +30,7 @@ const TIME_PAGES: Record<string, ComponentType> = {
   policies: PoliciesTab,
   probation: ProbationTab,
   offboarding: OffboardingTab,
+  alumni: AlumniPage,
 };
 
 /** One tab's page; tabs whose pages are not built yet show an empty body under their title. */
