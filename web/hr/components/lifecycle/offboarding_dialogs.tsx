@@ -1,5 +1,6 @@
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { humanizeError } from '../../../app/api';
+import { useAppStore } from '../../../app/navigation';
 import { usePermissions } from '../../../app/permissions';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from '@zentrova-one/ui';
 import { fullName } from '@zentrova-one/kit';
@@ -17,6 +18,31 @@ function useNoticeTerms() {
   const [notice, setNotice] = useState('30');
   const [typed, setTyped] = useState<string | null>(null);
   return { notice, setNotice, lastDay: typed ?? noticeEndDate(notice), setLastDay: setTyped };
+}
+
+/**
+ * Arriving with an employee (the employee detail's offboarding action): HR gets the initiate dialog
+ * with that employee chosen, once; `clear` navigates to the same place without the employee.
+ */
+export function useInitiateEntry(canManage: boolean, clear: () => void) {
+  const employeeId = useAppStore((s) => s.activeEmployeeId);
+  const [preselected, setPreselected] = useState<string | null>(null);
+  const [initiating, setInitiating] = useState(false);
+  useEffect(() => {
+    if (!employeeId || !canManage) return;
+    setPreselected(employeeId);
+    clear();
+  }, [employeeId, canManage, clear]);
+  return {
+    open: initiating || preselected !== null,
+    preselected,
+    start: () => setInitiating(true),
+    onOpenChange: (next: boolean) => {
+      if (next) return;
+      setInitiating(false);
+      setPreselected(null);
+    },
+  };
 }
 
 interface DialogProps {

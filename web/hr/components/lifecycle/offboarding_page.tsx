@@ -10,7 +10,9 @@ import type { Employee, OffboardingCase, OffboardingTask } from '../../types';
 import { useEmployees, useOffboardingCases, useSetOffboardingTaskStatus, useTransitionOffboardingCase } from '../../queries';
 import { EXIT_TYPE_LABEL, displayState, isOpenCase, lastDayDistance, offboardingCsv, offboardingSteps, overdueCount, taskFigures, typeLabel, type DisplayState } from '../../lib/lifecycle/offboarding';
 import { departmentOf, designationOf } from '../../lib/lifecycle/onboarding';
-import { InitiateOffboardingDialog } from './offboarding_dialogs';
+import { InitiateOffboardingDialog, useInitiateEntry } from './offboarding_dialogs';
+
+const backToPage = () => setActiveViewByName('offboarding');
 
 const field = 'h-9 rounded-md border border-border bg-surface px-2 text-sm';
 const STATES: DisplayState[] = ['In Progress', 'Scheduled', 'Completed', 'Cancelled'];
@@ -40,7 +42,7 @@ export function OffboardingCasesPage() {
   const [type, setType] = useState('');
   const [picked, setPicked] = useState<string | null>(null);
   const [closed, setClosed] = useState(false);
-  const [initiating, setInitiating] = useState(false);
+  const initiate = useInitiateEntry(canManage, backToPage);
   const all = useMemo(() => cases.data ?? [], [cases.data]);
   const people = useMemo(() => employees.data ?? [], [employees.data]);
   const employeeOf = (c: OffboardingCase): Employee | undefined => people.find((e) => e.id === c.employee?.id);
@@ -89,7 +91,7 @@ export function OffboardingCasesPage() {
         </div>
         <div className="flex gap-2">
           <Button variant="secondary" onClick={exportAll}><Download aria-hidden className="size-4" /> Export</Button>
-          {canManage && <Button onClick={() => setInitiating(true)}><UserMinus aria-hidden className="size-4" /> Start Offboarding</Button>}
+          {canManage && <Button onClick={initiate.start}><UserMinus aria-hidden className="size-4" /> Start Offboarding</Button>}
         </div>
       </header>
       <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
@@ -143,7 +145,7 @@ export function OffboardingCasesPage() {
             <EmptyState
               title="No offboarding cases"
               description="Offboarding cases appear when an employee exit is initiated."
-              action={canManage ? <Button onClick={() => setInitiating(true)}>Start Offboarding</Button> : undefined}
+              action={canManage ? <Button onClick={initiate.start}>Start Offboarding</Button> : undefined}
             />
           ) : (
             <p className="py-6 text-center text-sm text-text-muted">{filtering ? 'No offboarding cases match your filters.' : 'No cases in this state.'}</p>
@@ -160,7 +162,7 @@ export function OffboardingCasesPage() {
           )
         }
       />
-      <InitiateOffboardingDialog open={initiating} onOpenChange={setInitiating} />
+      <InitiateOffboardingDialog open={initiate.open} onOpenChange={initiate.onOpenChange} preselectedEmployeeId={initiate.preselected} />
     </div>
   );
 }

@@ -4,6 +4,7 @@ import { render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { PermissionUser } from '@zentrova-one/authorization';
 import { setActiveOrganisation } from '../../../app/auth';
+import { useAppStore } from '../../../app/navigation';
 import { PermissionProvider } from '../../../app/permissions';
 import { answer, installFakeRoutes, installMemoryVault, resetFakes } from '../../../app/testing';
 import type { OffboardingCase } from '../../types';
@@ -142,4 +143,24 @@ it('a closed case offers no transitions and no task buttons', async () => {
   await user.click(await screen.findByText('Former Colleague'));
   const panel = await screen.findByRole('complementary', { name: 'Former Colleague' });
   expect(within(panel).queryByRole('button', { name: /Complete|Cancel case|Reopen/ })).toBeNull();
+});
+
+describe('arriving with an employee', () => {
+  afterEach(() => useAppStore.setState({ activeEmployeeId: null }));
+
+  it('HR gets the initiate dialog once, with that employee chosen and the type Termination; the id is cleared', async () => {
+    useAppStore.setState({ activeEmployeeId: 'e3' });
+    show(HR, [OPEN]);
+    const dialog = await screen.findByRole('dialog', { name: 'Initiate offboarding' });
+    await waitFor(() => expect((within(dialog).getByLabelText('Employee *') as HTMLSelectElement).value).toBe('e3'));
+    expect((within(dialog).getByLabelText('Type') as HTMLSelectElement).value).toBe('termination');
+    expect(useAppStore.getState()).toMatchObject({ activeEmployeeId: null, activeView: 'hrms', hrmsTab: 'offboarding' });
+  });
+
+  it('a member without the manage right gets no dialog', async () => {
+    useAppStore.setState({ activeEmployeeId: 'e3' });
+    show(EMPLOYEE, [OPEN]);
+    await screen.findByText('Mona Manager');
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
 });

@@ -1,13 +1,16 @@
 import { useMemo, useState } from 'react';
 import { LogOut, UserMinus } from 'lucide-react';
 import { humanizeError } from '../../../app/api';
+import { setActiveViewByName } from '../../../app/navigation';
 import { usePermissions } from '../../../app/permissions';
 import { Button, EmptyState, StatusBadge, cn, useConfirm } from '@zentrova-one/ui';
 import { DetailPanel, EMPTY, ListPage, dayOf, formatCalendarDate, fullName, type ListColumn } from '@zentrova-one/kit';
 import type { OffboardingCase, OffboardingTask } from '../../types';
 import { useOffboardingCases, useSetOffboardingTaskStatus, useTransitionOffboardingCase } from '../../queries';
 import { isOpenCase, mayResign, taskFigures } from '../../lib/lifecycle/offboarding';
-import { InitiateOffboardingDialog, ResignationDialog } from './offboarding_dialogs';
+import { InitiateOffboardingDialog, ResignationDialog, useInitiateEntry } from './offboarding_dialogs';
+
+const backToTab = () => setActiveViewByName('hrms', { hrmsTab: 'offboarding' });
 
 const nameOf = (c: OffboardingCase) => fullName(c.employee) || EMPTY;
 
@@ -27,7 +30,7 @@ export function OffboardingTab() {
   const canManage = can('hrms.offboarding.manage');
   const cases = useOffboardingCases(can('hrms.offboarding.view'));
   const [picked, setPicked] = useState<string | null>(null);
-  const [initiating, setInitiating] = useState(false);
+  const initiate = useInitiateEntry(canManage, backToTab);
   const [resigning, setResigning] = useState(false);
   const all = useMemo(() => cases.data ?? [], [cases.data]);
   const selected = all.find((c) => c.id === picked) ?? null;
@@ -49,7 +52,7 @@ export function OffboardingTab() {
       <header className="flex flex-wrap items-center justify-between gap-2">
         <h2 className="text-lg font-semibold text-text">Offboarding cases</h2>
         <div className="flex gap-2">
-          {canManage && <Button onClick={() => setInitiating(true)}><UserMinus aria-hidden className="size-4" /> Initiate offboarding</Button>}
+          {canManage && <Button onClick={initiate.start}><UserMinus aria-hidden className="size-4" /> Initiate offboarding</Button>}
           {!cases.isPending && mayResign(all, canManage) && (
             <Button variant="secondary" onClick={() => setResigning(true)}><LogOut aria-hidden className="size-4" /> Submit resignation</Button>
           )}
@@ -68,7 +71,7 @@ export function OffboardingTab() {
         empty={<EmptyState title="No offboarding cases" description="Offboarding cases appear when an employee exit is initiated." />}
         aside={selected ? <OffboardingCasePanel key={selected.id} kase={selected} canManage={canManage} onClose={() => setPicked(null)} /> : undefined}
       />
-      <InitiateOffboardingDialog open={initiating} onOpenChange={setInitiating} />
+      <InitiateOffboardingDialog open={initiate.open} onOpenChange={initiate.onOpenChange} preselectedEmployeeId={initiate.preselected} />
       <ResignationDialog open={resigning} onOpenChange={setResigning} />
     </div>
   );
