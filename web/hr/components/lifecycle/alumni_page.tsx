@@ -73,7 +73,7 @@ export function AlumniPage() {
     {
       key: 'status', header: 'Status', cell: (a) => {
         const s = alumniStatus(a);
-        return <span className={cn('rounded-full px-2 py-0.5 text-xs font-medium', TONE[s.tone])}>{s.label}</span>;
+        return <span className={cn('rounded-full px-2 py-0.5 text-xs font-medium whitespace-nowrap', TONE[s.tone])}>{s.label}</span>;
       },
     },
     {
