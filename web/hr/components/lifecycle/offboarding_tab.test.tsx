@@ -48,6 +48,9 @@ function show(user: PermissionUser, cases: OffboardingCase[], refuse = false) {
     'POST /hrms/offboarding/resign': refuse ? refused : answer(201, {}),
     'POST /hrms/offboarding/c1/tasks/t2/complete': answer(200, {}),
     'POST /hrms/offboarding/c1/complete': answer(200, {}),
+    'PATCH /hrms/offboarding/c1/notice': answer(200, {}),
+    'POST /hrms/offboarding/c1/exit-interview': answer(200, {}),
+    'PATCH /hrms/offboarding/c1': answer(200, {}),
   });
   const client = new QueryClient({ defaultOptions: { queries: { retry: false }, mutations: { retry: false } } });
   const wrapper = ({ children }: { children: ReactNode }) => (
@@ -143,6 +146,48 @@ it('a closed case offers no transitions and no task buttons', async () => {
   await user.click(await screen.findByText('Former Colleague'));
   const panel = await screen.findByRole('complementary', { name: 'Former Colleague' });
   expect(within(panel).queryByRole('button', { name: /Complete|Cancel case|Reopen/ })).toBeNull();
+});
+
+it('HR saves the notice, the exit interview (eligible by default) and the notes of an open case', async () => {
+  const { server, user } = show(HR, [{ ...OPEN, noticePeriodDays: 30, exitInterviewNotes: 'Calm talk' }]);
+  await user.click(await screen.findByText('Mona Manager'));
+  const panel = await screen.findByRole('complementary', { name: 'Mona Manager' });
+  await user.click(within(panel).getByRole('tab', { name: 'Notice' }));
+  await user.click(within(panel).getByLabelText('Notice waived'));
+  await user.type(within(panel).getByLabelText('Buyout amount'), '15000');
+  await user.click(within(panel).getByRole('button', { name: 'Save notice' }));
+  await waitFor(() => expect(server.to('PATCH /hrms/offboarding/c1/notice')).toHaveLength(1));
+  expect(server.to('PATCH /hrms/offboarding/c1/notice')[0]!.body).toEqual({ noticePeriodDays: 30, noticeWaived: true, noticeBuyout: 15000, lastWorkingDate: '2099-02-01' });
+
+  await user.click(within(panel).getByRole('tab', { name: 'Exit interview' }));
+  expect(within(panel).getByText('Not scheduled')).toBeTruthy();
+  expect((within(panel).getByLabelText('Eligible for rehire') as HTMLInputElement).checked).toBe(true);
+  await user.type(within(panel).getByLabelText('Rating (1–5)'), '2');
+  await user.selectOptions(within(panel).getByLabelText('Reason category'), 'management');
+  await user.click(within(panel).getByRole('button', { name: 'Save' }));
+  await user.click(within(panel).getByRole('button', { name: 'Mark done' }));
+  await waitFor(() => expect(server.to('POST /hrms/offboarding/c1/exit-interview')).toHaveLength(2));
+  expect(server.to('POST /hrms/offboarding/c1/exit-interview').map((r) => r.body)).toEqual([{ rating: 2, reasonCategory: 'management', rehireEligible: true }, { completed: true }]);
+
+  await user.click(within(panel).getByRole('tab', { name: 'Notes' }));
+  await user.clear(within(panel).getByLabelText('Exit interview notes'));
+  await user.type(within(panel).getByLabelText('Settlement notes'), 'Pay leave balance');
+  await user.click(within(panel).getByRole('button', { name: 'Save notes' }));
+  await waitFor(() => expect(server.to('PATCH /hrms/offboarding/c1')).toHaveLength(1));
+  expect(server.to('PATCH /hrms/offboarding/c1')[0]!.body).toEqual({ exitInterviewNotes: null, settlementNotes: 'Pay leave balance' });
+});
+
+it('a closed case’s notice, interview and notes read only', async () => {
+  const { user } = show(HR, [CLOSED]);
+  await user.click(await screen.findByText('Former Colleague'));
+  const panel = await screen.findByRole('complementary', { name: 'Former Colleague' });
+  for (const [tab, button] of [['Notice', 'Save notice'], ['Exit interview', 'Mark done'], ['Notes', 'Save notes']]) {
+    await user.click(within(panel).getByRole('tab', { name: tab }));
+    expect(within(panel).queryByRole('button', { name: button })).toBeNull();
+    const inputs = [...within(panel).getByRole('tabpanel').querySelectorAll('input, textarea, select')];
+    expect(inputs.length).toBeGreaterThan(0);
+    expect(inputs.every((t) => (t as HTMLInputElement).disabled)).toBe(true);
+  }
 });
 
 describe('arriving with an employee', () => {

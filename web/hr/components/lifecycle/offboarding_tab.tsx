@@ -9,6 +9,7 @@ import type { OffboardingCase, OffboardingTask } from '../../types';
 import { useOffboardingCases, useSetOffboardingTaskStatus, useTransitionOffboardingCase } from '../../queries';
 import { isOpenCase, mayResign, taskFigures } from '../../lib/lifecycle/offboarding';
 import { InitiateOffboardingDialog, ResignationDialog, useInitiateEntry } from './offboarding_dialogs';
+import { ExitInterviewSection, NoticeSection, NotesSection } from './offboarding_sections';
 
 const backToTab = () => setActiveViewByName('hrms', { hrmsTab: 'offboarding' });
 
@@ -133,11 +134,14 @@ function OffboardingCasePanel({ kase, canManage, onClose }: { kase: OffboardingC
                   <Button size="sm" variant="secondary" disabled={move.isPending} onClick={() => void transition('cancel')}>Cancel case</Button>
                 </div>
               )}
-              {kase.resignationDate && <p className="text-sm text-text-secondary">{`Resigned on ${formatCalendarDate(kase.resignationDate)}`}</p>}
               {checklist}
             </div>
           ),
-        }]}
+        },
+        { id: 'notice', label: 'Notice', content: <NoticeSection kase={kase} editable={canManage && open} /> },
+        { id: 'interview', label: 'Exit interview', content: <ExitInterviewSection kase={kase} editable={canManage && open} /> },
+        { id: 'notes', label: 'Notes', content: <NotesSection kase={kase} editable={canManage && open} /> },
+        ]}
       />
       {dialog}
     </>

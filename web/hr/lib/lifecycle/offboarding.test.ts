@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Employee, OffboardingCase, OffboardingTask } from '../../types';
-import { displayState, exitTermsBody, initiateChoices, mayResign, lastDayDistance, noticeEndDate, offboardingCsv, offboardingSteps, overdueCount, taskFigures, typeLabel } from './offboarding';
+import { displayState, exitInterviewBody, exitTermsBody, initiateChoices, mayResign, noticeBody, lastDayDistance, noticeEndDate, offboardingCsv, offboardingSteps, overdueCount, taskFigures, typeLabel } from './offboarding';
 
 const t = (category: string | null, status = 'pending'): OffboardingTask => ({ id: Math.random().toString(36), title: 'x', category, status });
 const kase = (extra: Partial<OffboardingCase>): OffboardingCase => ({ id: 'c', status: 'initiated', ...extra });
@@ -103,4 +103,17 @@ it.each<[string, OffboardingCase[], boolean, boolean]>([
   ['HR never resigns from here', [], true, false],
 ])('resignation button: %s', (_name, cases, canManage, shown) => {
   expect(mayResign(cases, canManage)).toBe(shown);
+});
+
+it.each<[string, Record<string, unknown>]>([
+  ['every notice field', { noticePeriodDays: 45, noticeWaived: true, noticeBuyout: 12000.5, lastWorkingDate: '2027-01-31' }],
+  ['empty inputs are left out; the waiver is always sent', { noticeWaived: false }],
+])('notice body: %s', (name, body) => {
+  const form = name.startsWith('every') ? { days: '45', lastWorkingDate: '2027-01-31', waived: true, buyout: '12000.5' } : { days: '', lastWorkingDate: '', waived: false, buyout: '' };
+  expect(noticeBody(form)).toEqual(body);
+});
+
+it('exit interview body: the rating as a number, empty inputs left out, eligibility always sent', () => {
+  expect(exitInterviewBody({ rating: '4', reasonCategory: 'relocation', rehireEligible: false, feedback: ' Moving to Pune ' })).toEqual({ rating: 4, reasonCategory: 'relocation', rehireEligible: false, feedback: 'Moving to Pune' });
+  expect(exitInterviewBody({ rating: '', reasonCategory: '', rehireEligible: true, feedback: '  ' })).toEqual({ rehireEligible: true });
 });
