@@ -392,6 +392,46 @@ export interface OffboardingCase {
   completedAt?: string | null;
 }
 
+export interface ProbationReview {
+  id: string;
+  /** A milestone name ("30-day", "Final"). */
+  kind: string;
+  reviewerEmployeeId?: string | null;
+  dueAt: string;
+  completedAt?: string | null;
+  rating?: number | null;
+  recommendation?: string | null;
+  comments?: string | null;
+}
+
+export interface ProbationRecord {
+  id: string;
+  employeeId: string;
+  employee?: { firstName?: string | null; lastName?: string | null } | null;
+  startDate: string;
+  endDate: string;
+  durationDays: number;
+  /** The end after an extension; shown instead of `endDate` when set. */
+  extendedEndDate?: string | null;
+  /** `active`, `extended`, `confirmed` or `terminated`. */
+  status: string;
+  reviews?: ProbationReview[];
+}
+
+export interface AlumniProfile {
+  id: string;
+  employee?: { firstName?: string | null; lastName?: string | null; workEmail?: string | null; personalEmail?: string | null } | null;
+  designationName?: string | null;
+  departmentName?: string | null;
+  exitType?: string | null;
+  exitDate?: string | null;
+  tenureDays?: number | null;
+  eligibleForRehire: boolean;
+  notes?: string | null;
+  /** `active`, `rehired` or `archived`. */
+  status: string;
+}
+
 export interface Asset {
   id: string;
   name: string;

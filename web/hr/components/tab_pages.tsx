@@ -11,6 +11,9 @@ import { OPS_TAB_PAGES } from './ops/pages';
 import { TALENT_TAB_PAGES } from './talent/pages';
 import { PolicyAdminPage } from './policies/policy_admin_page';
 import { CompanyPolicyPage } from './policies/company_policy_page';
+import { ProbationTab } from './lifecycle/probation_tab';
+import { OffboardingTab } from './lifecycle/offboarding_tab';
+import { AlumniPage } from './lifecycle/alumni_page';
 
 /** HR's policies; members who may only view them get their own signing screen. */
 const PoliciesTab = () => <PolicyAdminPage readerPage={CompanyPolicyPage} />;
@@ -25,6 +28,9 @@ const TIME_PAGES: Record<string, ComponentType> = {
   ...OPS_TAB_PAGES,
   ...TALENT_TAB_PAGES,
   policies: PoliciesTab,
+  probation: ProbationTab,
+  offboarding: OffboardingTab,
+  alumni: AlumniPage,
 };
 
 /** One tab's page; tabs whose pages are not built yet show an empty body under their title. */

@@ -8,6 +8,7 @@ import { PayrollView } from './pay/payroll_view';
 import { PEOPLE_VIEW_PAGES } from './people/pages';
 import { OnboardingPage } from './lifecycle/onboarding_page';
 import { OffboardingCasesPage } from './lifecycle/offboarding_page';
+import { AlumniPage } from './lifecycle/alumni_page';
 import { PerformanceCyclesPage } from './talent/performance_cycles_page';
 import { MyTimesheetPage } from './self/my_timesheet_page';
 import { CompanyPolicyPage } from './policies/company_policy_page';
@@ -81,7 +82,7 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   'performance-reviews': padded(PerformanceCyclesPage),
   onboarding: padded(OnboardingPage),
   offboarding: padded(OffboardingCasesPage),
-  alumni: ownPage('Alumni'),
+  alumni: padded(AlumniPage),
   learning: ownPage('Learning'),
   engagement: ownPage('Engagement'),
   'company-policy': CompanyPolicyPage,
