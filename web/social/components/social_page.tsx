@@ -10,6 +10,8 @@ import { SocialAccounts } from './accounts';
 import { SocialCampaigns } from './campaigns';
 import { SocialIdeas } from './ideas';
 import { SocialInbox } from './inbox';
+import { PostComposer } from './composer';
+import { SocialDrafts, SocialPublished, SocialScheduled } from './stage_posts';
 
 export const SOCIAL_FRAME_TEXT = {
   heading: 'Social Engine',
@@ -21,6 +23,10 @@ export const SOCIAL_FRAME_TEXT = {
 const SCREENS: Record<string, ComponentType> = {
   overview: SocialOverview,
   posts: AllPosts,
+  compose: PostComposer,
+  drafts: SocialDrafts,
+  scheduled: SocialScheduled,
+  published: SocialPublished,
   accounts: SocialAccounts,
   campaigns: SocialCampaigns,
   ideas: SocialIdeas,
