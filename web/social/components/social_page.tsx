@@ -11,6 +11,7 @@ import { SocialCampaigns } from './campaigns';
 import { SocialIdeas } from './ideas';
 import { SocialInbox } from './inbox';
 import { PostComposer } from './composer';
+import { SocialCalendar } from './calendar';
 import { SocialDrafts, SocialPublished, SocialScheduled } from './stage_posts';
 
 export const SOCIAL_FRAME_TEXT = {
@@ -24,6 +25,7 @@ const SCREENS: Record<string, ComponentType> = {
   overview: SocialOverview,
   posts: AllPosts,
   compose: PostComposer,
+  calendar: SocialCalendar,
   drafts: SocialDrafts,
   scheduled: SocialScheduled,
   published: SocialPublished,
