@@ -9,7 +9,7 @@ import { useActiveOrganisation } from '../../app/query';
 import { useAppStore } from '../../app/navigation';
 import { socialApi } from '../api';
 import { socialKeys } from '../keys';
-import { calendarRange, dayCell, hourLabel, hourRows, monthDays, moveCursor, placePosts, timeLabel, type CalendarView, type Placed } from '../lib/calendar';
+import { byDay, calendarRange, dayCell, hourLabel, hourRows, monthDays, moveCursor, placePosts, timeLabel, type CalendarView, type Placed } from '../lib/calendar';
 import { deviceZoneName } from '../lib/composer';
 import { socialPlatformMeta } from '../lib/format';
 import { zoneOffsetName } from '../lib/post_details';
@@ -73,11 +73,7 @@ export function SocialCalendar() {
     [all, platform, q],
   );
   const placed = useMemo(() => placePosts(shown, zone), [shown, zone]);
-  const byDay = useMemo(() => {
-    const map = new Map<string, Placed[]>();
-    for (const p of placed) map.set(p.date, [...(map.get(p.date) ?? []), p]);
-    return map;
-  }, [placed]);
+  const dayMap = useMemo(() => byDay(placed), [placed]);
   const providers = useMemo(() => [...new Set([...accounts.map((a) => a.provider), ...all.flatMap(postPlatforms)])].sort(), [accounts, all]);
   const todayDate = today(zone);
   const owner = (id: string | null | undefined) => (id ? people.name(id) || CALENDAR_TEXT.teamMember : '—');
@@ -127,7 +123,7 @@ export function SocialCalendar() {
               <th scope="row" className="border border-border p-1 text-right font-normal text-text-secondary">{hourLabel(h)}</th>
               {days.map((d) => (
                 <td key={d} className="h-10 border border-border p-0.5 align-top">
-                  <div className="flex flex-col gap-0.5">{(byDay.get(d) ?? []).filter((p) => p.hour === h).map((p) => chip(p, true))}</div>
+                  <div className="flex flex-col gap-0.5">{(dayMap.get(d) ?? []).filter((p) => p.hour === h).map((p) => chip(p, true))}</div>
                 </td>
               ))}
             </tr>
@@ -143,7 +139,7 @@ export function SocialCalendar() {
       <div role="grid" aria-label={range.label} className="grid grid-cols-7 gap-px overflow-hidden rounded-lg border border-border bg-border text-xs">
         {WEEKDAYS.map((d) => <div key={d} role="columnheader" className="bg-surface px-2 py-1 text-center font-medium text-text-secondary">{d}</div>)}
         {monthDays(range.start).map((d) => {
-          const cell = dayCell(byDay.get(d) ?? []);
+          const cell = dayCell(dayMap.get(d) ?? []);
           return (
             <div key={d} role="gridcell" aria-label={d} aria-current={d === todayDate ? 'date' : undefined} className={cn('flex min-h-24 flex-col gap-0.5 bg-surface-elevated p-1', dateParts(d)!.month !== month && 'opacity-50')}>
               <span className={cn('self-end', d === todayDate && 'rounded-full bg-primary px-1.5 text-white')}>{dateParts(d)!.day}</span>

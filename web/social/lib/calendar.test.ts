@@ -30,6 +30,11 @@ describe('placement', () => {
     expect([p!.date, p!.hour, p!.minute, timeLabel(p!.hour, p!.minute)]).toEqual(['2026-03-02', 1, 30, '1:30 AM']);
   });
 
+  it('follows a clock change within the day', () => {
+    const placed = placePosts([at('a', '2026-03-29T00:30:00Z'), at('b', '2026-03-29T01:30:00Z'), at('c', '2026-10-25T00:59:00Z'), at('d', '2026-10-25T01:00:00Z')], 'Europe/Berlin');
+    expect(placed.map((p) => `${p.post.id} ${timeLabel(p.hour, p.minute)}`)).toEqual(['a 1:30 AM', 'b 3:30 AM', 'd 2:00 AM', 'c 2:59 AM']);
+  });
+
   it('leaves out posts without a schedule and orders the rest', () => {
     expect(placePosts([at('b', '2026-03-02T10:00:00Z'), at('x', null), at('a', '2026-03-02T09:00:00Z')], 'UTC').map((p) => p.post.id)).toEqual(['a', 'b']);
   });

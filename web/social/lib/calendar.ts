@@ -50,18 +50,42 @@ export interface Placed {
   minute: number;
 }
 
-/** Each post with a schedule at its day, hour and minute in the zone, in time order. */
+const SLOT_MS = 15 * 60_000;
+const DAY_MS = 86_400_000;
+
+/**
+ * Each post with a schedule at its day, hour and minute in the zone, in time order. Intl is asked
+ * for the zone's offset at the two ends of each UTC day (and, on a day the offset changes, once
+ * per quarter hour, on which every change falls), so a month of posts costs a hundred look-ups
+ * rather than one per post.
+ */
 export function placePosts(posts: readonly SocialPost[], zone: string): Placed[] {
-  const format = new Intl.DateTimeFormat('en-CA', { timeZone: zone, year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
+  const format = new Intl.DateTimeFormat('en-CA', { timeZone: zone, year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23' });
+  const asked = new Map<number, number>();
+  const offsetAt = (ms: number) => {
+    let offset = asked.get(ms);
+    if (offset === undefined) {
+      const p = Object.fromEntries(format.formatToParts(new Date(ms)).map((x) => [x.type, x.value]));
+      offset = Date.UTC(Number(p.year), Number(p.month) - 1, Number(p.day), Number(p.hour), Number(p.minute), Number(p.second)) - ms;
+      asked.set(ms, offset);
+    }
+    return offset;
+  };
+  const offsetOf = (ms: number) => {
+    const day = Math.floor(ms / DAY_MS) * DAY_MS;
+    const start = offsetAt(day);
+    return start === offsetAt(day + DAY_MS - SLOT_MS) ? start : offsetAt(Math.floor(ms / SLOT_MS) * SLOT_MS);
+  };
   const placed: Placed[] = [];
   for (const post of posts) {
     if (!post.scheduledAt) continue;
-    const at = new Date(post.scheduledAt);
-    if (Number.isNaN(at.getTime())) continue;
-    const p = Object.fromEntries(format.formatToParts(at).map((x) => [x.type, x.value]));
-    placed.push({ post, date: `${p.year}-${p.month}-${p.day}`, hour: Number(p.hour), minute: Number(p.minute) });
+    const ms = Date.parse(post.scheduledAt);
+    if (Number.isNaN(ms)) continue;
+    const wall = new Date(ms + offsetOf(ms));
+    const date = `${wall.getUTCFullYear()}-${String(wall.getUTCMonth() + 1).padStart(2, '0')}-${String(wall.getUTCDate()).padStart(2, '0')}`;
+    placed.push({ post, date, hour: wall.getUTCHours(), minute: wall.getUTCMinutes() });
   }
-  return placed.sort((x, y) => x.date.localeCompare(y.date) || x.hour - y.hour || x.minute - y.minute);
+  return placed.sort((x, y) => (x.date < y.date ? -1 : x.date > y.date ? 1 : x.hour - y.hour || x.minute - y.minute));
 }
 
 /** The week grid's hours: from the earlier of 8:00 and the first post to the later of 20:00 and the last post's next hour. */
@@ -77,6 +101,17 @@ export const hourLabel = (hour: number): string => `${hour % 12 === 0 ? 12 : hou
 
 /** 9, 5 → "9:05 AM". */
 export const timeLabel = (hour: number, minute: number): string => `${hour % 12 === 0 ? 12 : hour % 12}:${String(minute).padStart(2, '0')} ${hour < 12 ? 'AM' : 'PM'}`;
+
+/** The placed posts by day, in time order. */
+export function byDay(placed: readonly Placed[]): Map<CalendarDate, Placed[]> {
+  const map = new Map<CalendarDate, Placed[]>();
+  for (const p of placed) {
+    const day = map.get(p.date);
+    if (day) day.push(p);
+    else map.set(p.date, [p]);
+  }
+  return map;
+}
 
 /** The 42 days of a month grid. */
 export const monthDays = (start: CalendarDate): CalendarDate[] => Array.from({ length: 42 }, (_, i) => addDays(start, i));
