@@ -79,12 +79,23 @@ test('an administrator uploads two images, composes for two accounts and schedul
   await page.getByRole('button', { name: 'Schedule Post' }).click();
   await expect(page.getByText('Post scheduled')).toBeVisible(STEP);
 
+  // The calendar's week shows it at 9:00 AM in the organisation's zone (on a Sunday, tomorrow is next week).
+  const nav = page.getByRole('navigation', { name: 'Social Engine' }).first();
+  await nav.getByRole('button', { name: 'Calendar' }).click();
+  const sunday = new Intl.DateTimeFormat('en-US', { timeZone: 'Asia/Kolkata', weekday: 'short' }).format(new Date()) === 'Sun';
+  if (sunday) await page.getByRole('button', { name: 'Next' }).click();
+  await expect(page.getByRole('table').getByRole('button', { name: /Spring is here #launch.*9:00 AM/ })).toBeVisible(STEP);
+
   // 09:01 in Kolkata is 03:31 UTC.
   await control('hrms/clock', { now: `${day}T03:31:00.000Z` });
   try {
-    await page.getByRole('navigation', { name: 'Social Engine' }).first().getByRole('button', { name: 'All Posts' }).click();
+    await nav.getByRole('button', { name: 'All Posts' }).click();
     const row = page.getByRole('row', { name: /Spring is here/ });
     await expect(row.getByText('Partially Failed')).toBeVisible(STEP);
+    await row.click();
+    const details = page.getByRole('complementary', { name: 'Untitled post' });
+    await expect(details.getByText('Token revoked by LinkedIn').first()).toBeVisible(STEP);
+    await expect(details.getByRole('button', { name: 'View live post' })).toHaveCount(1, STEP);
   } finally {
     await control('hrms/clock', { now: null });
   }

@@ -219,9 +219,9 @@ export function SocialCalendar() {
         <input aria-label={CALENDAR_TEXT.search} placeholder={CALENDAR_TEXT.search} value={search} onChange={(e) => setSearch(e.target.value)} className={`${selectClass} w-52`} />
       </div>
       {posts.isError ? <p className="text-sm text-error">{posts.error.message || 'Something went wrong'}</p> : posts.isPending ? <p className="text-sm text-text-secondary">Loading…</p> : (
-        <div className="flex flex-col gap-4 xl:flex-row">
+        <div className="flex flex-col gap-4 2xl:flex-row">
           <div className="min-w-0 flex-1 overflow-x-auto">{view === 'week' ? weekGrid() : view === 'month' ? monthGrid() : list}</div>
-          {view !== 'list' && <div className="xl:w-96">{list}</div>}
+          {view !== 'list' && <div className="2xl:w-96">{list}</div>}
           {open && <PostDetails postId={open} onClose={() => setOpen(null)} />}
         </div>
       )}
