@@ -163,44 +163,46 @@ function GridSection(p: GridProps) {
         <Button size="sm" variant="secondary" className="ml-auto" onClick={exportCsv}><Download className="mr-1 size-4" />Export</Button>
       </div>
       <div className="flex flex-col gap-4 xl:flex-row xl:items-start">
-        <Section title="Timesheet" testId="time-grid">
-          {shown.length === 0 ? (
-            <EmptyState title="No employees match the current filters." />
-          ) : (
-            <>
-              <div className="overflow-x-auto">
-                <table className="w-full border-collapse text-center text-xs">
-                  <thead>
-                    <tr>
-                      <th className="sticky left-0 bg-surface-elevated px-2 py-1 text-left">Employee</th>
-                      {p.days.map((d) => {
-                        const head = dayHead(d);
-                        return (
-                          <th key={d} className={cn('min-w-9 px-1 py-1 font-normal text-text-secondary', d === p.today && 'rounded bg-primary/15 font-semibold text-primary')} data-today={d === p.today || undefined}>
-                            <span className="block">{head.weekday}</span>{' '}
-                            <span className="block">{head.day}</span>
-                          </th>
-                        );
-                      })}
-                      <th className="px-2 py-1">Total</th>
-                    </tr>
-                  </thead>
-                  <tbody>
-                    {list.view.rows.map((row) => (
-                      <GridLine key={row.employee.id} row={row} days={p.days} selected={p.selected} onSelect={p.onSelect} />
-                    ))}
-                  </tbody>
-                </table>
-              </div>
-              <Pager view={list.view} onPage={list.setPage} />
-              <ul className="mt-3 flex flex-wrap gap-3 text-xs text-text-secondary" aria-label="Legend">
-                {LEGEND.map(([kind, label]) => (
-                  <li key={kind} className="flex items-center gap-1"><span className={cn('inline-block size-3 rounded-sm border border-border', CELL_LOOK[kind])} />{label}</li>
-                ))}
-              </ul>
-            </>
-          )}
-        </Section>
+        <div className="min-w-0 flex-1">
+          <Section title="Timesheet" testId="time-grid">
+            {shown.length === 0 ? (
+              <EmptyState title="No employees match the current filters." />
+            ) : (
+              <>
+                <div className="overflow-x-auto">
+                  <table className="w-full border-collapse text-center text-xs">
+                    <thead>
+                      <tr>
+                        <th className="sticky left-0 bg-surface-elevated px-2 py-1 text-left">Employee</th>
+                        {p.days.map((d) => {
+                          const head = dayHead(d);
+                          return (
+                            <th key={d} className={cn('min-w-9 px-1 py-1 font-normal text-text-secondary', d === p.today && 'rounded bg-primary/15 font-semibold text-primary')} data-today={d === p.today || undefined}>
+                              <span className="block">{head.weekday}</span>{' '}
+                              <span className="block">{head.day}</span>
+                            </th>
+                          );
+                        })}
+                        <th className="px-2 py-1">Total</th>
+                      </tr>
+                    </thead>
+                    <tbody>
+                      {list.view.rows.map((row) => (
+                        <GridLine key={row.employee.id} row={row} days={p.days} selected={p.selected} onSelect={p.onSelect} />
+                      ))}
+                    </tbody>
+                  </table>
+                </div>
+                <Pager view={list.view} onPage={list.setPage} />
+                <ul className="mt-3 flex flex-wrap gap-3 text-xs text-text-secondary" aria-label="Legend">
+                  {LEGEND.map(([kind, label]) => (
+                    <li key={kind} className="flex items-center gap-1"><span className={cn('inline-block size-3 rounded-sm border border-border', CELL_LOOK[kind])} />{label}</li>
+                  ))}
+                </ul>
+              </>
+            )}
+          </Section>
+        </div>
         <SidePanel row={selectedRow} selected={p.selected} days={p.days} records={p.records} leave={p.leave} holidays={p.holidays} onSelect={p.onSelect} />
       </div>
     </>
@@ -249,7 +251,7 @@ interface PanelProps {
 function SidePanel({ row, selected, days, records, leave, holidays, onSelect }: PanelProps) {
   if (!row || !selected) {
     return (
-      <section className="w-full shrink-0 rounded-lg border border-border bg-surface-elevated p-4 text-sm text-text-secondary xl:max-w-sm" aria-label="Day details">
+      <section className="w-full shrink-0 rounded-lg border border-border bg-surface-elevated p-4 text-sm text-text-secondary xl:w-80" aria-label="Day details">
         Select a day cell
       </section>
     );
@@ -265,7 +267,7 @@ function SidePanel({ row, selected, days, records, leave, holidays, onSelect }: 
     </span>
   );
   return (
-    <section aria-label="Day details" className="w-full xl:max-w-sm">
+    <section aria-label="Day details" className="w-full shrink-0 xl:w-80">
       <DetailPanel
         className="max-w-none"
         title={title}
