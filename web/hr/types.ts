@@ -19,9 +19,15 @@ export interface HrmsOverview {
 
 export interface HrmsAnalytics {
   headcount?: number;
-  upcomingReviews?: number;
   recentHires?: number;
-  [field: string]: unknown;
+  terminations?: number;
+  byDepartment?: Array<{ id: string; name: string; count: number }>;
+  byStatus?: Record<string, number>;
+  leave?: { pendingRequests?: number; approvedThisMonth?: number; usageByType?: Array<{ name: string; entitled?: number | null; used?: number | null }> };
+  attendance?: { presentToday?: number; avgWorkMinutes30d?: number; pendingCorrections?: number };
+  lifecycle?: { activeOnboarding?: number; activeOffboarding?: number; upcomingReviews?: number; pendingOnboarding?: number };
+  goals?: { atRisk?: number; onTrack?: number };
+  payroll?: { lastPeriodStatus?: string | null; totalNetLastPeriod?: number | null };
 }
 
 export interface Employee {

@@ -1,5 +1,6 @@
 import type { Area } from '../core/app.ts';
 import { registerDashboardRoutes } from './dashboard.ts';
+import { registerAnalyticsRoutes } from './analytics.ts';
 import { registerCollections, resetTestState } from './records.ts';
 import { registerFamilyRoutes } from './routes.ts';
 import { registerPeopleRoutes } from './people/routes.ts';
@@ -29,6 +30,7 @@ export const hrmsArea: Area = {
   register({ app, router, onReset }) {
     onReset(resetTestState);
     registerDashboardRoutes(router, app);
+    registerAnalyticsRoutes(router, app);
     registerFamilyRoutes(router, app);
     registerTimeRoutes(router, app);
     registerPayrollRoutes(router, app);

@@ -137,7 +137,8 @@ export function applyMove(app: App, access: OrgAccess, family: Family, id: strin
   })!;
   hooks?.moved?.(app, access, before, updated);
   announce(app, access.organisation.id, family.name, record.id);
-  return updated;
+  // A move's own changes (a sheet's pulled lines) are part of the answer.
+  return app.store.hrmsRecords.get(record.id) ?? updated;
 }
 
 /** A family's records the caller may read, narrowed by the query's equality filters and `mine`. */

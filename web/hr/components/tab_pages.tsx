@@ -4,6 +4,8 @@ import { LeaveTabPage } from './time/leave_page';
 import { HrCalendarPage } from './time/hr_calendar';
 import { TimesheetsTab } from './time/timesheets_tab';
 import { ShiftsPage } from './time/shifts_page';
+import { HrOverviewTab } from './time/hr_overview';
+import { HrAnalyticsTab } from './time/hr_analytics';
 import { ExpensesPage } from './pay/expenses_page';
 import { PayrollTab } from './pay/payroll_tab';
 import { PEOPLE_TAB_PAGES } from './people/pages';
@@ -20,6 +22,8 @@ const PoliciesTab = () => <PolicyAdminPage readerPage={CompanyPolicyPage} />;
 
 /** The time tabs' pages. */
 const TIME_PAGES: Record<string, ComponentType> = {
+  overview: HrOverviewTab,
+  analytics: HrAnalyticsTab,
   leave: LeaveTabPage,
   attendance: MyAttendancePage,
   calendar: HrCalendarPage,

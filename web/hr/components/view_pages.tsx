@@ -3,6 +3,7 @@ import { HrmsTabPage } from './tab_pages';
 import { HrmsWorkspace, TitledPage } from './hrms_workspace';
 import { LeavesPage } from './time/leaves_page';
 import { AttendanceOverviewPage } from './time/attendance_overview';
+import { AllTimesheetsPage } from './time/all_timesheets_page';
 import { MyPayrollPage } from './pay/my_payroll_page';
 import { PayrollView } from './pay/payroll_view';
 import { PEOPLE_VIEW_PAGES } from './people/pages';
@@ -77,7 +78,9 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   attendance: function Attendance() {
     return <TitledPage title="Attendance"><AttendanceOverviewPage /></TitledPage>;
   },
-  timesheets: ownPage('All Timesheets'),
+  timesheets: function Timesheets() {
+    return <TitledPage title="All Timesheets"><AllTimesheetsPage /></TitledPage>;
+  },
   payroll: padded(PayrollView),
   'performance-reviews': padded(PerformanceCyclesPage),
   onboarding: padded(OnboardingPage),
