@@ -76,7 +76,7 @@ export const getAssets = (organisationId: string, filter: { status?: string; cat
   apiRequest<T.Asset[]>(buildQuery(path`/organisations/${organisationId}/assets`, filter));
 
 export const getAsset = (organisationId: string, id: string) =>
-  apiRequest<T.HrRecord>(path`/organisations/${organisationId}/assets/${id}`);
+  apiRequest<T.Asset>(path`/organisations/${organisationId}/assets/${id}`);
 
 export const createAsset = (organisationId: string, body: object = {}) =>
   apiRequest<unknown>(path`/organisations/${organisationId}/assets`, { method: 'POST', body });
