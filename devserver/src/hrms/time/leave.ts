@@ -3,6 +3,7 @@ import type { OrgAccess } from '../../auth/guard.ts';
 import { badRequest, forbidden, notFound } from '../../core/http.ts';
 import { holdsRight, isOwnRecord } from '../access.ts';
 import { FAMILY_HOOKS } from '../hooks.ts';
+import { closeApproval, startApproval } from '../ops/approvals.ts';
 import type { HrmsRecord } from '../records.ts';
 import { dayCount, isDate } from './zone.ts';
 
@@ -39,6 +40,8 @@ function spend(app: App, balance: HrmsRecord | undefined, days: number): void {
  * request and the filer's remaining balance. Types marked `requiresHrApproval`
  * take two steps: an approver without `hrms.leave.manage` moves a request to
  * `manager_approved`, and HR approves it. Only the filer cancels, while pending.
+ * A submitted request also starts the approval of the first workflow for leave whose conditions
+ * hold; a request decided or cancelled outside it closes that approval.
  */
 FAMILY_HOOKS['leave-requests'] = {
   create(app, access, fields, employeeId) {
@@ -70,7 +73,13 @@ FAMILY_HOOKS['leave-requests'] = {
     const type = inOrg(app, access, 'leave-types', (t) => t.id === record.leaveTypeId)[0];
     return type?.requiresHrApproval === true ? 'manager_approved' : move.to;
   },
+  created(app, access, record) {
+    startApproval(app, access.organisation.id, 'leave_request', record, (record.employeeId as string) ?? null, {
+      title: `${String(record.leaveTypeName ?? 'Leave')} · ${plural(Number(record.days ?? 0))}`, days: record.days, startDate: record.startDate, endDate: record.endDate,
+    });
+  },
   moved(app, access, before, after) {
+    if (['approved', 'rejected', 'cancelled'].includes(String(after.status))) closeApproval(app, after);
     if (after.status === 'approved' && before.status !== 'approved') {
       spend(app, balanceOf(app, access, (after.employeeId as string) ?? null, after.leaveTypeId), Number(after.days ?? 0));
     }
