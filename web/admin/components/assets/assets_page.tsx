@@ -306,8 +306,8 @@ function AssetDetail({ asset: listed, canComplete, onClose }: { asset: Asset; ca
               {(a.maintenance ?? []).map((m) => (
                 <li key={m.id} className="flex items-center justify-between gap-2">
                   <span>
-                    <span className="capitalize">{maintenanceTitle(m)}</span>
-                    <span className="block text-xs text-text-secondary">{maintenanceCost(m)}{m.status === 'scheduled' ? `due ${shownDay(m.scheduledAt)}` : m.status}</span>
+                    <span className="block first-letter:uppercase">{maintenanceTitle(m)}</span>
+                    <span className="block text-xs text-text-secondary">{maintenanceCost(m)}{m.status === 'scheduled' && m.scheduledAt ? `due ${shownDay(m.scheduledAt)}` : m.status}</span>
                   </span>
                   {m.status === 'scheduled' && canComplete && <Button size="sm" variant="secondary" disabled={complete.isPending} onClick={() => complete.mutate({ maintenanceId: m.id })}>{D.complete}</Button>}
                 </li>
