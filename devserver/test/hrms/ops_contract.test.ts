@@ -47,6 +47,10 @@ function memberInstance(): string {
   return startApproval(server.app, ACME, 'expense_claim', { id: 'claim-x', amount: 10 }, mike(), { title: 'Taxi' })!.id;
 }
 
+function rule(): string {
+  return server.app.store.hrmsRecords.insert({ organisationId: ACME, family: 'automation-rules', name: 'R', eventType: 'zentrova-one.hrms.leave.requested', conditions: [], actions: [], isActive: true, createdAt: at(), updatedAt: at() }).id;
+}
+
 /** An asset of the organisation, free unless a holder is named. */
 function asset(holder?: string): string {
   const userId = holder ? server.app.store.users.byEmail(holder)!.id : null;
@@ -93,6 +97,11 @@ const ROUTES: Array<[string, string, () => string, unknown, Record<Role, Outcome
   ['list instances', 'GET', () => '/hrms/approvals/instances', undefined, ANY_EMPLOYEE],
   ['read the member’s instance', 'GET', () => `/hrms/approvals/instances/${memberInstance()}`, undefined, MEMBERS_OWN],
   // Only a holder of the step's role decides; the requester never decides their own request.
+  ['list automation rules', 'GET', () => '/hrms/automation/rules', undefined, HR_ONLY],
+  ['create an automation rule', 'POST', () => '/hrms/automation/rules', { name: 'Welcome', eventType: 'zentrova-one.hrms.employee.created', actions: [{ type: 'notify', recipient: 'actor', title: 'Hi' }] }, HR_ONLY],
+  ['switch an automation rule off', 'PATCH', () => `/hrms/automation/rules/${rule()}`, { isActive: false }, HR_ONLY],
+  ['delete an automation rule', 'DELETE', () => `/hrms/automation/rules/${rule()}`, undefined, HR_ONLY],
+  ['list automation runs', 'GET', () => '/hrms/automation/runs', undefined, HR_ONLY],
   ['list assets (an employee reads those they hold)', 'GET', () => assets(), undefined, ANY_EMPLOYEE],
   ['read an asset nobody holds', 'GET', () => assets(`/${asset()}`), undefined, { ...ASSET_RIGHT, manager: 404, member: 404 }],
   ['read the asset the member holds', 'GET', () => assets(`/${asset('mike.member@acme.test')}`), undefined, MEMBERS_OWN],
