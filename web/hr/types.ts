@@ -438,20 +438,72 @@ export interface AlumniProfile {
   status: string;
 }
 
+export interface AssetAssignment {
+  id: string;
+  assigneeUserId: string;
+  assignedAt: string;
+  returnedAt?: string | null;
+  returnCondition?: string | null;
+  expectedReturnDate?: string | null;
+}
+
+export interface AssetMaintenance {
+  id: string;
+  type: string;
+  description?: string | null;
+  cost?: number | null;
+  scheduledAt?: string | null;
+  status: string;
+}
+
+export interface AssetEvent {
+  id: string;
+  action: string;
+  note?: string | null;
+  createdAt: string;
+}
+
+/** Company property registered, assigned to members and serviced (statuses `available`, `assigned`, `pending_return`, `maintenance`, `retired`). */
 export interface Asset {
   id: string;
   name: string;
+  category?: string | null;
+  assetTag?: string | null;
+  serialNumber?: string | null;
   status: string;
-  currentAssignment?: { assigneeUserId?: string | null; assignedAt?: string } | null;
+  purchaseDate?: string | null;
+  purchaseCost?: number | null;
+  warrantyEnd?: string | null;
+  vendor?: string | null;
+  description?: string | null;
+  notes?: string | null;
+  currentAssignment?: { assigneeUserId?: string | null; assignedAt?: string; expectedReturnDate?: string | null; notes?: string | null } | null;
+  assignments?: AssetAssignment[];
+  maintenance?: AssetMaintenance[];
+  events?: AssetEvent[];
   createdAt?: string;
 }
 
+export interface TicketAttachment {
+  fileId: string;
+  name: string;
+  size: number;
+  mimeType: string;
+}
+
+/** An internal support ticket, routed to a role whose holders handle it. */
 export interface Ticket {
   id: string;
+  organisationId?: string;
   subject: string;
+  description?: string;
+  category?: string;
   priority: string;
   status: string;
-  category?: string;
+  requesterId?: string;
+  assigneeRoleId?: string;
+  assigneeRole?: { name?: string | null; description?: string | null } | null;
+  attachments?: TicketAttachment[];
   createdAt: string;
 }
 

@@ -14,6 +14,7 @@ import { seedPay } from './pay/seed.ts';
 import { seedPeople } from './people/seed.ts';
 import { registerLifecycleRoutes } from './lifecycle/index.ts';
 import { registerOpsRoutes } from './ops/index.ts';
+import { seedAssets } from './ops/assets.ts';
 import { registerPerformanceRoutes } from './talent/performance.ts';
 import { registerDevelopmentRoutes } from './talent/development.ts';
 import { registerPolicyRoutes } from './policies/index.ts';
@@ -26,6 +27,7 @@ export const hrmsArea: Area = {
     seedHrms(store);
     seedPeople(store);
     seedPay(store);
+    seedAssets(store);
   },
   register({ app, router, onReset }) {
     onReset(resetTestState);

@@ -71,6 +71,7 @@ export function registerFamilyRoutes(router: Router, app: App): void {
         ...checked, organisationId: access.organisation.id, family: family.name, employeeId,
         status: INITIAL_STATUS[family.name] ?? 'active', createdAt: at, updatedAt: at,
       });
+      hooks?.created?.(app, access, record);
       announce(app, access.organisation.id, family.name, record.id);
       ctx.res.statusCode = 201;
       return publicRecord(record);
