@@ -55,3 +55,51 @@ test('an anonymous concern shows no name to HR, and an HR-only comment stays hid
   await expect(own.getByText('No comments yet.')).toBeVisible(STEP);
   await expect(own).not.toContainText('Talk to the team lead first');
 });
+
+test('an asset is assigned, transferred and returned damaged into maintenance', async ({ browser }) => {
+  test.setTimeout(120_000);
+  const admin = await signInInNewPage(browser, 'admin');
+  await openFromPalette(admin, 'Assets', /Assets/);
+  const page = admin.getByTestId('assets-page');
+  const row = page.getByRole('row').filter({ hasText: 'Dell U2723 monitor' });
+  await expect(row).toContainText('Unassigned', STEP);
+  await snapshot(admin, 'hr-ops-assets.png');
+
+  await row.getByRole('button', { name: 'Assign asset' }).click();
+  let dialog = admin.getByRole('dialog');
+  await dialog.getByLabel('Member').selectOption({ label: 'Mike Member' });
+  await dialog.getByRole('button', { name: 'Assign' }).click();
+  await expect(dialog).toBeHidden(STEP);
+  await expect(row).toContainText('Mike Member', STEP);
+  await expect(row).toContainText('assigned');
+
+  await row.getByRole('button', { name: 'Transfer asset' }).click();
+  dialog = admin.getByRole('dialog');
+  await dialog.getByLabel('New assignee').selectOption({ label: 'Mona Manager' });
+  await dialog.getByRole('button', { name: 'Transfer' }).click();
+  await expect(dialog).toBeHidden(STEP);
+  await expect(row).toContainText('Mona Manager', STEP);
+
+  await row.getByRole('button', { name: 'Return asset' }).click();
+  dialog = admin.getByRole('dialog');
+  await dialog.getByLabel('Condition').selectOption('damaged');
+  await dialog.getByLabel('Notes (optional)').fill('Cracked stand');
+  await dialog.getByRole('button', { name: 'Return' }).click();
+  await expect(dialog).toBeHidden(STEP);
+  await expect(row).toContainText('Unassigned', STEP);
+  await expect(row).toContainText('maintenance');
+
+  await row.getByRole('button', { name: 'Dell U2723 monitor' }).click();
+  const detail = admin.getByTestId('asset-detail');
+  await expect(detail).toContainText('(good)', STEP);
+  await expect(detail).toContainText('(damaged)');
+  await expect(detail).toContainText('repair — Cracked stand');
+  await expect(detail).toContainText('returned: condition damaged — Cracked stand');
+  await snapshot(admin, 'hr-ops-asset-detail.png');
+  await admin.keyboard.press('Escape');
+
+  // The administrator's own tickets are listed on the tickets page.
+  await openFromPalette(admin, 'Tickets', /Tickets/);
+  await expect(admin.getByTestId('tickets-page').getByText('VPN drops every hour')).toBeVisible(STEP);
+  await snapshot(admin, 'hr-ops-tickets.png');
+});

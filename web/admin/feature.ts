@@ -14,6 +14,8 @@ declare module '../app/manifest' {
 
 /** Each view's page, loaded on first use. */
 const membersPage = () => import('./components/members/members_page').then((m) => ({ default: m.MembersPage }));
+const assetsPage = () => import('./components/assets/assets_page').then((m) => ({ default: m.AssetsPage }));
+const ticketsPage = () => import('./components/tickets/tickets_page').then((m) => ({ default: m.TicketsPage }));
 const consolePage = () => import('./components/console/admin_console_page').then((m) => ({ default: m.AdminConsolePage }));
 
 export const adminFeature = defineFeature({
@@ -21,8 +23,8 @@ export const adminFeature = defineFeature({
   views: [
     { id: 'admin', phoneTitle: 'Admin', icon: Shield, access: ['admin.user.manage', 'admin.role.manage', 'admin.organization.settings', 'admin.audit.view', 'admin.permission.manage', 'hrms.employee.create', 'hrms.attendance.manage', 'interview.job.create', 'interview.interview.evaluate'], helpModule: 'admin', page: consolePage },
     { id: 'members', phoneTitle: 'Members', icon: Users, access: ['collaboration.access'], linkable: true, page: membersPage },
-    { id: 'assets', icon: LayoutGrid, access: ['admin.asset.view', 'admin.user.manage', 'admin.role.manage', 'admin.organization.settings'], helpModule: 'admin', linkable: true },
-    { id: 'tickets', icon: Receipt, access: ['collaboration.ticket.view'] },
+    { id: 'assets', icon: LayoutGrid, access: ['admin.asset.view', 'admin.user.manage', 'admin.role.manage', 'admin.organization.settings'], helpModule: 'admin', linkable: true, page: assetsPage },
+    { id: 'tickets', icon: Receipt, access: ['collaboration.ticket.view'], page: ticketsPage },
     { id: 'platform', icon: Shield, access: ['admin.system.settings'], helpModule: 'admin' },
   ],
   navigation: [

@@ -83,3 +83,33 @@ export interface ApprovalInstance {
   createdAt?: string | null;
   decidedAt?: string | null;
 }
+
+export interface AutomationAction {
+  type: 'notify' | 'create_task' | string;
+  recipient: 'actor' | 'requester' | 'role' | 'employee' | string;
+  roleName?: string;
+  employeeId?: string;
+  title: string;
+  body?: string;
+}
+
+/** A rule HR attaches to an HR event: when its conditions hold over the event, the server runs its actions. */
+export interface AutomationRule {
+  id: string;
+  name: string;
+  eventType: string;
+  conditions?: ApprovalCondition[] | null;
+  actions: AutomationAction[];
+  isActive: boolean;
+  _count?: { runs: number };
+  createdAt?: string;
+}
+
+export interface AutomationRun {
+  id: string;
+  ruleId: string;
+  status: string;
+  eventType: string;
+  detail?: string | null;
+  createdAt: string;
+}

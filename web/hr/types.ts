@@ -19,9 +19,15 @@ export interface HrmsOverview {
 
 export interface HrmsAnalytics {
   headcount?: number;
-  upcomingReviews?: number;
   recentHires?: number;
-  [field: string]: unknown;
+  terminations?: number;
+  byDepartment?: Array<{ id: string; name: string; count: number }>;
+  byStatus?: Record<string, number>;
+  leave?: { pendingRequests?: number; approvedThisMonth?: number; usageByType?: Array<{ name: string; entitled?: number | null; used?: number | null }> };
+  attendance?: { presentToday?: number; avgWorkMinutes30d?: number; pendingCorrections?: number };
+  lifecycle?: { activeOnboarding?: number; activeOffboarding?: number; upcomingReviews?: number; pendingOnboarding?: number };
+  goals?: { atRisk?: number; onTrack?: number };
+  payroll?: { lastPeriodStatus?: string | null; totalNetLastPeriod?: number | null };
 }
 
 export interface Employee {
@@ -392,20 +398,112 @@ export interface OffboardingCase {
   completedAt?: string | null;
 }
 
+export interface ProbationReview {
+  id: string;
+  /** A milestone name ("30-day", "Final"). */
+  kind: string;
+  reviewerEmployeeId?: string | null;
+  dueAt: string;
+  completedAt?: string | null;
+  rating?: number | null;
+  recommendation?: string | null;
+  comments?: string | null;
+}
+
+export interface ProbationRecord {
+  id: string;
+  employeeId: string;
+  employee?: { firstName?: string | null; lastName?: string | null } | null;
+  startDate: string;
+  endDate: string;
+  durationDays: number;
+  /** The end after an extension; shown instead of `endDate` when set. */
+  extendedEndDate?: string | null;
+  /** `active`, `extended`, `confirmed` or `terminated`. */
+  status: string;
+  reviews?: ProbationReview[];
+}
+
+export interface AlumniProfile {
+  id: string;
+  employee?: { firstName?: string | null; lastName?: string | null; workEmail?: string | null; personalEmail?: string | null } | null;
+  designationName?: string | null;
+  departmentName?: string | null;
+  exitType?: string | null;
+  exitDate?: string | null;
+  tenureDays?: number | null;
+  eligibleForRehire: boolean;
+  notes?: string | null;
+  /** `active`, `rehired` or `archived`. */
+  status: string;
+}
+
+export interface AssetAssignment {
+  id: string;
+  assigneeUserId: string;
+  assignedAt: string;
+  returnedAt?: string | null;
+  returnCondition?: string | null;
+  expectedReturnDate?: string | null;
+}
+
+export interface AssetMaintenance {
+  id: string;
+  type: string;
+  description?: string | null;
+  cost?: number | null;
+  scheduledAt?: string | null;
+  status: string;
+}
+
+export interface AssetEvent {
+  id: string;
+  action: string;
+  note?: string | null;
+  createdAt: string;
+}
+
+/** Company property registered, assigned to members and serviced (statuses `available`, `assigned`, `pending_return`, `maintenance`, `retired`). */
 export interface Asset {
   id: string;
   name: string;
+  category?: string | null;
+  assetTag?: string | null;
+  serialNumber?: string | null;
   status: string;
-  currentAssignment?: { assigneeUserId?: string | null; assignedAt?: string } | null;
+  purchaseDate?: string | null;
+  purchaseCost?: number | null;
+  warrantyEnd?: string | null;
+  vendor?: string | null;
+  description?: string | null;
+  notes?: string | null;
+  currentAssignment?: { assigneeUserId?: string | null; assignedAt?: string; expectedReturnDate?: string | null; notes?: string | null } | null;
+  assignments?: AssetAssignment[];
+  maintenance?: AssetMaintenance[];
+  events?: AssetEvent[];
   createdAt?: string;
 }
 
+export interface TicketAttachment {
+  fileId: string;
+  name: string;
+  size: number;
+  mimeType: string;
+}
+
+/** An internal support ticket, routed to a role whose holders handle it. */
 export interface Ticket {
   id: string;
+  organisationId?: string;
   subject: string;
+  description?: string;
+  category?: string;
   priority: string;
   status: string;
-  category?: string;
+  requesterId?: string;
+  assigneeRoleId?: string;
+  assigneeRole?: { name?: string | null; description?: string | null } | null;
+  attachments?: TicketAttachment[];
   createdAt: string;
 }
 

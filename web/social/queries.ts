@@ -1,6 +1,6 @@
 /** The social query hooks the screens read through, and the one write hook. Reads run only in an organisation. */
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { useActiveOrganisation } from '../app/query';
+import { useActiveOrganisation, useOrganisations } from '../app/query';
 import { usePermissions } from '../app/permissions';
 import { socialApi } from './api';
 import { socialKeys } from './keys';
@@ -26,6 +26,24 @@ export const useConnectCandidates = (token: string | null) =>
     queryKey: socialKeys.connect(token ?? ''), queryFn: () => socialApi.connectCandidates(token!), enabled: useActive() && token !== null,
     retry: false, meta: { suppressErrorToast: true },
   });
+export const useSocialCampaigns = () => useQuery({ queryKey: socialKeys.campaigns(), queryFn: socialApi.campaigns, enabled: useActive() });
+export const useSocialPost = (id: string | null) => useQuery({ queryKey: socialKeys.post(id ?? ''), queryFn: () => socialApi.post(id!), enabled: useActive() && id !== null });
+/** One of the stage lists: drafts (one page), scheduled or published (every page). */
+export const useStagePosts = (stage: 'draft' | 'scheduled' | 'published') =>
+  useQuery({
+    queryKey: socialKeys.posts(stage),
+    queryFn: () => (stage === 'draft' ? socialApi.posts({ status: 'draft' }) : socialApi.postsAll({ status: stage })),
+    enabled: useActive(),
+  });
+
+/** The active organisation's name and applied time zone (null when none is applied). */
+export function useSocialOrganisation(): { name: string; timezone: string | null } {
+  const { id } = useActiveOrganisation();
+  const orgs = useOrganisations().data ?? [];
+  const org = orgs.find((o) => o.id === id) ?? orgs[0];
+  return { name: org?.name || 'Zentrova', timezone: org?.timezone ?? null };
+}
+
 export const useSocialMedia = () => useQuery({ queryKey: socialKeys.mediaPicker(), queryFn: () => socialApi.media(), enabled: useActive() });
 
 /** The navigation's two badges, each read only by members who may see it. */

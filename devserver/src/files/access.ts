@@ -10,6 +10,7 @@
  * - a meeting: whoever may read the meeting;
  * - a whiteboard or an office document: whoever holds a role on it;
  * - a member's photo (avatar): every member of the organisation;
+ * - the social media library: the members who may see the library or write posts;
  * - nothing: its uploader and the members a drive grant on the file names.
  * Its uploader always reads it. Outside the drive, whoever may read a message, task, comment,
  * ticket, bug or employee document it was attached to reads it as well.
@@ -21,13 +22,14 @@ import { canJoinMeeting, canReadMeeting } from '../meetings/meeting_access.ts';
 import { roleOnCanvas } from '../whiteboard/canvases.ts';
 import { RANK as OFFICE_RANK, rankOf as officeRankOf, roleOn as officeRoleOn } from '../office/access.ts';
 import { holds, roleOf } from '../organisations/roles.ts';
+import { SOCIAL_FAMILIES } from '../social/families.ts';
 import { mayDiscuss, qaStanding } from '../qa/access.ts';
 import { memberMayReadDocument } from '../hrms/people/document_access.ts';
 import { RANK, isPlacedInDrive, rankOn } from '../drive/access.ts';
 import type { StoredFile } from './records.ts';
 
 /** What a file may be filed under besides the drive, as the client names it. */
-export const RESOURCE_TYPES = ['channel', 'project', 'task', 'qa-bug', 'meeting', 'canvas', 'office_doc', 'avatar', 'policy_signature'] as const;
+export const RESOURCE_TYPES = ['channel', 'project', 'task', 'qa-bug', 'meeting', 'canvas', 'office_doc', 'avatar', 'policy_signature', 'social_media'] as const;
 export type ResourceType = (typeof RESOURCE_TYPES)[number];
 const isResourceType = (value: string | null): value is ResourceType => (RESOURCE_TYPES as readonly string[]).includes(value ?? '');
 
@@ -117,6 +119,12 @@ export class FileReader {
       case 'avatar':
         // Photos are shown beside names everywhere in the organisation.
         return true;
+      case 'social_media':
+        return this.remember(`social-media:${file.organisationId}`, () => {
+          const membership = this.app.store.memberships.of(file.organisationId, this.userId);
+          const role = membership ? roleOf(membership.roleCategory, membership.isOwner, membership.permissions) : null;
+          return Boolean(role && SOCIAL_FAMILIES.media.view.some((right) => holds(role, right)));
+        });
       case 'office_doc':
         return this.remember(`office:${id}`, () => {
           const doc = this.app.store.officeDocuments.get(id);
@@ -235,7 +243,7 @@ export function mayFileUnder(app: App, organisationId: string, userId: string, r
   const missing: Filing = { ok: false, status: 400, problem: `resourceId must name a ${resourceType} you can add files to` };
   const refused: Filing = { ok: false, status: 403, problem: `You may not add files to this ${resourceType}` };
   if (!membership) return missing;
-  const role = roleOf(membership.roleCategory, membership.isOwner);
+  const role = roleOf(membership.roleCategory, membership.isOwner, membership.permissions);
   const decide = (seen: boolean, writes: boolean): Filing => (!seen ? missing : writes ? { ok: true } : refused);
   switch (resourceType) {
     case 'channel': {
@@ -283,6 +291,9 @@ export function mayFileUnder(app: App, organisationId: string, userId: string, r
       const docRole = doc && doc.organisationId === organisationId ? officeRoleOn(app, doc, userId) : null;
       return decide(Boolean(docRole), officeRankOf(docRole) >= OFFICE_RANK.edit);
     }
+    case 'social_media':
+      // One library per organisation: its files are filed under "library".
+      return decide(resourceId === 'library', holds(role, 'social.media.upload'));
     case 'policy_signature': {
       // A signature image is filed only under the member's own policy assignment.
       const assignment = store.hrmsRecords.get(resourceId);

@@ -5,8 +5,8 @@ import { registerCollections } from './records.ts';
 
 const SAMPLE_TICKETS = [
   { subject: 'VPN drops every hour', description: 'The VPN disconnects about once an hour.', category: 'Technical issue', priority: 'high', status: 'open', hoursAgo: 30 },
-  { subject: 'Invoice copy', description: 'Please send a copy of the March invoice.', category: 'Billing', priority: 'low', status: 'open', hoursAgo: 2 },
-  { subject: 'New monitor', description: 'A second monitor for the design desk.', category: 'Other', priority: 'medium', status: 'resolved', hoursAgo: 216 },
+  { subject: 'Invoice copy', description: 'Please send a copy of the March invoice.', category: 'Billing', priority: 'low', status: 'new', hoursAgo: 2 },
+  { subject: 'New monitor', description: 'A second monitor for the design desk.', category: 'Other', priority: 'medium', status: 'solved', hoursAgo: 216 },
 ] as const;
 
 /** The help centre: tutorials and their progress, the assistant, support tickets and roles. */

@@ -1,6 +1,7 @@
 import type { App } from '../core/app.ts';
 import { canReadFile } from '../files/files.ts';
-import { badRequest, notFound } from '../core/http.ts';
+import { badRequest, forbidden, notFound } from '../core/http.ts';
+import { TICKETS } from '../hrms/ops/families.ts';
 import { authenticate, organisationAccess, type OrgAccess } from '../auth/guard.ts';
 import { holds } from '../organisations/roles.ts';
 import type { Router } from '../core/router.ts';
@@ -41,6 +42,7 @@ export const TUTORIALS: readonly TutorialDef[] = [
 
 const TICKET_CATEGORIES = ['Account', 'Billing', 'Technical issue', 'Feature request', 'Other'];
 const PRIORITIES = ['low', 'medium', 'high', 'urgent'];
+const TICKET_STATUSES: readonly Ticket['status'][] = ['new', 'open', 'pending', 'solved'];
 /** The roles tickets can be assigned to. */
 export const TICKET_ROLES = [
   { id: 'role-owner', name: 'owner', description: 'Organisation owner' },
@@ -148,11 +150,32 @@ export function registerHelpRoutes(router: Router, app: App): void {
     return { answer, citations: cited.map((t) => ({ slug: t.slug, title: t.title })) };
   });
 
-  router.get('/organisations/:organisationId/tickets', async (ctx) => {
+  /** A ticket as the client reads it: who raised it and the role that handles it, named. */
+  const shownTicket = (t: Ticket) => {
+    const role = TICKET_ROLES.find((r) => r.id === t.assigneeRoleId);
+    return { ...t, requesterId: t.raisedBy, assigneeRole: role ? { name: role.name, description: role.description } : null };
+  };
+
+  router.get(TICKETS.path, async (ctx) => {
     const a = organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
-    return store.tickets.list((t) => t.organisationId === a.organisation.id && t.raisedBy === a.user.id).sort((x, y) => y.createdAt.localeCompare(x.createdAt));
+    return store.tickets
+      .list((t) => t.organisationId === a.organisation.id && TICKETS.sees(a, t))
+      .sort((x, y) => y.createdAt.localeCompare(x.createdAt))
+      .map(shownTicket);
   });
-  router.post('/organisations/:organisationId/tickets', async (ctx) => {
+  router.patch(`${TICKETS.path}/:id`, async (ctx) => {
+    const a = organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
+    const ticket = store.tickets.get(ctx.params.id!);
+    if (!ticket || ticket.organisationId !== a.organisation.id || !TICKETS.sees(a, ticket)) throw notFound('Ticket not found', 'TICKET_NOT_FOUND');
+    if (!TICKETS.handles(a, ticket)) throw forbidden('Only a holder of the ticket’s role may change its status', 'INSUFFICIENT_PERMISSIONS');
+    const body = await ctx.json();
+    const status = body?.status;
+    if (!TICKET_STATUSES.includes(status as Ticket['status'])) throw badRequest(`status must be one of: ${TICKET_STATUSES.join(', ')}`, 'VALIDATION_FAILED');
+    const updated = store.tickets.update(ticket.id, { status: status as Ticket['status'], updatedAt: new Date().toISOString() })!;
+    app.hub.sync(a.organisation.id, 'tickets.updated', ticket.id);
+    return shownTicket(updated);
+  });
+  router.post(TICKETS.path, async (ctx) => {
     const a = organisationAccess(app, ctx, await authenticate(app, ctx), ctx.params.organisationId);
     const body = await ctx.json();
     const f = new Fields(body);
@@ -174,9 +197,10 @@ export function registerHelpRoutes(router: Router, app: App): void {
     }
     f.check();
     const ticket = store.tickets.insert({
-      organisationId: a.organisation.id, raisedBy: a.user.id, subject, description, category, priority, assigneeRoleId, attachments: clean, status: 'open', createdAt: new Date().toISOString(),
+      organisationId: a.organisation.id, raisedBy: a.user.id, subject, description, category, priority, assigneeRoleId, attachments: clean, status: 'new', createdAt: new Date().toISOString(),
     });
+    app.hub.sync(a.organisation.id, 'tickets.created', ticket.id);
     ctx.res.statusCode = 201;
-    return ticket;
+    return shownTicket(ticket);
   });
 }

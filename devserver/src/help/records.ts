@@ -22,8 +22,9 @@ export interface Ticket {
   priority: 'low' | 'medium' | 'high' | 'urgent';
   assigneeRoleId: string;
   attachments: { fileId: string; name: string; size: number; mimeType: string }[];
-  status: 'open' | 'in_progress' | 'resolved' | 'closed';
+  status: 'new' | 'open' | 'pending' | 'solved';
   createdAt: string;
+  updatedAt?: string;
 }
 
 declare module '../core/store.ts' {

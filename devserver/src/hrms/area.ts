@@ -1,5 +1,6 @@
 import type { Area } from '../core/app.ts';
 import { registerDashboardRoutes } from './dashboard.ts';
+import { registerAnalyticsRoutes } from './analytics.ts';
 import { registerCollections, resetTestState } from './records.ts';
 import { registerFamilyRoutes } from './routes.ts';
 import { registerPeopleRoutes } from './people/routes.ts';
@@ -13,6 +14,7 @@ import { seedPay } from './pay/seed.ts';
 import { seedPeople } from './people/seed.ts';
 import { registerLifecycleRoutes } from './lifecycle/index.ts';
 import { registerOpsRoutes } from './ops/index.ts';
+import { seedAssets } from './ops/assets.ts';
 import { registerPerformanceRoutes } from './talent/performance.ts';
 import { registerDevelopmentRoutes } from './talent/development.ts';
 import { registerPolicyRoutes } from './policies/index.ts';
@@ -25,10 +27,12 @@ export const hrmsArea: Area = {
     seedHrms(store);
     seedPeople(store);
     seedPay(store);
+    seedAssets(store);
   },
   register({ app, router, onReset }) {
     onReset(resetTestState);
     registerDashboardRoutes(router, app);
+    registerAnalyticsRoutes(router, app);
     registerFamilyRoutes(router, app);
     registerTimeRoutes(router, app);
     registerPayrollRoutes(router, app);

@@ -3,6 +3,7 @@ import { notFound } from '../core/http.ts';
 import type { Router } from '../core/router.ts';
 import { holdsRight, ownEmployee, readReach } from './access.ts';
 import { familyByName } from './families.ts';
+import { requireSummary } from './analytics.ts';
 import { publicRecord, todayInZone } from './records.ts';
 import { hrmsAccess, listOf } from './routes.ts';
 
@@ -22,6 +23,7 @@ export function registerDashboardRoutes(router: Router, app: App): void {
 
   router.get('/hrms/overview', async (ctx) => {
     const access = await hrmsAccess(app, ctx);
+    requireSummary(access, 'overview');
     const org = access.organisation.id;
     const staff = inOrg(org, 'employees');
     const departments = new Map<string, number>();
@@ -32,18 +34,6 @@ export function registerDashboardRoutes(router: Router, app: App): void {
       pendingLeaveRequests: inOrg(org, 'leave-requests').filter((r) => r.status === 'pending' || r.status === 'manager_approved').length,
       pendingCorrections: inOrg(org, 'attendance-corrections').filter((r) => r.status === 'pending').length,
       byDepartment: [...departments].map(([name, count]) => ({ name, count })),
-    };
-  });
-
-  router.get('/hrms/analytics', async (ctx) => {
-    const access = await hrmsAccess(app, ctx);
-    const org = access.organisation.id;
-    const staff = inOrg(org, 'employees');
-    const monthAgo = new Date(Date.now() - 30 * DAY).toISOString().slice(0, 10);
-    return {
-      headcount: staff.length,
-      upcomingReviews: inOrg(org, 'performance-reviews').filter((r) => r.status === 'pending' || r.status === 'in_progress').length,
-      recentHires: staff.filter((e) => typeof e.joiningDate === 'string' && e.joiningDate >= monthAgo).length,
     };
   });
 

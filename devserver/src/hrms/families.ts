@@ -90,6 +90,15 @@ export const FAMILIES: readonly Family[] = [
   f('integrations', '/hrms/integrations', ['hrms.integration.view'], 'hrms.integration.manage', { filters: [], required: ['provider'] }),
 ];
 
+/**
+ * Reads that summarise many families at once, and the rights (any one) that open each; a right
+ * ending in a dot stands for any right under it ("hrms." is any HR right, as opens the HR workspace).
+ */
+export const SUMMARY_READS = {
+  overview: ['hrms.'],
+  analytics: ['hrms.analytics.view'],
+} as const satisfies Record<string, readonly string[]>;
+
 export const familyByName = (name: string): Family => {
   const family = FAMILIES.find((x) => x.name === name);
   if (!family) throw new Error(`unknown HR family ${name}`);

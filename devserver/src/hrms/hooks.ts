@@ -12,6 +12,8 @@ import type { Move } from './transitions.ts';
 export interface FamilyHooks {
   /** Checks a new record's fields (throwing a 4xx) and answers them completed. */
   create?(app: App, access: OrgAccess, fields: Record<string, unknown>, employeeId: string | null): Record<string, unknown>;
+  /** What a new record starts elsewhere (the approval of a submitted request). */
+  created?(app: App, access: OrgAccess, record: HrmsRecord): void;
   /** Runs instead of the plain delete when it answers something other than undefined. */
   remove?(app: App, access: OrgAccess, record: HrmsRecord): unknown;
   /** The status a permitted move goes to (a first approval of a two-step request). */

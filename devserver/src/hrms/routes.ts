@@ -71,6 +71,7 @@ export function registerFamilyRoutes(router: Router, app: App): void {
         ...checked, organisationId: access.organisation.id, family: family.name, employeeId,
         status: INITIAL_STATUS[family.name] ?? 'active', createdAt: at, updatedAt: at,
       });
+      hooks?.created?.(app, access, record);
       announce(app, access.organisation.id, family.name, record.id);
       ctx.res.statusCode = 201;
       return publicRecord(record);
@@ -137,7 +138,8 @@ export function applyMove(app: App, access: OrgAccess, family: Family, id: strin
   })!;
   hooks?.moved?.(app, access, before, updated);
   announce(app, access.organisation.id, family.name, record.id);
-  return updated;
+  // A move's own changes (a sheet's pulled lines) are part of the answer.
+  return app.store.hrmsRecords.get(record.id) ?? updated;
 }
 
 /** A family's records the caller may read, narrowed by the query's equality filters and `mine`. */

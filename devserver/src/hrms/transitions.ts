@@ -46,3 +46,20 @@ export const REVIEWS: readonly Move[] = [
 
 export const moveOf = (family: string, action: string): Move | undefined => MOVES.find((m) => m.family === family && m.action === action);
 export const reviewOf = (family: string, outcome: unknown): Move | undefined => REVIEWS.find((m) => m.family === family && m.action === outcome);
+
+/**
+ * Company assets: assignment hands an available asset to a member, a transfer to another, and a
+ * return takes it back by its condition (good: available again, damaged: into maintenance, lost:
+ * retired). Maintenance takes an unassigned asset out of service until it is completed.
+ */
+export const ASSET_MOVES: readonly Move[] = [
+  { family: 'assets', action: 'assign', from: ['available'], to: 'assigned', right: 'admin.asset.assign', stamp: 'statusChangedAt' },
+  { family: 'assets', action: 'transfer', from: ['assigned'], to: 'assigned', right: 'admin.asset.assign', stamp: 'statusChangedAt' },
+  { family: 'assets', action: 'return:good', from: ['assigned'], to: 'available', right: 'admin.asset.assign', stamp: 'statusChangedAt' },
+  { family: 'assets', action: 'return:damaged', from: ['assigned'], to: 'maintenance', right: 'admin.asset.assign', stamp: 'statusChangedAt' },
+  { family: 'assets', action: 'return:lost', from: ['assigned'], to: 'retired', right: 'admin.asset.assign', stamp: 'statusChangedAt' },
+  { family: 'assets', action: 'schedule-maintenance', from: ['available', 'pending_return', 'maintenance'], to: 'maintenance', right: 'admin.asset.edit', stamp: 'statusChangedAt' },
+  { family: 'assets', action: 'complete-maintenance', from: ['maintenance'], to: 'available', right: 'admin.asset.edit', stamp: 'statusChangedAt' },
+];
+
+export const assetMoveOf = (action: string): Move | undefined => ASSET_MOVES.find((m) => m.action === action);

@@ -199,7 +199,7 @@ describe('who may do what with a stored file', () => {
       [{ resourceType: 'channel', resourceId: '00000000-0000-4000-8000-000000000000' }, 400, 'resourceId must name a channel you can add files to'],
       [{ resourceType: 'qa-bug', resourceId: BUGS.internal }, 400, 'resourceId must name a qa-bug you can add files to'],
       [{ resourceType: 'task' }, 400, 'resourceId should not be empty when resourceType is given'],
-      [{ resourceType: 'payslip', resourceId: 'x' }, 400, 'resourceType must be one of: channel, project, task, qa-bug, meeting, canvas, office_doc, avatar, policy_signature'],
+      [{ resourceType: 'payslip', resourceId: 'x' }, 400, 'resourceType must be one of: channel, project, task, qa-bug, meeting, canvas, office_doc, avatar, policy_signature, social_media'],
       // A signature image goes only under one's own policy assignment.
       [{ resourceType: 'policy_signature', resourceId: 'no-such-assignment' }, 400, 'resourceId must name a policy_signature you can add files to'],
     ];

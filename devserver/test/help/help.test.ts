@@ -64,11 +64,11 @@ describe('tutorials', () => {
 describe('tickets', () => {
   const ticket = { subject: 'Cannot upload', description: 'The upload stops at 90 %.', category: 'Technical issue', priority: 'high', assigneeRoleId: 'role-org_admin' };
 
-  it('files a ticket and lists it only to the member who raised it', async () => {
+  it('files a new ticket and lists it only to the member who raised it (the role holders aside)', async () => {
     const mike = await as('member');
     const made = await mike(`/organisations/${ACME}/tickets`, { method: 'POST', body: ticket });
     expect(made.status).toBe(201);
-    expect(made.body).toMatchObject({ ...ticket, status: 'open', attachments: [] });
+    expect(made.body).toMatchObject({ ...ticket, status: 'new', attachments: [], requesterId: server.app.store.users.byEmail('mike.member@acme.test')!.id, assigneeRole: { name: 'org_admin', description: 'Organisation administrator' } });
     expect((await mike(`/organisations/${ACME}/tickets`)).body.map((t: { id: string }) => t.id)).toEqual([made.body.id]);
     const mona = await as('manager');
     expect((await mona(`/organisations/${ACME}/tickets`)).body).toEqual([]);

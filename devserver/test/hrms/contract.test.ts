@@ -72,6 +72,9 @@ const ROUTES: Array<[string, string, (token: string) => string | Promise<string>
   ['read the org chart', 'GET', () => '/hrms/org-chart', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['read the own timesheet grants', 'GET', () => '/hrms/timesheets/access-requests/mine', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 'ok', guest: 'ok', outsider: 403, leaveOnly: 403 }],
   ['log time on a day HR has not opened', 'POST', () => '/time-entries', { label: 'Audit', date: '2026-01-05', minutes: 30 }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['read the HR overview', 'GET', () => '/hrms/overview', undefined, { owner: 'ok', admin: 'ok', manager: 'ok', member: 'ok', guest: 403, outsider: 403, leaveOnly: 'ok' }],
+  ['read HR analytics', 'GET', () => '/hrms/analytics', undefined, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
+  ['drill into an analytics domain', 'GET', () => '/hrms/analytics/domain/leave?from=2026-12-01', undefined, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
   ['create a location', 'POST', () => '/hrms/locations', { name: 'Pune' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, leaveOnly: 403 }],
 ];
 

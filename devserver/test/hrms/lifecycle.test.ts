@@ -60,6 +60,8 @@ const ROUTES: Array<[string, string, () => string, unknown, Record<Role, Outcome
   ['complete a probation review', 'POST', () => '/hrms/probation/prob-0a1c-1/reviews/prob-0a1c-1-r2/complete', { rating: 4, comments: 'Good' }, { owner: 'ok', admin: 'ok', manager: 'ok', member: 404, guest: 403, outsider: 403, viewer: 404 }],
   ['decide a probation', 'POST', () => '/hrms/probation/prob-0a1c-1/decision', { decision: 'confirmed' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, viewer: 403 }],
   ['list alumni', 'GET', () => '/hrms/alumni', undefined, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, viewer: 'ok' }],
+  ['note an alumni record', 'PATCH', () => '/hrms/alumni/alum-0a1c-1', { notes: 'Rehire after 2027' }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, viewer: 403 }],
+  ['change rehire eligibility', 'PATCH', () => '/hrms/alumni/alum-0a1c-1', { eligibleForRehire: false }, { owner: 'ok', admin: 'ok', manager: 403, member: 403, guest: 403, outsider: 403, viewer: 403 }],
 ];
 
 async function tokenOf(role: Role): Promise<string> {
@@ -166,7 +168,11 @@ describe('offboarding', () => {
     expect((await send(owner, 'POST', `${path}/complete`)).body.status).toBe('completed');
     expect(server.app.store.hrmsRecords.get(mike())).toMatchObject({ status: 'terminated', terminationDate: '2099-01-15' });
     const alumni = (await send(owner, 'GET', '/hrms/alumni')).body;
-    expect(alumni).toEqual([expect.objectContaining({ employeeId: mike(), firstName: 'Mike', exitDate: '2099-01-15', exitType: 'termination', rehireEligible: false, exitReason: 'management' })]);
+    const joined = String(server.app.store.hrmsRecords.get(mike())!.joiningDate);
+    expect(alumni.filter((a: { employeeId: string }) => a.employeeId === mike())).toEqual([expect.objectContaining({
+      employee: { firstName: 'Mike', lastName: 'Member', workEmail: 'mike.member@acme.test', personalEmail: null }, exitDate: '2099-01-15', exitType: 'termination',
+      eligibleForRehire: false, exitReason: 'management', notes: null, status: 'active', tenureDays: Math.round((Date.parse('2099-01-15') - Date.parse(joined)) / 86_400_000),
+    })]);
     for (const [method, suffix, body] of [['PATCH', '/notice', { noticeWaived: true }], ['POST', '/cancel', {}], ['POST', `/tasks/${made.body.tasks[0].id}/complete`, {}]] as const) {
       expect((await send(owner, method, `${path}${suffix}`, body)).status).toBe(409);
     }
@@ -199,6 +205,36 @@ describe('offboarding', () => {
     const answer = await send(owner, method, `/hrms/offboarding${suffix}`, body());
     expect(answer.status, JSON.stringify(answer.body)).toBe(400);
     expect((await send(owner, 'GET', '/hrms/offboarding')).body).toEqual(before);
+  });
+});
+
+describe('alumni', () => {
+  const patch = async (body: unknown) => send(await as('owner'), 'PATCH', '/hrms/alumni/alum-0a1c-1', body);
+  const record = () => server.app.store.hrmsRecords.get('alum-0a1c-1')!;
+
+  it('HR notes a record (blank clears the note) and changes eligibility only while it is active', async () => {
+    expect((await patch({ notes: '  Strong support engineer  ' })).body).toMatchObject({ notes: 'Strong support engineer', eligibleForRehire: true });
+    expect((await patch({ notes: '   ' })).body.notes).toBeNull();
+    expect((await patch({ eligibleForRehire: false })).body.eligibleForRehire).toBe(false);
+    server.app.store.hrmsRecords.update('alum-0a1c-1', { status: 'archived' });
+    expect((await patch({ eligibleForRehire: true })).status).toBe(409);
+    expect(record().eligibleForRehire).toBe(false);
+    expect((await patch({ notes: 'Archived with care' })).body.notes).toBe('Archived with care');
+  });
+
+  it.each([
+    ['eligibility that is not a boolean', { eligibleForRehire: 'yes' }],
+    ['notes that are not text', { notes: 42 }],
+    ['a body with neither', { status: 'rehired' }],
+  ])('%s is refused and nothing kept', async (_name, body) => {
+    const before = { ...record() };
+    expect((await patch(body)).status).toBe(400);
+    expect(record()).toEqual(before);
+  });
+
+  it('another organisation’s record is not found', async () => {
+    const alien = server.app.store.hrmsRecords.find((r) => r.family === 'alumni' && r.organisationId !== ACME)!;
+    expect((await call(server, `/hrms/alumni/${alien.id}`, { method: 'PATCH', token: await as('owner'), org: ACME, body: { notes: 'x' } })).status).toBe(404);
   });
 });
 

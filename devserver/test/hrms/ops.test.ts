@@ -114,6 +114,29 @@ describe('approvals', () => {
     expect((await send('GET', '/hrms/approvals/workflows', admin)).body[0]._count).toEqual({ instances: 1 });
     expect((await send('DELETE', `/hrms/approvals/workflows/${made.body.id}`, admin)).body.code).toBe('WORKFLOW_IN_USE');
   });
+
+  it('a leave request runs through its workflow: the decision approves it and spends its days; a cancelled one closes its approval', async () => {
+    const admin = await token('admin');
+    const mike = await token('member');
+    expect((await send('POST', '/hrms/approvals/workflows', admin, { name: 'Leave', entityType: 'leave_request', steps: [{ label: 'HR', approverKind: 'role', approverRef: 'Administrator' }] })).status).toBe(201);
+    const remaining = async () => (await send('GET', '/hrms/leave/balances', mike)).body.find((b: { leaveTypeId: string }) => b.leaveTypeId === 'lt-0a1c-0').remaining;
+    const before = await remaining();
+    const leave = await send('POST', '/hrms/leave/requests', mike, { leaveTypeId: 'lt-0a1c-0', startDate: '2027-01-04', endDate: '2027-01-05' });
+    expect(leave.status).toBe(201);
+    const [instance] = (await send('GET', '/hrms/approvals/inbox', admin)).body;
+    expect(instance).toMatchObject({ entityType: 'leave_request', entityId: leave.body.id, status: 'pending' });
+    expect((await send('POST', `/hrms/approvals/instances/${instance.id}/decide`, admin, { decision: 'approve' })).body.status).toBe('approved');
+    const decided = (await send('GET', '/hrms/leave/requests', mike)).body.find((r: { id: string }) => r.id === leave.body.id);
+    expect(decided).toMatchObject({ status: 'approved', approvalInstanceId: instance.id });
+    expect(await remaining()).toBe(before - 2);
+
+    const other = await send('POST', '/hrms/leave/requests', mike, { leaveTypeId: 'lt-0a1c-0', startDate: '2027-02-01', endDate: '2027-02-01' });
+    expect((await send('GET', '/hrms/approvals/inbox', admin)).body).toHaveLength(1);
+    expect((await send('POST', `/hrms/leave/requests/${other.body.id}/cancel`, mike, {})).status).toBe(200);
+    expect((await send('GET', '/hrms/approvals/inbox', admin)).body).toEqual([]);
+    const closed = (await send('GET', '/hrms/approvals/instances', admin)).body.find((i: { entityId: string }) => i.entityId === other.body.id);
+    expect(closed.status).toBe('cancelled');
+  });
 });
 
 describe('relations cases', () => {

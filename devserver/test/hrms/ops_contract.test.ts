@@ -47,6 +47,38 @@ function memberInstance(): string {
   return startApproval(server.app, ACME, 'expense_claim', { id: 'claim-x', amount: 10 }, mike(), { title: 'Taxi' })!.id;
 }
 
+function rule(): string {
+  return server.app.store.hrmsRecords.insert({ organisationId: ACME, family: 'automation-rules', name: 'R', eventType: 'zentrova-one.hrms.leave.requested', conditions: [], actions: [], isActive: true, createdAt: at(), updatedAt: at() }).id;
+}
+
+/** An asset of the organisation, free unless a holder is named. */
+function asset(holder?: string): string {
+  const userId = holder ? server.app.store.users.byEmail(holder)!.id : null;
+  const assignment = userId ? { assigneeUserId: userId, assignedAt: at(), expectedReturnDate: null, notes: null } : null;
+  return server.app.store.hrmsRecords.insert({
+    organisationId: ACME, family: 'assets', name: 'Laptop', status: userId ? 'assigned' : 'available', currentAssignment: assignment,
+    assignments: assignment ? [{ id: 'as-1', ...assignment, returnedAt: null, returnCondition: null }] : [], maintenance: [], events: [], createdAt: at(), updatedAt: at(),
+  }).id;
+}
+const assets = (rest = '') => `/organisations/${ACME}/assets${rest}`;
+const userOf = (email: string) => server.app.store.users.byEmail(email)!.id;
+function scheduledMaintenance(): string {
+  const id = asset();
+  server.app.store.hrmsRecords.update(id, { status: 'maintenance', maintenance: [{ id: `m-${id}`, type: 'service', description: null, cost: null, scheduledAt: null, status: 'scheduled', createdAt: at() }] });
+  return `m-${id}`;
+}
+/** A ticket the member raised for the organisation administrators, whose role the administrator holds. */
+function memberTicket(): string {
+  const admin = server.app.store.memberships.of(ACME, userOf('adam.admin@acme.test'))!;
+  server.app.store.memberships.update(admin.id, { roleId: 'role-org_admin' });
+  return server.app.store.tickets.insert({
+    organisationId: ACME, raisedBy: userOf('mike.member@acme.test'), subject: 'VPN', description: 'Drops', category: 'Technical issue', priority: 'high',
+    assigneeRoleId: 'role-org_admin', attachments: [], status: 'new', createdAt: at(),
+  }).id;
+}
+/** Asset changes: the administrators hold every asset right; nobody else holds one. */
+const ASSET_RIGHT: Record<Role, Outcome> = HR_ONLY;
+
 const ROUTES: Array<[string, string, () => string, unknown, Record<Role, Outcome>]> = [
   ['list cases', 'GET', () => '/hrms/hr-cases', undefined, ANY_EMPLOYEE],
   ['read the member’s case', 'GET', () => `/hrms/hr-cases/${memberCase()}`, undefined, MEMBERS_OWN],
@@ -65,6 +97,25 @@ const ROUTES: Array<[string, string, () => string, unknown, Record<Role, Outcome
   ['list instances', 'GET', () => '/hrms/approvals/instances', undefined, ANY_EMPLOYEE],
   ['read the member’s instance', 'GET', () => `/hrms/approvals/instances/${memberInstance()}`, undefined, MEMBERS_OWN],
   // Only a holder of the step's role decides; the requester never decides their own request.
+  ['list automation rules', 'GET', () => '/hrms/automation/rules', undefined, HR_ONLY],
+  ['create an automation rule', 'POST', () => '/hrms/automation/rules', { name: 'Welcome', eventType: 'zentrova-one.hrms.employee.created', actions: [{ type: 'notify', recipient: 'actor', title: 'Hi' }] }, HR_ONLY],
+  ['switch an automation rule off', 'PATCH', () => `/hrms/automation/rules/${rule()}`, { isActive: false }, HR_ONLY],
+  ['delete an automation rule', 'DELETE', () => `/hrms/automation/rules/${rule()}`, undefined, HR_ONLY],
+  ['list automation runs', 'GET', () => '/hrms/automation/runs', undefined, HR_ONLY],
+  ['list assets (an employee reads those they hold)', 'GET', () => assets(), undefined, ANY_EMPLOYEE],
+  ['read an asset nobody holds', 'GET', () => assets(`/${asset()}`), undefined, { ...ASSET_RIGHT, manager: 404, member: 404 }],
+  ['read the asset the member holds', 'GET', () => assets(`/${asset('mike.member@acme.test')}`), undefined, MEMBERS_OWN],
+  ['add an asset', 'POST', () => assets(), { name: 'Monitor' }, ASSET_RIGHT],
+  ['edit an asset', 'PATCH', () => assets(`/${asset()}`), { vendor: 'Dell' }, ASSET_RIGHT],
+  ['delete an asset', 'DELETE', () => assets(`/${asset()}`), undefined, ASSET_RIGHT],
+  ['assign an asset', 'POST', () => assets(`/${asset()}/assign`), () => ({ userId: userOf('mike.member@acme.test') }), ASSET_RIGHT],
+  ['transfer an asset', 'POST', () => assets(`/${asset('mike.member@acme.test')}/transfer`), () => ({ userId: userOf('mona.manager@acme.test') }), ASSET_RIGHT],
+  ['return an asset (not even its holder)', 'POST', () => assets(`/${asset('mike.member@acme.test')}/return`), {}, ASSET_RIGHT],
+  ['schedule maintenance', 'POST', () => assets(`/${asset()}/maintenance`), { type: 'service' }, ASSET_RIGHT],
+  ['complete maintenance', 'POST', () => assets(`/maintenance/${scheduledMaintenance()}/complete`), undefined, ASSET_RIGHT],
+  ['list tickets', 'GET', () => `/organisations/${ACME}/tickets`, undefined, { ...ANY_EMPLOYEE, guest: 'ok' }],
+  // The super administrator and the holders of the ticket's role move it; its requester only reads it.
+  ['change a ticket’s status', 'PATCH', () => `/organisations/${ACME}/tickets/${memberTicket()}`, { status: 'open' }, { owner: 'ok', admin: 'ok', manager: 404, member: 403, guest: 404, outsider: 403 }],
   ['decide the member’s instance', 'POST', () => `/hrms/approvals/instances/${memberInstance()}/decide`, { decision: 'approve' }, { owner: 403, admin: 'ok', manager: 404, member: 403, guest: 403, outsider: 403 }],
 ];
 

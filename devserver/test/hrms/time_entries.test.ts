@@ -153,3 +153,42 @@ describe('time entries', () => {
     expect((await send(outsider, 'POST', '/time-entries', { label: 'x', date: '2026-12-08', minutes: 30 })).status).toBe(403);
   });
 });
+
+describe('a weekly sheet on submit', () => {
+  beforeEach(() => clock('2026-12-12T12:00:00Z'));
+
+  it('takes the week’s time entries beside its manual lines, afresh at each submit, and only the owner’s', async () => {
+    const token = await memberWith([...MEMBER, 'hrms.timesheet.view']);
+    const other = await memberWith(MEMBER);
+    await unlock(token, '2026-12-06', '2026-12-12');
+    await unlock(other, '2026-12-07', '2026-12-08');
+    const { project, task } = projectWithTask('Apollo');
+    await send(token, 'POST', '/time-entries', { projectId: project.id, taskId: task.id, date: '2026-12-08', minutes: 90 });
+    await send(token, 'POST', '/time-entries', { label: 'Standup', date: '2026-12-07', minutes: 15, billable: false });
+    await send(token, 'POST', '/time-entries', { label: 'Last week', date: '2026-12-06', minutes: 60 });
+    await send(other, 'POST', '/time-entries', { label: 'Not mine', date: '2026-12-08', minutes: 45 });
+    const sheet = (await send(token, 'POST', '/hrms/timesheets', { weekStart: '2026-12-07' })).body;
+    await send(token, 'POST', `/hrms/timesheets/${sheet.id}/lines`, { date: '2026-12-09', minutes: 30, label: 'Review' });
+
+    const submitted = await send(token, 'POST', `/hrms/timesheets/${sheet.id}/submit`);
+    expect(submitted.status).toBe(200);
+    const pick = (lines: Array<Record<string, unknown>>) => lines.map(({ date, minutes, label, billable, source }) => ({ date, minutes, label, billable, source }));
+    expect(pick(submitted.body.lines)).toEqual([
+      { date: '2026-12-09', minutes: 30, label: 'Review', billable: false, source: 'manual' },
+      { date: '2026-12-07', minutes: 15, label: 'Standup', billable: false, source: 'time_entry' },
+      { date: '2026-12-08', minutes: 90, label: 'Apollo · Apollo launch', billable: true, source: 'time_entry' },
+    ]);
+    expect(submitted.body.totalMinutes).toBe(135);
+
+    // Rejected, the sheet keeps its lines; on the next submit the entries are read again, not doubled.
+    const hr = (await sessionFor(server, 'owner')).accessToken;
+    await send(hr, 'POST', `/hrms/timesheets/${sheet.id}/review`, { action: 'rejected', reviewNote: 'Add Friday' });
+    await send(token, 'POST', '/time-entries', { label: 'Friday', date: '2026-12-11', minutes: 60 });
+    const again = await send(token, 'POST', `/hrms/timesheets/${sheet.id}/submit`);
+    expect(again.body.lines.filter((l: { source: string }) => l.source === 'time_entry')).toHaveLength(3);
+    expect(again.body.totalMinutes).toBe(195);
+    const pulled = again.body.lines.find((l: { label: string }) => l.label === 'Friday');
+    await send(hr, 'POST', `/hrms/timesheets/${sheet.id}/review`, { action: 'rejected' });
+    expect((await send(token, 'DELETE', `/hrms/timesheets/${sheet.id}/lines/${pulled.id}`)).body.code).toBe('NOT_MANUAL');
+  });
+});

@@ -29,6 +29,11 @@ beforeEach(async () => {
     id: 'conv-1', organisationId: ACME, accountId: X, provider: 'x', participantName: 'Dana', participantHandle: '@dana', subject: 'Order late', providerThreadId: 't-1',
     status: 'open', assigneeId: null, lastMessageAt: at, messages: [{ id: 'm-1', direction: 'inbound', body: 'Where is my order?', authorName: null, sentAt: at }],
   });
+  const ownerId = server.app.store.users.byEmail('olivia.owner@acme.test')!.id;
+  server.app.store.files.insert({
+    id: 'library-file-1', organisationId: ACME, uploaderId: ownerId, originalName: 'a.png', mimeType: 'image/png', size: 10, status: 'processed', metadata: {},
+    resourceType: 'social_media', resourceId: 'library', workspaceId: null, folderId: null, driveId: null, sha256: null, createdAt: at, updatedAt: at,
+  } as never);
   server.app.store.socialMedia.insert({ id: 'media-1', organisationId: ACME, fileId: 'file-1', name: 'a.png', mimeType: 'image/png', size: 10, width: null, height: null, campaignId: null, createdAt: '2026-01-01T00:00:00.000Z' });
 });
 
@@ -107,6 +112,8 @@ const ROUTES: Array<[string, string, string, unknown, Record<Role, Outcome>]> = 
   ['list media', 'GET', '/social/media', undefined, only('author', 'publisher')],
   ['register media', 'POST', '/social/media', {}, refusedBody('author')],
   ['delete media', 'DELETE', '/social/media/media-1', undefined, only('publisher')],
+  ['read a file of the media library', 'GET', '/files/library-file-1', undefined, { ...only('author', 'publisher'), outsider: 403, viewer: 404, reviewer: 404, connector: 404, planner: 404, campaigner: 404, listener: 404, responder: 404, dispatcher: 404, manager: 404, member: 404 }],
+  ['file an upload in the media library', 'POST', '/files/presign-upload', { fileName: 'a.png', mimeType: 'image/png', size: 1, sha256: 'a'.repeat(64), resourceType: 'social_media', resourceId: 'library' }, only('author')],
 ];
 
 async function chosenMember(role: Role): Promise<string> {

@@ -8,6 +8,8 @@ export interface Ticket {
   category: string;
   priority: string;
   status: string;
+  /** Who raised it; the list also holds tickets routed to a role the member holds. */
+  requesterId?: string;
   assigneeRoleId: string;
   attachments: Array<{ fileId: string; name: string; size: number; mimeType: string }>;
   createdAt: string;

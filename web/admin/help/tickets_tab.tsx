@@ -6,6 +6,7 @@ import { humanizeError } from '../../app/api';
 import { downloadFileToDisk, uploadFile } from '../../app/files';
 import { useActiveOrganisationKey } from '../../app/query';
 import { useRoles } from '../../app/members';
+import { usePermissions } from '../../app/permissions';
 import { addAttachments, ASSIGNABLE_ROLE_NAMES, ticketReady } from './ticket_rules';
 import { createTicket, getTickets, type Ticket, type TicketInput } from './tickets_api';
 
@@ -78,7 +79,10 @@ export default function TicketsTab() {
   const org = useActiveOrganisationKey();
   const client = useQueryClient();
   const roles = useRoles();
+  const { user } = usePermissions();
   const tickets = useQuery({ queryKey: ['tickets', org, 'mine'], queryFn: () => getTickets(org), enabled: org !== 'none' });
+  // The organisation's list also holds the tickets routed to the member's role: here only their own.
+  const mine = (tickets.data ?? []).filter((t) => !t.requesterId || t.requesterId === user?.id);
   const [form, setForm] = useState(EMPTY);
   const [files, setFiles] = useState<File[]>([]);
   const picker = useRef<HTMLInputElement>(null);
@@ -161,14 +165,14 @@ export default function TicketsTab() {
       </form>
       <section className="flex flex-col gap-3">
         <h2 className="text-base font-semibold text-text">{T.mine}</h2>
-        {(tickets.data ?? []).length === 0 ? (
+        {mine.length === 0 ? (
           <div className="rounded-lg border border-border p-6 text-center">
             <p className="text-sm font-medium text-text">{T.none}</p>
             <p className="text-xs text-text-muted">{T.noneText}</p>
           </div>
         ) : (
           <ul data-testid="my-tickets" className="flex flex-col gap-2">
-            {(tickets.data ?? []).map((t) => (
+            {mine.map((t) => (
               <li key={t.id} className="rounded-lg border border-border bg-surface-elevated p-3">
                 <div className="flex items-center gap-2">
                   <span className="flex-1 font-medium text-text">{t.subject}</span>

@@ -83,11 +83,11 @@ export function HrDashboard() {
   const go = useOfferedLink();
   const brief = useDailyBrief();
   const overview = useHrmsOverview();
-  const analytics = useHrmsAnalytics();
   const employees = useEmployees().data ?? [];
   // Each HR list is read only by a member the server lets read it (its view, manage or own rights):
   // narrower HR roles land here too, and a refused read would raise an error for a card they never asked for.
   const permissions = usePermissions();
+  const analytics = useHrmsAnalytics(permissions.can('hrms.analytics.view'));
   const leave = useLeaveRequests({}, permissions.canAny(READERS.leave)).data ?? [];
   const corrections = useAttendanceCorrections({ status: 'pending' }, permissions.canAny(READERS.corrections)).data ?? [];
   const weekStart = localDay(new Date(now.getFullYear(), now.getMonth(), now.getDate() - 6));
@@ -168,7 +168,7 @@ export function HrDashboard() {
         <FigureTile label={HR_TEXT.openTickets} value={tickets.filter((t) => t.status !== 'solved').length} note={HR_TEXT.awaiting} onClick={go({ view: 'tickets' })} />
         <FigureTile
           label={HR_TEXT.upcomingReviews}
-          value={analytics.data?.upcomingReviews ?? reviews.length}
+          value={analytics.data?.lifecycle?.upcomingReviews ?? reviews.length}
           note={cycle ? `in ${cycle.name}` : HR_TEXT.noCycle}
           onClick={go({ view: 'performance-reviews' })}
         />

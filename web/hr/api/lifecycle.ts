@@ -57,7 +57,7 @@ export const createPreboardingShareLink = (id: string, body: object = {}) =>
   apiRequest<unknown>(path`/hrms/preboarding/${id}/share-link`, { method: 'POST', body });
 
 export const getProbationRecords = (filter: { status?: string; employeeId?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/probation', filter));
+  apiRequest<T.ProbationRecord[]>(buildQuery('/hrms/probation', filter));
 
 export const startProbation = (body: object = {}) =>
   apiRequest<unknown>('/hrms/probation', { method: 'POST', body });
@@ -109,3 +109,9 @@ export const issueExitDocument = (id: string, type: string) =>
 
 export const downloadExitDocumentPdf = (id: string, type: string) =>
   apiGetBlob(path`/hrms/offboarding/${id}/documents/${type}/pdf`, 'Download');
+
+export const getAlumniProfiles = () =>
+  apiRequest<T.AlumniProfile[]>('/hrms/alumni');
+
+export const updateAlumniProfile = (id: string, body: { eligibleForRehire?: boolean; notes?: string | null }) =>
+  apiRequest<T.AlumniProfile>(path`/hrms/alumni/${id}`, { method: 'PATCH', body });

@@ -52,7 +52,7 @@ export const decideApprovalInstance = (id: string, body: object = {}) =>
   apiRequest<O.ApprovalInstance>(path`/hrms/approvals/instances/${id}/decide`, { method: 'POST', body });
 
 export const getAutomationRules = () =>
-  apiRequest<T.HrRecord[]>('/hrms/automation/rules');
+  apiRequest<O.AutomationRule[]>('/hrms/automation/rules');
 
 export const createAutomationRule = (body: object = {}) =>
   apiRequest<unknown>('/hrms/automation/rules', { method: 'POST', body });
@@ -64,7 +64,7 @@ export const deleteAutomationRule = (id: string) =>
   apiRequest<unknown>(path`/hrms/automation/rules/${id}`, { method: 'DELETE' });
 
 export const getAutomationRuns = (filter: { ruleId?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/automation/runs', filter));
+  apiRequest<O.AutomationRun[]>(buildQuery('/hrms/automation/runs', filter));
 
 export const getHrBrief = () =>
   apiRequest<T.HrRecord[]>('/hrms/ai/brief');
@@ -76,7 +76,7 @@ export const getAssets = (organisationId: string, filter: { status?: string; cat
   apiRequest<T.Asset[]>(buildQuery(path`/organisations/${organisationId}/assets`, filter));
 
 export const getAsset = (organisationId: string, id: string) =>
-  apiRequest<T.HrRecord>(path`/organisations/${organisationId}/assets/${id}`);
+  apiRequest<T.Asset>(path`/organisations/${organisationId}/assets/${id}`);
 
 export const createAsset = (organisationId: string, body: object = {}) =>
   apiRequest<unknown>(path`/organisations/${organisationId}/assets`, { method: 'POST', body });

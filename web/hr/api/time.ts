@@ -117,7 +117,7 @@ export const reviewTimesheet = (id: string, body: { action: 'approved' | 'reject
   apiRequest<T.Timesheet>(path`/hrms/timesheets/${id}/review`, { method: 'POST', body });
 
 export const getTimesheetAccessRequests = (filter: { status?: string } = {}) =>
-  apiRequest<T.HrRecord[]>(buildQuery('/hrms/timesheets/access-requests', filter));
+  apiRequest<T.TimesheetAccessRequest[]>(buildQuery('/hrms/timesheets/access-requests', filter));
 
 export const reviewTimesheetAccessRequest = (id: string, body: object = {}) =>
   apiRequest<unknown>(path`/hrms/timesheets/access-requests/${id}/review`, { method: 'POST', body });

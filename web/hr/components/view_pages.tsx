@@ -3,11 +3,13 @@ import { HrmsTabPage } from './tab_pages';
 import { HrmsWorkspace, TitledPage } from './hrms_workspace';
 import { LeavesPage } from './time/leaves_page';
 import { AttendanceOverviewPage } from './time/attendance_overview';
+import { AllTimesheetsPage } from './time/all_timesheets_page';
 import { MyPayrollPage } from './pay/my_payroll_page';
 import { PayrollView } from './pay/payroll_view';
 import { PEOPLE_VIEW_PAGES } from './people/pages';
 import { OnboardingPage } from './lifecycle/onboarding_page';
 import { OffboardingCasesPage } from './lifecycle/offboarding_page';
+import { AlumniPage } from './lifecycle/alumni_page';
 import { PerformanceCyclesPage } from './talent/performance_cycles_page';
 import { MyTimesheetPage } from './self/my_timesheet_page';
 import { CompanyPolicyPage } from './policies/company_policy_page';
@@ -76,12 +78,14 @@ export const VIEW_PAGES: Record<string, ComponentType> = {
   attendance: function Attendance() {
     return <TitledPage title="Attendance"><AttendanceOverviewPage /></TitledPage>;
   },
-  timesheets: ownPage('All Timesheets'),
+  timesheets: function Timesheets() {
+    return <TitledPage title="All Timesheets"><AllTimesheetsPage /></TitledPage>;
+  },
   payroll: padded(PayrollView),
   'performance-reviews': padded(PerformanceCyclesPage),
   onboarding: padded(OnboardingPage),
   offboarding: padded(OffboardingCasesPage),
-  alumni: ownPage('Alumni'),
+  alumni: padded(AlumniPage),
   learning: ownPage('Learning'),
   engagement: ownPage('Engagement'),
   'company-policy': CompanyPolicyPage,

@@ -59,7 +59,8 @@ export function useProbationRecords(filter: Parameters<typeof api.getProbationRe
 
 export const useStartProbation = () => useHrMutation((body: object) => api.startProbation(body), () => [['hrms', 'probation']]);
 
-export const useCompleteProbationReview = () => useHrMutation((v: { id: string; reviewId: string; body?: object }) => api.completeProbationReview(v.id, v.reviewId, v.body ?? {}), () => [['hrms', 'probation']]);
+export const useCompleteProbationReview = () =>
+  useHrMutation((v: { id: string; reviewId: string; body?: object }) => api.completeProbationReview(v.id, v.reviewId, v.body ?? {}), (org, v) => [['hrms', 'probation', org], ['hrms', 'probation', org, v.id]]);
 
 export const useDecideProbation = () => useHrMutation((v: { id: string; body?: object }) => api.decideProbation(v.id, v.body ?? {}), () => [['hrms', 'probation']]);
 
@@ -91,3 +92,11 @@ export const useUpdateOffboardingSettlement = () => useHrSetMutation('offboardin
 export const useTransitionOffboardingSettlement = () => useHrSetMutation('offboarding', (v: { id: string; action: 'approve' | 'pay' }) => api.transitionOffboardingSettlement(v.id, v.action));
 
 export const useIssueExitDocument = () => useHrSetMutation('offboarding', (v: { id: string; type: string }) => api.issueExitDocument(v.id, v.type));
+
+/** Alumni: a failed read shows its own error state, without the shared toast. */
+export function useAlumniProfiles(enabled = true) {
+  return useHrQuery({ key: (org) => ['hrms', 'alumni', org] as QueryKey, fn: () => api.getAlumniProfiles(), enabled, staleTime: 60000, quiet: true });
+}
+
+export const useUpdateAlumniProfile = () =>
+  useHrMutation((v: { id: string; body: { eligibleForRehire?: boolean; notes?: string | null } }) => api.updateAlumniProfile(v.id, v.body), () => [['hrms', 'alumni']]);

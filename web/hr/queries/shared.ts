@@ -9,8 +9,9 @@ export function useHrmsOverview(enabled = true) {
   return useHrQuery({ key: hrmsKeys.overview, fn: api.getHrmsOverview, enabled });
 }
 
-export function useHrmsAnalytics() {
-  return useHrQuery({ key: hrmsKeys.analytics, fn: api.getHrmsAnalytics, retry: 1 });
+/** `enabled` false for members without `hrms.analytics.view`: the server refuses them. */
+export function useHrmsAnalytics(enabled = true) {
+  return useHrQuery({ key: hrmsKeys.analytics, fn: api.getHrmsAnalytics, retry: 1, staleTime: 60000, enabled });
 }
 
 /** The key keeps the filter as given (an empty search too); the request leaves empty values out. */

@@ -9,6 +9,7 @@ import { allPostsContentType, mediaLookup, postPlatforms, postStatusLabel, socia
 import { hasSocialPermission } from '../lib/rights';
 import { useAllPosts, useSocialMedia, useSocialPermissions } from '../queries';
 import type { SocialPost } from '../types';
+import { PostDetails } from './post_details';
 
 export const ALL_POSTS_TEXT = {
   title: 'All Posts',
@@ -55,6 +56,7 @@ export function AllPosts() {
   const mediaQuery = useSocialMedia();
   const media = useMemo(() => mediaLookup(mediaQuery.data), [mediaQuery.data]);
   const [filters, setFilters] = useState<AllPostsFilters>(NO_FILTERS);
+  const [open, setOpen] = useState<string | null>(null);
   const all = useMemo(() => posts.data ?? [], [posts.data]);
   const rows = useMemo(() => filterPosts(all, filters, media), [all, filters, media]);
   const set = (key: keyof AllPostsFilters) => (value: string) => setFilters((f) => ({ ...f, [key]: value }));
@@ -120,6 +122,9 @@ export function AllPosts() {
         empty={<p className="py-8 text-center text-sm text-text-secondary">{anyFilter(filters) ? ALL_POSTS_TEXT.noMatch : ALL_POSTS_TEXT.none}</p>}
         loading={posts.isPending}
         error={posts.isError ? { message: posts.error.message, onRetry: () => void posts.refetch() } : null}
+        onRowClick={(p) => setOpen(p.id)}
+        activeKey={open}
+        aside={open ? <PostDetails postId={open} onClose={() => setOpen(null)} /> : undefined}
       />
     </div>
   );

@@ -10,6 +10,9 @@ import { SocialAccounts } from './accounts';
 import { SocialCampaigns } from './campaigns';
 import { SocialIdeas } from './ideas';
 import { SocialInbox } from './inbox';
+import { PostComposer } from './composer';
+import { SocialCalendar } from './calendar';
+import { SocialDrafts, SocialPublished, SocialScheduled } from './stage_posts';
 
 export const SOCIAL_FRAME_TEXT = {
   heading: 'Social Engine',
@@ -21,6 +24,11 @@ export const SOCIAL_FRAME_TEXT = {
 const SCREENS: Record<string, ComponentType> = {
   overview: SocialOverview,
   posts: AllPosts,
+  compose: PostComposer,
+  calendar: SocialCalendar,
+  drafts: SocialDrafts,
+  scheduled: SocialScheduled,
+  published: SocialPublished,
   accounts: SocialAccounts,
   campaigns: SocialCampaigns,
   ideas: SocialIdeas,

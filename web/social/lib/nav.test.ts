@@ -47,7 +47,7 @@ describe('permission tests', () => {
   it.each([
     ['edit', ['draft', 'pending_approval', 'approved', 'changes_requested', 'rejected', 'scheduled', 'partially_failed', 'failed']],
     ['submit', ['draft', 'changes_requested', 'rejected']],
-    ['schedule', ['draft', 'scheduled']],
+    ['schedule', ['draft', 'approved', 'scheduled']],
     ['publish', ['approved', 'scheduled', 'partially_failed', 'failed']],
     ['cancel', ['scheduled', 'publishing']],
     ['delete', ALL.filter((s) => s !== 'publishing')],

@@ -20,7 +20,8 @@ export type PostActionId = 'edit' | 'submit' | 'schedule' | 'publish' | 'cancel'
 const OFFERED: Record<PostActionId, { permission: string; when: (s: PostStatus) => boolean }> = {
   edit: { permission: 'social.post.edit', when: (s) => !['publishing', 'published', 'cancelled'].includes(s) },
   submit: { permission: 'social.post.submit', when: (s) => ['draft', 'changes_requested', 'rejected'].includes(s) },
-  schedule: { permission: 'social.post.schedule', when: (s) => s === 'draft' || s === 'scheduled' },
+  // An approved post is scheduled too: while approval is required, that is the only way a post gets a time.
+  schedule: { permission: 'social.post.schedule', when: (s) => s === 'draft' || s === 'approved' || s === 'scheduled' },
   publish: { permission: 'social.post.publish', when: (s) => ['approved', 'scheduled', 'failed', 'partially_failed'].includes(s) },
   cancel: { permission: 'social.post.cancel', when: (s) => s === 'scheduled' || s === 'publishing' },
   duplicate: { permission: 'social.post.create', when: () => true },

@@ -6,10 +6,10 @@ import { holdsRight, isOwnRecord, ownEmployee, readable, readReach, requireManag
 import { familyByName } from '../families.ts';
 import { nowIso, publicRecord, todayInZone, type HrmsRecord } from '../records.ts';
 import { announce, hrmsAccess } from '../routes.ts';
+import { addAlumnus } from './alumni.ts';
 import { addDays, newTaskId, optionalBoolean, optionalDate, optionalInteger, optionalText, requireStatus, tasksOf, type LifecycleTask } from './checks.ts';
 
 const CASES = familyByName('offboarding');
-const ALUMNI = familyByName('alumni');
 export const EXIT_TYPES = ['resignation', 'termination', 'retirement', 'contract_end', 'mutual_separation'];
 export const REASON_CATEGORIES = ['compensation', 'career_growth', 'work_life_balance', 'management', 'relocation', 'personal', 'other'];
 const OPEN = ['initiated', 'in_progress'];
@@ -203,14 +203,7 @@ export function registerOffboardingRoutes(router: Router, app: App): void {
     if (e) {
       store.hrmsRecords.update(e.id, { status: 'terminated', terminationDate: exitDate, updatedAt: at });
       announce(app, access.organisation.id, 'employees', e.id);
-      const interview = r.exitInterview as { rehireEligible?: boolean; reasonCategory?: string } | null;
-      const alumnus = store.hrmsRecords.insert({
-        organisationId: access.organisation.id, family: ALUMNI.name, employeeId: e.id, firstName: e.firstName ?? '', lastName: e.lastName ?? '',
-        personalEmail: e.personalEmail ?? null, joiningDate: e.joiningDate ?? null, exitDate, exitType: r.type ?? null,
-        exitReason: interview?.reasonCategory ?? null, rehireEligible: interview?.rehireEligible ?? true, offboardingCaseId: r.id,
-        notes: [], status: 'active', createdAt: at, updatedAt: at,
-      });
-      announce(app, access.organisation.id, ALUMNI.name, alumnus.id);
+      addAlumnus(app, access.organisation.id, e, r, exitDate);
     }
     return save(access, r, { status: 'completed', completedAt: at });
   });
@@ -218,11 +211,5 @@ export function registerOffboardingRoutes(router: Router, app: App): void {
   router.post(`${CASES.path}/:id/cancel`, async (ctx) => {
     const { access, r } = await managedOpen(ctx, 'cancel an offboarding case');
     return save(access, r, { status: 'cancelled', cancelledAt: nowIso() });
-  });
-
-  router.get(ALUMNI.path, async (ctx) => {
-    const access = await hrmsAccess(app, ctx);
-    requireReach(access, ALUMNI);
-    return inOrg(access.organisation.id, ALUMNI.name).sort((a, b) => String(b.exitDate ?? '').localeCompare(String(a.exitDate ?? ''))).map(publicRecord);
   });
 }

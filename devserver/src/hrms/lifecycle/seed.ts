@@ -7,8 +7,8 @@ type Add = (family: string, fields: Partial<HrmsRecord> & { id: string }) => Hrm
 
 /**
  * An organisation's onboarding and offboarding: a scheduled candidate, an employee half-way through
- * the default checklist, a completed onboarding, a template, an open exit case and a closed one, and
- * the newest employee's probation, reviewed by the third member (the manager in the sample data).
+ * the default checklist, a completed onboarding, a template, an open exit case and a closed one (whose
+ * person is among the alumni), and the newest employee's probation, reviewed by the third member (the manager in the sample data).
  */
 export function seedLifecycle(add: Add, org: string, staff: readonly HrmsRecord[], dayOffset: (days: number) => string, at: (ms: number) => string): void {
   const p = org.slice(0, 4);
@@ -51,6 +51,12 @@ export function seedLifecycle(add: Add, org: string, staff: readonly HrmsRecord[
   add('offboarding', {
     ...common, id: `off-${p}-2`, employeeId: null, firstName: 'Former', lastName: 'Colleague', type: 'contract_end', status: 'completed',
     lastWorkingDate: dayOffset(-40), tasks: exitTasks(`off-${p}-2`, EXIT_CHECKLIST.length), completedAt: at(-40 * DAY),
+  });
+  add('alumni', {
+    id: `alum-${p}-1`, employeeId: null, offboardingCaseId: `off-${p}-2`,
+    employee: { firstName: 'Former', lastName: 'Colleague', workEmail: null, personalEmail: 'former.colleague@example.test' },
+    designationName: 'Support Engineer', departmentName: 'Engineering', joiningDate: dayOffset(-440), exitDate: dayOffset(-40), exitType: 'contract_end',
+    exitReason: null, tenureDays: 400, eligibleForRehire: true, notes: null, status: 'active',
   });
   const reviewer = staff.length > 2 ? staff[2] : undefined;
   if (newest && reviewer && newest !== reviewer) {

@@ -5,6 +5,7 @@ import type { OrgAccess } from '../../auth/guard.ts';
 import { holdsRight, ownEmployee, requireReach } from '../access.ts';
 import { nowIso, type HrmsRecord } from '../records.ts';
 import { announce, hrmsAccess } from '../routes.ts';
+import { FAMILY_HOOKS } from '../hooks.ts';
 import { allHold, checkConditions, type Condition } from './conditions.ts';
 import { OPS_FAMILIES } from './families.ts';
 
@@ -241,19 +242,36 @@ export function registerApprovalRoutes(router: Router, app: App): void {
     const updated = store.hrmsRecords.update(i.id, {
       actions, status, currentStep: status === 'pending' ? step + 1 : step, decidedAt: status === 'pending' ? null : at, updatedAt: at,
     })!;
-    if (status !== 'pending') applyOutcome(app, updated, status);
+    if (status !== 'pending') applyOutcome(app, access, updated, status);
     announce(app, access.organisation.id, INSTANCES.name, i.id);
     return instanceShown(updated);
   });
 }
 
-/** The final decision moves the request itself, when it still awaits one. */
-function applyOutcome(app: App, instance: HrmsRecord, status: 'approved' | 'rejected'): void {
+/**
+ * The final decision moves the request itself, when it still awaits one, and makes what its family's
+ * move would make elsewhere (an approved leave spends its days).
+ */
+function applyOutcome(app: App, access: OrgAccess, instance: HrmsRecord, status: 'approved' | 'rejected'): void {
   const family = ENTITY_FAMILY[String(instance.entityType)];
   const entity = app.store.hrmsRecords.get(String(instance.entityId));
   if (!family || !entity || entity.family !== family || entity.organisationId !== instance.organisationId) return;
   if (!UNDECIDED.includes(String(entity.status))) return;
   const at = nowIso();
-  app.store.hrmsRecords.update(entity.id, { status, reviewedAt: at, updatedAt: at, approvalInstanceId: instance.id });
+  const before = { ...entity };
+  const after = app.store.hrmsRecords.update(entity.id, { status, reviewedAt: at, updatedAt: at, approvalInstanceId: instance.id })!;
+  FAMILY_HOOKS[family]?.moved?.(app, access, before, after);
   announce(app, instance.organisationId, family, entity.id);
+}
+
+/**
+ * A request decided or withdrawn outside its approval (a direct decision, a cancellation) ends the
+ * approval still pending for it, so no approver decides it a second time.
+ */
+export function closeApproval(app: App, entity: HrmsRecord): void {
+  const at = nowIso();
+  for (const i of inOrg(app, entity.organisationId, INSTANCES.name).filter((x) => x.entityId === entity.id && x.status === 'pending')) {
+    app.store.hrmsRecords.update(i.id, { status: 'cancelled', decidedAt: at, updatedAt: at });
+    announce(app, entity.organisationId, INSTANCES.name, i.id);
+  }
 }

@@ -8,6 +8,7 @@ import { nowIso, publicRecord, type HrmsRecord } from '../records.ts';
 import { announce, applyMove, hrmsAccess } from '../routes.ts';
 import { PAY_FAMILIES } from './families.ts';
 import { startApproval } from '../ops/approvals.ts';
+import { fireHrEvent } from '../ops/automation.ts';
 
 const CLAIMS = familyByName('expense-claims');
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
@@ -113,6 +114,9 @@ export function registerExpenseRoutes(router: Router, app: App): void {
     });
     announce(app, org, CLAIMS.name, record.id);
     startApproval(app, org, 'expense_claim', record, me.id, { title, amount: record.amount, currency: record.currency });
+    fireHrEvent(app, org, 'zentrova-one.hrms.expense.submitted', {
+      expenseClaimId: record.id, employeeId: me.id, employeeName: `${String(me.firstName ?? '')} ${String(me.lastName ?? '')}`.trim(), userId: access.user.id, title, amount: record.amount, currency: record.currency,
+    }, access.user.id);
     ctx.res.statusCode = 201;
     return shown(record);
   });

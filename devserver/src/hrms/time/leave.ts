@@ -3,6 +3,8 @@ import type { OrgAccess } from '../../auth/guard.ts';
 import { badRequest, forbidden, notFound } from '../../core/http.ts';
 import { holdsRight, isOwnRecord } from '../access.ts';
 import { FAMILY_HOOKS } from '../hooks.ts';
+import { closeApproval, startApproval } from '../ops/approvals.ts';
+import { fireHrEvent } from '../ops/automation.ts';
 import type { HrmsRecord } from '../records.ts';
 import { dayCount, isDate } from './zone.ts';
 
@@ -25,6 +27,12 @@ const employeeName = (app: App, access: OrgAccess, employeeId: string | null) =>
   return e ? `${String(e.firstName ?? '')} ${String(e.lastName ?? '')}`.trim() : null;
 };
 
+/** What the leave events carry: the request, and the requester as employee and user. */
+const leavePayload = (app: App, r: HrmsRecord) => ({
+  leaveRequestId: r.id, employeeId: r.employeeId ?? null, employeeName: r.employeeName ?? null, userId: app.store.hrmsRecords.get(String(r.employeeId ?? ''))?.userId ?? null,
+  leaveTypeName: r.leaveTypeName ?? null, days: r.days ?? null, startDate: r.startDate ?? null, endDate: r.endDate ?? null, status: r.status,
+});
+
 const plural = (n: number) => `${n} day${n === 1 ? '' : 's'}`;
 
 /** Moves days between a balance's remaining and used figures (negative days give them back). */
@@ -39,6 +47,8 @@ function spend(app: App, balance: HrmsRecord | undefined, days: number): void {
  * request and the filer's remaining balance. Types marked `requiresHrApproval`
  * take two steps: an approver without `hrms.leave.manage` moves a request to
  * `manager_approved`, and HR approves it. Only the filer cancels, while pending.
+ * A submitted request also starts the approval of the first workflow for leave whose conditions
+ * hold; a request decided or cancelled outside it closes that approval.
  */
 FAMILY_HOOKS['leave-requests'] = {
   create(app, access, fields, employeeId) {
@@ -70,8 +80,16 @@ FAMILY_HOOKS['leave-requests'] = {
     const type = inOrg(app, access, 'leave-types', (t) => t.id === record.leaveTypeId)[0];
     return type?.requiresHrApproval === true ? 'manager_approved' : move.to;
   },
+  created(app, access, record) {
+    fireHrEvent(app, access.organisation.id, 'zentrova-one.hrms.leave.requested', leavePayload(app, record), access.user.id);
+    startApproval(app, access.organisation.id, 'leave_request', record, (record.employeeId as string) ?? null, {
+      title: `${String(record.leaveTypeName ?? 'Leave')} · ${plural(Number(record.days ?? 0))}`, days: record.days, startDate: record.startDate, endDate: record.endDate,
+    });
+  },
   moved(app, access, before, after) {
+    if (['approved', 'rejected', 'cancelled'].includes(String(after.status))) closeApproval(app, after);
     if (after.status === 'approved' && before.status !== 'approved') {
+      fireHrEvent(app, access.organisation.id, 'zentrova-one.hrms.leave.approved', leavePayload(app, after), access.user.id);
       spend(app, balanceOf(app, access, (after.employeeId as string) ?? null, after.leaveTypeId), Number(after.days ?? 0));
     }
   },

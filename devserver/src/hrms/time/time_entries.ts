@@ -59,6 +59,23 @@ const idOf = (body: Record<string, unknown>, key: string): string | null => {
   return value;
 };
 
+/**
+ * The lines a submitted weekly sheet takes from the employee's time entries of its week (Monday to
+ * Sunday): one per entry, labelled by its project and task (else its own label), marked by source.
+ */
+export function weekEntryLines(app: App, organisationId: string, employee: HrmsRecord, weekStart: string) {
+  const end = new Date(Date.parse(`${weekStart}T00:00:00Z`) + 6 * 86_400_000).toISOString().slice(0, 10);
+  return app.store.hrmsRecords
+    .list((r) => r.family === FAMILY && r.organisationId === organisationId && (r.employeeId === employee.id || (Boolean(employee.userId) && r.userId === employee.userId)))
+    .filter((r) => String(r.date) >= weekStart && String(r.date) <= end)
+    .sort((a, b) => String(a.date).localeCompare(String(b.date)) || a.createdAt.localeCompare(b.createdAt))
+    .map((r) => {
+      const e = publicEntry(app, r);
+      const label = [e.project?.name, e.task?.title ?? e.label].filter(Boolean).join(' · ') || null;
+      return { id: `te-${r.id}`, date: String(r.date), minutes: Number(r.minutes) || 0, label, billable: e.billable, source: 'time_entry' };
+    });
+}
+
 function publicEntry(app: App, entry: HrmsRecord) {
   const project = entry.projectId ? app.store.projects.get(String(entry.projectId)) : undefined;
   const task = entry.taskId ? app.store.tasks.get(String(entry.taskId)) : undefined;

@@ -7,6 +7,7 @@ import { familyByName } from '../families.ts';
 import { FAMILY_HOOKS } from '../hooks.ts';
 import { nowIso, publicRecord, type HrmsRecord } from '../records.ts';
 import { announce, hrmsAccess } from '../routes.ts';
+import { weekEntryLines } from './time_entries.ts';
 import { isDate } from './zone.ts';
 
 interface Line { id: string; date: string; minutes: number; label: string | null; billable: boolean; source: string }
@@ -25,6 +26,14 @@ FAMILY_HOOKS.timesheets = {
     const employee = employeeId ? app.store.hrmsRecords.get(employeeId) : undefined;
     if (!employee) throw badRequest('You have no employee record in this organisation', 'NO_EMPLOYEE_RECORD');
     return { weekStart, lines: [], totalMinutes: 0, employee: { id: employee.id, userId: employee.userId ?? null, firstName: employee.firstName, lastName: employee.lastName } };
+  },
+  /** On submit the sheet takes the week's time entries afresh (those of an earlier submit are replaced); manual lines stay. */
+  moved(app, access, _before, after) {
+    if (after.status !== 'submitted') return;
+    const employee = app.store.hrmsRecords.get(String(after.employeeId ?? ''));
+    if (!employee) return;
+    const lines = [...linesOf(after).filter((l) => l.source === 'manual'), ...weekEntryLines(app, access.organisation.id, employee, String(after.weekStart))];
+    app.store.hrmsRecords.update(after.id, { lines, totalMinutes: lines.reduce((s, l) => s + l.minutes, 0) });
   },
 };
 

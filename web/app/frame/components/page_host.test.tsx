@@ -37,10 +37,10 @@ describe('PageHost', () => {
   });
 
   it('shows a placeholder with the view and its parameters for an area not built yet', () => {
-    const agent = { ...member, permissions: [...member.permissions, 'collaboration.ticket.view'] };
-    render(withQueries(<PermissionProvider user={agent}><PageHost /></PermissionProvider>));
-    act(() => setActiveView('tickets'));
-    expect(screen.getByTestId('placeholder-view').textContent).toBe('tickets');
+    const administrator = { ...member, permissions: [...member.permissions, 'admin.system.settings'] };
+    render(withQueries(<PermissionProvider user={administrator}><PageHost /></PermissionProvider>));
+    act(() => setActiveView('platform'));
+    expect(screen.getByTestId('placeholder-view').textContent).toBe('platform');
     act(() => useAppStore.setState({ hrmsTab: 'leave' }));
     expect(screen.getByTestId('placeholder-params').textContent).toBe('hrmsTab=leave');
   });

@@ -56,7 +56,7 @@ describe('the page host access decision', () => {
 
   /** The views whose pages are built; every other view shows the placeholder page until its feature brings one. */
   const BUILT = [
-    'admin', 'ai', 'ai-interview', 'alumni', 'analytics', 'approvals', 'attendance', 'automation', 'benefits', 'calendar', 'canvas',
+    'admin', 'ai', 'ai-interview', 'alumni', 'analytics', 'approvals', 'assets', 'attendance', 'automation', 'benefits', 'calendar', 'canvas',
     'canvas-board', 'career', 'channel', 'code', 'code-workspace', 'company-policy', 'compensation',
     'departments', 'designations', 'development', 'dm', 'documents', 'drafts', 'email', 'employee-detail',
     'employees', 'engagement', 'expenses', 'files', 'growth', 'help', 'home', 'hr-copilot', 'hr-dashboard', 'hrms',
@@ -65,7 +65,7 @@ describe('the page host access decision', () => {
     'my-projects', 'my-tasks', 'my-timesheet', 'offboarding', 'office', 'office-document', 'onboarding',
     'org-chart', 'payroll', 'performance-reviews', 'policies', 'preboarding', 'probation', 'project',
     'project-sprints', 'project-timeline', 'qa', 'relations', 'requisitions', 'saved', 'settings', 'shifts',
-    'social', 'structure', 'talent-pool', 'timesheets', 'travel', 'voice', 'workforce',
+    'social', 'structure', 'talent-pool', 'tickets', 'timesheets', 'travel', 'voice', 'workforce',
   ];
 
   it('has exactly one page for every registered view, and a built view never falls back to the placeholder', async () => {

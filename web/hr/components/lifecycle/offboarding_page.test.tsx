@@ -103,3 +103,15 @@ it('a type filter that matches nothing says so', async () => {
   expect(await screen.findByText('No offboarding cases match your filters.')).toBeTruthy();
   expect(screen.getByText('No case selected')).toBeTruthy();
 });
+
+it('"Start Offboarding" is HR’s: it opens the initiate dialog', async () => {
+  const { user } = show(HR);
+  await user.click(await screen.findByRole('button', { name: 'Start Offboarding' }));
+  expect(await screen.findByRole('dialog', { name: 'Initiate offboarding' })).toBeTruthy();
+});
+
+it('a viewer without the manage right is not offered "Start Offboarding"', async () => {
+  show(person('other', ['hrms.offboarding.view']));
+  await screen.findByRole('complementary', { name: 'Mona Manager' });
+  expect(screen.queryByRole('button', { name: 'Start Offboarding' })).toBeNull();
+});

@@ -1,5 +1,5 @@
 import { useMemo, useState } from 'react';
-import { Check, CheckCircle2, Download, Eye, X, XCircle } from 'lucide-react';
+import { Check, CheckCircle2, Download, Eye, UserMinus, X, XCircle } from 'lucide-react';
 import { humanizeError } from '../../../app/api';
 import { saveBlobToDisk } from '../../../app/files';
 import { setActiveViewByName } from '../../../app/navigation';
@@ -10,6 +10,9 @@ import type { Employee, OffboardingCase, OffboardingTask } from '../../types';
 import { useEmployees, useOffboardingCases, useSetOffboardingTaskStatus, useTransitionOffboardingCase } from '../../queries';
 import { EXIT_TYPE_LABEL, displayState, isOpenCase, lastDayDistance, offboardingCsv, offboardingSteps, overdueCount, taskFigures, typeLabel, type DisplayState } from '../../lib/lifecycle/offboarding';
 import { departmentOf, designationOf } from '../../lib/lifecycle/onboarding';
+import { InitiateOffboardingDialog, useInitiateEntry } from './offboarding_dialogs';
+
+const backToPage = () => setActiveViewByName('offboarding');
 
 const field = 'h-9 rounded-md border border-border bg-surface px-2 text-sm';
 const STATES: DisplayState[] = ['In Progress', 'Scheduled', 'Completed', 'Cancelled'];
@@ -39,6 +42,7 @@ export function OffboardingCasesPage() {
   const [type, setType] = useState('');
   const [picked, setPicked] = useState<string | null>(null);
   const [closed, setClosed] = useState(false);
+  const initiate = useInitiateEntry(canManage, backToPage);
   const all = useMemo(() => cases.data ?? [], [cases.data]);
   const people = useMemo(() => employees.data ?? [], [employees.data]);
   const employeeOf = (c: OffboardingCase): Employee | undefined => people.find((e) => e.id === c.employee?.id);
@@ -85,7 +89,10 @@ export function OffboardingCasesPage() {
           <h1 className="text-2xl font-semibold text-text">Employee Offboarding</h1>
           <p className="text-sm text-text-secondary">Manage and track the complete exit process for a smooth and secure transition.</p>
         </div>
-        <Button variant="secondary" onClick={exportAll}><Download aria-hidden className="size-4" /> Export</Button>
+        <div className="flex gap-2">
+          <Button variant="secondary" onClick={exportAll}><Download aria-hidden className="size-4" /> Export</Button>
+          {canManage && <Button onClick={initiate.start}><UserMinus aria-hidden className="size-4" /> Start Offboarding</Button>}
+        </div>
       </header>
       <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
         <StatTile label="In Progress" value={all.filter((c) => displayState(c) === 'In Progress').length} />
@@ -134,7 +141,13 @@ export function OffboardingCasesPage() {
           </div>
         }
         empty={
-          all.length === 0 ? <EmptyState title="No offboarding cases" description="Offboarding cases appear when an employee exit is initiated." /> : (
+          all.length === 0 ? (
+            <EmptyState
+              title="No offboarding cases"
+              description="Offboarding cases appear when an employee exit is initiated."
+              action={canManage ? <Button onClick={initiate.start}>Start Offboarding</Button> : undefined}
+            />
+          ) : (
             <p className="py-6 text-center text-sm text-text-muted">{filtering ? 'No offboarding cases match your filters.' : 'No cases in this state.'}</p>
           )
         }
@@ -149,6 +162,7 @@ export function OffboardingCasesPage() {
           )
         }
       />
+      <InitiateOffboardingDialog open={initiate.open} onOpenChange={initiate.onOpenChange} preselectedEmployeeId={initiate.preselected} />
     </div>
   );
 }

@@ -1,17 +1,18 @@
 import { useMemo, useState, type ReactNode } from 'react';
-import { Check, Eye, FileUp, KeyRound, LayoutList, Laptop, Mail, ShieldCheck, UserRound, XCircle } from 'lucide-react';
+import { Check, Eye, FileUp, KeyRound, LayoutList, Laptop, Mail, Pencil, Plus, ShieldCheck, UserRound, XCircle } from 'lucide-react';
 import { humanizeError } from '../../../app/api';
 import { setActiveViewByName } from '../../../app/navigation';
 import { usePermissions } from '../../../app/permissions';
 import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, EmptyState, cn, toast, toastError, useConfirm } from '@zentrova-one/ui';
 import { DetailPanel, EMPTY, ListPage, StatTile, formatCalendarDate, fullName, initials, plural, type ListColumn } from '@zentrova-one/kit';
-import type { Employee, OnboardingInstance, OnboardingTask } from '../../types';
+import type { Employee, OnboardingInstance, OnboardingTask, OnboardingTemplate } from '../../types';
 import { useCancelOnboardingInstance, useEmployee, useEmployees, useOnboardingInstances, useOnboardingTemplates, useSendOnboardingWelcomeEmail, useSetOnboardingTaskStatus } from '../../queries';
 import {
   ONBOARDING_STATUS_LABEL, ONBOARDING_TABS, accessIcon, accessTasks, daysToStartText, departmentOf, designationOf, employeeOfInstance, isTaskDone, onboardingCounters,
   onboardingMatches, onboardingName, onboardingProgress, onboardingSteps, taskCategories, taskDate, taskStatusLabel, tasksOfTab, welcomeRecipient, type OnboardingTab,
 } from '../../lib/lifecycle/onboarding';
 import { EmployeeImportDialog } from '../people/employee_import_dialog';
+import { OnboardingTemplateDialog } from './onboarding_template_dialog';
 
 const field = 'h-9 rounded-md border border-border bg-surface px-2 text-sm';
 
@@ -121,36 +122,49 @@ export function OnboardingPage() {
           )
         }
       />
-      <TemplatesDialog open={templatesOpen} onOpenChange={setTemplatesOpen} />
+      <TemplatesDialog open={templatesOpen} onOpenChange={setTemplatesOpen} canManage={canManage} />
       {importing && <EmployeeImportDialog open={importing} onOpenChange={setImporting} />}
     </div>
   );
 }
 
-function TemplatesDialog({ open, onOpenChange }: { open: boolean; onOpenChange: (open: boolean) => void }) {
+function TemplatesDialog({ open, onOpenChange, canManage }: { open: boolean; onOpenChange: (open: boolean) => void; canManage: boolean }) {
   const templates = useOnboardingTemplates(open);
   const list = templates.data ?? [];
+  // The template being edited; `null` for a new one.
+  const [editing, setEditing] = useState<OnboardingTemplate | null | undefined>(undefined);
   return (
-    <Dialog open={open} onOpenChange={onOpenChange}>
-      <DialogContent>
-        <DialogHeader>
-          <DialogTitle>Onboarding templates</DialogTitle>
-          <DialogDescription>Checklists applied when a new joiner starts onboarding.</DialogDescription>
-        </DialogHeader>
-        {templates.isError ? <p role="alert" className="text-sm text-error">{humanizeError(templates.error)}</p> : list.length === 0 ? (
-          <p className="text-sm text-text-muted">{templates.isPending ? 'Loading…' : 'No templates yet — the default checklist is used.'}</p>
-        ) : (
-          <ul className="flex flex-col gap-2">
-            {list.map((t) => (
-              <li key={t.id} className="rounded-md border border-border px-3 py-2">
-                <p className="font-medium">{t.name}</p>
-                <p className="text-xs text-text-secondary">{`${plural(t.tasks?.length ?? 0, 'task')} · ${t.isActive === false ? 'Inactive' : 'Active'}`}</p>
-              </li>
-            ))}
-          </ul>
-        )}
-      </DialogContent>
-    </Dialog>
+    <>
+      <Dialog open={open && editing === undefined} onOpenChange={onOpenChange}>
+        <DialogContent>
+          <DialogHeader>
+            <DialogTitle>Onboarding templates</DialogTitle>
+            <DialogDescription>Checklists applied when a new joiner starts onboarding.</DialogDescription>
+          </DialogHeader>
+          {templates.isError ? <p role="alert" className="text-sm text-error">{humanizeError(templates.error)}</p> : list.length === 0 ? (
+            <p className="text-sm text-text-muted">{templates.isPending ? 'Loading…' : 'No templates yet — the default checklist is used.'}</p>
+          ) : (
+            <ul className="flex flex-col gap-2">
+              {list.map((t) => (
+                <li key={t.id} className="flex items-center justify-between gap-2 rounded-md border border-border px-3 py-2">
+                  <div>
+                    <p className="font-medium">{t.name}</p>
+                    <p className="text-xs text-text-secondary">{`${plural(t.tasks?.length ?? 0, 'task')} · ${t.isActive === false ? 'Inactive' : 'Active'}`}</p>
+                  </div>
+                  {canManage && (
+                    <Button variant="ghost" size="icon" className="size-8" aria-label={`Edit template ${t.name}`} onClick={() => setEditing(t)}>
+                      <Pencil aria-hidden className="size-4" />
+                    </Button>
+                  )}
+                </li>
+              ))}
+            </ul>
+          )}
+          {canManage && <Button variant="secondary" className="self-start" onClick={() => setEditing(null)}><Plus aria-hidden className="size-4" /> New template</Button>}
+        </DialogContent>
+      </Dialog>
+      {open && editing !== undefined && <OnboardingTemplateDialog template={editing} onClose={() => setEditing(undefined)} />}
+    </>
   );
 }
 

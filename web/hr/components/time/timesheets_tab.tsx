@@ -97,7 +97,7 @@ function SheetBody({ sheet }: { sheet: Timesheet }) {
               <span className="w-24">{l.date}</span>
               <span className="flex-1">{l.label || 'Work'}</span>
               {l.billable && <Badge variant="secondary">billable</Badge>}
-              <span className="text-text-muted">{l.source}</span>
+              <span className="text-text-muted">{(l.source ?? '').replaceAll('_', ' ')}</span>
               <span className="w-16 text-right">{hm(l.minutes)}</span>
               {editable && l.source === 'manual' && (
                 <Button size="icon" variant="ghost" aria-label="Remove line" onClick={() => remove.mutate({ timesheetId: sheet.id, lineId: l.id })}><Trash2 className="size-4" /></Button>

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Employee, OffboardingCase, OffboardingTask } from '../../types';
-import { displayState, initiateChoices, lastDayDistance, noticeEndDate, offboardingCsv, offboardingSteps, overdueCount, taskFigures, typeLabel } from './offboarding';
+import { displayState, exitInterviewBody, exitTermsBody, initiateChoices, mayResign, noticeBody, lastDayDistance, noticeEndDate, offboardingCsv, offboardingSteps, overdueCount, taskFigures, typeLabel } from './offboarding';
 
 const t = (category: string | null, status = 'pending'): OffboardingTask => ({ id: Math.random().toString(36), title: 'x', category, status });
 const kase = (extra: Partial<OffboardingCase>): OffboardingCase => ({ id: 'c', status: 'initiated', ...extra });
@@ -86,4 +86,34 @@ it.each([
   [null, '—'],
 ])('the page labels %s as %s', (value, label) => {
   expect(typeLabel(value)).toBe(label);
+});
+
+it.each<[string, [string, string, string], Record<string, unknown>]>([
+  ['every field, the reason trimmed', [' Moving abroad ', '15', '2027-01-02'], { reason: 'Moving abroad', noticePeriodDays: 15, lastWorkingDate: '2027-01-02' }],
+  ['empty fields are left out', ['  ', '', ''], {}],
+  ['a notice that is not a number is left out', ['', 'two weeks', '2027-01-02'], { lastWorkingDate: '2027-01-02' }],
+  ['a notice of 0 is sent', ['', '0', ''], { noticePeriodDays: 0 }],
+])('exit terms: %s', (_name, [reason, notice, day], body) => {
+  expect(exitTermsBody(reason, notice, day)).toEqual(body);
+});
+
+it.each<[string, OffboardingCase[], boolean, boolean]>([
+  ['an employee with only closed cases may resign', [kase({ status: 'completed' }), kase({ status: 'cancelled' })], false, true],
+  ['nobody resigns while a listed case is open', [kase({ status: 'completed' }), kase({ status: 'in_progress' })], false, false],
+  ['HR never resigns from here', [], true, false],
+])('resignation button: %s', (_name, cases, canManage, shown) => {
+  expect(mayResign(cases, canManage)).toBe(shown);
+});
+
+it.each<[string, Record<string, unknown>]>([
+  ['every notice field', { noticePeriodDays: 45, noticeWaived: true, noticeBuyout: 12000.5, lastWorkingDate: '2027-01-31' }],
+  ['empty inputs are left out; the waiver is always sent', { noticeWaived: false }],
+])('notice body: %s', (name, body) => {
+  const form = name.startsWith('every') ? { days: '45', lastWorkingDate: '2027-01-31', waived: true, buyout: '12000.5' } : { days: '', lastWorkingDate: '', waived: false, buyout: '' };
+  expect(noticeBody(form)).toEqual(body);
+});
+
+it('exit interview body: the rating as a number, empty inputs left out, eligibility always sent', () => {
+  expect(exitInterviewBody({ rating: '4', reasonCategory: 'relocation', rehireEligible: false, feedback: ' Moving to Pune ' })).toEqual({ rating: 4, reasonCategory: 'relocation', rehireEligible: false, feedback: 'Moving to Pune' });
+  expect(exitInterviewBody({ rating: '', reasonCategory: '', rehireEligible: true, feedback: '  ' })).toEqual({ rehireEligible: true });
 });

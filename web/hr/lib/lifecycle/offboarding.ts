@@ -108,6 +108,57 @@ export function noticeEndDate(noticeDays: string, now: InstantInput = Date.now()
   return moved.toISOString().slice(0, 10);
 }
 
+/** The terms both exit dialogs send; every empty field is left out, and a notice that is not a number too. */
+export function exitTermsBody(reason: string, noticeDays: string, lastWorkingDate: string): { reason?: string; noticePeriodDays?: number; lastWorkingDate?: string } {
+  const n = Number(noticeDays);
+  return {
+    ...(reason.trim() ? { reason: reason.trim() } : {}),
+    ...(lastWorkingDate ? { lastWorkingDate } : {}),
+    ...(noticeDays.trim() !== '' && Number.isFinite(n) ? { noticePeriodDays: n } : {}),
+  };
+}
+
+export const REASON_CATEGORY_LABEL: Readonly<Record<string, string>> = {
+  compensation: 'Compensation',
+  career_growth: 'Career growth',
+  work_life_balance: 'Work-life balance',
+  management: 'Management',
+  relocation: 'Relocation',
+  personal: 'Personal',
+  other: 'Other',
+};
+
+const numberOrNothing = (text: string): number | undefined => {
+  const n = Number(text);
+  return text.trim() !== '' && Number.isFinite(n) ? n : undefined;
+};
+
+/** The notice terms HR saves; empty inputs are left out. */
+export function noticeBody(form: { days: string; lastWorkingDate: string; waived: boolean; buyout: string }): Record<string, unknown> {
+  const days = numberOrNothing(form.days);
+  const buyout = numberOrNothing(form.buyout);
+  return {
+    ...(days !== undefined ? { noticePeriodDays: days } : {}),
+    noticeWaived: form.waived,
+    ...(buyout !== undefined ? { noticeBuyout: buyout } : {}),
+    ...(form.lastWorkingDate ? { lastWorkingDate: form.lastWorkingDate } : {}),
+  };
+}
+
+/** The exit interview HR records; empty inputs are left out. */
+export function exitInterviewBody(form: { rating: string; reasonCategory: string; rehireEligible: boolean; feedback: string }): Record<string, unknown> {
+  const rating = numberOrNothing(form.rating);
+  return {
+    ...(rating !== undefined ? { rating } : {}),
+    ...(form.reasonCategory ? { reasonCategory: form.reasonCategory } : {}),
+    rehireEligible: form.rehireEligible,
+    ...(form.feedback.trim() ? { feedback: form.feedback.trim() } : {}),
+  };
+}
+
+/** Whether the tab offers "Submit resignation": never to HR, nor while any listed case is open. */
+export const mayResign = (cases: readonly OffboardingCase[], canManage: boolean): boolean => !canManage && !cases.some(isOpenCase);
+
 /** Employees HR may start a case for: not terminated and without an open case; a preselected one always. */
 export function initiateChoices(employees: readonly Employee[], cases: readonly OffboardingCase[], preselected?: string | null): Employee[] {
   const leaving = new Set(cases.filter(isOpenCase).map((c) => c.employee?.id).filter(Boolean));

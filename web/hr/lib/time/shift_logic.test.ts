@@ -1,6 +1,8 @@
 import { expect, it } from 'vitest';
 import type { Shift, ShiftAssignment } from '../../types';
-import { assignmentStatus, breakWindow, clock12, effectiveAssignment, shiftSpan, weekSchedule, workHours, workTime } from './shift_logic';
+import {
+  assignmentStatus, breakWindow, clock12, deleteQuestion, effectiveAssignment, filterShifts, offChoices, schedulePreview, shiftSpan, shiftTimeline, weekSchedule, workHours, workTime,
+} from './shift_logic';
 
 const night: Shift = { id: 'n', name: 'Night', code: 'N', startTime: '22:00', endTime: '06:00', breakMinutes: 60 };
 const day: Shift = { id: 'd', name: 'General', startTime: '09:30', endTime: '18:00', breakMinutes: 60, weeklyOff: [0] };
@@ -38,4 +40,30 @@ it('the later start decides a day two assignments cover; weekends are off withou
   ]);
   expect(weekSchedule([], new Map(), '2026-12-14')[0]!.text).toBe('—');
   expect(weekSchedule([a('n1', 'n', '2026-12-19')], new Map([['n', night]]), '2026-12-14').slice(5).map((c) => c.text)).toEqual(['Weekly Off', 'Weekly Off']);
+});
+
+it('filters by search, status and the set of off days (none set reads as Sun, Sat)', () => {
+  const shifts: Shift[] = [night, day, { ...day, id: 'x', name: 'Old', code: 'OLD', isActive: false, weeklyOff: [0, 6] }];
+  const ids = (search: string, status: 'all' | 'active' | 'inactive', off: string) => filterShifts(shifts, search, status, off).map((s) => s.id);
+  expect(offChoices(shifts)).toEqual(['Sun', 'Sun, Sat']);
+  expect([ids('', 'all', 'Sun, Sat'), ids('', 'active', 'all'), ids('', 'inactive', 'all'), ids('old', 'all', 'all'), ids(' n ', 'active', 'Sun, Sat')]).toEqual([
+    ['n', 'x'], ['n', 'd'], ['x'], ['x'], ['n'],
+  ]);
+});
+
+it('asks to delete one shift or several', () => expect([deleteQuestion(1), deleteQuestion(3)]).toEqual(['Delete 1 shift?', 'Delete 3 shifts?']));
+
+it('the night timeline runs past midnight with the break centred', () => {
+  expect(shiftTimeline(night)).toEqual({
+    markers: [{ label: 'Work', at: '10:00 PM' }, { label: 'Break', at: '01:30 AM' }, { label: 'Work', at: '02:30 AM' }, { label: 'End', at: '06:00 AM' }],
+    text: '7h work time (including 60m break)',
+    breakPercent: [43.75, 56.25],
+  });
+});
+
+it('previews Monday to Sunday with the weekly offs', () => {
+  expect(schedulePreview(night).map((d) => `${d.day}: ${d.text}`)).toEqual([
+    'Monday: 10:00 PM – 06:00 AM', 'Tuesday: 10:00 PM – 06:00 AM', 'Wednesday: 10:00 PM – 06:00 AM', 'Thursday: 10:00 PM – 06:00 AM', 'Friday: 10:00 PM – 06:00 AM',
+    'Saturday: Weekly Off', 'Sunday: Weekly Off',
+  ]);
 });

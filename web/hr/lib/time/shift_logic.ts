@@ -88,3 +88,46 @@ export function weekSchedule(assignments: readonly ShiftAssignment[], shifts: Re
 
 export const offLabel = (days: readonly number[]): string => [...days].sort((a, b) => a - b).map((d) => SHORT_DAYS[d]).join(', ');
 export const offFull = (days: readonly number[]): string => [...days].sort((a, b) => a - b).map((d) => DAY_NAMES[d]).join(', ');
+
+export type ShiftStatusFilter = 'all' | 'active' | 'inactive';
+
+/** The weekly-off choices: each distinct set of off days among the shifts, by its short label. */
+export const offChoices = (shifts: readonly Pick<Shift, 'weeklyOff'>[]): string[] => [...new Set(shifts.map((s) => offLabel(offDays(s))))].sort();
+
+/** The listed shifts: name or code matching the search, the status and the weekly off chosen. */
+export function filterShifts<S extends Pick<Shift, 'name' | 'code' | 'isActive' | 'weeklyOff'>>(shifts: readonly S[], search: string, status: ShiftStatusFilter, off: string): S[] {
+  const q = search.trim().toLowerCase();
+  return shifts.filter((s) =>
+    (!q || `${s.name} ${s.code ?? ''}`.toLowerCase().includes(q))
+    && (status === 'all' || (status === 'active') === (s.isActive !== false))
+    && (off === 'all' || offLabel(offDays(s)) === off));
+}
+
+/** "Delete 1 shift?" or "Delete 3 shifts?". */
+export const deleteQuestion = (n: number): string => `Delete ${n} ${n === 1 ? 'shift' : 'shifts'}?`;
+
+/** The timeline's markers and its closing text. */
+export function shiftTimeline(s: Shift): { markers: Array<{ label: string; at: string }>; text: string; breakPercent: [number, number] } {
+  const { start, span } = shiftSpan(s);
+  const { breakStart, breakEnd } = breakWindow(s);
+  const brk = breakEnd - breakStart;
+  return {
+    markers: [
+      { label: 'Work', at: clock12(start) },
+      { label: 'Break', at: clock12(Math.round(breakStart)) },
+      { label: 'Work', at: clock12(Math.round(breakEnd)) },
+      { label: 'End', at: clock12(start + span) },
+    ],
+    text: `${duration(workTime(s))} work time (including ${brk}m break)`,
+    breakPercent: span ? [((breakStart - start) / span) * 100, ((breakEnd - start) / span) * 100] : [0, 0],
+  };
+}
+
+/** Monday to Sunday of a shift: "Weekly Off" or "<start> – <end>" on the 12-hour clock. */
+export function schedulePreview(s: Shift): Array<{ day: string; text: string; off: boolean }> {
+  const { start, span } = shiftSpan(s);
+  return [1, 2, 3, 4, 5, 6, 0].map((d) => {
+    const off = offDays(s).includes(d);
+    return { day: DAY_NAMES[d]!, text: off ? 'Weekly Off' : `${clock12(start)} – ${clock12(start + span)}`, off };
+  });
+}

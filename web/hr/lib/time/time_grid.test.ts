@@ -1,6 +1,6 @@
 import { expect, it } from 'vitest';
 import type { AttendanceRecord, LeaveRequest } from '../../types';
-import { gridCell, hoursText, leaveDays, timeGrid } from './time_grid';
+import { filterGridEmployees, gridCell, gridCsv, gridDays, gridLabel, hoursText, leaveDays, stepAnchor, timeGrid } from './time_grid';
 
 const rec = (extra: Partial<AttendanceRecord>): AttendanceRecord => ({ id: 'r', employeeId: 'e', date: '2026-12-16', ...extra });
 const ctx = { today: '2026-12-17', now: Date.parse('2026-12-17T12:00:00Z') };
@@ -41,4 +41,34 @@ it('leave over two months marks both; totals count overtime beyond 8 hours', () 
   const [january] = timeGrid([{ id: 'e' }], [], leave, [], ['2027-01-01', '2027-01-02'], '2027-01-05', 0);
   expect(january!.cells.map((c) => c.tooltip)).toEqual(['Annual', 'Annual']);
   expect(january!.leaveDays).toBe(2);
+});
+
+it.each([
+  ['a month', '2026-12-17', 'month', '2026-12-01', 31, 'December 2026'],
+  ['February of a leap year', '2028-02-10', 'month', '2028-02-01', 29, 'February 2028'],
+  ['a week across a year end', '2027-01-01', 'week', '2026-12-28', 7, '28 Dec – 03 Jan 2027'],
+  ['a week from its Sunday', '2026-12-20', 'week', '2026-12-14', 7, '14 Dec – 20 Dec 2026'],
+] as const)('period: %s', (_name, anchor, period, first, count, label) => {
+  const days = gridDays(anchor, period);
+  expect([days[0], days.length, gridLabel(days, period)]).toEqual([first, count, label]);
+});
+
+it('steps a month from its 31st to the next month, and a week by seven days', () => {
+  expect([stepAnchor('2027-01-31', 'month', 1), stepAnchor('2027-03-31', 'month', -1), stepAnchor('2026-12-31', 'week', 1)]).toEqual(['2027-02-01', '2027-02-01', '2027-01-07']);
+});
+
+it('filters by name or department name, and by department id or, for records without one, its name', () => {
+  const staff = [
+    { id: 'a', firstName: 'Asha', lastName: 'Rao', departmentId: 'd1' },
+    { id: 'b', firstName: 'Ravi', lastName: 'Nair', departmentName: 'Sales' },
+    { id: 'c', firstName: 'Chen', lastName: 'Li', departmentId: 'd2', departmentName: 'Sales' },
+  ];
+  const departments = [{ id: 'd1', name: 'Engineering' }, { id: 'd2', name: 'Sales' }];
+  const ids = (search: string, department: string) => filterGridEmployees(staff, departments, search, department).map((e) => e.id);
+  expect([ids(' engin', 'all'), ids('', 'd2'), ids('RAO', 'all'), ids('li', 'd1')]).toEqual([['a'], ['b', 'c'], ['a'], []]);
+});
+
+it('exports rounded minutes with formula-like names neutralised', () => {
+  const rows = timeGrid([{ id: 'e', firstName: '=HYPERLINK("x")', lastName: '', departmentName: 'Ops "North"' }], [rec({ workMinutes: 450.6 })], [], [], ['2026-12-16'], '2026-12-17', 0);
+  expect(gridCsv(rows, ['2026-12-16'])).toBe('"Employee","Department","2026-12-16","Total (min)"\n"\'=HYPERLINK(""x"")","Ops ""North""","451","451"');
 });

@@ -1,4 +1,6 @@
-import { addDays, weekday, type CalendarDate } from '@zentrova-one/kit';
+import {
+  addDays, addMonths, buildCsv, endOfMonth, formatCalendarDate, fullName, mondayOf, monthLabel, startOfMonth, weekday, type CalendarDate,
+} from '@zentrova-one/kit';
 import type { AttendanceRecord, Employee, Holiday, LeaveRequest } from '../../types';
 import { recordDate } from './attendance_figures';
 
@@ -105,4 +107,91 @@ export function timeGrid(
     });
     return { employee, cells, totalMinutes, overtimeMinutes, leaveDays: leaveCount };
   });
+}
+
+export type GridPeriod = 'month' | 'week';
+
+/** The days shown: every day of the anchor's month, or Monday to Sunday around it. */
+export function gridDays(anchor: CalendarDate, period: GridPeriod): CalendarDate[] {
+  const first = period === 'month' ? startOfMonth(anchor) : mondayOf(anchor);
+  const last = period === 'month' ? endOfMonth(anchor) : addDays(first, 6);
+  const days: CalendarDate[] = [];
+  for (let d = first; d <= last; d = addDays(d, 1)) days.push(d);
+  return days;
+}
+
+/** The anchor a step back or forward: a month, or seven days. */
+export const stepAnchor = (anchor: CalendarDate, period: GridPeriod, step: 1 | -1): CalendarDate =>
+  period === 'month' ? addMonths(startOfMonth(anchor), step) : addDays(anchor, 7 * step);
+
+const dayMonth = (d: CalendarDate) => formatCalendarDate(d).slice(0, 6);
+
+/** "December 2026", or "07 Dec – 13 Dec 2026". */
+export function gridLabel(days: readonly CalendarDate[], period: GridPeriod): string {
+  const first = days[0]!;
+  if (period === 'month') return monthLabel(first);
+  return `${dayMonth(first)} – ${formatCalendarDate(days[days.length - 1]!)}`;
+}
+
+/** Column head: short weekday and two-digit day ("Wed", "16"). */
+export function dayHead(day: CalendarDate): { weekday: string; day: string } {
+  return { weekday: WEEKDAYS[weekday(day)]!, day: day.slice(8, 10) };
+}
+const WEEKDAYS = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
+
+/** "Wed, 16 Dec 2026". */
+export const longDay = (day: CalendarDate): string => `${WEEKDAYS[weekday(day)]}, ${formatCalendarDate(day)}`;
+
+/** Search by name or department name, then the chosen department (by id, else by name). */
+export function filterGridEmployees(
+  employees: readonly Employee[], departments: ReadonlyArray<{ id: string; name: string }>, search: string, departmentId: string,
+): Employee[] {
+  const nameOf = new Map(departments.map((d) => [d.id, d.name]));
+  const q = search.trim().toLowerCase();
+  const chosen = departmentId === 'all' ? null : departmentId;
+  return employees.filter((e) => {
+    const department = departmentName(e, nameOf);
+    if (chosen && e.departmentId !== chosen && (e.departmentId || department !== nameOf.get(chosen))) return false;
+    if (!q) return true;
+    return fullName(e).toLowerCase().includes(q) || department.toLowerCase().includes(q);
+  });
+}
+
+/** The employee's department name as the records carry it. */
+export function departmentName(e: Employee, nameOf?: ReadonlyMap<string, string>): string {
+  return e.department?.name ?? e.departmentName ?? (e.departmentId ? nameOf?.get(e.departmentId) : undefined) ?? '';
+}
+
+export interface GridFigures {
+  totalMinutes: number;
+  overtimeMinutes: number;
+  activeEmployees: number;
+  leaveDays: number;
+}
+
+/** The tiles over the shown rows and the period. */
+export function gridFigures(rows: readonly GridRow[]): GridFigures {
+  const out: GridFigures = { totalMinutes: 0, overtimeMinutes: 0, activeEmployees: 0, leaveDays: 0 };
+  for (const r of rows) {
+    out.totalMinutes += r.totalMinutes;
+    out.overtimeMinutes += r.overtimeMinutes;
+    out.leaveDays += r.leaveDays;
+    if (r.totalMinutes > 0) out.activeEmployees += 1;
+  }
+  return out;
+}
+
+/** One employee's period: hours, days with worked minutes, the average per such day (null without any), leave days. */
+export function rowSummary(row: GridRow): { minutes: number; daysLogged: number; average: number | null; leaveDays: number } {
+  const daysLogged = row.cells.filter((c) => c.minutes > 0).length;
+  return { minutes: row.totalMinutes, daysLogged, average: daysLogged ? row.totalMinutes / daysLogged : null, leaveDays: row.leaveDays };
+}
+
+/** The export: employee, department, a column per day in minutes, the total; formulas in names are neutralised. */
+export function gridCsv(rows: readonly GridRow[], days: readonly CalendarDate[]): string {
+  return buildCsv(
+    ['Employee', 'Department', ...days, 'Total (min)'],
+    rows.map((r) => [fullName(r.employee) || r.employee.id, departmentName(r.employee), ...r.cells.map((c) => Math.round(c.minutes)), Math.round(r.totalMinutes)]),
+    { guardFormulas: true },
+  );
 }

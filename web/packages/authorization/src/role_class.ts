@@ -41,6 +41,7 @@ export function toPermissionUser(context: {
   isSuperAdmin?: boolean | null;
   roleName?: string | null;
   roleCategory: PermissionUser['roleCategory'];
+  roleId?: string | null;
 }): PermissionUser {
   return {
     id: context.id,
@@ -48,6 +49,7 @@ export function toPermissionUser(context: {
     permissions: context.permissions ?? [],
     dataScopes: context.dataScopes ?? [],
     isSuperAdmin: context.isSuperAdmin === true,
+    ...(context.roleId ? { roleId: context.roleId } : {}),
     roleName: context.roleName ?? '',
     roleCategory: context.roleCategory,
   };

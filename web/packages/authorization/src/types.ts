@@ -33,6 +33,8 @@ export interface AiPolicy {
 export interface MeContext {
   id: string;
   organisationId: string;
+  /** The id of the role the member holds (a handler of tickets routed to that role). */
+  roleId?: string;
   roleName: string;
   roleCategory: RoleCategory;
   isSuperAdmin: boolean;
@@ -51,4 +53,6 @@ export interface PermissionUser {
   isSuperAdmin: boolean;
   roleName: string;
   roleCategory: RoleCategory;
+  /** The id of the role the member holds, when the context names it. */
+  roleId?: string;
 }
