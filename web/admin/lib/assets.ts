@@ -70,12 +70,7 @@ export const STATUS_FILTERS = [
   { value: 'maintenance', label: 'Maintenance' },
   { value: 'retired', label: 'Retired' },
 ] as const;
-export const DATE_FILTERS = [
-  { value: 0, label: 'All time' },
-  { value: 7, label: 'Last 7 days' },
-  { value: 30, label: 'Last 30 days' },
-  { value: 90, label: 'Last 90 days' },
-] as const;
+export { DATE_FILTERS } from './date_filters';
 /** The statuses an editor picks for an asset without a holder. */
 export const EDITOR_STATUSES = [
   { value: 'available', label: 'Available' },

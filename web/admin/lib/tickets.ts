@@ -40,12 +40,7 @@ export const STATUS_CHOICES = [
   { value: 'solved', label: 'Solved' },
 ] as const;
 export const STATUS_FILTERS = [{ value: '', label: 'All statuses' }, ...STATUS_CHOICES] as const;
-export const DATE_FILTERS = [
-  { value: 0, label: 'All time' },
-  { value: 7, label: 'Last 7 days' },
-  { value: 30, label: 'Last 30 days' },
-  { value: 90, label: 'Last 90 days' },
-] as const;
+export { DATE_FILTERS } from './date_filters';
 
 export interface TicketFilters {
   priority: string;
