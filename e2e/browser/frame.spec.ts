@@ -29,7 +29,8 @@ test('an owner sees the administration, HR and recruitment groups, with Tickets 
   }
   await expect(nav.getByRole('button', { name: 'Tickets', exact: true })).toHaveCount(1);
   await nav.getByRole('button', { name: 'Tickets', exact: true }).click();
-  await expect(page.getByTestId('placeholder-view')).toHaveText('tickets');
+  await expect(page.getByRole('heading', { name: 'Tickets', level: 1 })).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Add New Ticket' })).toBeVisible();
 });
 
 test('Ctrl+K finds a channel and jumps to it', async ({ page }) => {
