@@ -42,6 +42,8 @@ function Workspace() {
     const socket = realtime.socket;
     if (!socket) return;
     const count = () => setConnects((n) => n + 1);
+    // On a busy machine the socket may connect before this effect runs: that connection counts too.
+    if (socket.connected) count();
     socket.on('connect', count);
     return () => void (socket as unknown as { off(e: string, f: () => void): void }).off('connect', count);
   }, [realtime.socket]);
